@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+// Every message box, question and file dialog of both programs goes through
+// this one seam, so that tests can answer them with scripted replies instead
+// of a modal dialog that would block a headless run.
+class Prompt
+{
+public:
+    virtual ~Prompt() = default;
+
+    // The platform's error box: a refusal, with an OK button.
+    virtual void errorBox(QWidget *owner, const QString &title, const QString &text) = 0;
+    // A plain message box reporting something (success, a warning), OK button.
+    virtual void textBox(QWidget *owner, const QString &title, const QString &text) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool question(QWidget *owner, const QString &title, const QString &text) = 0;
+    // Standard file dialogs: the chosen full path, empty after a cancel.
+    virtual QString openFile(QWidget *owner, const QString &title, const QString &startFolder,
+                             const QString &filter) = 0;
+    virtual QString saveFile(QWidget *owner, const QString &title, const QString &proposedPath,
+                             const QString &filter) = 0;
+    virtual QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder) = 0;
+
+    // The prompt in force; a real QMessageBox/QFileDialog one unless replaced.
+    static Prompt &current();
+    // Installs a replacement (tests); returns the previous one.
+    static std::unique_ptr<Prompt> install(std::unique_ptr<Prompt> prompt);
+};
+
+// The desktop implementation over QMessageBox and QFileDialog.
+class DesktopPrompt : public Prompt
+{
+public:
+    void errorBox(QWidget *owner, const QString &title, const QString &text) override;
+    void textBox(QWidget *owner, const QString &title, const QString &text) override;
+    bool question(QWidget *owner, const QString &title, const QString &text) override;
+    QString openFile(QWidget *owner, const QString &title, const QString &startFolder,
+                     const QString &filter) override;
+    QString saveFile(QWidget *owner, const QString &title, const QString &proposedPath,
+                     const QString &filter) override;
+    QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
+};

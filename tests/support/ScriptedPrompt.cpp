@@ -1,0 +1,72 @@
+#include "ScriptedPrompt.h"
+
+#include <gtest/gtest.h>
+
+ScriptedPrompt::Scope::Scope()
+{
+    auto prompt = std::make_unique<ScriptedPrompt>();
+    m_prompt = prompt.get();
+    m_previous = Prompt::install(std::move(prompt));
+}
+
+ScriptedPrompt::Scope::~Scope()
+{
+    Prompt::install(std::move(m_previous));
+}
+
+QStringList ScriptedPrompt::texts() const
+{
+    QStringList out;
+    for (const Shown &s : m_shown)
+        out << s.text;
+    return out;
+}
+
+void ScriptedPrompt::errorBox(QWidget *, const QString &title, const QString &text)
+{
+    m_shown.push_back({"error", title, text});
+}
+
+void ScriptedPrompt::textBox(QWidget *, const QString &title, const QString &text)
+{
+    m_shown.push_back({"text", title, text});
+}
+
+bool ScriptedPrompt::question(QWidget *, const QString &title, const QString &text)
+{
+    m_shown.push_back({"question", title, text});
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "unscripted question: " << title.toStdString() << " / " << text.toStdString();
+        return false;
+    }
+    const bool answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+QString ScriptedPrompt::nextFile(const QString &kind, const QString &title)
+{
+    m_shown.push_back({kind, title, QString()});
+    if (m_files.empty()) {
+        ADD_FAILURE() << "unscripted file dialog: " << title.toStdString();
+        return QString();
+    }
+    const QString path = m_files.front();
+    m_files.pop_front();
+    return path;
+}
+
+QString ScriptedPrompt::openFile(QWidget *, const QString &title, const QString &, const QString &)
+{
+    return nextFile("open", title);
+}
+
+QString ScriptedPrompt::saveFile(QWidget *, const QString &title, const QString &, const QString &)
+{
+    return nextFile("save", title);
+}
+
+QString ScriptedPrompt::chooseFolder(QWidget *, const QString &title, const QString &)
+{
+    return nextFile("folder", title);
+}

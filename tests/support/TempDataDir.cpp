@@ -1,0 +1,59 @@
+#include "TempDataDir.h"
+
+#include <QDir>
+#include <QFile>
+
+TempDataDir::TempDataDir()
+    : m_previous(qgetenv("XDG_DATA_HOME"))
+    , m_hadPrevious(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+{
+    qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit());
+}
+
+TempDataDir::~TempDataDir()
+{
+    if (m_hadPrevious)
+        qputenv("XDG_DATA_HOME", m_previous);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
+QString TempDataDir::zolvena() const
+{
+    const QString path = m_dir.path() + "/Vesk/Zolvena/";
+    QDir().mkpath(path);
+    return path;
+}
+
+QString TempDataDir::irrigazione() const
+{
+    const QString path = m_dir.path() + "/Vesk/irrigazione/";
+    QDir().mkpath(path);
+    return path;
+}
+
+QString TempDataDir::shippedDir()
+{
+    const QString fromEnv = qEnvironmentVariable("TV_SHARE_DIR");
+    if (!fromEnv.isEmpty())
+        return fromEnv + "/tables";
+#ifdef TV_BINARY_DIR
+    return QStringLiteral(TV_BINARY_DIR) + "/share/tervanola/tables";
+#else
+    return QString();
+#endif
+}
+
+bool TempDataDir::copyShipped(const QString &fileName) const
+{
+    const QString target = zolvena() + fileName;
+    QFile::remove(target);
+    return QFile::copy(shippedDir() + "/" + fileName, target);
+}
+
+void TempDataDir::copyAllShipped() const
+{
+    const QDir dir(shippedDir());
+    for (const QString &name : dir.entryList(QDir::Files))
+        copyShipped(name);
+}
