@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One field of a table's structure (DBStruct): name, type letter (C, N, D, L),
+// length and decimals.
+struct DBField
+{
+    QString name;
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+
+    bool operator==(const DBField &) const = default;
+};
+using DBStructure = std::vector<DBField>;
+
+// Notification codes sent to whoever watches a server (the browser grids).
+enum DBNotify : int {
+    NotifyFieldChange = 1,  // a field of the current record was written
+    NotifyClose = 2,        // the server closed
+    NotifyCompletion = 3,
+    NotifyIntentToMove = 4, // the cursor is about to move
+    NotifyRecordChange = 5, // the cursor moved to another record
+    NotifyGoBottom = 6,
+    NotifyGoTop = 7,
+    NotifyDelete = 8,       // the current record was marked deleted
+    NotifyAppend = 9,       // a record was appended and made current
+    NotifyFileChange = 10,  // re-read everything (after a batch of changes)
+};
+
+class DBTable; // shared state of one open file in this process (driver-internal)
+
+// A cursor over one dBASE III table (.dbf layout, whatever its extension) with
+// its NTX orders. Values travel as QVariant: C -> QString (trailing blanks
+// kept), N -> double, D -> QDate (null when blank), L -> bool.
+//
+// A server whose open failed is harmless: every operation is a no-op, EOF and
+// BOF are true, reads are blank (null QVariant), writes and appends return
+// false; status() says why, and the error hook was told once.
+//
+// Several servers on one file in one process share the file's state, so a
+// change written by one is seen by the others and notified to their watchers.
+class DBServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    DBServer();
+    // Opens at once; see open().
+    explicit DBServer(const QString &file, std::optional<bool> shared = std::nullopt,
+                      bool readOnly = false);
+    ~DBServer() override; // writes back a changed record, then closes
+
+    // Opens a table. A name without folder is looked up in the default data
+    // folder (RuntimeSettings); names match files without regard to case.
+    // shared unset: shared unless RuntimeSettings::exclusive(). An exclusive
+    // open fails while anyone (this or another process) has the file open,
+    // and keeps everyone else out until close.
+    bool open(const QString &file, std::optional<bool> shared = std::nullopt,
+              bool readOnly = false);
+    void close();
+    bool isOpen() const;
+    bool isShared() const;
+    bool isReadOnly() const;
+    QString status() const; // empty after a successful open
+    QString filePath() const; // the full path of the open file
+
+    // --- Moving. Deleted records are skipped when RuntimeSettings::deletedHidden().
+    bool goTop();
+    bool goBottom();
+    bool skip(int count = 1);
+    bool goTo(int recNo);  // physical record number, 1-based
+    bool eof() const;      // past the last record (the phantom record is current)
+    bool bof() const;      // tried to move before the first; true after GoBottom on an empty table
+    int recNo() const;     // physical number of the current record; recCount()+1 at EOF
+    int recCount() const;  // records in the file, deleted ones included
+    int lastRec() const { return recCount(); }
+    bool deleted() const;  // the current record is marked deleted
+
+    // --- Fields, 1-based positions.
+    int fieldCount() const;
+    int fieldPos(const QString &name) const; // 0 when no such field
+    QString fieldName(int pos) const;
+    DBStructure dbStruct() const;
+    QVariant fieldGet(int pos) const;
+    QVariant fieldGet(const QString &name) const;
+    // Refused (false, status set, error hook told) at EOF, on a read-only or
+    // failed server, for a bad position, or when the value cannot fit the
+    // field: an N value uses fewer decimals when that fits, else is refused.
+    bool fieldPut(int pos, const QVariant &value);
+    bool fieldPut(const QString &name, const QVariant &value);
+    // The name under which a field is reached (FieldInfo item 5).
+    void setFieldAlias(int pos, const QString &alias);
+
+    // --- Changing. A changed record is written back when the cursor moves,
+    // on commit and on close.
+    bool append();          // a blank record, made current
+    bool commit();          // flushes the record and the header's count
+    bool deleteRecord();    // marks the current record
+    bool recall();          // unmarks it
+    bool pack();            // removes marked records; refused while another server or process has the file open
+    bool zap();             // removes every record; same rule as pack
+
+    // --- Orders (NTX). Keys: C compared in code page 850 byte order, N and D exact.
+    // Creates (replacing) a genuine NTX file for the key expression (a field
+    // name, optionally as "_Field->Name") and makes it the active order.
+    bool createIndex(const QString &indexFile, const QString &keyExpression);
+    bool setIndex(const QString &indexFile); // opens an NTX and adds it to the orders
+    bool setOrder(int number);               // 0: record order
+    int order() const;
+    int orderCount() const;
+    void clearOrders();
+    // Seek on the active order: N and D exact; a C key shorter than the field
+    // finds the first key beginning with it, a full-width key needs an exact
+    // match. Not found: EOF (or, with softSeek, the next greater key).
+    bool seek(const QVariant &key, bool softSeek = false);
+    bool found() const;
+
+    // --- Whole-table operations.
+    // A new table with this one's fields and its live records in order,
+    // without index; replaces what is at target (through a temporary file).
+    bool copyDB(const QString &target) const;
+    // Appends one record per line of a delimited text file; cells may be
+    // quoted with "; each cell is cut to its field's width; a final empty
+    // line and CR LF ends are fine. Returns the records appended, -1 on error.
+    int appendDelimited(const QString &textFile, QChar delimiter = QLatin1Char(','));
+
+    // --- Notifications to watchers (browser grids).
+    void suspendNotification(); // nests
+    void resetNotification();   // ends one suspension
+    bool notificationsSuspended() const;
+    void notify(int code);      // sends code to this server's watchers (unless suspended)
+
+    // Where failures are reported once (the GUI installs a message box).
+    using ErrorHook = std::function<void(const QString &message)>;
+    static ErrorHook setErrorHook(ErrorHook hook);
+
+signals:
+    // A change or move of this server, or (code NotifyFileChange) a change
+    // made by another server on the same file in this process.
+    void notified(int code);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
