@@ -1,0 +1,154 @@
+#include "shell/About.h"
+
+#include "gui/DialogUnits.h"
+#include "shell/Contacts.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+const QColor kBackground(54, 135, 152);
+
+About::LinkOpener &linkOpener()
+{
+    static About::LinkOpener opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+QLabel *sectorLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setPointSize(8);
+    label->setFont(font);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton *linkButton(QWidget *parent, const char *name, const QString &text,
+                        const QString &tip, QRect geometry)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    button->setGeometry(geometry);
+    return button;
+}
+} // namespace
+
+About::About(QWidget *owner)
+    : QDialog(owner)
+{
+    using DialogUnits::rect;
+    setObjectName("About");
+    setWindowTitle("Informazioni su Irrigazione");
+    setFixedSize(DialogUnits::x(220), DialogUnits::y(166));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kBackground);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    m_fbVesk = new QLabel(this);
+    m_fbVesk->setObjectName("FbVesk");
+    m_fbVesk->setGeometry(rect(4, 11, 33, 30));
+    m_fbVesk->setAlignment(Qt::AlignCenter);
+
+    auto *esci = linkButton(this, "PbEsci", "Esci", QString(), rect(192, 137, 22, 19));
+    auto *invia = linkButton(this, "PbInvia", "Invia",
+                             "Invia messaggio di posta al Settore Irrigazioni", rect(158, 89, 21, 20));
+
+    m_mleInfo = new QPlainTextEdit(this);
+    m_mleInfo->setObjectName("MleInfo");
+    m_mleInfo->setAccessibleName("Informazioni su Irrigazione");
+    m_mleInfo->setReadOnly(true);
+    m_mleInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mleInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mleInfo->setGeometry(rect(39, 11, 141, 72));
+    QFont infoFont = m_mleInfo->font();
+    infoFont.setPointSize(12);
+    infoFont.setBold(true);
+    m_mleInfo->setFont(infoFont);
+    QPalette infoColours = m_mleInfo->palette();
+    infoColours.setColor(QPalette::Base, Qt::black);
+    infoColours.setColor(QPalette::Text, QColor(0, 255, 0));
+    m_mleInfo->setPalette(infoColours);
+
+    sectorLabel(this, "FtIrri", "SETTORE IRRIGAZIONE", rect(39, 89, 116, 20));
+    sectorLabel(this, "FtIrri2", "SETTORE COMUNICAZIONE   SERVIZIO INFORMATICO", rect(39, 113, 116, 19));
+    auto *invia2 = linkButton(this, "PbInvia2", "Invia",
+                              "Invia messaggio di posta al Servizio Informatico", rect(158, 113, 21, 19));
+    auto *naviga = linkButton(this, "PbNaviga", "Naviga", "Vai al nostro sito", rect(158, 137, 21, 19));
+    sectorLabel(this, "FtIrri1", "AGGIORNAMENTI DAL NOSTRO SITO", rect(39, 136, 116, 20));
+
+    connect(esci, &QPushButton::clicked, this, &About::PbEsci);
+    connect(invia, &QPushButton::clicked, this, &About::PbInvia);
+    connect(invia2, &QPushButton::clicked, this, &About::PbInvia2);
+    connect(naviga, &QPushButton::clicked, this, &About::PbNaviga);
+    PostInit();
+}
+
+QString About::informationText()
+{
+    return QStringList{QStringLiteral("Tervanola+ 1.8 "), QString::fromUtf8(Contacts::kCompanyLine),
+                       QString::fromUtf8(Contacts::kLocalityLine), QString::fromUtf8(Contacts::kTownLine),
+                       QString::fromUtf8(Contacts::kPhoneLine)}
+        .join(QStringLiteral("\r\n"));
+}
+
+void About::PostInit()
+{
+    m_mleInfo->setPlainText(informationText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+QString About::MleInfo() const
+{
+    return m_mleInfo->toPlainText().replace('\n', QStringLiteral("\r\n"));
+}
+
+void About::setMleInfo(const QString &text)
+{
+    m_mleInfoBuffer = text;
+    QString shown = text;
+    m_mleInfo->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+About::LinkOpener About::setLinkOpener(LinkOpener opener)
+{
+    LinkOpener previous = linkOpener();
+    linkOpener() = std::move(opener);
+    return previous;
+}
+
+void About::PbEsci()
+{
+    accept();
+}
+
+// The links are handed to the desktop and their outcome is not examined: a
+// machine without a mail program simply shows nothing.
+void About::PbInvia()
+{
+    linkOpener()(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(Contacts::kIrrigationMail)));
+}
+
+void About::PbInvia2()
+{
+    linkOpener()(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(Contacts::kItServiceMail)));
+}
+
+void About::PbNaviga()
+{
+    linkOpener()(QUrl(QString::fromUtf8(Contacts::kDownloadPage)));
+}

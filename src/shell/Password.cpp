@@ -1,0 +1,91 @@
+#include "shell/Password.h"
+
+#include "data/SessionState.h"
+#include "gui/DialogUnits.h"
+#include "gui/Prompt.h"
+
+#include <QFont>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+Password::Password(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName("Password");
+    setWindowTitle("Inserisci la Password");
+    setFixedSize(DialogUnits::x(120), DialogUnits::y(36));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(54, 135, 152));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    m_slePass = new QLineEdit(this);
+    m_slePass->setObjectName("SlePass");
+    m_slePass->setAccessibleName("Password");
+    m_slePass->setEchoMode(QLineEdit::Password);
+    m_slePass->setGeometry(DialogUnits::rect(9, 11, 47, 19));
+    QFont font = m_slePass->font();
+    font.setPointSize(12);
+    m_slePass->setFont(font);
+    // Eight positions, each a letter or a digit, in the case typed.
+    m_slePass->setMaxLength(8);
+    m_slePass->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]{0,8}")), m_slePass));
+
+    m_pbOk = new QPushButton("Ok", this);
+    m_pbOk->setObjectName("PbOk");
+    m_pbOk->setToolTip("Conferma");
+    m_pbOk->setDefault(true);
+    m_pbOk->setEnabled(false);
+    m_pbOk->setGeometry(DialogUnits::rect(62, 11, 21, 19));
+
+    m_pbEsci = new QPushButton("eSCI", this);
+    m_pbEsci->setObjectName("PbEsci");
+    m_pbEsci->setGeometry(DialogUnits::rect(89, 11, 21, 19));
+
+    connect(m_slePass, &QLineEdit::textChanged, this, &Password::EditChange);
+    connect(m_pbOk, &QPushButton::clicked, this, &Password::PbOk);
+    connect(m_pbEsci, &QPushButton::clicked, this, &Password::PbEsci);
+}
+
+QString Password::SlePass() const
+{
+    return m_slePass->text();
+}
+
+void Password::setSlePass(const QString &value)
+{
+    m_slePassBuffer = value;
+    m_slePass->setText(value);
+}
+
+void Password::EditChange()
+{
+    // Once anything was typed Ok stays on, even if the entry is erased again.
+    m_pbOk->setEnabled(true);
+}
+
+void Password::PbOk()
+{
+    SessionState &s = session();
+    if (SlePass().trimmed() == s.cPasswordAmministratore) {
+        s.cAbilitazione = QStringLiteral("Amministratore");
+        accept();
+        for (int item : kParameterItems)
+            emit enableItem(item);
+        return;
+    }
+    Prompt::current().errorBox(this, windowTitle(), QStringLiteral("Password non corretta"));
+    s.cAbilitazione = QStringLiteral("Operatore");
+    // The parameter items follow the level at once, not only at the next
+    // rebuilding of the menu.
+    for (int item : kParameterItems)
+        emit disableItem(item);
+    reject();
+}
+
+void Password::PbEsci()
+{
+    reject();
+}
