@@ -1,0 +1,199 @@
+#include "runtime/Expression.h"
+#include "runtime/ExpressionProgram.h"
+
+#include <cmath>
+
+namespace {
+
+ExpressionResult failure(int code, const QString &description, int position)
+{
+    ExpressionResult result;
+    result.value = 0.0;
+    result.error.genCode = code;
+    result.error.description = description;
+    result.error.position = position;
+    return result;
+}
+
+ExpressionResult divisionByZero(int position)
+{
+    return failure(ExpressionError::DivisionByZero,
+                   position >= 0
+                       ? QStringLiteral("Divisione per zero in posizione %1.").arg(position + 1)
+                       : QStringLiteral("Divisione per zero."),
+                   position);
+}
+
+ExpressionResult notFinite(int position)
+{
+    return failure(ExpressionError::Argument,
+                   position >= 0 ? QStringLiteral("Il calcolo in posizione %1 non dà un numero "
+                                                  "finito.")
+                                       .arg(position + 1)
+                                 : QStringLiteral("Il risultato non è un numero finito."),
+                   position);
+}
+
+} // namespace
+
+QString formulaVariableName(FormulaVariable variable)
+{
+    static const char *const Names[FormulaVariableCount]
+        = {"NPROG", "RAA", "MINI", "MAXI", "ET0CD", "KC", "PDFA", "ETC", "PREC", "IRRI", "ETF"};
+    return QLatin1String(Names[int(variable)]);
+}
+
+FormulaVariables FormulaVariables::all(double value)
+{
+    FormulaVariables variables;
+    for (int i = 0; i < FormulaVariableCount; ++i)
+        variables.bind(FormulaVariable(i), value);
+    return variables;
+}
+
+double applyExpressionFunction(ExpressionFunction function, double x)
+{
+    switch (function) {
+    case ExpressionFunction::Sqrt: return std::sqrt(x);
+    case ExpressionFunction::Exp: return std::exp(x);
+    case ExpressionFunction::Log: return std::log(x);
+    case ExpressionFunction::Log10: return std::log10(x);
+    case ExpressionFunction::Abs: return std::fabs(x);
+    case ExpressionFunction::Int: return std::trunc(x);
+    case ExpressionFunction::Sin: return std::sin(x);
+    case ExpressionFunction::Cos: return std::cos(x);
+    case ExpressionFunction::Tan: return std::tan(x);
+    case ExpressionFunction::Asin: return std::asin(x);
+    case ExpressionFunction::Acos: return std::acos(x);
+    case ExpressionFunction::Atan: return std::atan(x);
+    }
+    return std::nan("");
+}
+
+Expression::Expression()
+{
+    m_error.genCode = ExpressionError::Syntax;
+    m_error.description = QStringLiteral("La formula è vuota.");
+}
+
+FormulaVariableSet Expression::variables() const
+{
+    return m_program ? m_program->variables : FormulaVariableSet(0);
+}
+
+QString Expression::unknownName() const
+{
+    return m_program ? m_program->unknownName : QString();
+}
+
+ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
+{
+    if (!m_program) {
+        ExpressionResult result;
+        result.error = m_error;
+        return result;
+    }
+    const Program &program = *m_program;
+
+    // Names are checked once here, so the loop below never looks at bindings.
+    if (!program.unknownName.isEmpty())
+        return failure(ExpressionError::Argument,
+                       QStringLiteral("Variabile non definita %1 in posizione %2.")
+                           .arg(program.unknownName)
+                           .arg(program.unknownPosition + 1),
+                       program.unknownPosition);
+    if (const FormulaVariableSet missing = program.variables & ~variables.bound()) {
+        for (int i = 0; i < FormulaVariableCount; ++i) {
+            if (missing & variableBit(FormulaVariable(i)))
+                return failure(ExpressionError::Argument,
+                               QStringLiteral("Variabile non definita %1.")
+                                   .arg(formulaVariableName(FormulaVariable(i))),
+                               -1);
+        }
+    }
+
+    constexpr int LocalStack = 64;
+    double local[LocalStack];
+    std::vector<double> large;
+    double *stack = local;
+    if (program.maxStack > LocalStack) {
+        large.resize(std::size_t(program.maxStack));
+        stack = large.data();
+    }
+    double *top = stack - 1;
+    const double *v = variables.data();
+
+    for (const ExpressionInstruction &in : program.code) {
+        switch (in.op) {
+        case ExpressionOp::PushConst: *++top = in.constant; break;
+        case ExpressionOp::PushVar: *++top = v[in.index]; break;
+        case ExpressionOp::Add:
+            top[-1] += top[0];
+            --top;
+            break;
+        case ExpressionOp::Sub:
+            top[-1] -= top[0];
+            --top;
+            break;
+        case ExpressionOp::Mul:
+            top[-1] *= top[0];
+            --top;
+            break;
+        case ExpressionOp::Div:
+            if (top[0] == 0.0)
+                return divisionByZero(in.position);
+            top[-1] /= top[0];
+            --top;
+            break;
+        case ExpressionOp::Pow:
+            top[-1] = std::pow(top[-1], top[0]);
+            --top;
+            if (!std::isfinite(*top))
+                return notFinite(in.position);
+            break;
+        case ExpressionOp::AddK: *top += in.constant; break;
+        case ExpressionOp::SubK: *top -= in.constant; break;
+        case ExpressionOp::MulK: *top *= in.constant; break;
+        case ExpressionOp::DivK:
+            if (in.constant == 0.0)
+                return divisionByZero(in.position);
+            *top /= in.constant;
+            break;
+        case ExpressionOp::PowK:
+            *top = in.constant == 2.0 ? *top * *top : std::pow(*top, in.constant);
+            if (!std::isfinite(*top))
+                return notFinite(in.position);
+            break;
+        case ExpressionOp::AddV: *top += v[in.index]; break;
+        case ExpressionOp::SubV: *top -= v[in.index]; break;
+        case ExpressionOp::MulV: *top *= v[in.index]; break;
+        case ExpressionOp::DivV:
+            if (v[in.index] == 0.0)
+                return divisionByZero(in.position);
+            *top /= v[in.index];
+            break;
+        case ExpressionOp::PowV:
+            *top = std::pow(*top, v[in.index]);
+            if (!std::isfinite(*top))
+                return notFinite(in.position);
+            break;
+        case ExpressionOp::Neg: *top = -*top; break;
+        case ExpressionOp::Call:
+            *top = applyExpressionFunction(ExpressionFunction(in.index), *top);
+            if (!std::isfinite(*top))
+                return notFinite(in.position);
+            break;
+        }
+    }
+
+    ExpressionResult result;
+    result.value = *top;
+    if (!std::isfinite(result.value))
+        return notFinite(-1);
+    return result;
+}
+
+ExpressionResult evaluateFormula(QStringView text, const FormulaVariables &variables)
+{
+    return Expression::compile(text).evaluate(variables);
+}
