@@ -1,0 +1,160 @@
+#pragma once
+
+#include "data/FieldSpec.h"
+#include "data/TableServer.h"
+
+#include "runtime/DBServer.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class Bilancio_NPROG : public FieldSpec
+{
+public:
+    Bilancio_NPROG();
+};
+
+class Bilancio_DATA : public FieldSpec
+{
+public:
+    Bilancio_DATA();
+};
+
+class Bilancio_MAX : public FieldSpec
+{
+public:
+    Bilancio_MAX();
+};
+
+class Bilancio_MIN : public FieldSpec
+{
+public:
+    Bilancio_MIN();
+};
+
+class Bilancio_RA : public FieldSpec
+{
+public:
+    Bilancio_RA();
+};
+
+class Bilancio_ET0 : public FieldSpec
+{
+public:
+    Bilancio_ET0();
+};
+
+class Bilancio_ET0CD : public FieldSpec
+{
+public:
+    Bilancio_ET0CD();
+};
+
+class Bilancio_KC : public FieldSpec
+{
+public:
+    Bilancio_KC();
+};
+
+class Bilancio_ETC : public FieldSpec
+{
+public:
+    Bilancio_ETC();
+};
+
+class Bilancio_PDF : public FieldSpec
+{
+public:
+    Bilancio_PDF();
+};
+
+class Bilancio_ETF : public FieldSpec
+{
+public:
+    Bilancio_ETF();
+};
+
+class Bilancio_PREC : public FieldSpec
+{
+public:
+    Bilancio_PREC();
+};
+
+class Bilancio_IRRI : public FieldSpec
+{
+public:
+    Bilancio_IRRI();
+};
+
+class Bilancio_DEFICIT : public FieldSpec
+{
+public:
+    Bilancio_DEFICIT();
+};
+
+class Bilancio_RISULTATO : public FieldSpec
+{
+public:
+    Bilancio_RISULTATO();
+};
+
+// The balance of the current session: one record per day, in day order.
+// Made without arguments it opens the session's work table (its name comes
+// from the session state at every construction).
+// Each field has one accessor pair named after it: the read form returns the
+// field of the current record, the write form stores a value there and answers
+// whether the driver took it (a value wider than the field is refused).
+class Bilancio : public TableServer
+{
+public:
+    explicit Bilancio(const std::optional<QString> &file = std::nullopt,
+        std::optional<bool> shared = std::nullopt, std::optional<bool> readOnly = std::nullopt,
+        const std::optional<QStringList> &driver = std::nullopt);
+
+    std::vector<FieldDescription> FieldDesc() const override;
+    std::vector<IndexDescription> IndexList() const override;
+
+    QVariant Nprog() const { return fieldGet(QStringLiteral("NPROG")); }
+    bool Nprog(const QVariant &value) { return fieldPut(QStringLiteral("NPROG"), value); }
+    QVariant Data() const { return fieldGet(QStringLiteral("DATA")); }
+    bool Data(const QVariant &value) { return fieldPut(QStringLiteral("DATA"), value); }
+    QVariant Max() const { return fieldGet(QStringLiteral("MAX")); }
+    bool Max(const QVariant &value) { return fieldPut(QStringLiteral("MAX"), value); }
+    QVariant Min() const { return fieldGet(QStringLiteral("MIN")); }
+    bool Min(const QVariant &value) { return fieldPut(QStringLiteral("MIN"), value); }
+    QVariant Ra() const { return fieldGet(QStringLiteral("RA")); }
+    bool Ra(const QVariant &value) { return fieldPut(QStringLiteral("RA"), value); }
+    QVariant Et0() const { return fieldGet(QStringLiteral("ET0")); }
+    bool Et0(const QVariant &value) { return fieldPut(QStringLiteral("ET0"), value); }
+    QVariant Et0cd() const { return fieldGet(QStringLiteral("ET0CD")); }
+    bool Et0cd(const QVariant &value) { return fieldPut(QStringLiteral("ET0CD"), value); }
+    QVariant Kc() const { return fieldGet(QStringLiteral("KC")); }
+    bool Kc(const QVariant &value) { return fieldPut(QStringLiteral("KC"), value); }
+    QVariant Etc() const { return fieldGet(QStringLiteral("ETC")); }
+    bool Etc(const QVariant &value) { return fieldPut(QStringLiteral("ETC"), value); }
+    QVariant Pdf() const { return fieldGet(QStringLiteral("PDF")); }
+    bool Pdf(const QVariant &value) { return fieldPut(QStringLiteral("PDF"), value); }
+    QVariant Etf() const { return fieldGet(QStringLiteral("ETF")); }
+    bool Etf(const QVariant &value) { return fieldPut(QStringLiteral("ETF"), value); }
+    QVariant Prec() const { return fieldGet(QStringLiteral("PREC")); }
+    bool Prec(const QVariant &value) { return fieldPut(QStringLiteral("PREC"), value); }
+    QVariant Irri() const { return fieldGet(QStringLiteral("IRRI")); }
+    bool Irri(const QVariant &value) { return fieldPut(QStringLiteral("IRRI"), value); }
+    QVariant Deficit() const { return fieldGet(QStringLiteral("DEFICIT")); }
+    bool Deficit(const QVariant &value) { return fieldPut(QStringLiteral("DEFICIT"), value); }
+    QVariant Risultato() const { return fieldGet(QStringLiteral("RISULTATO")); }
+    bool Risultato(const QVariant &value) { return fieldPut(QStringLiteral("RISULTATO"), value); }
+
+protected:
+    void PreInit() override;
+    HyperLabel classHyperLabel() const override;
+};
+
+// The fifteen fields of every balance table (work table and archives), in
+// their stored order.
+DBStructure bilancioStructure();
+
+// Creates an empty balance table at cFile (full path), replacing what is
+// there; false when the driver could not make it.
+bool CreaBilancio(const QString &cFile);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "runtime/DBServer.h"
+
+#include <QString>
+
+// The staging tables of the CSV imports. The two all-text images take a CSV
+// file whole (header line included) through a delimited append; the typed
+// rain and irrigation table is built from the text image.
+namespace ImportTables {
+// AppoggioTemperature: NPROG, DATA, MAX, MIN, all text.
+DBStructure appoggioTemperature();
+// AppoggioPrecipitazioni: DATA, PREC, IRRI, all text.
+DBStructure appoggioPrecipitazioni();
+// TabellaPrecipitazioni: DATA as a date, PREC and IRRI as N 5.1 like the balance.
+DBStructure tabellaPrecipitazioni();
+} // namespace ImportTables
+
+// Each creates an empty table at cFile (full path), replacing what is there;
+// false when the driver could not make it.
+bool CreaTemp(const QString &cFile);
+bool CreaTabTemp(const QString &cFile);
+bool CreaTabella(const QString &cFile);

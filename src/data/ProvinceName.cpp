@@ -1,0 +1,28 @@
+#include "data/ProvinceName.h"
+
+QString ProvinceName::forUserTable(const QString &csvBaseName)
+{
+    return QStringLiteral("+ ") + csvBaseName.toUpper();
+}
+
+QString ProvinceName::error(const QString &nome)
+{
+    QString name = nome;
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Il nome della provincia è vuoto.");
+    if (name.size() > maxLength)
+        return QStringLiteral("Il nome della provincia \"%1\" ha %2 caratteri: il massimo è %3.")
+            .arg(name)
+            .arg(name.size())
+            .arg(maxLength);
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return QStringLiteral(
+                "Il nome della provincia \"%1\" contiene caratteri non ammessi in un "
+                "nome di file.")
+                .arg(name);
+    }
+    return QString();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Names of provinces the user adds. A province's name is the key of the
+// province table (NOME, 20 characters) and names its temperature table, so a
+// name that does not fit whole must be refused before anything is written:
+// cut, it would name another province's table or none.
+namespace ProvinceName {
+inline constexpr int maxLength = 20;
+
+// "+ " followed by the base name of the user's CSV file in capitals.
+QString forUserTable(const QString &csvBaseName);
+
+// Why nome cannot be stored as a province name (empty when it can): it is
+// empty, longer than the NOME field, or holds a character a file name cannot.
+QString error(const QString &nome);
+} // namespace ProvinceName

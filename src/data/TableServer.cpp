@@ -1,0 +1,109 @@
+#include "data/TableServer.h"
+
+#include "runtime/FileSpec.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TableServer::~TableServer() = default;
+
+const DataField *TableServer::dataField(int pos) const
+{
+    if (pos < 1 || pos > int(m_dataFields.size()))
+        return nullptr;
+    return m_dataFields[pos - 1].get();
+}
+
+FieldSpec *TableServer::fieldSpec(int pos) const
+{
+    const DataField *field = dataField(pos);
+    return field ? field->fieldSpec() : nullptr;
+}
+
+void TableServer::SetDataField(int pos, std::unique_ptr<DataField> field)
+{
+    if (pos < 1)
+        return; // a described field the file lacks stays unbound
+    if (pos > int(m_dataFields.size()))
+        m_dataFields.resize(pos);
+    m_dataFields[pos - 1] = std::move(field);
+}
+
+// A file specification whose folder is set only when there is one: an empty
+// folder must keep meaning "the default data folder".
+static FileSpec specIn(const QString &folder, const QString &fileName)
+{
+    FileSpec spec(fileName);
+    if (!folder.isEmpty())
+        spec.setPath(folder);
+    return spec;
+}
+
+void TableServer::Init(const std::optional<QString> &file, std::optional<bool> shared,
+    std::optional<bool> readOnly, const std::optional<QStringList> &driver)
+{
+    if (shared)
+        lSharedMode = *shared;
+    else if (!lSharedMode)
+        lSharedMode = !RuntimeSettings::exclusive();
+    if (readOnly)
+        lReadOnlyMode = *readOnly;
+    if (driver)
+        xDriver = *driver;
+
+    PreInit();
+
+    // True while the given name is the class's own file; later it tells
+    // whether the last existing index file opened.
+    bool ownFile = false;
+    FileSpec spec;
+    if (file) {
+        const FileSpec defaultSpec(cDBFPath + cName);
+        spec = FileSpec(*file);
+        // Drives do not exist here; a name without folder is taken in the
+        // current directory, as for any program given a bare file name.
+        if (spec.path().isEmpty())
+            spec.setPath(QDir::currentPath());
+        if (spec.fileName().isEmpty() && spec.extension().isEmpty())
+            spec.setFileName(cName);
+        if (spec.fullPath() == defaultSpec.fullPath()) {
+            ownFile = true;
+        } else {
+            const bool network = networkNameTest() && file->startsWith(QLatin1String("//"));
+            cDBFPath = network ? spec.path() : spec.drive() + spec.path();
+            cName = spec.fileName() + spec.extension();
+            spec = FileSpec(cDBFPath + cName);
+        }
+    } else {
+        spec = specIn(cDBFPath, cName);
+    }
+
+    open(spec.fullPath(), lSharedMode, lReadOnlyMode);
+    m_hyperLabel = classHyperLabel();
+
+    if (status().isEmpty() && isOpen()) {
+        m_dataFields.clear();
+        for (FieldDescription &entry : FieldDesc()) {
+            const int pos = fieldPos(entry.storedName);
+            SetDataField(pos, std::make_unique<DataField>(entry.symbol, std::move(entry.spec)));
+            if (pos > 0 && entry.storedName.toUpper() != entry.symbol.toUpper())
+                setFieldAlias(pos, entry.symbol);
+        }
+        // Index files named without folder lie beside the table.
+        const QString tableFolder = cDBFPath.isEmpty() ? QFileInfo(filePath()).path() : cDBFPath;
+        for (const IndexDescription &index : IndexList()) {
+            QString folder = tableFolder;
+            if (ownFile && !index.folder.isEmpty())
+                folder = index.folder;
+            const FileSpec indexSpec = specIn(folder, index.fileName);
+            if (indexSpec.find())
+                ownFile = setIndex(resolveFilePath(indexSpec.fullPath()));
+        }
+        if (ownFile && nOrder > 0)
+            setOrder(nOrder);
+        goTop();
+    }
+
+    PostInit();
+}

@@ -1,0 +1,33 @@
+#include "data/Tem.h"
+
+#include "runtime/DBFileSpec.h"
+#include "runtime/FileSpec.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QFileInfo>
+
+DBStructure Tem::structure()
+{
+    return {
+        { QStringLiteral("NPROG"), 'N', 3, 0 },
+        { QStringLiteral("DATA"), 'D', 8, 0 },
+        { QStringLiteral("MAX"), 'N', 5, 2 },
+        { QStringLiteral("MIN"), 'N', 5, 2 },
+    };
+}
+
+QString Tem::existingFile(const QString &province)
+{
+    const QString name = province.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QString();
+    const QString path
+        = resolveFilePath(RuntimeSettings::getDefault() + name + QStringLiteral(".TEM"));
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+bool CreaFile(const QString &cFile)
+{
+    DBFileSpec spec;
+    return spec.create(cFile, Tem::structure());
+}
