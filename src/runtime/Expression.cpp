@@ -146,6 +146,8 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
             --top;
             break;
         case ExpressionOp::Pow:
+            if (!std::isfinite(top[-1]) || !std::isfinite(top[0]))
+                return notFinite(in.position);
             top[-1] = std::pow(top[-1], top[0]);
             --top;
             if (!std::isfinite(*top))
@@ -160,6 +162,8 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
             *top /= in.constant;
             break;
         case ExpressionOp::PowK:
+            if (!std::isfinite(*top))
+                return notFinite(in.position);
             *top = in.constant == 2.0 ? *top * *top : std::pow(*top, in.constant);
             if (!std::isfinite(*top))
                 return notFinite(in.position);
@@ -173,13 +177,36 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
             *top /= v[in.index];
             break;
         case ExpressionOp::PowV:
+            if (!std::isfinite(*top))
+                return notFinite(in.position);
             *top = std::pow(*top, v[in.index]);
             if (!std::isfinite(*top))
                 return notFinite(in.position);
             break;
+        case ExpressionOp::RSubK: *top = in.constant - *top; break;
+        case ExpressionOp::RDivK:
+            if (*top == 0.0)
+                return divisionByZero(in.position);
+            *top = in.constant / *top;
+            break;
         case ExpressionOp::Neg: *top = -*top; break;
-        case ExpressionOp::Call:
-            *top = applyExpressionFunction(ExpressionFunction(in.index), *top);
+        // Sine, cosine, arc tangent, absolute value and truncation give a
+        // finite number for a finite one, and anything else reaches the final
+        // check; the others are checked where they fail.
+        case ExpressionOp::Sin: *top = std::sin(*top); break;
+        case ExpressionOp::Cos: *top = std::cos(*top); break;
+        case ExpressionOp::Atan: *top = std::atan(*top); break;
+        case ExpressionOp::Abs: *top = std::fabs(*top); break;
+        case ExpressionOp::Int: *top = std::trunc(*top); break;
+        case ExpressionOp::Sqrt:
+        case ExpressionOp::Exp:
+        case ExpressionOp::Log:
+        case ExpressionOp::Log10:
+        case ExpressionOp::Tan:
+        case ExpressionOp::Asin:
+        case ExpressionOp::Acos:
+            *top = applyExpressionFunction(ExpressionFunction(int(in.op) - int(ExpressionOp::Sqrt)),
+                                           *top);
             if (!std::isfinite(*top))
                 return notFinite(in.position);
             break;

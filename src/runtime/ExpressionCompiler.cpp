@@ -354,7 +354,7 @@ private:
                 return true;
             }
         }
-        code().push_back({ExpressionOp::Call, std::uint8_t(found->function), position, 0.0});
+        code().push_back({functionOp(found->function), 0, position, 0.0});
         return true;
     }
 
@@ -397,6 +397,26 @@ private:
                 fused.position = position;
             c.push_back(fused);
             return;
+        }
+        if (right == left + 1) {
+            const bool leftConst = c[left].op == ExpressionOp::PushConst;
+            const bool leftVar = c[left].op == ExpressionOp::PushVar;
+            const bool commutative = op == ExpressionOp::Add || op == ExpressionOp::Mul;
+            if ((commutative && (leftConst || leftVar))
+                || (leftConst && (op == ExpressionOp::Sub || op == ExpressionOp::Div))) {
+                ExpressionInstruction fused = c[left];
+                c.erase(c.begin() + std::ptrdiff_t(left));
+                if (op == ExpressionOp::Sub)
+                    fused.op = ExpressionOp::RSubK;
+                else if (op == ExpressionOp::Div)
+                    fused.op = ExpressionOp::RDivK;
+                else
+                    fused.op = fusedOp(op, leftConst);
+                if (position >= 0)
+                    fused.position = position;
+                c.push_back(fused);
+                return;
+            }
         }
         c.push_back({op, 0, position, 0.0});
     }

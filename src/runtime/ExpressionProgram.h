@@ -29,10 +29,28 @@ enum class ExpressionOp : std::uint8_t {
     MulV,
     DivV,
     PowV,
+    // A plain number or name on the left of a commutative operation, or a
+    // number on the left of - and /, is fused the same way (RSubK: k - top).
+    RSubK,
+    RDivK,
     Neg,
-    Call, // one-argument function index
+    // One-argument functions, one operation each so the loop needs no second
+    // dispatch; in the order of ExpressionFunction.
+    Sqrt,
+    Exp,
+    Log,
+    Log10,
+    Abs,
+    Int,
+    Sin,
+    Cos,
+    Tan,
+    Asin,
+    Acos,
+    Atan,
 };
 
+// In the order of the function operations of ExpressionOp.
 enum class ExpressionFunction : std::uint8_t {
     Sqrt,
     Exp,
@@ -64,6 +82,11 @@ struct Expression::Program
     QString unknownName; // a name that is not a formula variable
     int unknownPosition = -1;
 };
+
+constexpr ExpressionOp functionOp(ExpressionFunction function)
+{
+    return ExpressionOp(int(ExpressionOp::Sqrt) + int(function));
+}
 
 // Applies a one-argument function.
 double applyExpressionFunction(ExpressionFunction function, double x);

@@ -68,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"2*-3", -6}, ValueCase{"--3", 3}, ValueCase{"+-+3", -3},
                       ValueCase{"-3+5", 2}, ValueCase{"4-+2", 2}, ValueCase{"2^2*3", 12},
                       ValueCase{"3*2^2", 12}, ValueCase{"-MAXI^2", -16},
-                      ValueCase{"1-MAXI-MINI", -6}, ValueCase{"MAXI/RAA/RAA", 1}));
+                      ValueCase{"1-MAXI-MINI", -6}, ValueCase{"MAXI/RAA/RAA", 1},
+                      ValueCase{"2-MAXI", -2}, ValueCase{"8/MAXI", 2}, ValueCase{"2*(MAXI+1)", 10},
+                      ValueCase{"3+(MAXI*2)", 11}, ValueCase{"MAXI*(MINI+1)", 16},
+                      ValueCase{"(MINI+1)*MAXI", 16}, ValueCase{"10-(MAXI-MINI)", 9},
+                      ValueCase{"12/(MAXI-MINI)/3", 4}, ValueCase{"MAXI^(MINI-1)", 16},
+                      ValueCase{"MAXI^MINI^0", 4}));
 
 // The eleven variables and functions, written in any case.
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, ExpressionFailure,
     ::testing::Values(
         ErrorCase{"1/0", 5, false}, ErrorCase{"MAXI/(MINI-3)", 5, false},
-        ErrorCase{"1/(NPROG-10)", 5, false}, ErrorCase{"NPROG/0", 5, false}, ErrorCase{"", 7, true},
+        ErrorCase{"1/(NPROG-10)", 5, false}, ErrorCase{"NPROG/0", 5, false},
+        ErrorCase{"8/(MINI-3)", 5, false}, ErrorCase{"8/(1-1)", 5, false}, ErrorCase{"", 7, true},
         ErrorCase{"   ", 7, true}, ErrorCase{"1+", 7, true}, ErrorCase{"*2", 7, true},
         ErrorCase{"(1+2", 7, true}, ErrorCase{"1+2)", 7, true}, ErrorCase{"()", 7, true},
         ErrorCase{"1 2", 7, true}, ErrorCase{"12.5.3", 7, true}, ErrorCase{"2#3", 7, true},
@@ -134,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MAX(1)", 30, true}, ErrorCase{"SQRT(-1)", 30, false},
         ErrorCase{"LOG(0)", 30, false}, ErrorCase{"SQRT(MINI-MAXI)", 30, false},
         ErrorCase{"EXP(1000)", 30, false}, ErrorCase{"ACOS(MAXI)", 30, false},
-        ErrorCase{"10^400", 30, false}, ErrorCase{"0^-1", 30, false}));
+        ErrorCase{"10^400", 30, false}, ErrorCase{"0^-1", 30, false},
+        ErrorCase{"1-SQRT(-1)", 30, false}, ErrorCase{"SQRT(-1)^0", 30, false},
+        ErrorCase{"COS(10^400)", 30, false}));
 
 TEST(Expression, UnboundVariableFailsWith30AndNamesIt)
 {

@@ -1,0 +1,124 @@
+#include "runtime/Expression.h"
+
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+// Our evaluation per call against muparser's, on the shipped Hargreaves ET0
+// formula and a radiation formula of the shipped table. Target: the ratio
+// ours / muparser printed at the end is at most 1.0.
+
+namespace {
+
+const char *const Et0Text = "0.0023*RAA*((MAXI+MINI)/2+17.8)*SQRT(MAXI-MINI)";
+// muparser's built-in functions are lower case; everything else is the same.
+const char *const Et0TextMu = "0.0023*RAA*((MAXI+MINI)/2+17.8)*sqrt(MAXI-MINI)";
+const char *const RaText
+    = "10.789-6.330*COS(0.01721*NPROG)+1.223*SIN(0.01721*NPROG)-0.090*COS(0.03443*NPROG)"
+      "+0.012*SIN(0.03443*NPROG)+0.041*COS(0.05164*NPROG)-0.025*SIN(0.05164*NPROG)";
+const char *const RaTextMu
+    = "10.789-6.330*cos(0.01721*NPROG)+1.223*sin(0.01721*NPROG)-0.090*cos(0.03443*NPROG)"
+      "+0.012*sin(0.03443*NPROG)+0.041*cos(0.05164*NPROG)-0.025*sin(0.05164*NPROG)";
+
+void Ours_Et0(benchmark::State &state)
+{
+    const Expression e = Expression::compile(QString::fromLatin1(Et0Text));
+    FormulaVariables v;
+    int day = 0;
+    for (auto _ : state) {
+        day = day % 365 + 1;
+        v.bind(FormulaVariable::RAA, 10.0 + day * 0.01)
+            .bind(FormulaVariable::MAXI, 25.0 + day * 0.001)
+            .bind(FormulaVariable::MINI, 12.0);
+        benchmark::DoNotOptimize(e.evaluate(v).value);
+    }
+}
+
+void Muparser_Et0(benchmark::State &state)
+{
+    mu::Parser p;
+    double raa = 0, maxi = 0, mini = 0;
+    p.DefineVar("RAA", &raa);
+    p.DefineVar("MAXI", &maxi);
+    p.DefineVar("MINI", &mini);
+    p.SetExpr(Et0TextMu);
+    p.Eval(); // compiles to bytecode
+    int day = 0;
+    for (auto _ : state) {
+        day = day % 365 + 1;
+        raa = 10.0 + day * 0.01;
+        maxi = 25.0 + day * 0.001;
+        mini = 12.0;
+        benchmark::DoNotOptimize(p.Eval());
+    }
+}
+
+void Ours_Ra(benchmark::State &state)
+{
+    const Expression e = Expression::compile(QString::fromLatin1(RaText));
+    FormulaVariables v;
+    int day = 0;
+    for (auto _ : state) {
+        day = day % 365 + 1;
+        v.bind(FormulaVariable::NPROG, day);
+        benchmark::DoNotOptimize(e.evaluate(v).value);
+    }
+}
+
+void Muparser_Ra(benchmark::State &state)
+{
+    mu::Parser p;
+    double nprog = 0;
+    p.DefineVar("NPROG", &nprog);
+    p.SetExpr(RaTextMu);
+    p.Eval();
+    int day = 0;
+    for (auto _ : state) {
+        day = day % 365 + 1;
+        nprog = day;
+        benchmark::DoNotOptimize(p.Eval());
+    }
+}
+
+BENCHMARK(Ours_Et0);
+BENCHMARK(Muparser_Et0);
+BENCHMARK(Ours_Ra);
+BENCHMARK(Muparser_Ra);
+
+// Console output as usual, plus the time per call kept for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char *formula : {"Et0", "Ra"}) {
+        const auto ours = reporter.times.find(std::string("Ours_") + formula);
+        const auto theirs = reporter.times.find(std::string("Muparser_") + formula);
+        if (ours == reporter.times.end() || theirs == reporter.times.end() || theirs->second <= 0)
+            continue;
+        const double ratio = ours->second / theirs->second;
+        std::printf("%s: ours/muparser = %.3f (target <= 1.0) %s\n", formula, ratio,
+                    ratio <= 1.0 ? "ok" : "SLOWER");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
