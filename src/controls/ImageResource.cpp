@@ -1,0 +1,195 @@
+#include "controls/ImageResource.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QtDebug>
+
+// The resource library is static: without this call the linker would drop its pictures.
+static void initImageResources()
+{
+    Q_INIT_RESOURCE(images);
+}
+
+namespace {
+
+const QString folder = QStringLiteral(":/images/");
+const QString highDpiSuffix = QStringLiteral("@2x");
+
+// Lower-case name -> resource path of the base picture, built once from the compiled folder.
+const QHash<QString, QString> &catalogue()
+{
+    static const QHash<QString, QString> byName = [] {
+        initImageResources();
+        QHash<QString, QString> names;
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+        for (const QString &file : files) {
+            const QString base = file.chopped(4);
+            if (!base.endsWith(highDpiSuffix))
+                names.insert(base.toLower(), folder + file);
+        }
+        return names;
+    }();
+    return byName;
+}
+
+QString basePath(const QString &name)
+{
+    return catalogue().value(name.trimmed().toLower());
+}
+
+QString highDpiPath(const QString &basePath)
+{
+    return basePath.chopped(4) + highDpiSuffix + QStringLiteral(".png");
+}
+
+// An empty path would make Qt warn about a nameless file on top of our own report.
+QImage loadFile(const QString &path)
+{
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+
+qreal wantedRatio(qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 0)
+        return devicePixelRatio;
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+void reportMissing(const QString &name)
+{
+    qWarning().noquote()
+        << QStringLiteral("Picture \"%1\" is missing from the program's resources").arg(name);
+}
+
+// What a missing picture shows instead: grey with a red cross, so the gap is seen, not hidden.
+QImage standIn(QSize size)
+{
+    if (!size.isValid() || size.isEmpty())
+        size = QSize(16, 16);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(QColor(200, 200, 200));
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(200, 0, 0), qMax(1, size.width() / 12)));
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    painter.drawLine(0, 0, size.width() - 1, size.height() - 1);
+    painter.drawLine(size.width() - 1, 0, 0, size.height() - 1);
+    return image;
+}
+
+// The high-DPI picture when the screen wants one and it exists, else the base picture; the
+// pixmap keeps the base size in device-independent pixels either way.
+QPixmap pixmapFor(const QString &path, const QImage &base, qreal devicePixelRatio)
+{
+    if (wantedRatio(devicePixelRatio) > 1.0) {
+        const QImage large = loadFile(path.isEmpty() ? path : highDpiPath(path));
+        if (!large.isNull() && large.size() == base.size() * 2) {
+            QPixmap pixmap = QPixmap::fromImage(large);
+            pixmap.setDevicePixelRatio(2.0);
+            return pixmap;
+        }
+    }
+    return QPixmap::fromImage(base);
+}
+
+QIcon iconFor(const QString &path, const QImage &base)
+{
+    QIcon icon(QPixmap::fromImage(base));
+    const QImage large = loadFile(path.isEmpty() ? path : highDpiPath(path));
+    if (!large.isNull())
+        icon.addPixmap(QPixmap::fromImage(large));
+    return icon;
+}
+
+} // namespace
+
+QStringList imageResourceNames()
+{
+    QStringList names;
+    for (auto it = catalogue().cbegin(); it != catalogue().cend(); ++it)
+        names << it.key().toUpper();
+    names.sort();
+    return names;
+}
+
+bool imageResourceExists(const QString &name)
+{
+    return !basePath(name).isEmpty();
+}
+
+QImage imageResource(const QString &name, QSize fallbackSize)
+{
+    const QImage image = loadFile(basePath(name));
+    if (image.isNull()) {
+        reportMissing(name);
+        return standIn(fallbackSize);
+    }
+    return image;
+}
+
+QPixmap pixmapResource(const QString &name, QSize fallbackSize, qreal devicePixelRatio)
+{
+    const QImage base = imageResource(name, fallbackSize);
+    return pixmapFor(basePath(name), base, devicePixelRatio);
+}
+
+QIcon iconResource(const QString &name, QSize fallbackSize)
+{
+    return iconFor(basePath(name), imageResource(name, fallbackSize));
+}
+
+ImageResource::ImageResource(const char *name, Kind kind, QSize statedSize)
+    : m_name(QString::fromLatin1(name).toUpper()), m_kind(kind), m_statedSize(statedSize)
+{
+    m_image = loadFile(basePath(m_name));
+    if (m_image.isNull()) {
+        m_missing = true;
+        reportMissing(m_name);
+        m_image = standIn(statedSize);
+    }
+}
+
+QPixmap ImageResource::pixmap(qreal devicePixelRatio) const
+{
+    if (m_missing)
+        return QPixmap::fromImage(m_image);
+    return pixmapFor(basePath(m_name), m_image, devicePixelRatio);
+}
+
+QIcon ImageResource::icon() const
+{
+    if (m_missing)
+        return QIcon(QPixmap::fromImage(m_image));
+    return iconFor(basePath(m_name), m_image);
+}
+
+ImageStrip::ImageStrip(const char *name, int cellCount)
+    : BitmapResource(name, QSize(cellSize * cellCount, cellSize)), m_cellCount(cellCount)
+{
+}
+
+QPixmap ImageStrip::cell(int n, qreal devicePixelRatio) const
+{
+    if (n < 1 || n > m_cellCount) {
+        qWarning().noquote() << QStringLiteral("Picture \"%1\" has no cell %2 (cells 1 to %3)")
+                                    .arg(name())
+                                    .arg(n)
+                                    .arg(m_cellCount);
+        return QPixmap::fromImage(standIn(QSize(cellSize, cellSize)));
+    }
+    const QPixmap strip = pixmap(devicePixelRatio);
+    const qreal ratio = strip.devicePixelRatio();
+    const int side = qRound(cellSize * ratio);
+    QPixmap tile = strip.copy((n - 1) * side, 0, side, side);
+    tile.setDevicePixelRatio(ratio);
+    return tile;
+}
+
+QIcon ImageStrip::cellIcon(int n) const
+{
+    QIcon icon(cell(n, 1.0));
+    if (n >= 1 && n <= m_cellCount && !isMissing())
+        icon.addPixmap(cell(n, 2.0));
+    return icon;
+}
