@@ -91,11 +91,11 @@ const ImageClassCase imageClasses[] = {
     {"RPrincipale", maker<RPrincipale>(), "RPRINCIPALE", Bitmap, 490, 49, 256},
 };
 
-class ImageClassTest : public ::testing::TestWithParam<ImageClassCase>
+class ImagesByClass : public ::testing::TestWithParam<ImageClassCase>
 {
 };
 
-TEST_P(ImageClassTest, LoadsItsOwnPictureAtTheStatedSizeAndColours)
+TEST_P(ImagesByClass, LoadsItsOwnPictureAtTheStatedSizeAndColours)
 {
     const ImageClassCase &c = GetParam();
     WarningCatcher warnings;
@@ -119,7 +119,7 @@ TEST_P(ImageClassTest, LoadsItsOwnPictureAtTheStatedSizeAndColours)
 }
 
 // Icons keep their transparent surround (the platform's icon mask); bitmaps are opaque.
-TEST_P(ImageClassTest, OnlyIconsAreTransparent)
+TEST_P(ImagesByClass, OnlyIconsAreTransparent)
 {
     const ImageClassCase &c = GetParam();
     const auto picture = c.make();
@@ -128,7 +128,7 @@ TEST_P(ImageClassTest, OnlyIconsAreTransparent)
     EXPECT_EQ(cornerClear, c.kind == Icon) << "corner alpha " << qAlpha(argb.pixel(0, 0));
 }
 
-TEST_P(ImageClassTest, NameIsFoundWhateverTheLetterCase)
+TEST_P(ImagesByClass, NameIsFoundWhateverTheLetterCase)
 {
     const ImageClassCase &c = GetParam();
     const QImage byClass = c.make()->image();
@@ -139,10 +139,10 @@ TEST_P(ImageClassTest, NameIsFoundWhateverTheLetterCase)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllImageClasses, ImageClassTest, ::testing::ValuesIn(imageClasses),
+INSTANTIATE_TEST_SUITE_P(ImagesAll, ImagesByClass, ::testing::ValuesIn(imageClasses),
     [](const auto &info) { return std::string(info.param.className); });
 
-TEST(ImageClasses, EachConstructionLoadsAFreshPicture)
+TEST(ImagesFresh, EachConstructionLoadsAFreshPicture)
 {
     // About shows IEmail on two buttons: two objects, each with the whole picture.
     const IEmail first;
@@ -159,13 +159,13 @@ struct NamedPictureCase
     bool alpha;
 };
 
-class NamedPictureTest : public ::testing::TestWithParam<NamedPictureCase>
+class ImagesByName : public ::testing::TestWithParam<NamedPictureCase>
 {
 };
 
 // The pictures loaded by name without a class: the large pictures of the initialisation,
 // entry and modification dialogs, and the control library's button pictures.
-TEST_P(NamedPictureTest, ExistsAtItsStatedSize)
+TEST_P(ImagesByName, ExistsAtItsStatedSize)
 {
     const NamedPictureCase &c = GetParam();
     WarningCatcher warnings;
@@ -179,7 +179,7 @@ TEST_P(NamedPictureTest, ExistsAtItsStatedSize)
     EXPECT_FALSE(iconResource(c.spelling).isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(LargeAndControlPictures, NamedPictureTest,
+INSTANTIATE_TEST_SUITE_P(ImagesLargeAndControl, ImagesByName,
     ::testing::Values(NamedPictureCase{"IRRIGA", 157, 435, true},
         NamedPictureCase{"IrrigaBis", 605, 151, false}, NamedPictureCase{"logo", 95, 59, false},
         NamedPictureCase{"LogoQZ", 260, 102, false}, NamedPictureCase{"IBM_CALUP", 26, 21, false},
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(LargeAndControlPictures, NamedPictureTest,
     });
 
 // Every name a window of the programs asks for, by class or by name.
-TEST(ImageNames, EveryNameAWindowAsksForExists)
+TEST(ImagesNames, EveryNameAWindowAsksForExists)
 {
     const QStringList asked = {// main window, initialisation, load and save, login, About, help
         "IVesk1", "IEsegui", "IUscita", "BHelp64", "IRRIGA", "LOGO", "LOGOQZ", "ISfoglia", "IPass",
@@ -213,7 +213,7 @@ TEST(ImageNames, EveryNameAWindowAsksForExists)
     EXPECT_GE(imageResourceNames().size(), asked.size());
 }
 
-TEST(ImageNames, EveryPictureHasAHighDpiTwinOfTwiceItsSize)
+TEST(ImagesNames, EveryPictureHasAHighDpiTwinOfTwiceItsSize)
 {
     for (const QString &name : imageResourceNames()) {
         const QImage base = imageResource(name);
@@ -228,7 +228,7 @@ public:
     MissingPicture() : BitmapResource("BMANCANTE", QSize(40, 30)) { }
 };
 
-TEST(MissingPictures, AClassWhosePictureIsMissingWarnsAndShowsAStandIn)
+TEST(ImagesMissing, AClassWhosePictureIsMissingWarnsAndShowsAStandIn)
 {
     WarningCatcher warnings;
     const MissingPicture picture;
@@ -241,7 +241,7 @@ TEST(MissingPictures, AClassWhosePictureIsMissingWarnsAndShowsAStandIn)
     EXPECT_EQ(picture.pixmap().size(), QSize(40, 30));
 }
 
-TEST(MissingPictures, AMissingNameWarnsEveryTimeItIsLoaded)
+TEST(ImagesMissing, AMissingNameWarnsEveryTimeItIsLoaded)
 {
     WarningCatcher warnings;
     EXPECT_FALSE(imageResourceExists("NESSUNA"));
@@ -274,17 +274,17 @@ template <typename Strip> void expectCellsCutFromTheStrip(int cells)
     }
 }
 
-TEST(ImageStrips, MainStripHasEightCells)
+TEST(ImagesStrips, MainStripHasEightCells)
 {
     expectCellsCutFromTheStrip<RMain>(8);
 }
 
-TEST(ImageStrips, BalanceStripHasTenCells)
+TEST(ImagesStrips, BalanceStripHasTenCells)
 {
     expectCellsCutFromTheStrip<RPrincipale>(10);
 }
 
-TEST(ImageStrips, ACellOutsideTheStripIsReported)
+TEST(ImagesStrips, ACellOutsideTheStripIsReported)
 {
     const RMain strip;
     for (int n : {0, 9, -1}) {
@@ -320,7 +320,7 @@ Frame frameOf(const QPixmap &cell)
 // The balance window's toolbar follows its menu order, so its buttons show cells
 // 1, 2, 3, 4, 5, 9, 6, 10, 7, 8; each cell's frame colour tells its picture: the sixth
 // button (Stampa) shows the printer in its olive frame, not the spreadsheet's green.
-TEST(ImageStrips, BalanceToolbarOrderShowsTheRightFrames)
+TEST(ImagesStrips, BalanceToolbarOrderShowsTheRightFrames)
 {
     const RPrincipale strip;
     const int toolbarCells[] = {1, 2, 3, 4, 5, 9, 6, 10, 7, 8};
