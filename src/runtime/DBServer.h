@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -128,6 +129,8 @@ public:
     // A new table with this one's fields and its live records in order,
     // without index; replaces what is at target (through a temporary file).
     bool copyDB(const QString &target) const;
+    // The same with only the named fields, in the order given.
+    bool copyDB(const QString &target, const QStringList &fields) const;
     // Appends one record per line of a delimited text file; cells may be
     // quoted with "; each cell is cut to its field's width; a final empty
     // line and CR LF ends are fine. Returns the records appended, -1 on error.

@@ -1,0 +1,500 @@
+#include "runtime/DBServer.h"
+
+#include "runtime/DBServerPrivate.h"
+#include "runtime/TablePaths.h"
+
+#include <QDebug>
+
+namespace {
+DBServer::ErrorHook &errorHook()
+{
+    static DBServer::ErrorHook hook = [](const QString &message) {
+        qWarning().noquote() << message;
+    };
+    return hook;
+}
+} // namespace
+
+void reportError(const QString &message)
+{
+    if (errorHook())
+        errorHook()(message);
+}
+
+DBServer::DBServer() : d(std::make_unique<Private>(this)) {}
+
+DBServer::DBServer(const QString &file, std::optional<bool> shared, bool readOnly)
+    : d(std::make_unique<Private>(this))
+{
+    open(file, shared, readOnly);
+}
+
+DBServer::~DBServer()
+{
+    close();
+}
+
+DBServer::ErrorHook DBServer::setErrorHook(ErrorHook hook)
+{
+    ErrorHook previous = errorHook();
+    errorHook() = std::move(hook);
+    return previous;
+}
+
+bool DBServer::open(const QString &file, std::optional<bool> shared, bool readOnly)
+{
+    close();
+    d->status.clear();
+    d->shared = shared.value_or(!RuntimeSettings::exclusive());
+    d->readOnly = readOnly;
+    const QString path = TablePaths::tablePath(file);
+    QString why;
+    d->table = DBTable::acquire(path, !d->shared, !readOnly, why);
+    if (!d->table) {
+        d->report(QStringLiteral("Impossibile aprire la tabella \"%1\": %2").arg(file, why));
+        return false;
+    }
+    d->table->addClient(d.get());
+    d->rec = QByteArray(d->table->recordLength(), ' ');
+    d->aliases.assign(d->layout().fields.size(), QString());
+    d->found = false;
+    goTop();
+    return true;
+}
+
+void DBServer::close()
+{
+    if (!d->ready())
+        return;
+    d->writeBack();
+    d->releaseOrders();
+    if (!d->table->flush())
+        d->report(d->table->lastError());
+    d->table->removeClient(d.get());
+    d->table.reset();
+    d->recNo = 0;
+    d->eof = d->bof = true;
+    d->dirty = false;
+    d->found = false;
+    notify(NotifyClose);
+}
+
+bool DBServer::isOpen() const { return d->ready(); }
+bool DBServer::isShared() const { return d->shared; }
+bool DBServer::isReadOnly() const { return d->readOnly; }
+QString DBServer::status() const { return d->status; }
+QString DBServer::filePath() const { return d->ready() ? d->table->path() : QString(); }
+
+bool DBServer::goTop()
+{
+    if (!d->ready())
+        return false;
+    d->writeBack();
+    notify(NotifyIntentToMove);
+    d->table->dropReadAhead();
+    const NtxOrder *o = d->activeOrder();
+    const int p = d->visibleFrom(o, 0, 1);
+    if (p < d->count()) {
+        d->load(d->recAt(o, p));
+        d->bof = false;
+    } else {
+        d->phantom();
+        d->bof = true;
+    }
+    notify(NotifyGoTop);
+    return true;
+}
+
+bool DBServer::goBottom()
+{
+    if (!d->ready())
+        return false;
+    d->writeBack();
+    notify(NotifyIntentToMove);
+    d->table->dropReadAhead();
+    const NtxOrder *o = d->activeOrder();
+    const int p = d->visibleFrom(o, d->count() - 1, -1);
+    if (p >= 0) {
+        d->load(d->recAt(o, p));
+        d->bof = false;
+    } else {
+        d->phantom();
+        d->bof = true; // an empty table: both ends at once
+    }
+    notify(NotifyGoBottom);
+    return true;
+}
+
+bool DBServer::skip(int count)
+{
+    if (!d->ready())
+        return false;
+    d->writeBack();
+    notify(NotifyIntentToMove);
+    const NtxOrder *o = d->activeOrder();
+    const int n = d->count();
+    if (count == 0) {
+        if (!d->eof)
+            d->load(d->recNo); // re-read the current record
+    } else if (count > 0) {
+        d->bof = false;
+        for (int i = 0; i < count && !d->eof; ++i) {
+            const int p = d->visibleFrom(o, d->posOf(o, d->recNo) + 1, 1);
+            if (p >= n)
+                d->phantom();
+            else
+                d->load(d->recAt(o, p));
+        }
+    } else {
+        for (int i = 0; i < -count; ++i) {
+            const int from = d->eof ? n - 1 : d->posOf(o, d->recNo) - 1;
+            const int p = d->visibleFrom(o, from, -1);
+            if (p < 0) {
+                // Before the first record: stay on the first visible one.
+                const int first = d->visibleFrom(o, 0, 1);
+                if (first < n)
+                    d->load(d->recAt(o, first));
+                else
+                    d->phantom();
+                d->bof = true;
+                break;
+            }
+            d->load(d->recAt(o, p));
+            d->bof = false;
+        }
+    }
+    notify(NotifyRecordChange);
+    return true;
+}
+
+bool DBServer::goTo(int recNo)
+{
+    if (!d->ready())
+        return false;
+    d->writeBack();
+    notify(NotifyIntentToMove);
+    const bool inRange = recNo >= 1 && recNo <= d->count();
+    if (inRange)
+        d->load(recNo);
+    else
+        d->phantom();
+    d->bof = false;
+    notify(NotifyRecordChange);
+    return inRange;
+}
+
+bool DBServer::eof() const { return !d->ready() || d->eof; }
+bool DBServer::bof() const { return !d->ready() || d->bof; }
+int DBServer::recNo() const { return d->ready() ? d->recNo : 0; }
+int DBServer::recCount() const { return d->ready() ? d->count() : 0; }
+
+bool DBServer::deleted() const
+{
+    return d->ready() && !d->eof && d->rec.at(0) == DbfFormat::kDeleted;
+}
+
+int DBServer::fieldCount() const { return d->ready() ? int(d->layout().fields.size()) : 0; }
+
+int DBServer::fieldPos(const QString &name) const
+{
+    if (!d->ready())
+        return 0;
+    const QString n = name.trimmed();
+    const auto &fields = d->layout().fields;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].name.compare(n, Qt::CaseInsensitive) == 0)
+            return int(i) + 1;
+    }
+    for (size_t i = 0; i < d->aliases.size(); ++i) {
+        if (!d->aliases[i].isEmpty() && d->aliases[i].compare(n, Qt::CaseInsensitive) == 0)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+QString DBServer::fieldName(int pos) const
+{
+    if (pos < 1 || pos > fieldCount())
+        return {};
+    return d->layout().fields[size_t(pos - 1)].name;
+}
+
+DBStructure DBServer::dbStruct() const
+{
+    return d->ready() ? d->layout().fields : DBStructure();
+}
+
+QVariant DBServer::fieldGet(int pos) const
+{
+    if (pos < 1 || pos > fieldCount())
+        return {};
+    const auto &layout = d->layout();
+    return DbfFormat::decode(layout.fields[size_t(pos - 1)],
+                             d->rec.constData() + layout.offsets[size_t(pos - 1)]);
+}
+
+QVariant DBServer::fieldGet(const QString &name) const
+{
+    return fieldGet(fieldPos(name));
+}
+
+bool DBServer::fieldPut(int pos, const QVariant &value)
+{
+    if (!d->ready())
+        return false;
+    if (d->readOnly)
+        return d->refuse(QStringLiteral("La tabella \"%1\" è aperta in sola lettura.")
+                             .arg(d->table->path()));
+    if (pos < 1 || pos > fieldCount())
+        return d->refuse(QStringLiteral("La tabella \"%1\" non ha il campo %2.")
+                             .arg(d->table->path())
+                             .arg(pos));
+    if (d->eof)
+        return d->refuse(QStringLiteral("Nessun record corrente in \"%1\": scrittura rifiutata.")
+                             .arg(d->table->path()));
+    const auto &layout = d->layout();
+    const DBField &field = layout.fields[size_t(pos - 1)];
+    QString why;
+    if (!DbfFormat::encode(field, value,
+                           d->rec.data() + layout.offsets[size_t(pos - 1)], why))
+        return d->refuse(QStringLiteral("Record %1 di \"%2\": %3.")
+                             .arg(d->recNo)
+                             .arg(d->table->path(), why));
+    d->dirty = true;
+    notify(NotifyFieldChange);
+    return true;
+}
+
+bool DBServer::fieldPut(const QString &name, const QVariant &value)
+{
+    const int pos = fieldPos(name);
+    if (pos == 0 && d->ready())
+        return d->refuse(QStringLiteral("La tabella \"%1\" non ha il campo %2.")
+                             .arg(d->table->path(), name));
+    return fieldPut(pos, value);
+}
+
+void DBServer::setFieldAlias(int pos, const QString &alias)
+{
+    if (pos >= 1 && pos <= int(d->aliases.size()))
+        d->aliases[size_t(pos - 1)] = alias;
+}
+
+bool DBServer::append()
+{
+    if (!d->ready())
+        return false;
+    if (d->readOnly)
+        return d->refuse(QStringLiteral("La tabella \"%1\" è aperta in sola lettura.")
+                             .arg(d->table->path()));
+    d->writeBack();
+    notify(NotifyIntentToMove);
+    const QByteArray blank(d->table->recordLength(), ' ');
+    const int r = d->table->append(blank.constData(), d.get());
+    if (r == 0)
+        return d->refuse(QStringLiteral("Impossibile aggiungere un record a \"%1\": %2")
+                             .arg(d->table->path(), d->table->lastError()));
+    d->rec = blank;
+    d->recNo = r;
+    d->eof = d->bof = false;
+    d->dirty = false;
+    d->found = false;
+    notify(NotifyAppend);
+    return true;
+}
+
+bool DBServer::commit()
+{
+    if (!d->ready())
+        return false;
+    bool ok = d->writeBack();
+    if (!d->table->flush())
+        ok = d->refuse(d->table->lastError());
+    return ok;
+}
+
+bool DBServer::Private::mark(char flag, int code)
+{
+    DBServer::Private *d = this;
+    if (!d->ready())
+        return false;
+    if (d->readOnly)
+        return d->refuse(QStringLiteral("La tabella \"%1\" è aperta in sola lettura.")
+                             .arg(d->table->path()));
+    if (d->eof)
+        return d->refuse(QStringLiteral("Nessun record corrente in \"%1\".").arg(d->table->path()));
+    d->rec[0] = flag;
+    d->dirty = true;
+    const bool ok = d->writeBack();
+    if (ok && code)
+        q->notify(code);
+    return ok;
+}
+
+bool DBServer::deleteRecord()
+{
+    return d->mark(DbfFormat::kDeleted, NotifyDelete);
+}
+
+bool DBServer::recall()
+{
+    return d->mark(DbfFormat::kLive, NotifyFieldChange);
+}
+
+bool DBServer::Private::rewrite(bool zapAll)
+{
+    DBServer::Private *d = this;
+    if (!d->ready())
+        return false;
+    if (d->readOnly)
+        return d->refuse(QStringLiteral("La tabella \"%1\" è aperta in sola lettura.")
+                             .arg(d->table->path()));
+    d->writeBack();
+    if (!d->table->pack(zapAll, d)) {
+        d->report(d->table->lastError());
+        return false;
+    }
+    q->goTop();
+    q->notify(NotifyFileChange);
+    return true;
+}
+
+bool DBServer::pack() { return d->rewrite(false); }
+bool DBServer::zap() { return d->rewrite(true); }
+
+bool DBServer::createIndex(const QString &indexFile, const QString &keyExpression)
+{
+    if (!d->ready())
+        return false;
+    d->writeBack();
+    const int field = NtxOrder::fieldOfExpression(keyExpression, d->layout());
+    if (field < 0)
+        return d->refuse(QStringLiteral("Chiave \"%1\" non valida per la tabella \"%2\".")
+                             .arg(keyExpression, d->table->path()));
+    const QString path = d->indexPath(indexFile);
+    // Like every NTX driver, a new index closes the others of this server.
+    d->releaseOrders();
+    auto order = std::make_shared<NtxOrder>(path, keyExpression.trimmed(), field,
+                                            d->layout().fields[size_t(field)],
+                                            d->layout().offsets[size_t(field)]);
+    QString why;
+    if (!d->table->build(*order) || !order->write(why))
+        return d->refuse(QStringLiteral("Impossibile creare l'indice \"%1\": %2")
+                             .arg(path, why.isEmpty() ? d->table->lastError() : why));
+    if (auto previous = d->table->order(path)) {
+        // Servers that had the old file open follow the rebuilt one.
+        *previous = *order;
+        order = previous;
+    } else {
+        d->table->addOrder(order);
+    }
+    d->orders.push_back(order);
+    d->active = 1;
+    goTop();
+    return true;
+}
+
+bool DBServer::setIndex(const QString &indexFile)
+{
+    if (!d->ready())
+        return false;
+    d->writeBack();
+    const QString path = d->indexPath(indexFile);
+    for (size_t i = 0; i < d->orders.size(); ++i) {
+        if (d->orders[i]->filePath() == path)
+            return true;
+    }
+    auto order = d->table->order(path);
+    if (!order) {
+        if (!QFileInfo(path).isFile())
+            return d->refuse(QStringLiteral("L'indice \"%1\" non esiste.").arg(path));
+        QString expression, why;
+        if (!NtxOrder::readExpression(path, expression, why))
+            return d->refuse(QStringLiteral("Impossibile aprire l'indice: %1").arg(why));
+        const int field = NtxOrder::fieldOfExpression(expression, d->layout());
+        if (field < 0)
+            return d->refuse(QStringLiteral("L'indice \"%1\" ha una chiave non valida (\"%2\").")
+                                 .arg(path, expression));
+        order = std::make_shared<NtxOrder>(path, expression, field,
+                                           d->layout().fields[size_t(field)],
+                                           d->layout().offsets[size_t(field)]);
+        // The order is rebuilt from the records, so a stale file cannot mislead.
+        if (!d->table->build(*order))
+            return d->refuse(d->table->lastError());
+        d->table->addOrder(order);
+    }
+    d->orders.push_back(order);
+    if (d->active == 0)
+        d->active = 1;
+    goTop();
+    return true;
+}
+
+bool DBServer::setOrder(int number)
+{
+    if (!d->ready() || number < 0 || number > int(d->orders.size()))
+        return false;
+    d->writeBack();
+    d->active = number;
+    return true;
+}
+
+int DBServer::order() const { return d->ready() ? d->active : 0; }
+int DBServer::orderCount() const { return d->ready() ? int(d->orders.size()) : 0; }
+
+void DBServer::clearOrders()
+{
+    if (!d->ready())
+        return;
+    d->writeBack();
+    d->releaseOrders();
+}
+
+bool DBServer::seek(const QVariant &key, bool softSeek)
+{
+    if (!d->ready())
+        return false;
+    d->writeBack();
+    notify(NotifyIntentToMove);
+    d->found = false;
+    NtxOrder *o = d->activeOrder();
+    if (!o) {
+        d->phantom();
+        return d->refuse(
+            QStringLiteral("Ricerca in \"%1\" senza indice attivo.").arg(d->table->path()));
+    }
+    bool partial = false;
+    const std::string k = o->keyOfValue(key, &partial);
+    const int n = d->count();
+    int p = o->lowerBound(k);
+    p = d->visibleFrom(o, p, 1);
+    if (p < n && o->keyStartsWith(p, k)) {
+        d->found = true;
+        d->load(o->recordAt(p));
+    } else if (softSeek && p < n) {
+        d->load(o->recordAt(p));
+    } else {
+        d->phantom();
+    }
+    d->bof = false;
+    notify(NotifyRecordChange);
+    return d->found;
+}
+
+bool DBServer::found() const { return d->ready() && d->found; }
+
+void DBServer::suspendNotification() { ++d->suspended; }
+
+void DBServer::resetNotification()
+{
+    if (d->suspended > 0)
+        --d->suspended;
+}
+
+bool DBServer::notificationsSuspended() const { return d->suspended > 0; }
+
+void DBServer::notify(int code)
+{
+    if (d->suspended == 0)
+        emit notified(code);
+}

@@ -1,0 +1,208 @@
+// Whole-table operations of DBServer: copying to a new table and appending
+// delimited text.
+#include "runtime/DBServerPrivate.h"
+#include "runtime/TableFileWriter.h"
+#include "runtime/TablePaths.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <cstring>
+
+namespace {
+// The cells of one delimited line; a cell may be quoted with ", a doubled
+// quote inside standing for one.
+QStringList splitCells(const QString &line, QChar delimiter)
+{
+    QStringList cells;
+    QString cell;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (true) {
+        cell.clear();
+        qsizetype j = i;
+        while (j < n && line.at(j) == QLatin1Char(' '))
+            ++j;
+        if (j < n && line.at(j) == QLatin1Char('"')) {
+            ++j;
+            while (j < n) {
+                if (line.at(j) == QLatin1Char('"')) {
+                    if (j + 1 < n && line.at(j + 1) == QLatin1Char('"')) {
+                        cell += QLatin1Char('"');
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                cell += line.at(j++);
+            }
+            while (j < n && line.at(j) != delimiter) // anything after the closing quote
+                ++j;
+        } else {
+            j = i;
+            while (j < n && line.at(j) != delimiter)
+                cell += line.at(j++);
+        }
+        cells << cell;
+        if (j >= n)
+            break;
+        i = j + 1;
+    }
+    return cells;
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes); // a Windows file that is not UTF-8
+}
+
+// One cell into its field; false when a number does not fit or a date is bad
+// (the field then stays blank).
+bool putCell(const DBField &field, const QString &cell, char *out)
+{
+    switch (field.type) {
+    case 'N':
+    case 'F': {
+        if (cell.trimmed().isEmpty())
+            return true;
+        return DbfFormat::formatNumber(Val(cell), field.length, field.decimals, out);
+    }
+    case 'D': {
+        const QString t = cell.trimmed();
+        if (t.isEmpty())
+            return true;
+        const QDate d = t.contains(QLatin1Char('/')) ? CToD(t) : SToD(t);
+        if (!d.isValid())
+            return false;
+        std::memcpy(out, DToS(d).toLatin1().constData(), 8);
+        return true;
+    }
+    default: {
+        QString why;
+        return DbfFormat::encode(field, cell, out, why);
+    }
+    }
+}
+} // namespace
+
+bool DBServer::copyDB(const QString &target) const
+{
+    QStringList all;
+    if (d->ready()) {
+        for (const DBField &f : d->layout().fields)
+            all << f.name;
+    }
+    return copyDB(target, all);
+}
+
+bool DBServer::copyDB(const QString &target, const QStringList &fields) const
+{
+    if (!d->ready())
+        return false;
+    d->writeBack();
+    QString path = resolveFilePath(target);
+    if (FileSpec(path).extension().isEmpty())
+        path = resolveFilePath(path + QStringLiteral(".dbf"));
+    if (TablePaths::sameFile(path, d->table->path()))
+        return d->refuse(QStringLiteral("Impossibile copiare \"%1\" su se stessa.").arg(path));
+    const auto &source = d->layout();
+    DBStructure structure;
+    std::vector<int> from;
+    for (const QString &name : fields) {
+        const int pos = fieldPos(name);
+        if (pos == 0)
+            return d->refuse(QStringLiteral("Impossibile copiare \"%1\": il campo %2 non esiste.")
+                                 .arg(d->table->path(), name));
+        structure.push_back(source.fields[size_t(pos - 1)]);
+        from.push_back(pos - 1);
+    }
+    const DbfFormat::Layout layout = DbfFormat::makeLayout(structure);
+    QByteArray records;
+    QByteArray rec(source.recordLength, ' ');
+    const int n = d->count();
+    records.reserve(qsizetype(n) * layout.recordLength);
+    QByteArray out(layout.recordLength, ' ');
+    int kept = 0;
+    for (int r = 1; r <= n; ++r) {
+        if (!d->table->read(r, rec.data()))
+            return d->refuse(d->table->lastError());
+        if (rec.at(0) == DbfFormat::kDeleted)
+            continue;
+        for (size_t i = 0; i < from.size(); ++i) {
+            const size_t f = size_t(from[i]);
+            std::memcpy(out.data() + layout.offsets[i], rec.constData() + source.offsets[f],
+                        size_t(source.fields[f].length));
+        }
+        records += out;
+        ++kept;
+    }
+    QString why;
+    if (!writeTableFile(path, layout, records, kept, why))
+        return d->refuse(QStringLiteral("Impossibile copiare la tabella: %1.").arg(why));
+    return true;
+}
+
+int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
+{
+    if (!d->ready())
+        return -1;
+    if (d->readOnly) {
+        d->refuse(QStringLiteral("La tabella \"%1\" è aperta in sola lettura.")
+                      .arg(d->table->path()));
+        return -1;
+    }
+    const QString path = resolveFilePath(textFile);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        d->refuse(QStringLiteral("Impossibile leggere \"%1\": %2").arg(path, file.errorString()));
+        return -1;
+    }
+    const QString text = decodeText(file.readAll());
+    d->writeBack();
+    notify(NotifyIntentToMove);
+    const auto &layout = d->layout();
+    QByteArray rec(layout.recordLength, ' ');
+    QStringList problems;
+    int appended = 0;
+    int lineNo = 0;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        ++lineNo;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue; // blank lines (a final one above all) carry no record
+        const QStringList cells = splitCells(line.toString(), delimiter);
+        rec.fill(' ');
+        for (size_t f = 0; f < layout.fields.size() && f < size_t(cells.size()); ++f) {
+            const DBField &field = layout.fields[f];
+            if (!putCell(field, cells.at(qsizetype(f)), rec.data() + layout.offsets[f])) {
+                std::memset(rec.data() + layout.offsets[f], ' ', size_t(field.length));
+                problems << QStringLiteral("riga %1, campo %2: \"%3\"")
+                                .arg(lineNo)
+                                .arg(field.name, cells.at(qsizetype(f)).trimmed());
+            }
+        }
+        const int r = d->table->append(rec.constData(), d.get());
+        if (r == 0) {
+            d->refuse(QStringLiteral("Impossibile aggiungere record a \"%1\": %2")
+                          .arg(d->table->path(), d->table->lastError()));
+            return -1;
+        }
+        ++appended;
+    }
+    if (!d->table->flush()) {
+        d->refuse(d->table->lastError());
+        return -1;
+    }
+    if (appended > 0)
+        d->load(d->count());
+    if (!problems.isEmpty())
+        d->report(QStringLiteral("Valori non validi in \"%1\", lasciati vuoti: %2.")
+                      .arg(path, problems.mid(0, 5).join(QStringLiteral("; "))));
+    notify(NotifyFileChange);
+    return appended;
+}

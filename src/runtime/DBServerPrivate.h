@@ -1,0 +1,133 @@
+#pragma once
+
+#include "runtime/DBServer.h"
+#include "runtime/DBTable.h"
+#include "runtime/DriverErrors.h"
+#include "runtime/FileSpec.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QFileInfo>
+
+// The cursor state of one server over its shared table.
+struct DBServer::Private : TableClient
+{
+    explicit Private(DBServer *server) : q(server) {}
+
+    DBServer *q;
+    std::shared_ptr<DBTable> table;
+    bool shared = true;
+    bool readOnly = false;
+    QString status;
+    QByteArray rec; // the current record, flag byte first
+    bool dirty = false;
+    int recNo = 0;
+    bool eof = true;
+    bool bof = true;
+    bool found = false;
+    int suspended = 0;
+    std::vector<std::shared_ptr<NtxOrder>> orders;
+    int active = 0;
+    std::vector<QString> aliases;
+
+    bool mark(char flag, int code);
+    bool rewrite(bool zapAll);
+
+    bool ready() const { return table != nullptr; }
+    int count() const { return table->count(); }
+    const DbfFormat::Layout &layout() const { return table->layout(); }
+    NtxOrder *activeOrder() const { return active > 0 ? orders[size_t(active - 1)].get() : nullptr; }
+    int recAt(const NtxOrder *o, int p) const { return o ? o->recordAt(p) : p + 1; }
+    int posOf(const NtxOrder *o, int r) const { return o ? o->positionOf(r) : r - 1; }
+    bool hidden(int r) const { return RuntimeSettings::deletedHidden() && table->isDeleted(r); }
+
+    void report(const QString &message)
+    {
+        status = message;
+        reportError(message);
+    }
+
+    bool refuse(const QString &message)
+    {
+        report(message);
+        return false;
+    }
+
+    void load(int r)
+    {
+        if (!table->read(r, rec.data())) {
+            report(table->lastError());
+            phantom();
+            return;
+        }
+        recNo = r;
+        eof = false;
+        dirty = false;
+    }
+
+    void phantom()
+    {
+        rec.fill(' ');
+        recNo = count() + 1;
+        eof = true;
+        dirty = false;
+    }
+
+    // A changed record goes back to the file before the cursor leaves it.
+    bool writeBack()
+    {
+        if (!dirty || eof)
+            return true;
+        dirty = false;
+        if (!table->write(recNo, rec.constData(), this))
+            return refuse(QStringLiteral("Impossibile salvare il record %1 di \"%2\": %3")
+                              .arg(recNo)
+                              .arg(table->path(), table->lastError()));
+        return true;
+    }
+
+    // First visible position from p in direction step; -1 or count() when none.
+    int visibleFrom(const NtxOrder *o, int p, int step) const
+    {
+        const int n = count();
+        while (p >= 0 && p < n && hidden(recAt(o, p)))
+            p += step;
+        return p;
+    }
+
+    void tableChanged(int r) override
+    {
+        if (eof) {
+            recNo = count() + 1;
+        } else if (r == 0 || r == recNo) {
+            if (recNo > count())
+                phantom();
+            else if (!dirty)
+                load(recNo);
+        }
+        q->notify(NotifyFileChange);
+    }
+
+    QString indexPath(const QString &name) const
+    {
+        QString p = name;
+        p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (FileSpec(p).extension().isEmpty())
+            p += QStringLiteral(".ntx");
+        if (!p.contains(QLatin1Char('/')))
+            p = QFileInfo(table->path()).absolutePath() + QLatin1Char('/') + p;
+        return resolveFilePath(p);
+    }
+
+    // Writes orders that only this server still holds before letting them go.
+    void releaseOrders()
+    {
+        for (auto &o : orders) {
+            QString why;
+            if (o.use_count() == 1 && o->isDirty() && !o->write(why))
+                report(why);
+        }
+        orders.clear();
+        active = 0;
+    }
+};
+

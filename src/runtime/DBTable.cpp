@@ -1,0 +1,453 @@
+#include "runtime/DBTable.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QHash<QString, std::weak_ptr<DBTable>> &openTables()
+{
+    static QHash<QString, std::weak_ptr<DBTable>> tables;
+    return tables;
+}
+
+QString canonical(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+constexpr int kReadAheadBytes = 64 * 1024;
+constexpr int kAppendBufferBytes = 256 * 1024;
+
+bool preadAll(int fd, char *out, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, out, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        out += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+bool pwriteAll(int fd, const char *data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+} // namespace
+
+std::shared_ptr<DBTable> DBTable::findOpen(const QString &path)
+{
+    const QString key = canonical(path);
+    if (key.isEmpty())
+        return {};
+    return openTables().value(key).lock();
+}
+
+std::shared_ptr<DBTable> DBTable::acquire(const QString &path, bool exclusive, bool writable,
+                                          QString &error)
+{
+    const QString key = canonical(path);
+    if (key.isEmpty() || !QFileInfo(key).isFile()) {
+        error = QStringLiteral("il file \"%1\" non esiste").arg(path);
+        return {};
+    }
+    if (auto open = openTables().value(key).lock()) {
+        if (exclusive || open->m_exclusive) {
+            error = QStringLiteral("la tabella \"%1\" è già aperta in uso esclusivo o condiviso")
+                        .arg(path);
+            return {};
+        }
+        if (writable && !open->m_writable) {
+            error = QStringLiteral("la tabella \"%1\" non si può modificare").arg(path);
+            return {};
+        }
+        return open;
+    }
+    std::shared_ptr<DBTable> table(new DBTable);
+    table->m_path = key;
+    table->m_exclusive = exclusive;
+    if (!table->openFile(error))
+        return {};
+    if (writable && !table->m_writable) {
+        error = QStringLiteral("la tabella \"%1\" non si può modificare (sola lettura)").arg(path);
+        return {};
+    }
+    openTables().insert(key, table);
+    return table;
+}
+
+bool DBTable::openFile(QString &error)
+{
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC);
+    m_writable = m_fd >= 0;
+    if (m_fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        error = QStringLiteral("impossibile aprire \"%1\": %2")
+                    .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (!lock(m_exclusive, false)) {
+        error = m_exclusive ? QStringLiteral("la tabella \"%1\" è aperta da un altro programma")
+                                  .arg(m_path)
+                            : QStringLiteral("la tabella \"%1\" è in uso esclusivo da un altro "
+                                             "programma")
+                                  .arg(m_path);
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    QByteArray prologue(32, '\0');
+    struct stat st{};
+    if (::fstat(m_fd, &st) != 0 || !preadAll(m_fd, prologue.data(), 32, 0)) {
+        error = QStringLiteral("\"%1\" non è una tabella: il file è troppo corto").arg(m_path);
+        return false;
+    }
+    int headerLength = 0, recordLength = 0;
+    quint32 count = 0;
+    QString why;
+    bool ok = DbfFormat::parsePrologue(prologue, headerLength, recordLength, count, why);
+    if (ok && headerLength > st.st_size) {
+        why = QStringLiteral("l'intestazione della tabella è danneggiata");
+        ok = false;
+    }
+    if (ok) {
+        m_header = QByteArray(headerLength, '\0');
+        ok = preadAll(m_fd, m_header.data(), headerLength, 0)
+             && DbfFormat::parseFields(m_header, recordLength, m_layout, why);
+    }
+    if (!ok) {
+        error = QStringLiteral("\"%1\" non è una tabella valida: %2").arg(m_path, why);
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    // A file cut short (a crash while appending) holds fewer records than its header says.
+    const qint64 room = (qint64(st.st_size) - headerLength) / recordLength;
+    m_diskCount = int(qMin<qint64>(count, qMax<qint64>(room, 0)));
+    return true;
+}
+
+bool DBTable::lock(bool exclusive, bool wait)
+{
+    int op = exclusive ? LOCK_EX : LOCK_SH;
+    if (!wait)
+        op |= LOCK_NB;
+    while (::flock(m_fd, op) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+DBTable::~DBTable()
+{
+    if (m_fd >= 0) {
+        flush();
+        ::close(m_fd);
+    }
+    auto &tables = openTables();
+    auto it = tables.find(m_path);
+    if (it != tables.end() && it->expired())
+        tables.erase(it);
+}
+
+void DBTable::addClient(TableClient *client)
+{
+    m_clients.push_back(client);
+}
+
+void DBTable::removeClient(TableClient *client)
+{
+    m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), client), m_clients.end());
+}
+
+void DBTable::tellOthers(TableClient *except, int recNo)
+{
+    // A copy: a client may close itself from its notification.
+    const std::vector<TableClient *> clients = m_clients;
+    for (TableClient *c : clients) {
+        if (c != except && std::find(m_clients.begin(), m_clients.end(), c) != m_clients.end())
+            c->tableChanged(recNo);
+    }
+}
+
+bool DBTable::fillCache(int recNo)
+{
+    const int rl = m_layout.recordLength;
+    const int window = qMax(1, kReadAheadBytes / rl);
+    int first = recNo;
+    // Walking backwards: keep the records before this one.
+    if (m_cacheCount > 0 && recNo == m_cacheFirst - 1)
+        first = qMax(1, recNo - window + 1);
+    const int n = qMin(window, m_diskCount - first + 1);
+    m_cache.resize(qsizetype(n) * rl);
+    if (!preadAll(m_fd, m_cache.data(), qint64(n) * rl,
+                  m_layout.headerLength + qint64(first - 1) * rl)) {
+        m_cacheCount = 0;
+        m_error = QStringLiteral("errore di lettura in \"%1\"").arg(m_path);
+        return false;
+    }
+    m_cacheFirst = first;
+    m_cacheCount = n;
+    return true;
+}
+
+bool DBTable::read(int recNo, char *out)
+{
+    const int rl = m_layout.recordLength;
+    if (recNo < 1 || recNo > count())
+        return false;
+    if (recNo > m_diskCount) {
+        std::memcpy(out, m_pending.constData() + qsizetype(recNo - m_diskCount - 1) * rl,
+                    size_t(rl));
+        return true;
+    }
+    if (recNo < m_cacheFirst || recNo >= m_cacheFirst + m_cacheCount) {
+        if (!fillCache(recNo))
+            return false;
+    }
+    std::memcpy(out, m_cache.constData() + qsizetype(recNo - m_cacheFirst) * rl, size_t(rl));
+    return true;
+}
+
+bool DBTable::isDeleted(int recNo)
+{
+    if (recNo > m_diskCount && recNo <= count())
+        return m_pending.at(qsizetype(recNo - m_diskCount - 1) * m_layout.recordLength)
+               == DbfFormat::kDeleted;
+    if (recNo < m_cacheFirst || recNo >= m_cacheFirst + m_cacheCount) {
+        if (recNo < 1 || recNo > m_diskCount || !fillCache(recNo))
+            return false;
+    }
+    return m_cache.at(qsizetype(recNo - m_cacheFirst) * m_layout.recordLength)
+           == DbfFormat::kDeleted;
+}
+
+bool DBTable::write(int recNo, const char *record, TableClient *writer)
+{
+    const int rl = m_layout.recordLength;
+    if (!m_writable || recNo < 1 || recNo > count())
+        return false;
+    if (recNo > m_diskCount) {
+        std::memcpy(m_pending.data() + qsizetype(recNo - m_diskCount - 1) * rl, record,
+                    size_t(rl));
+    } else {
+        if (!pwriteAll(m_fd, record, rl, m_layout.headerLength + qint64(recNo - 1) * rl)) {
+            m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
+                          .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        if (recNo >= m_cacheFirst && recNo < m_cacheFirst + m_cacheCount)
+            std::memcpy(m_cache.data() + qsizetype(recNo - m_cacheFirst) * rl, record,
+                        size_t(rl));
+    }
+    m_modified = true;
+    for (auto &weak : m_orders) {
+        if (auto o = weak.lock())
+            o->update(recNo, record);
+    }
+    tellOthers(writer, recNo);
+    return true;
+}
+
+int DBTable::append(const char *record, TableClient *writer)
+{
+    if (!m_writable)
+        return 0;
+    m_pending.append(record, m_layout.recordLength);
+    ++m_pendingCount;
+    m_modified = true;
+    const int recNo = count();
+    for (auto &weak : m_orders) {
+        if (auto o = weak.lock())
+            o->update(recNo, record);
+    }
+    if (m_pending.size() >= kAppendBufferBytes && !writePending())
+        return 0;
+    tellOthers(writer, recNo);
+    return recNo;
+}
+
+bool DBTable::writePending()
+{
+    if (m_pendingCount == 0)
+        return true;
+    const int rl = m_layout.recordLength;
+    if (!pwriteAll(m_fd, m_pending.constData(), m_pending.size(),
+                   m_layout.headerLength + qint64(m_diskCount) * rl)) {
+        m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
+                      .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    m_diskCount += m_pendingCount;
+    m_pendingCount = 0;
+    m_pending.clear();
+    return true;
+}
+
+bool DBTable::flush()
+{
+    bool ok = true;
+    if (m_writable && m_fd >= 0) {
+        ok = writePending();
+        if (ok && m_modified) {
+            DbfFormat::setCountAndDate(m_header.data(), quint32(m_diskCount),
+                                       QDate::currentDate());
+            const qint64 end = m_layout.headerLength + qint64(m_diskCount) * m_layout.recordLength;
+            const char marker = DbfFormat::kFileEnd;
+            ok = pwriteAll(m_fd, m_header.constData(), 8, 0) && pwriteAll(m_fd, &marker, 1, end)
+                 && ::ftruncate(m_fd, off_t(end + 1)) == 0;
+            if (ok)
+                m_modified = false;
+            else
+                m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
+                              .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        }
+    }
+    for (auto &weak : m_orders) {
+        auto o = weak.lock();
+        QString why;
+        if (o && o->isDirty() && !o->write(why)) {
+            m_error = why;
+            ok = false;
+        }
+    }
+    m_orders.erase(std::remove_if(m_orders.begin(), m_orders.end(),
+                                  [](const std::weak_ptr<NtxOrder> &w) { return w.expired(); }),
+                   m_orders.end());
+    return ok;
+}
+
+bool DBTable::pack(bool zapAll, TableClient *requester)
+{
+    if (!m_writable) {
+        m_error = QStringLiteral("la tabella \"%1\" è in sola lettura").arg(m_path);
+        return false;
+    }
+    if (m_clients.size() > 1 || (m_clients.size() == 1 && m_clients.front() != requester)) {
+        m_error = QStringLiteral("la tabella \"%1\" è aperta anche altrove: impossibile "
+                                 "compattarla")
+                      .arg(m_path);
+        return false;
+    }
+    if (!m_exclusive && !lock(true, false)) {
+        lock(false, true); // a failed upgrade may have dropped the shared lock
+        m_error = QStringLiteral("la tabella \"%1\" è aperta da un altro programma: impossibile "
+                                 "compattarla")
+                      .arg(m_path);
+        return false;
+    }
+    const auto relock = [this] {
+        if (!m_exclusive)
+            lock(false, true);
+    };
+    if (!writePending()) {
+        relock();
+        return false;
+    }
+    // The new table goes to a temporary file beside this one and replaces it in one rename.
+    const int rl = m_layout.recordLength;
+    QByteArray body;
+    int kept = 0;
+    if (!zapAll) {
+        body.reserve(qsizetype(m_diskCount) * rl);
+        QByteArray rec(rl, ' ');
+        for (int r = 1; r <= m_diskCount; ++r) {
+            if (!read(r, rec.data())) {
+                relock();
+                return false;
+            }
+            if (rec.at(0) == DbfFormat::kDeleted)
+                continue;
+            body += rec;
+            ++kept;
+        }
+    }
+    QByteArray header = m_header;
+    DbfFormat::setCountAndDate(header.data(), quint32(kept), QDate::currentDate());
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(header) != header.size()
+        || out.write(body) != body.size() || !out.putChar(DbfFormat::kFileEnd) || !out.commit()) {
+        m_error = QStringLiteral("impossibile riscrivere \"%1\": %2").arg(m_path, out.errorString());
+        relock();
+        return false;
+    }
+    const int oldFd = m_fd;
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_fd = oldFd;
+        m_error = QStringLiteral("impossibile riaprire \"%1\"").arg(m_path);
+        return false;
+    }
+    lock(m_exclusive, true);
+    ::close(oldFd);
+    m_header = header;
+    m_diskCount = kept;
+    m_cacheCount = 0;
+    m_modified = false;
+    bool ok = true;
+    for (auto &weak : m_orders) {
+        if (auto o = weak.lock()) {
+            QString why;
+            if (!build(*o) || !o->write(why)) {
+                m_error = why;
+                ok = false;
+            }
+        }
+    }
+    tellOthers(requester, 0);
+    return ok;
+}
+
+std::shared_ptr<NtxOrder> DBTable::order(const QString &filePath) const
+{
+    for (const auto &weak : m_orders) {
+        auto o = weak.lock();
+        if (o && o->filePath() == filePath)
+            return o;
+    }
+    return {};
+}
+
+void DBTable::addOrder(const std::shared_ptr<NtxOrder> &order)
+{
+    m_orders.push_back(order);
+}
+
+bool DBTable::build(NtxOrder &order)
+{
+    order.clear();
+    order.reserve(count());
+    QByteArray rec(m_layout.recordLength, ' ');
+    for (int r = 1; r <= count(); ++r) {
+        if (!read(r, rec.data()))
+            return false;
+        order.appendUnsorted(r, rec.constData());
+    }
+    order.sortAll();
+    return true;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "runtime/DbfFormat.h"
+#include "runtime/NtxOrder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+// Someone who works on a table through DBTable and wants to hear about
+// changes made by others (the servers).
+class TableClient
+{
+public:
+    virtual ~TableClient() = default;
+    // recNo was rewritten by another client; 0: the whole file changed.
+    virtual void tableChanged(int recNo) = 0;
+};
+
+// The state of one open table file shared by every server on it in this
+// process: the descriptor with its lock, the layout, the record count, the
+// buffered appends and the orders kept in step with the records.
+class DBTable
+{
+public:
+    // The table already open in this process at path, or a new open of it.
+    // exclusive: nobody else in this or another process may have it open.
+    static std::shared_ptr<DBTable> acquire(const QString &path, bool exclusive, bool writable,
+                                            QString &error);
+    // The table open in this process at path (resolved), or null.
+    static std::shared_ptr<DBTable> findOpen(const QString &path);
+    ~DBTable();
+
+    DBTable(const DBTable &) = delete;
+    DBTable &operator=(const DBTable &) = delete;
+
+    const QString &path() const { return m_path; }
+    const DbfFormat::Layout &layout() const { return m_layout; }
+    int recordLength() const { return m_layout.recordLength; }
+    int count() const { return m_diskCount + m_pendingCount; }
+    bool isExclusive() const { return m_exclusive; }
+    bool isWritable() const { return m_writable; }
+    QString lastError() const { return m_error; }
+
+    void addClient(TableClient *client);
+    void removeClient(TableClient *client);
+    int clientCount() const { return int(m_clients.size()); }
+
+    // Copies record recNo (1..count) into out.
+    bool read(int recNo, char *out);
+    bool isDeleted(int recNo);
+    // Rewrites record recNo, keeps the orders in step and tells the other clients.
+    bool write(int recNo, const char *record, TableClient *writer);
+    // Adds a record at the end; returns its number, 0 on error.
+    int append(const char *record, TableClient *writer);
+    // Puts buffered records, the header's count and date and changed orders on disk.
+    bool flush();
+    // Forgets what was read ahead, so moves see other programs' writes.
+    void dropReadAhead() { m_cacheCount = 0; }
+
+    // Removes the records marked deleted (all of them with zap); refused
+    // while another client or process has the file open.
+    bool pack(bool zapAll, TableClient *requester);
+
+    // The order written to or read from filePath, shared by the servers.
+    std::shared_ptr<NtxOrder> order(const QString &filePath) const;
+    void addOrder(const std::shared_ptr<NtxOrder> &order);
+    // Fills an order from every record.
+    bool build(NtxOrder &order);
+
+    void tellOthers(TableClient *except, int recNo);
+
+private:
+    DBTable() = default;
+    bool openFile(QString &error);
+    bool lock(bool exclusive, bool wait);
+    bool writePending();
+    bool fillCache(int recNo);
+
+    QString m_path;
+    int m_fd = -1;
+    bool m_exclusive = false;
+    bool m_writable = false;
+    DbfFormat::Layout m_layout;
+    QByteArray m_header;
+    int m_diskCount = 0;   // records in the file
+    int m_pendingCount = 0; // appended records still in m_pending
+    QByteArray m_pending;
+    QByteArray m_cache;     // records read ahead
+    int m_cacheFirst = 0;
+    int m_cacheCount = 0;
+    bool m_modified = false; // the header's count and date need rewriting
+    QString m_error;
+    std::vector<TableClient *> m_clients;
+    std::vector<std::weak_ptr<NtxOrder>> m_orders;
+};

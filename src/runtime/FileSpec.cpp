@@ -1,0 +1,92 @@
+#include "runtime/FileSpec.h"
+
+#include "runtime/RuntimeSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString normalised(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+// The entry of folder whose name equals name without regard to case; name
+// itself when there is none.
+QString matchEntry(const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return name;
+    const QString exact = folder + name;
+    if (QFileInfo::exists(exact))
+        return name;
+    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    }
+    return name;
+}
+} // namespace
+
+FileSpec::FileSpec(const QString &fullName)
+{
+    const QString p = normalised(fullName);
+    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+    m_path = slash >= 0 ? p.left(slash + 1) : QString();
+    const QString name = p.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        m_fileName = name.left(dot);
+        m_extension = name.mid(dot);
+    } else {
+        m_fileName = name;
+    }
+}
+
+void FileSpec::setPath(const QString &path)
+{
+    m_path = normalised(path);
+    if (!m_path.isEmpty() && !m_path.endsWith(QLatin1Char('/')))
+        m_path += QLatin1Char('/');
+}
+
+QString FileSpec::fullPath() const
+{
+    return m_drive + m_path + m_fileName + m_extension;
+}
+
+bool FileSpec::find() const
+{
+    const QString full = fullPath();
+    if (m_fileName.isEmpty() && m_extension.isEmpty())
+        return false;
+    return QFileInfo(resolveFilePath(full)).isFile();
+}
+
+QString resolveFilePath(const QString &path)
+{
+    QString p = normalised(path);
+    if (p.isEmpty())
+        return p;
+    if (!p.contains(QLatin1Char('/')))
+        p = RuntimeSettings::getDefault() + p;
+    if (QFileInfo::exists(p))
+        return p;
+    // Walk the folders, matching each part without regard to case.
+    const bool absolute = p.startsWith(QLatin1Char('/'));
+    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString result = absolute ? QStringLiteral("/") : QString();
+    for (int i = 0; i < parts.size(); ++i) {
+        result += matchEntry(result, parts.at(i));
+        if (i + 1 < parts.size())
+            result += QLatin1Char('/');
+    }
+    if (p.endsWith(QLatin1Char('/')))
+        result += QLatin1Char('/');
+    return result;
+}

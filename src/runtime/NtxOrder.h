@@ -1,0 +1,63 @@
+#pragma once
+
+#include "runtime/DbfFormat.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+// One order of a table: its records sorted by the key of one field, kept in
+// memory and written out as a genuine NTX file (Clipper's B-tree layout).
+// Key bytes compare as unsigned bytes: C in code page 850 order, N by value,
+// D as YYYYMMDD.
+class NtxOrder
+{
+public:
+    NtxOrder(const QString &filePath, const QString &keyExpression, int fieldIndex,
+             const DBField &field, int fieldOffset);
+
+    // The field a key expression names ("NOME", "_Field->Nome", "Field->Nome");
+    // -1 when it is not a plain field of layout.
+    static int fieldOfExpression(const QString &expression, const DbfFormat::Layout &layout);
+    // Reads the key expression stored in an NTX file's header.
+    static bool readExpression(const QString &filePath, QString &expression, QString &error);
+
+    const QString &filePath() const { return m_filePath; }
+    const QString &expression() const { return m_expression; }
+    const DBField &field() const { return m_field; }
+    int size() const { return int(m_sorted.size()); }
+    int recordAt(int position) const { return m_sorted[size_t(position)]; }
+    int positionOf(int recNo) const;
+    bool isDirty() const { return m_dirty; }
+
+    // The key of a raw record (flag byte first).
+    std::string keyOfRecord(const char *record) const;
+    // The key a seek value stands for; cut to the field's width.
+    std::string keyOfValue(const QVariant &value, bool *partial) const;
+
+    void clear();
+    // Adds (recNo beyond the known ones) or repositions a record.
+    void update(int recNo, const char *record);
+    void reserve(int records);
+    // Sorts after a run of appendUnsorted calls.
+    void appendUnsorted(int recNo, const char *record);
+    void sortAll();
+
+    // First position whose key starts with (or, as a whole, is not less than) key.
+    int lowerBound(const std::string &key) const;
+    bool keyStartsWith(int position, const std::string &key) const;
+
+    bool write(QString &error);
+
+private:
+    bool less(int a, int b) const;
+
+    QString m_filePath;
+    QString m_expression;
+    int m_fieldIndex;
+    DBField m_field;
+    int m_offset;
+    std::vector<std::string> m_keys; // by record number - 1
+    std::vector<int> m_sorted;       // record numbers in key order (ties: record order)
+    bool m_dirty = true;
+};

@@ -1,0 +1,185 @@
+#include "runtime/RuntimeSettings.h"
+
+#include <QStandardPaths>
+#include <QTime>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+struct Settings
+{
+    bool exclusive = false;
+    bool deletedHidden = true;
+    QString defaultFolder; // empty: the program's data folder under XDG_DATA_HOME
+    int epoch = 1960;
+};
+
+Settings &settings()
+{
+    static Settings s;
+    return s;
+}
+
+int digitsAt(const QString &text, int &pos)
+{
+    int value = 0;
+    int count = 0;
+    while (pos < text.size() && text.at(pos).isDigit() && count < 5) {
+        value = value * 10 + text.at(pos).digitValue();
+        ++pos;
+        ++count;
+    }
+    return count ? value : -1;
+}
+} // namespace
+
+namespace RuntimeSettings {
+
+void setExclusive(bool on) { settings().exclusive = on; }
+bool exclusive() { return settings().exclusive; }
+void setDeleted(bool hide) { settings().deletedHidden = hide; }
+bool deletedHidden() { return settings().deletedHidden; }
+
+void setDefault(const QString &folder)
+{
+    QString f = folder;
+    f.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')))
+        f += QLatin1Char('/');
+    settings().defaultFolder = f;
+}
+
+QString getDefault()
+{
+    if (!settings().defaultFolder.isEmpty())
+        return settings().defaultFolder;
+    // Looked up each time so that a changed XDG_DATA_HOME (tests) is followed.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/Vesk/Zolvena/");
+}
+
+void setEpoch(int year) { settings().epoch = year; }
+int epoch() { return settings().epoch; }
+
+} // namespace RuntimeSettings
+
+QString DToC(const QDate &date)
+{
+    if (!date.isValid())
+        return QStringLiteral("  /  /    ");
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QDate CToD(const QString &text)
+{
+    const QString t = text.trimmed();
+    int pos = 0;
+    const int day = digitsAt(t, pos);
+    if (day < 0 || pos >= t.size() || t.at(pos) != QLatin1Char('/'))
+        return {};
+    ++pos;
+    const int month = digitsAt(t, pos);
+    if (month < 0 || pos >= t.size() || t.at(pos) != QLatin1Char('/'))
+        return {};
+    ++pos;
+    const int start = pos;
+    int year = digitsAt(t, pos);
+    if (year < 0 || pos != t.size())
+        return {};
+    const int yearDigits = pos - start;
+    if (yearDigits <= 2) {
+        const int epoch = RuntimeSettings::epoch();
+        year += epoch / 100 * 100;
+        if (year < epoch)
+            year += 100;
+    } else if (yearDigits != 4) {
+        return {};
+    }
+    return QDate(year, month, day); // invalid (null) when the day does not exist
+}
+
+QString DToS(const QDate &date)
+{
+    if (!date.isValid())
+        return QStringLiteral("        ");
+    return QStringLiteral("%1%2%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QDate SToD(const QString &text)
+{
+    if (text.size() != 8)
+        return {};
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const int y = text.left(4).toInt(&ok1);
+    const int m = text.mid(4, 2).toInt(&ok2);
+    const int d = text.mid(6, 2).toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3)
+        return {};
+    return QDate(y, m, d);
+}
+
+double Val(const QString &text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    const qsizetype start = i;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        ++i;
+    bool digits = false;
+    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+        ++i;
+        digits = true;
+    }
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    bool ok = false;
+    const double v = text.mid(start, i - start).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+double Round(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    // A few units in the last place, so 1.005 (stored as 1.00499...) rounds up.
+    const double nudge = std::abs(scaled) * 8 * DBL_EPSILON;
+    return std::round(scaled + std::copysign(nudge, scaled)) / scale;
+}
+
+QString Str(double value, int width, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    QString text;
+    if (std::isfinite(value)) {
+        double r = Round(value, decimals);
+        if (r == 0.0)
+            r = 0.0; // no "-0.00"
+        text = QString::number(r, 'f', decimals);
+    }
+    if (text.isEmpty() || text.size() > width)
+        return QString(width, QLatin1Char('*'));
+    return text.rightJustified(width, QLatin1Char(' '));
+}
+
+double Seconds()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}

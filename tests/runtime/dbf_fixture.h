@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TempDataDir.h"
+#include "runtime/DBFileSpec.h"
+#include "runtime/DBServer.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// A fresh data folder per test, the default data folder pointed at it, and
+// the driver's error reports collected instead of printed.
+class DbfTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The balance layout the program keeps one record per day in.
+    static DBStructure balanceFields();
+    // Creates name in the data folder with fields; fails the test on error.
+    QString createTable(const QString &name, const DBStructure &fields);
+    QByteArray fileBytes(const QString &path) const;
+    QString folder() const { return m_data.zolvena(); }
+
+    QStringList errors; // what the error hook was told
+
+private:
+    TempDataDir m_data;
+    DBServer::ErrorHook m_previousHook;
+};
