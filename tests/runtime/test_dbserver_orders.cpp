@@ -1,0 +1,252 @@
+#include "dbf_fixture.h"
+
+#include <QDate>
+#include <QFile>
+#include <QtEndian>
+#include <functional>
+
+namespace {
+const DBStructure kProvince = {{"NOME", 'C', 20, 0}, {"BACINO", 'C', 6, 0}, {"LATITUD", 'C', 4, 0}};
+
+void addProvinces(DBServer &db, const QStringList &names)
+{
+    for (const QString &n : names) {
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut("NOME", n));
+    }
+}
+
+QStringList walk(DBServer &db, const char *field = "NOME")
+{
+    QStringList out;
+    for (db.goTop(); !db.eof(); db.skip())
+        out << db.fieldGet(field).toString().trimmed();
+    return out;
+}
+
+struct NtxEntry
+{
+    quint32 recNo;
+    QByteArray key;
+};
+
+// Reads an NTX file the way any other NTX reader would: header, then the
+// B-tree in key order.
+bool readNtx(const QByteArray &bytes, QString &expression, int &keySize,
+             std::vector<NtxEntry> &entries)
+{
+    if (bytes.size() < 1024 || bytes.size() % 1024 != 0)
+        return false;
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    if (u16(0) != 6)
+        return false;
+    keySize = u16(14);
+    if (u16(12) != keySize + 8)
+        return false;
+    expression = QString::fromLatin1(bytes.constData() + 22);
+    std::function<bool(quint32, int)> visit = [&](quint32 page, int depth) {
+        if (page == 0 || page % 1024 != 0 || page >= quint32(bytes.size()) || depth > 20)
+            return false;
+        const int count = u16(page);
+        for (int i = 0; i <= count; ++i) {
+            const quint32 item = page + u16(page + 2 + 2 * i);
+            const quint32 child = u32(item);
+            if (child != 0 && !visit(child, depth + 1))
+                return false;
+            if (i < count)
+                entries.push_back({u32(item + 4), bytes.mid(item + 8, keySize)});
+        }
+        return true;
+    };
+    return visit(u32(4), 0);
+}
+} // namespace
+
+class OrderTest : public DbfTest
+{
+protected:
+    void SetUp() override
+    {
+        DbfTest::SetUp();
+        createTable("Province.IRR", kProvince);
+        DBServer db("Province.IRR");
+        addProvinces(db, {"MODENA", "BOLOGNA", "FORLI'", "+ MIA", "FERRARA", "BOLZANO"});
+    }
+};
+
+TEST_F(OrderTest, CreateIndexOrdersTheWalkAndWritesAnNtxFile)
+{
+    DBServer db("Province.IRR", false);
+    ASSERT_TRUE(db.createIndex("Province", "_Field->Nome"));
+    EXPECT_EQ(db.order(), 1);
+    EXPECT_EQ(walk(db),
+              (QStringList{"+ MIA", "BOLOGNA", "BOLZANO", "FERRARA", "FORLI'", "MODENA"}));
+    EXPECT_TRUE(QFile::exists(folder() + "Province.ntx"));
+    db.setOrder(0);
+    EXPECT_EQ(walk(db).first(), "MODENA");
+}
+
+struct SeekCase
+{
+    const char *key;
+    bool soft;
+    bool found;
+    const char *landsOn; // "" for end of file
+};
+
+class SeekTest : public OrderTest, public ::testing::WithParamInterface<SeekCase>
+{};
+
+TEST_P(SeekTest, SeekOnName)
+{
+    const SeekCase c = GetParam();
+    DBServer db("Province.IRR");
+    ASSERT_TRUE(db.createIndex("Province", "NOME"));
+    EXPECT_EQ(db.seek(QString::fromLatin1(c.key), c.soft), c.found);
+    EXPECT_EQ(db.found(), c.found);
+    EXPECT_EQ(db.eof(), QByteArray(c.landsOn).isEmpty());
+    EXPECT_EQ(db.fieldGet("NOME").toString().trimmed(), QString::fromLatin1(c.landsOn));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeekTest,
+    ::testing::Values(SeekCase{"FERRARA             ", false, true, "FERRARA"},
+                      SeekCase{"FERRARA", false, true, "FERRARA"},
+                      SeekCase{"BOL", false, true, "BOLOGNA"},
+                      SeekCase{"BOLZ", false, true, "BOLZANO"},
+                      SeekCase{"+ ", false, true, "+ MIA"},
+                      SeekCase{"FERRAR              ", false, false, ""},
+                      SeekCase{"FERRARAX", false, false, ""},
+                      SeekCase{"ferrara", false, false, ""},
+                      SeekCase{"ZZZ", false, false, ""},
+                      SeekCase{"CESENA", true, false, "FERRARA"},
+                      SeekCase{"ZZZ", true, false, ""}));
+
+TEST_F(OrderTest, TextKeysCompareInCodePage850ByteOrder)
+{
+    DBServer db("Province.IRR");
+    db.zap();
+    addProvinces(db, {"alfa", QStringLiteral("Ébano"), "Zeta", "Alfa"});
+    ASSERT_TRUE(db.createIndex("Nomi", "NOME"));
+    // 'É' is 0x90 in code page 850: after every ASCII letter.
+    EXPECT_EQ(walk(db), (QStringList{"Alfa", "Zeta", "alfa", QStringLiteral("Ébano")}));
+}
+
+TEST_F(OrderTest, OrdersFollowAppendKeyChangeDeleteAndPack)
+{
+    DBServer db("Province.IRR", false);
+    ASSERT_TRUE(db.createIndex("Province", "NOME"));
+    addProvinces(db, {"ANCONA"});
+    EXPECT_TRUE(db.seek("ANCONA"));
+    EXPECT_EQ(db.recNo(), 7);
+
+    ASSERT_TRUE(db.seek("MODENA"));
+    db.fieldPut("NOME", "CARPI");
+    db.goTop(); // the change is written back and the order follows
+    EXPECT_FALSE(db.seek("MODENA"));
+    EXPECT_TRUE(db.seek("CARPI"));
+
+    ASSERT_TRUE(db.seek("BOLOGNA"));
+    db.deleteRecord();
+    EXPECT_FALSE(db.seek("BOLOGNA"));
+    EXPECT_TRUE(db.seek("BOL")); // the hidden record is passed over
+    EXPECT_EQ(db.fieldGet("NOME").toString().trimmed(), "BOLZANO");
+
+    ASSERT_TRUE(db.pack());
+    EXPECT_EQ(db.recCount(), 6);
+    EXPECT_EQ(walk(db), (QStringList{"+ MIA", "ANCONA", "BOLZANO", "CARPI", "FERRARA", "FORLI'"}));
+    EXPECT_TRUE(db.seek("FERRARA"));
+    EXPECT_EQ(db.recNo(), 4);
+}
+
+TEST_F(OrderTest, WrittenNtxFileHoldsEveryKeyInOrder)
+{
+    DBServer db("Province.IRR");
+    for (int i = 0; i < 1500; ++i) { // enough for a tree of several levels
+        db.append();
+        db.fieldPut("NOME", QStringLiteral("P%1").arg((i * 7919) % 1500, 5, 10, QLatin1Char('0')));
+    }
+    ASSERT_TRUE(db.createIndex("Grande.ntx", "_Field->Nome"));
+    QString expression;
+    int keySize = 0;
+    std::vector<NtxEntry> entries;
+    ASSERT_TRUE(readNtx(fileBytes(folder() + "Grande.ntx"), expression, keySize, entries));
+    EXPECT_EQ(expression, "_Field->Nome");
+    EXPECT_EQ(keySize, 20);
+    ASSERT_EQ(entries.size(), size_t(db.recCount()));
+    for (size_t i = 1; i < entries.size(); ++i)
+        ASSERT_LE(entries[i - 1].key, entries[i].key);
+    for (const NtxEntry &e : entries) {
+        db.goTo(int(e.recNo));
+        ASSERT_EQ(db.fieldGet("NOME").toString().toLatin1(), e.key);
+    }
+}
+
+TEST_F(OrderTest, NtxFileIsRewrittenOnCommitAfterChanges)
+{
+    DBServer db("Province.IRR");
+    ASSERT_TRUE(db.createIndex("Province", "NOME"));
+    addProvinces(db, {"AAA"});
+    db.commit();
+    QString expression;
+    int keySize = 0;
+    std::vector<NtxEntry> entries;
+    ASSERT_TRUE(readNtx(fileBytes(folder() + "Province.ntx"), expression, keySize, entries));
+    ASSERT_EQ(entries.size(), 7u);
+    EXPECT_EQ(entries[1].key.trimmed(), "AAA");
+    EXPECT_EQ(entries[1].recNo, 7u);
+}
+
+TEST_F(OrderTest, SetIndexReadsTheKeyFromTheFileAndRebuildsAStaleOrder)
+{
+    {
+        DBServer db("Province.IRR");
+        ASSERT_TRUE(db.createIndex("PROVINCE", "_Field->Nome"));
+    }
+    {
+        DBServer db("Province.IRR"); // appends without the index: the file goes stale
+        addProvinces(db, {"AOSTA"});
+    }
+    DBServer db("Province.IRR");
+    ASSERT_TRUE(db.setIndex("province.ntx"));
+    EXPECT_EQ(db.orderCount(), 1);
+    EXPECT_EQ(db.order(), 1);
+    EXPECT_TRUE(db.seek("AOSTA"));
+    EXPECT_EQ(walk(db).mid(0, 2), (QStringList{"+ MIA", "AOSTA"}));
+}
+
+TEST_F(OrderTest, IndexFailuresAreRefused)
+{
+    DBServer db("Province.IRR");
+    EXPECT_FALSE(db.setIndex("Manca"));
+    EXPECT_FALSE(db.createIndex("Altro", "_Field->Nessuno"));
+    EXPECT_FALSE(db.seek("BOLOGNA")); // no active order
+    EXPECT_TRUE(db.eof());
+    EXPECT_FALSE(db.setOrder(3));
+    EXPECT_EQ(errors.size(), 3);
+}
+
+TEST_F(OrderTest, NumericAndDateKeysSeekExactly)
+{
+    createTable("Tem.TEM", {{"NPROG", 'N', 3, 0}, {"DATA", 'D', 8, 0}, {"MAX", 'N', 4, 1}});
+    DBServer db("Tem.TEM");
+    for (int day : {120, 5, 366, 60, 1}) {
+        db.append();
+        db.fieldPut("NPROG", day);
+        db.fieldPut("DATA", QDate(2023, 1, 1).addDays(day - 1));
+    }
+    ASSERT_TRUE(db.createIndex("Tem", "_Field->NProg"));
+    EXPECT_EQ(walk(db, "NPROG"), (QStringList{"1", "5", "60", "120", "366"}));
+    EXPECT_TRUE(db.seek(60));
+    EXPECT_DOUBLE_EQ(db.fieldGet("NPROG").toDouble(), 60);
+    EXPECT_TRUE(db.seek(5.0));
+    EXPECT_FALSE(db.seek(6));
+    EXPECT_FALSE(db.seek(12)); // not the first key beginning with "12"
+    EXPECT_TRUE(db.seek(120));
+
+    ASSERT_TRUE(db.createIndex("Date", "DATA"));
+    EXPECT_TRUE(db.seek(QDate(2023, 3, 1)));
+    EXPECT_DOUBLE_EQ(db.fieldGet("NPROG").toDouble(), 60);
+    EXPECT_FALSE(db.seek(QDate(2023, 3, 2)));
+}

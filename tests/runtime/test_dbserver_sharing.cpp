@@ -1,0 +1,213 @@
+#include "dbf_fixture.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+
+namespace {
+const DBStructure kDays = {{"NPROG", 'N', 3, 0}, {"PREC", 'N', 5, 1}};
+
+QList<int> codes(const QSignalSpy &spy)
+{
+    QList<int> out;
+    for (const auto &args : spy)
+        out << args.at(0).toInt();
+    return out;
+}
+
+// Another program holding the file: python's flock is the same system lock.
+class LockHolder
+{
+public:
+    LockHolder(const QString &path, bool exclusive)
+    {
+        const QString script = QStringLiteral(
+                                   "import fcntl,sys\n"
+                                   "f=open(sys.argv[1],'rb')\n"
+                                   "try:\n"
+                                   "    fcntl.flock(f,%1|fcntl.LOCK_NB)\n"
+                                   "    print('held',flush=True)\n"
+                                   "except OSError:\n"
+                                   "    print('busy',flush=True)\n"
+                                   "sys.stdin.read()\n")
+                                   .arg(exclusive ? "fcntl.LOCK_EX" : "fcntl.LOCK_SH");
+        m_process.start("python3", {"-c", script, path});
+        if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(10000))
+            m_answer = QString::fromLatin1(m_process.readLine()).trimmed();
+    }
+    ~LockHolder()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    QString answer() const { return m_answer; }
+
+private:
+    QProcess m_process;
+    QString m_answer;
+};
+} // namespace
+
+class SharingTest : public DbfTest
+{
+protected:
+    void SetUp() override
+    {
+        DbfTest::SetUp();
+        path = createTable("Bilancio.irr", kDays);
+        DBServer db(path);
+        for (int i = 1; i <= 3; ++i) {
+            db.append();
+            db.fieldPut("NPROG", i);
+        }
+    }
+    QString path;
+};
+
+TEST_F(SharingTest, TwoServersSeeEachOthersWrittenChanges)
+{
+    DBServer a(path);
+    DBServer b("BILANCIO.IRR");
+    ASSERT_TRUE(b.isOpen());
+    QSignalSpy bSpy(&b, &DBServer::notified);
+
+    a.goTo(2);
+    a.fieldPut("PREC", 12.5);
+    EXPECT_TRUE(bSpy.isEmpty()); // not yet written
+    a.skip();                    // the move writes the record back
+    EXPECT_EQ(codes(bSpy), QList<int>{NotifyFileChange});
+    b.goTo(2);
+    EXPECT_DOUBLE_EQ(b.fieldGet("PREC").toDouble(), 12.5);
+
+    // b sits on record 2 and re-reads it when a rewrites it.
+    a.goTo(2);
+    a.fieldPut("PREC", 3);
+    a.commit();
+    EXPECT_DOUBLE_EQ(b.fieldGet("PREC").toDouble(), 3.0);
+
+    a.append();
+    a.fieldPut("NPROG", 4);
+    EXPECT_EQ(b.recCount(), 4); // no commit needed in this process
+    b.goBottom();
+    EXPECT_EQ(b.recNo(), 4);
+    a.commit();
+    b.goBottom();
+    EXPECT_DOUBLE_EQ(b.fieldGet("NPROG").toDouble(), 4.0);
+}
+
+TEST_F(SharingTest, NotificationsCanBeSuspendedAndResumed)
+{
+    DBServer db(path);
+    QSignalSpy spy(&db, &DBServer::notified);
+    db.suspendNotification();
+    db.suspendNotification(); // nests
+    db.goTop();
+    db.fieldPut("PREC", 1);
+    db.skip();
+    db.notify(NotifyFileChange);
+    db.resetNotification();
+    EXPECT_TRUE(db.notificationsSuspended());
+    db.deleteRecord();
+    db.resetNotification();
+    EXPECT_FALSE(db.notificationsSuspended());
+    EXPECT_TRUE(spy.isEmpty());
+    db.notify(NotifyFileChange);
+    EXPECT_EQ(codes(spy), QList<int>{NotifyFileChange});
+}
+
+TEST_F(SharingTest, MovesAndChangesAreNotified)
+{
+    DBServer db(path);
+    QSignalSpy spy(&db, &DBServer::notified);
+    db.goBottom();
+    db.append();
+    db.fieldPut("NPROG", 9);
+    db.deleteRecord();
+    db.goTop();
+    db.close();
+    EXPECT_EQ(codes(spy),
+              (QList<int>{NotifyIntentToMove, NotifyGoBottom, NotifyIntentToMove, NotifyAppend,
+                          NotifyFieldChange, NotifyDelete, NotifyIntentToMove, NotifyGoTop,
+                          NotifyClose}));
+}
+
+TEST_F(SharingTest, ExclusiveOpenKeepsOthersOutInThisProcess)
+{
+    DBServer shared(path);
+    DBServer exclusive(path, false);
+    EXPECT_FALSE(exclusive.isOpen());
+    shared.close();
+    ASSERT_TRUE(exclusive.open(path, false));
+    EXPECT_FALSE(exclusive.isShared());
+    DBServer late(path);
+    EXPECT_FALSE(late.isOpen());
+    EXPECT_FALSE(late.status().isEmpty());
+}
+
+TEST_F(SharingTest, ExclusiveSettingDecidesTheDefault)
+{
+    RuntimeSettings::setExclusive(true);
+    DBServer first(path);
+    RuntimeSettings::setExclusive(false);
+    EXPECT_FALSE(first.isShared());
+    DBServer second(path);
+    EXPECT_FALSE(second.isOpen());
+}
+
+TEST_F(SharingTest, PackIsRefusedWhileAnotherServerHasTheFile)
+{
+    DBServer a(path);
+    DBServer b(path);
+    a.deleteRecord();
+    EXPECT_FALSE(a.pack());
+    EXPECT_EQ(a.recCount(), 3);
+    b.close();
+    EXPECT_TRUE(a.pack());
+    EXPECT_EQ(a.recCount(), 2);
+}
+
+TEST_F(SharingTest, ExclusiveHoldOfAnotherProgramIsRespected)
+{
+    LockHolder other(path, true);
+    ASSERT_EQ(other.answer(), "held");
+    DBServer db(path);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(SharingTest, SharedUseOfAnotherProgramBlocksExclusiveOpenAndPack)
+{
+    LockHolder other(path, false);
+    ASSERT_EQ(other.answer(), "held");
+    DBServer exclusive(path, false);
+    EXPECT_FALSE(exclusive.isOpen());
+    DBServer shared(path);
+    ASSERT_TRUE(shared.isOpen());
+    shared.deleteRecord();
+    EXPECT_FALSE(shared.pack());
+    EXPECT_EQ(shared.recCount(), 3);
+    EXPECT_TRUE(shared.goTop()); // still usable after the refused pack
+}
+
+TEST_F(SharingTest, OurExclusiveOpenKeepsAnotherProgramOut)
+{
+    DBServer db(path, false);
+    ASSERT_TRUE(db.isOpen());
+    LockHolder other(path, false);
+    EXPECT_EQ(other.answer(), "busy");
+}
+
+TEST_F(SharingTest, ReadOnlyServerRefusesChanges)
+{
+    DBServer db(path, true, true);
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_TRUE(db.isReadOnly());
+    EXPECT_FALSE(db.fieldPut("PREC", 1));
+    EXPECT_FALSE(db.append());
+    EXPECT_FALSE(db.deleteRecord());
+    EXPECT_FALSE(db.pack());
+    EXPECT_EQ(errors.size(), 4);
+    EXPECT_EQ(db.recCount(), 3);
+}
