@@ -1,0 +1,600 @@
+#include "controls/rightSLE.h"
+
+#include "controls/PECalendarModel.h"
+#include "controls/PopupPlacement.h"
+#include "controls/dlgPECalendar.h"
+#include "data/FieldSpec.h"
+#include "gui/Beep.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace {
+// The picture formatter of a date: two digits, two digits, four digits; an
+// empty date shows as "  /  /    ".
+const QString kDateMask = QStringLiteral("00/00/0000");
+
+bool isClipboardKey(int key)
+{
+    return key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_Z;
+}
+
+bool isNumericEditingKey(int key)
+{
+    return key == Qt::Key_Backspace || key == Qt::Key_End || key == Qt::Key_Home
+        || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Delete;
+}
+
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+} // namespace
+
+rightSLE::rightSLE(QWidget *owner)
+    : QLineEdit(owner)
+{
+    // The thousands separator of the program's number format (a comma), then
+    // the characters a formatted amount may carry.
+    cStripChars = QStringLiteral(",()$ ");
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &) {
+        // Texts the program writes become the last accepted text; what the
+        // user types is only accepted once checked.
+        if (!m_userEditing && isDateEdit() && (valueIsEmpty() || dateValue().isValid()))
+            m_acceptedText = TextValue();
+    });
+}
+
+rightSLE::~rightSLE() = default;
+
+void rightSLE::setFieldSpec(std::shared_ptr<FieldSpec> spec)
+{
+    m_fieldSpec = std::move(spec);
+    applyPicture();
+}
+
+void rightSLE::setPicture(const QString &picture)
+{
+    m_picture = picture;
+    applyPicture();
+}
+
+QString rightSLE::picture() const
+{
+    if (!m_picture.isEmpty() || !m_fieldSpec)
+        return m_picture;
+    return m_fieldSpec->picture();
+}
+
+char rightSLE::valType() const
+{
+    return m_fieldSpec ? m_fieldSpec->valType() : 0;
+}
+
+bool rightSLE::isNumericEdit() const
+{
+    return valType() == 'N' || (valType() == 'C' && picture().contains(QLatin1String("99:99")));
+}
+
+void rightSLE::applyPicture()
+{
+    if (isDateEdit()) {
+        const QDate date = dateValue();
+        setInputMask(kDateMask);
+        setText(DToC(date));
+        m_acceptedText = TextValue();
+    } else {
+        setInputMask(QString());
+        if (m_fieldSpec && m_fieldSpec->valType() == 'C' && m_fieldSpec->length() > 0)
+            setMaxLength(m_fieldSpec->length());
+    }
+}
+
+QString rightSLE::TextValue() const
+{
+    return inputMask().isEmpty() ? text() : displayText();
+}
+
+void rightSLE::setTextValue(const QString &text)
+{
+    setText(text);
+}
+
+QVariant rightSLE::Value() const
+{
+    switch (valType()) {
+    case 'D':
+        return dateValue();
+    case 'N': {
+        QString t = text();
+        for (const QChar c : cStripChars)
+            t.remove(c);
+        return Val(t);
+    }
+    default:
+        return text();
+    }
+}
+
+void rightSLE::setValue(const QVariant &value)
+{
+    switch (valType()) {
+    case 'D':
+        setDateValue(value.toDate());
+        break;
+    case 'N':
+        setText(Str(value.toDouble(), m_fieldSpec->length(), m_fieldSpec->decimals()));
+        break;
+    default:
+        setText(value.toString());
+        break;
+    }
+}
+
+QDate rightSLE::dateValue() const
+{
+    QString t = text();
+    t.remove(QLatin1Char(' '));
+    return CToD(t);
+}
+
+void rightSLE::setDateValue(const QDate &date)
+{
+    setText(DToC(date));
+}
+
+bool rightSLE::valueIsEmpty() const
+{
+    switch (valType()) {
+    case 'D':
+        return !dateValue().isValid();
+    case 'N':
+        return Value().toDouble() == 0.0;
+    default:
+        return text().trimmed().isEmpty();
+    }
+}
+
+QString rightSLE::ZeroPad() const
+{
+    const QVariant v = Value();
+    const double n = v.typeId() == QMetaType::QString ? Val(v.toString()) : v.toDouble();
+    const qint64 whole = qRound64(n);
+    const int width = int(TextValue().size());
+    const QString digits = QString::number(whole < 0 ? -whole : whole);
+    if (whole < 0)
+        return QLatin1Char('-') + digits.rightJustified(std::max(width - 1, 0), QLatin1Char('0'));
+    return digits.rightJustified(width, QLatin1Char('0'));
+}
+
+QAbstractButton *rightSLE::PB() const
+{
+    return oPB;
+}
+
+bool rightSLE::ObeyFocus(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        lObeyFocus = value.toBool();
+    return lObeyFocus;
+}
+
+bool rightSLE::ProcessEnterKey(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        lSkipEnter = !value.toBool();
+    return lSkipEnter;
+}
+
+bool rightSLE::DoubleAsToday(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        lDoubleAsToday = value.toBool();
+    return lDoubleAsToday;
+}
+
+void rightSLE::ProcessNum(QKeyEvent *event)
+{
+    // The right-aligned numeric entry replaces this; until then characters,
+    // Backspace and Delete edit the text as a plain line edit does, and the
+    // caret keys are left to the line edit after this call.
+    const int key = event->key();
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete || !event->text().isEmpty()) {
+        m_userEditing = true;
+        QLineEdit::keyPressEvent(event);
+        m_userEditing = false;
+    }
+}
+
+QString rightSLE::SetField(const QString &text, int /*sign*/)
+{
+    // The numeric entry formats the text through the field rule here.
+    return text;
+}
+
+void rightSLE::InvalidAction()
+{
+    Beep::play();
+}
+
+void rightSLE::ShowCalc()
+{
+    // The popup calculator of a numeric edit opens here.
+}
+
+bool rightSLE::RSLEPaste()
+{
+    // The numeric entry replays the clipboard as typed keys here.
+    if (QGuiApplication::clipboard()->text().isEmpty())
+        return false;
+    paste();
+    return true;
+}
+
+int rightSLE::ProcessEnter()
+{
+    if (nDirection == 1)
+        focusNextChild();
+    else if (nDirection == 2)
+        focusPreviousChild();
+    return 1;
+}
+
+void rightSLE::CalKeyDown(QKeyEvent *event)
+{
+    const QDate date = dateValue();
+    if (!date.isValid())
+        return;
+    if (event->key() == Qt::Key_Plus)
+        putDate(date.addDays(1));
+    else if (event->key() == Qt::Key_Minus)
+        putDate(date.addDays(-1));
+}
+
+void rightSLE::SetOrigin(QWidget *popup)
+{
+    const QRect edit(mapToGlobal(QPoint(0, 0)), size());
+    QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect available
+        = where ? where->availableGeometry() : QRect(QPoint(0, 0), QSize(800, 600));
+    popup->move(popupPlace(edit, popup->frameGeometry().size(), available));
+}
+
+void rightSLE::ShowCalendar()
+{
+    // With a button attached and "double click as today" on, a double click
+    // in the edit itself writes today's date instead.
+    if (oPB && lDoubleAsToday && !lSendFromButton) {
+        putDate(QDate::currentDate());
+        return;
+    }
+    lSendFromButton = false;
+    if (FirstDayOfTheWeek == 99)
+        FirstDayOfTheWeek = CalendarDates::LocaleFirstDayOfWeek(QLocale());
+
+    dlgPECalendar popup(window(), this);
+    SetOrigin(&popup);
+    popup.run();
+    if (popup.dSelected.isValid())
+        putDate(popup.dSelected);
+    setFocus(Qt::PopupFocusReason);
+}
+
+void rightSLE::putDate(const QDate &date)
+{
+    setText(DToC(date));
+    m_acceptedText = TextValue();
+    m_valueChanged = true;
+    setModified(true);
+    emit valueEdited();
+}
+
+bool rightSLE::acceptTypedDate()
+{
+    const bool wasModified = isModified();
+    QString digits = text();
+    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('/'));
+    const QDate date = dateValue();
+    if (!digits.isEmpty() && !date.isValid()) {
+        InvalidAction();
+        setText(m_acceptedText);
+        setModified(wasModified);
+        return false;
+    }
+    const QString shown = date.isValid() ? DToC(date) : DToC(QDate());
+    const bool changed = shown != m_acceptedText;
+    if (TextValue() != shown)
+        setText(shown);
+    m_acceptedText = shown;
+    setModified(wasModified || changed);
+    if (changed) {
+        m_valueChanged = true;
+        emit valueEdited();
+    }
+    return true;
+}
+
+bool rightSLE::hasMethod(const QByteArray &name) const
+{
+    return metaObject()->indexOfMethod(QMetaObject::normalizedSignature(name + "()")) >= 0;
+}
+
+void rightSLE::runMethod(const QByteArray &name)
+{
+    QMetaObject::invokeMethod(this, name.constData(), Qt::DirectConnection);
+}
+
+void rightSLE::doubleClickAction()
+{
+    if (isReadOnly() || !isEnabled())
+        return;
+    if (isDateEdit()) {
+        if (hasMethod(symMethod))
+            runMethod(symMethod);
+    } else if (isNumericEdit()) {
+        setFocus(Qt::MouseFocusReason);
+        selectAll();
+        lSelectAll = true;
+    }
+}
+
+bool rightSLE::ContextCommand(int commandId)
+{
+    if (!isDateEdit() || isReadOnly())
+        return false;
+    if (commandId == kCommandToday) {
+        putDate(QDate::currentDate());
+        return true;
+    }
+    if (commandId == kCommandCalendar && hasMethod(symMethod)) {
+        // The menu asks for the calendar itself, never today's date.
+        const bool saved = lDoubleAsToday;
+        lDoubleAsToday = false;
+        runMethod(symMethod);
+        lDoubleAsToday = saved;
+        return true;
+    }
+    return false;
+}
+
+void rightSLE::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const int key = event->key();
+
+    // The clipboard keys are the edit's own.
+    if (lClipboardKeys && ctrl && !alt && !isReadOnly() && isClipboardKey(key)) {
+        m_userEditing = true;
+        switch (key) {
+        case Qt::Key_X:
+            if (valType() == 'N') {
+                cut();
+                const int finish = cursorPosition();
+                setText(SetField(text(), 1));
+                setCursorPosition(finish);
+            } else {
+                cut();
+            }
+            break;
+        case Qt::Key_C:
+            copy();
+            break;
+        case Qt::Key_V:
+            if (valType() == 'N')
+                RSLEPaste();
+            else
+                paste();
+            break;
+        case Qt::Key_Z:
+            undo();
+            break;
+        }
+        m_userEditing = false;
+        event->accept();
+        return;
+    }
+
+    if (isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (ctrl && hasMethod(symMethod)) {
+            // Runs as a double click once this key has been handled.
+            QMetaObject::invokeMethod(this, &rightSLE::doubleClickAction, Qt::QueuedConnection);
+            event->accept();
+            return;
+        }
+        if (!lSkipEnter) {
+            if (!isDateEdit() || acceptTypedDate())
+                ProcessEnter();
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+
+    if (isDateEdit()) {
+        const QString typed = event->text();
+        if ((mods & Qt::KeypadModifier) && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
+            const bool isDate = dateValue().isValid();
+            CalKeyDown(event);
+            if (!isDate)
+                InvalidAction(); // the sign that would follow is refused
+            event->accept();
+            return;
+        }
+        if (typed == QLatin1String("+") || typed == QLatin1String("-")) {
+            if (!dateValue().isValid())
+                InvalidAction();
+            event->accept();
+            return;
+        }
+    } else if (isNumericEdit()) {
+        if (isNumericEditingKey(key)) {
+            if (!(lClipboardKeys && shift && (key == Qt::Key_Left || key == Qt::Key_Right)))
+                ProcessNum(event);
+            if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+                event->accept();
+                return;
+            }
+        } else if (!event->text().isEmpty() && !(ctrl && lClipboardKeys)) {
+            ProcessNum(event);
+            event->accept();
+            return;
+        }
+    }
+
+    m_userEditing = true;
+    QLineEdit::keyPressEvent(event);
+    m_userEditing = false;
+}
+
+void rightSLE::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && !isReadOnly() && !isDateEdit() && !isNumericEdit())
+        setFocus(Qt::MouseFocusReason); // the context menu then opens on a focused edit
+    QLineEdit::mousePressEvent(event);
+}
+
+void rightSLE::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (isReadOnly()) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (isDateEdit() && hasMethod(symMethod)) {
+        event->accept();
+        runMethod(symMethod);
+        return;
+    }
+    if (isNumericEdit()) {
+        event->accept();
+        doubleClickAction();
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void rightSLE::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (m_focusSelect == 0)
+        lSelectAll = true;
+    if (valueIsEmpty() || lObeyFocus || lRememberPosition) {
+        // After the line edit's own focus handling has placed its caret.
+        QMetaObject::invokeMethod(this, &rightSLE::placeCaretOnFocus, Qt::QueuedConnection);
+    }
+}
+
+void rightSLE::placeCaretOnFocus()
+{
+    if (lRememberPosition && nSavedCaret >= 0) {
+        setCursorPosition(nSavedCaret);
+        return;
+    }
+    const QString shown = TextValue();
+    switch (m_focusSelect) {
+    case 2:
+        setCursorPosition(0); // every picture of the program takes input at its start
+        break;
+    case 3:
+        setCursorPosition(int(shown.size()));
+        break;
+    case 1:
+        setSelection(0, int(withoutTrailingBlanks(shown).size()));
+        break;
+    case 4:
+        setCursorPosition(int(withoutTrailingBlanks(shown).size()));
+        break;
+    case 0:
+        selectAll();
+        lSelectAll = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void rightSLE::focusOutEvent(QFocusEvent *event)
+{
+    nSavedCaret = hasSelectedText() ? selectionStart() : cursorPosition();
+    QLineEdit::focusOutEvent(event);
+    // A context menu of the edit keeps the typing going on.
+    if (isDateEdit() && !isReadOnly() && event->reason() != Qt::PopupFocusReason)
+        acceptTypedDate();
+}
+
+void rightSLE::attachButton(QAbstractButton *button)
+{
+    oPB = button;
+}
+
+void rightSLE::Enable()
+{
+    ReadOnly(false);
+    if (oPB)
+        oPB->setEnabled(true);
+    setEnabled(true);
+}
+
+void rightSLE::Disable()
+{
+    ReadOnly(true);
+    if (oPB)
+        oPB->setEnabled(false);
+    setEnabled(false);
+}
+
+void rightSLE::Show()
+{
+    show();
+    ShowPB();
+}
+
+void rightSLE::Hide()
+{
+    if (oPB)
+        oPB->hide();
+    hide();
+}
+
+void rightSLE::Destroy()
+{
+    if (oPB)
+        oPB->deleteLater();
+    deleteLater();
+}
+
+void rightSLE::ShowPB()
+{
+    if (!oPB)
+        return;
+    if (isVisible())
+        oPB->show();
+    if (isReadOnly() || !isEnabled())
+        Disable();
+}
+
+bool rightSLE::ReadOnly(bool readOnly)
+{
+    setReadOnly(readOnly);
+    if (oPB)
+        oPB->setEnabled(!readOnly);
+    return readOnly;
+}
