@@ -3,6 +3,7 @@
 #include "runtime/RuntimeSettings.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 void DbfTest::SetUp()
 {
@@ -41,4 +42,10 @@ QByteArray DbfTest::fileBytes(const QString &path) const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QString DbfTest::systemPython()
+{
+    const QString debian = QStringLiteral("/usr/bin/python3");
+    return QFileInfo(debian).isExecutable() ? debian : QStringLiteral("python3");
 }

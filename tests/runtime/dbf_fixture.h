@@ -11,6 +11,10 @@
 // the driver's error reports collected instead of printed.
 class DbfTest : public ::testing::Test
 {
+public:
+    // Debian's own python3 (where python3-dbfread lives), else the first on PATH.
+    static QString systemPython();
+
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -31,7 +31,7 @@ public:
                                    "    print('busy',flush=True)\n"
                                    "sys.stdin.read()\n")
                                    .arg(exclusive ? "fcntl.LOCK_EX" : "fcntl.LOCK_SH");
-        m_process.start("python3", {"-c", script, path});
+        m_process.start(DbfTest::systemPython(), {"-c", script, path});
         if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(10000))
             m_answer = QString::fromLatin1(m_process.readLine()).trimmed();
     }

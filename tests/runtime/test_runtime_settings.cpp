@@ -1,0 +1,137 @@
+#include "runtime/RuntimeSettings.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+TEST(RuntimeSettingsTest, StartUpValues)
+{
+    EXPECT_FALSE(RuntimeSettings::exclusive());
+    EXPECT_TRUE(RuntimeSettings::deletedHidden());
+    EXPECT_EQ(RuntimeSettings::epoch(), 1960);
+    EXPECT_EQ(RuntimeSettings::getDefault(),
+              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                  + "/Vesk/Zolvena/");
+}
+
+TEST(RuntimeSettingsTest, DefaultFolderIsGivenBackWithATrailingSlash)
+{
+    RuntimeSettings::setDefault("/tmp/dati");
+    EXPECT_EQ(RuntimeSettings::getDefault(), "/tmp/dati/");
+    RuntimeSettings::setDefault("C:\\Vesk\\Zolvena");
+    EXPECT_EQ(RuntimeSettings::getDefault(), "C:/Vesk/Zolvena/");
+    RuntimeSettings::setDefault(QString());
+}
+
+struct DateTextCase
+{
+    const char *text;
+    QDate date;
+};
+
+class CToDTest : public ::testing::TestWithParam<DateTextCase>
+{};
+
+TEST_P(CToDTest, ReadsDayMonthYear)
+{
+    EXPECT_EQ(CToD(QString::fromLatin1(GetParam().text)), GetParam().date);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CToDTest,
+                         ::testing::Values(DateTextCase{"01/03/2024", QDate(2024, 3, 1)},
+                                           DateTextCase{"1/3/2024", QDate(2024, 3, 1)},
+                                           DateTextCase{" 29/02/2024 ", QDate(2024, 2, 29)},
+                                           DateTextCase{"01/03/24", QDate(2024, 3, 1)},
+                                           DateTextCase{"01/03/60", QDate(1960, 3, 1)},
+                                           DateTextCase{"01/03/59", QDate(2059, 3, 1)},
+                                           DateTextCase{"29/02/2023", QDate()},
+                                           DateTextCase{"31/13/2024", QDate()},
+                                           DateTextCase{"  /  /    ", QDate()},
+                                           DateTextCase{"", QDate()},
+                                           DateTextCase{"2024-03-01", QDate()},
+                                           DateTextCase{"01/03/202", QDate()},
+                                           DateTextCase{"1/3/2024x", QDate()}));
+
+TEST(RuntimeSettingsTest, EpochMovesTheTwoDigitWindow)
+{
+    RuntimeSettings::setEpoch(1990);
+    EXPECT_EQ(CToD("01/01/89"), QDate(2089, 1, 1));
+    EXPECT_EQ(CToD("01/01/90"), QDate(1990, 1, 1));
+    RuntimeSettings::setEpoch(1960);
+}
+
+TEST(RuntimeSettingsTest, DateTextsAreFixedWhateverTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(DToC(QDate(2024, 3, 1)), "01/03/2024");
+    EXPECT_EQ(DToC(QDate()), "  /  /    ");
+    EXPECT_EQ(DToS(QDate(2024, 3, 1)), "20240301");
+    EXPECT_EQ(DToS(QDate()), "        ");
+    EXPECT_EQ(SToD("20240301"), QDate(2024, 3, 1));
+    EXPECT_TRUE(SToD("        ").isNull());
+    EXPECT_TRUE(SToD("2024031").isNull());
+    QLocale::setDefault(QLocale::c());
+}
+
+struct ValCase
+{
+    const char *text;
+    double value;
+};
+
+class ValTest : public ::testing::TestWithParam<ValCase>
+{};
+
+TEST_P(ValTest, ReadsTheLeadingNumber)
+{
+    EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(GetParam().text)), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValTest,
+                         ::testing::Values(ValCase{"12.5", 12.5}, ValCase{"  -3.25", -3.25},
+                                           ValCase{"+4", 4}, ValCase{"7abc", 7},
+                                           ValCase{".5", 0.5}, ValCase{"5.", 5},
+                                           ValCase{"", 0}, ValCase{"abc", 0},
+                                           ValCase{"-", 0}, ValCase{"1,5", 1},
+                                           ValCase{"090", 90}));
+
+struct StrCase
+{
+    double value;
+    int width;
+    int decimals;
+    const char *text;
+};
+
+class StrTest : public ::testing::TestWithParam<StrCase>
+{};
+
+TEST_P(StrTest, RightAlignsAndRoundsHalfAwayFromZero)
+{
+    const StrCase c = GetParam();
+    EXPECT_EQ(Str(c.value, c.width, c.decimals), QString::fromLatin1(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrTest,
+                         ::testing::Values(StrCase{2.5, 3, 0, "  3"}, StrCase{-2.5, 3, 0, " -3"},
+                                           StrCase{1.005, 6, 2, "  1.01"},
+                                           StrCase{2.675, 6, 2, "  2.68"},
+                                           StrCase{-0.001, 5, 2, " 0.00"},
+                                           StrCase{123.456, 7, 2, " 123.46"},
+                                           StrCase{1000, 3, 0, "***"},
+                                           StrCase{0, 4, 1, " 0.0"}));
+
+TEST(RuntimeSettingsTest, RoundIsHalfAwayFromZero)
+{
+    EXPECT_DOUBLE_EQ(Round(0.125, 2), 0.13);
+    EXPECT_DOUBLE_EQ(Round(-0.125, 2), -0.13);
+    EXPECT_DOUBLE_EQ(Round(1.2345, 0), 1.0);
+    EXPECT_DOUBLE_EQ(Round(12.5, 0), 13.0);
+}
+
+TEST(RuntimeSettingsTest, SecondsAreSinceMidnight)
+{
+    const double s = Seconds();
+    EXPECT_GE(s, 0.0);
+    EXPECT_LT(s, 86400.0);
+}
