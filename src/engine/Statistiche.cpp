@@ -1,0 +1,110 @@
+#include "engine/Statistiche.h"
+
+#include "runtime/DBServer.h"
+#include "runtime/RuntimeSettings.h"
+
+namespace {
+
+QDate dataDelRecord(const DBServer &server)
+{
+    return server.fieldGet(QStringLiteral("DATA")).toDate();
+}
+
+double numero(const DBServer &server, const char *campo)
+{
+    return server.fieldGet(QLatin1String(campo)).toDouble();
+}
+
+// Moves to the first record dated giorno, or past the last record when the
+// balance has none: a plain scan, since the balance carries no index.
+void trovaGiorno(DBServer &server, const QDate &giorno)
+{
+    server.goTop();
+    while (!server.eof() && dataDelRecord(server) != giorno)
+        server.skip();
+}
+
+} // namespace
+
+std::optional<double> Statistiche::mediaEtf() const
+{
+    if (giorni == 0)
+        return std::nullopt;
+    return sommaEtf / giorni;
+}
+
+std::optional<double> Statistiche::mediaEtc() const
+{
+    if (giorni == 0)
+        return std::nullopt;
+    return sommaEtc / giorni;
+}
+
+LimitiBilancio LeggiLimitiBilancio(DBServer &server)
+{
+    LimitiBilancio limiti;
+    server.goBottom();
+    if (!server.eof())
+        limiti.ultimaData = dataDelRecord(server);
+    server.goTop();
+    if (!server.eof())
+        limiti.primaData = dataDelRecord(server);
+    return limiti;
+}
+
+bool PeriodoValido(const QDate &inizio, const QDate &fine, const LimitiBilancio &limiti)
+{
+    if (!inizio.isValid() || !fine.isValid())
+        return false;
+    if (!limiti.primaData.isValid() || !limiti.ultimaData.isValid())
+        return false;
+    return limiti.primaData <= inizio && inizio <= fine && fine <= limiti.ultimaData;
+}
+
+Statistiche CalcolaStatistiche(DBServer &bilancio, const QDate &inizio, const QDate &fine)
+{
+    Statistiche s;
+    // The grid attached to the server must not follow every skip of the scan.
+    bilancio.suspendNotification();
+    trovaGiorno(bilancio, inizio);
+    // Stops at the first record after the period even when the day right
+    // after the end is missing from the balance.
+    while (!bilancio.eof()) {
+        const QDate giorno = dataDelRecord(bilancio);
+        if (giorno.isValid() && giorno > fine)
+            break;
+        const double irri = numero(bilancio, "IRRI");
+        const double prec = numero(bilancio, "PREC");
+        s.sommaIrri += irri;
+        if (irri > 0)
+            ++s.giorniIrrigazione;
+        s.sommaPrec += prec;
+        if (prec > 0)
+            ++s.giorniPioggia;
+        s.sommaEtf += numero(bilancio, "ETF");
+        s.sommaEtc += numero(bilancio, "ETC");
+        ++s.giorni;
+        bilancio.skip();
+    }
+    trovaGiorno(bilancio, inizio);
+    bilancio.resetNotification();
+    bilancio.notify(NotifyFileChange);
+    return s;
+}
+
+QString FormattaStatistica(double value, int decimals)
+{
+    const QString text = Str(value, 8, decimals);
+    if (!text.startsWith(QLatin1Char('*')))
+        return text;
+    // Wider than its field: shown whole instead of as asterisks.
+    double r = Round(value, decimals);
+    if (r == 0.0)
+        r = 0.0;
+    return QString::number(r, 'f', decimals);
+}
+
+QString FormattaStatistica(const std::optional<double> &value, int decimals)
+{
+    return value ? FormattaStatistica(*value, decimals) : QString();
+}

@@ -1,0 +1,323 @@
+#include "views/Principale.h"
+
+#include "data/Bilancio.h"
+#include "data/SessionState.h"
+#include "runtime/DBServer.h"
+#include "views/BilancioBrowser.h"
+#include "views/BilancioModel.h"
+#include "views/MenuPrincipale.h"
+#include "views_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+// Records the commands whose dialogs belong to other windows.
+class PrincipaleRegistrato : public Principale
+{
+public:
+    using Principale::Principale;
+
+    QStringList chiamate;
+    QDate dataModifica;
+
+    void Inserisci() override { chiamate << "Inserisci"; }
+    void Modifica2() override { chiamate << "Modifica2"; }
+    void ApriCancellaRecord() override { chiamate << "ApriCancellaRecord"; }
+    void StampaBilancio() override { chiamate << "StampaBilancio"; }
+    void EsportaFile() override { chiamate << "EsportaFile"; }
+    void Calcoli() override { chiamate << "Calcoli"; }
+    void Informazioni() override { chiamate << "Informazioni"; }
+    void ApriWinModifica() override
+    {
+        chiamate << "ApriWinModifica";
+        dataModifica = server().Data().toDate();
+    }
+};
+
+// Stands in for the main window: its menu goes off and its toolbar hides
+// while a balance window is open, and they come back when it closes.
+class Proprietario : public QMainWindow
+{
+public:
+    Proprietario()
+    {
+        voce = menuBar()->addAction(QStringLiteral("&Bilancio"));
+        barra = addToolBar(QStringLiteral("Principale"));
+        barra->addAction(voce);
+    }
+
+    template <typename Finestra> Finestra *apri()
+    {
+        auto *finestra = new Finestra(this);
+        barra->hide();
+        voce->setEnabled(false);
+        connect(finestra, &Principale::closed, this, [this] {
+            voce->setEnabled(true);
+            barra->show();
+        });
+        finestra->Show(1);
+        return finestra;
+    }
+
+    QAction *voce;
+    QToolBar *barra;
+};
+
+class PrincipaleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fixture.scrivi(BilancioFixture::stagione(QDate(2025, 4, 1), 40));
+        proprietario.show();
+    }
+
+    QStringList captions(const Principale &w) const
+    {
+        QStringList out;
+        for (int c = 0; c < w.model()->columnCount(); ++c)
+            out << w.browser()->model()->headerData(c, Qt::Horizontal).toString();
+        return out;
+    }
+
+    BilancioFixture fixture;
+    Proprietario proprietario;
+};
+
+TEST_F(PrincipaleTest, OperatoreVedeNoveColonneESiApreSullUltimoGiorno)
+{
+    auto *w = proprietario.apri<Principale>();
+    EXPECT_EQ(captions(*w).join(','), "Nr.G.,Data,Max,Min,Pdf,Prec,Irri,Deficit,Risultato");
+    EXPECT_EQ(w->browser()->model()->rowCount(), 40);
+    EXPECT_EQ(w->server().Data().toDate(), QDate(2025, 5, 10));
+    const QModelIndex corrente = w->browser()->currentIndex();
+    EXPECT_EQ(corrente.row(), 39);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(w->browser()->viewport()->rect().intersects(w->browser()->visualRect(corrente)));
+    w->close();
+}
+
+TEST_F(PrincipaleTest, AmministratoreVedeQuindiciColonneESiApreSulPrimoGiorno)
+{
+    session().cAbilitazione = QStringLiteral("Amministratore");
+    auto *w = proprietario.apri<Principale>();
+    EXPECT_EQ(captions(*w).join(','),
+        "Nr.G.,Data,Max,Min,Ra,Et0,Et0cd,Kc,Etc,Pdf,Etf,Prec,Irri,"
+        "Deficit,Risultato");
+    EXPECT_EQ(w->server().Data().toDate(), QDate(2025, 4, 1));
+    EXPECT_EQ(w->browser()->currentIndex().row(), 0);
+    w->close();
+}
+
+struct CasoCaption
+{
+    const char *nome;
+    const char *livello;
+    const char *archivio;
+    const char *atteso;
+};
+
+void PrintTo(const CasoCaption &caso, std::ostream *out)
+{
+    *out << caso.nome;
+}
+
+class CaptionPrincipale : public ::testing::TestWithParam<CasoCaption>
+{
+};
+
+TEST_P(CaptionPrincipale, DiceLivelloProvinciaImpiantoEArchivio)
+{
+    BilancioFixture fixture;
+    session().cAbilitazione = QString::fromLatin1(GetParam().livello);
+    session().cBilancioSalvato = QString::fromLatin1(GetParam().archivio);
+    session().cImpianto = QStringLiteral("Rotolone");
+    Principale w;
+    EXPECT_EQ(w.windowTitle(), QString::fromLatin1(GetParam().atteso));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, CaptionPrincipale,
+    ::testing::Values(CasoCaption { "OperatoreSenzaArchivio", "Operatore", "Predefinito",
+                          "Operatore su Ferrara   VI: Rotolone  File:Predefinito" },
+        CasoCaption { "AmministratoreConArchivio", "Amministratore", "/home/u/Bilanci/Mais2025.SAV",
+            "Amministratore su Ferrara   VI: Rotolone  File:/home/u/Bilanci/Mais2025.SAV" }),
+    [](const auto &info) { return info.param.nome; });
+
+TEST_F(PrincipaleTest, LaGrigliaSegueIlServerEViceversa)
+{
+    auto *w = proprietario.apri<Principale>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QAction *inizio = w->menuPrincipale()->item(MenuPrincipale::Inizio);
+    ASSERT_TRUE(inizio->isEnabled());
+    inizio->trigger();
+    EXPECT_EQ(w->browser()->currentIndex().row(), 0);
+    EXPECT_EQ(w->server().Data().toDate(), QDate(2025, 4, 1));
+
+    w->server().skip(5);
+    EXPECT_EQ(w->browser()->currentIndex().row(), 5);
+
+    // A click on a row makes its day the server's record.
+    const QModelIndex riga3 = w->browser()->model()->index(3, 1);
+    QTest::mouseClick(
+        w->browser()->viewport(), Qt::LeftButton, {}, w->browser()->visualRect(riga3).center());
+    EXPECT_EQ(w->server().Data().toDate(), QDate(2025, 4, 4));
+
+    // So does moving with the keyboard.
+    QTest::keyClick(w->browser(), Qt::Key_Down);
+    EXPECT_EQ(w->server().Data().toDate(), QDate(2025, 4, 5));
+
+    w->menuPrincipale()->item(MenuPrincipale::Fine)->trigger();
+    EXPECT_EQ(w->browser()->currentIndex().row(), 39);
+    w->close();
+}
+
+TEST_F(PrincipaleTest, DopoLaNotificaDieciMostraIDatiNuovi)
+{
+    auto *w = proprietario.apri<Principale>();
+    Bilancio &server = w->server();
+    // What a dialog of the daily entry does: a batch of changes, one notice.
+    server.suspendNotification();
+    server.goTo(10);
+    server.Deficit(-77.5);
+    server.goBottom();
+    server.append();
+    server.Data(QDate(2025, 5, 11));
+    server.Risultato(QStringLiteral("*** IRRIGA"));
+    server.resetNotification();
+    server.notify(NotifyFileChange);
+
+    const QAbstractItemModel *model = w->browser()->model();
+    ASSERT_EQ(model->rowCount(), 41);
+    EXPECT_EQ(model->index(9, 7).data().toString(), "-77.50");
+    EXPECT_EQ(model->index(40, 1).data().toString(), "11/05/2025");
+    EXPECT_EQ(w->browser()->currentIndex().row(), 40);
+    w->close();
+}
+
+TEST_F(PrincipaleTest, IlDoppioClicModificaIlGiornoCliccato)
+{
+    auto *w = proprietario.apri<PrincipaleRegistrato>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->Inizio();
+    const QModelIndex riga = w->browser()->model()->index(6, 2);
+    QTest::mouseDClick(
+        w->browser()->viewport(), Qt::LeftButton, {}, w->browser()->visualRect(riga).center());
+    EXPECT_EQ(w->chiamate, QStringList { "ApriWinModifica" });
+    EXPECT_EQ(w->dataModifica, QDate(2025, 4, 7));
+    // Nothing is edited in place.
+    EXPECT_EQ(w->browser()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    w->close();
+}
+
+TEST_F(PrincipaleTest, MenuEBarraConIDieciComandi)
+{
+    auto *w = proprietario.apri<PrincipaleRegistrato>();
+    const MenuPrincipale *menu = w->menuPrincipale();
+    QStringList testi, nomi;
+    for (QAction *a : menu->actions()) {
+        testi << a->text();
+        nomi << a->objectName();
+        EXPECT_EQ(a->menu(), nullptr) << a->text().toStdString();
+    }
+    EXPECT_EQ(testi.join('|'),
+        "&Inserisci|&Modifica|&Cancella|&Inizio|&Fine|&Stampa|"
+        "Esporta in E&xcel|&Ca&lcoli|&Esci|&Aiuto");
+    EXPECT_EQ(nomi.join('|'),
+        "Inserisci|Modifica2|ApriCancellaRecord|Inizio|Fine|"
+        "StampaBilancio|EsportaFile|Calcoli|EndWindow|Informazioni");
+
+    QStringList suggerimenti, immagini;
+    const QList<QAction *> pulsanti = menu->ToolBar()->actions();
+    for (QAction *p : pulsanti) {
+        suggerimenti << p->toolTip();
+        immagini << p->data().toString();
+    }
+    EXPECT_EQ(suggerimenti.join('|'),
+        "Inserisci la nuova registrazione|Modifica la registrazione|"
+        "Cancella ultime registrazioni|Vai alla prima registrazione|"
+        "Vai all'ultima registrazione|Stampa il bilancio|Esporta in Excel|"
+        "Calcoli statistici|Esci dal foglio|Guida in linea");
+    EXPECT_EQ(immagini.join(','), "1,2,3,4,5,9,6,10,7,8");
+    EXPECT_EQ(menu->ToolBar()->iconSize(), QSize(49, 49));
+    w->close();
+}
+
+TEST_F(PrincipaleTest, OgniPulsanteFaCioCheFaLaSuaVoce)
+{
+    auto *w = proprietario.apri<PrincipaleRegistrato>();
+    const QList<QAction *> voci = w->menuPrincipale()->actions();
+    const QList<QAction *> pulsanti = w->menuPrincipale()->ToolBar()->actions();
+    ASSERT_EQ(pulsanti.size(), 10);
+    // All but Esci, which ends the window (tested below).
+    for (int i = 0; i < 10; ++i) {
+        if (voci[i]->objectName() == "EndWindow")
+            continue;
+        w->chiamate.clear();
+        voci[i]->trigger();
+        const QStringList dallaVoce = w->chiamate;
+        w->chiamate.clear();
+        ASSERT_TRUE(pulsanti[i]->isEnabled());
+        pulsanti[i]->trigger();
+        EXPECT_EQ(w->chiamate, dallaVoce) << voci[i]->objectName().toStdString();
+    }
+    w->close();
+}
+
+TEST_F(PrincipaleTest, EsciRidaAlProprietarioMenuEBarra)
+{
+    QPointer<Principale> w = proprietario.apri<Principale>();
+    EXPECT_FALSE(proprietario.voce->isEnabled());
+    EXPECT_TRUE(proprietario.barra->isHidden());
+
+    QAction *esci = w->menuPrincipale()->ToolBar()->actions().at(8);
+    ASSERT_EQ(esci->toolTip(), "Esci dal foglio");
+    esci->trigger();
+    EXPECT_TRUE(proprietario.voce->isEnabled());
+    EXPECT_FALSE(proprietario.barra->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+
+    // The balance is released: the main window may empty it now.
+    DBServer esclusivo(fixture.fileBilancio(), false);
+    EXPECT_TRUE(esclusivo.isOpen()) << esclusivo.status().toStdString();
+}
+
+TEST_F(PrincipaleTest, InizioEFineSuBilancioVuoto)
+{
+    fixture.scrivi({});
+    auto *w = proprietario.apri<Principale>();
+    EXPECT_EQ(w->browser()->model()->rowCount(), 0);
+    w->Inizio();
+    w->Fine();
+    EXPECT_TRUE(w->server().eof());
+    EXPECT_FALSE(w->browser()->currentIndex().isValid());
+    w->close();
+}
+
+TEST_F(PrincipaleTest, AiutoApreLaGuidaDelFoglio)
+{
+    auto *w = proprietario.apri<Principale>();
+    QString aperto;
+    QTimer::singleShot(0, [&] {
+        QWidget *modale = QApplication::activeModalWidget();
+        if (modale) {
+            aperto = modale->objectName();
+            modale->close();
+        }
+    });
+    w->menuPrincipale()->item(MenuPrincipale::Aiuto)->trigger();
+    EXPECT_EQ(aperto, "Informazioni");
+    w->close();
+}
+
+} // namespace
