@@ -55,7 +55,7 @@ private:
         popup.show();
         startDate = popup.oCalendar->CurrentDate();
         firstDay = popup.oCalendar->FirstDayOfWeek();
-        geometry = popup.geometry();
+        geometry = popup.frameGeometry();
         if (m_script)
             m_script(popup, *popup.oCalendar);
         QElapsedTimer waited;

@@ -1,0 +1,520 @@
+#include "calendar_fixture.h"
+#include "controls/rightSLE.h"
+#include "data/Bilancio.h"
+#include "data/Formule.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+// An edit with a button attached, as the edits with a calendar or
+// calculator button have.
+class ButtonedSLE : public rightSLE
+{
+public:
+    explicit ButtonedSLE(QWidget *owner)
+        : rightSLE(owner)
+        , button(new QPushButton(owner))
+    {
+        attachButton(button);
+    }
+    QPushButton *button;
+};
+
+// A dialog with a date edit between two other edits, as the entry dialogs
+// lay them out.
+class DateEditTest : public ::testing::Test
+{
+protected:
+    DateEditTest()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        before = new rightSLE(&window);
+        before->setObjectName(QStringLiteral("SlePrima"));
+        date = new rightSLE(&window);
+        date->setObjectName(QStringLiteral("SleData"));
+        date->setFieldSpec(std::make_shared<Bilancio_DATA>());
+        date->setPicture(QStringLiteral("D"));
+        after = new rightSLE(&window);
+        after->setObjectName(QStringLiteral("SleDopo"));
+        layout->addWidget(before);
+        layout->addWidget(date);
+        layout->addWidget(after);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        date->setFocus();
+        QTest::qWait(5); // the caret placement of the focus is posted
+    }
+
+    void type(const QString &keys)
+    {
+        date->setCursorPosition(0);
+        QTest::keyClicks(date, keys);
+    }
+
+    QWidget window;
+    rightSLE *before;
+    rightSLE *date;
+    rightSLE *after;
+    BeepCounter beeps;
+};
+} // namespace
+
+TEST_F(DateEditTest, StartsEmptyWithTheDatePicture)
+{
+    EXPECT_TRUE(date->isDateEdit());
+    EXPECT_EQ(date->TextValue(), QStringLiteral("  /  /    "));
+    EXPECT_FALSE(date->dateValue().isValid());
+    EXPECT_EQ(date->cursorPosition(), 0);
+}
+
+TEST_F(DateEditTest, TypedDigitsFillThePictureAndTheValueFollows)
+{
+    type(QStringLiteral("15032011"));
+    EXPECT_EQ(date->TextValue(), QStringLiteral("15/03/2011"));
+    EXPECT_EQ(date->Value().toDate(), QDate(2011, 3, 15));
+    EXPECT_TRUE(date->isModified());
+    QTest::keyClick(date, Qt::Key_Return); // accepted, the focus moves on
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(date->TextValue(), QStringLiteral("15/03/2011"));
+    EXPECT_EQ(beeps.count(), 0);
+}
+
+TEST_F(DateEditTest, LettersNeverEnterTheDate)
+{
+    type(QStringLiteral("1a5b03x2011"));
+    EXPECT_EQ(date->TextValue(), QStringLiteral("15/03/2011"));
+}
+
+struct TypedCase
+{
+    const char *typed;
+    const char *shown; // after leaving the edit
+    int beeps;
+};
+
+class DateEditTyping : public DateEditTest, public ::testing::WithParamInterface<TypedCase>
+{
+};
+
+TEST_P(DateEditTyping, LeavingTheEditAcceptsADateAndRefusesAnythingElse)
+{
+    const TypedCase c = GetParam();
+    date->setDateValue(QDate(2011, 3, 10));
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    type(QString::fromLatin1(c.typed));
+    after->setFocus();
+    EXPECT_EQ(date->TextValue(), QString::fromLatin1(c.shown)) << c.typed;
+    EXPECT_EQ(date->dateValue(), CToD(QString::fromLatin1(c.shown))) << c.typed;
+    EXPECT_EQ(beeps.count(), c.beeps) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, DateEditTyping,
+    ::testing::Values(TypedCase { "29022012", "29/02/2012", 0 },
+        TypedCase { "31122010", "31/12/2010", 0 },
+        TypedCase { "1 3 2011", "01/03/2011", 0 }, // blanks in the day and month
+        TypedCase { "", "  /  /    ", 0 }, // emptied on purpose
+        TypedCase { "29022011", "10/03/2011", 1 }, // 2011 is no leap year
+        TypedCase { "31042011", "10/03/2011", 1 }, TypedCase { "15132011", "10/03/2011", 1 },
+        TypedCase { "00032011", "10/03/2011", 1 },
+        TypedCase { "1503", "10/03/2011", 1 })); // no year
+
+TEST_F(DateEditTest, WrongDateIsRefusedOnEnterAndTheFocusStays)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    type(QStringLiteral("31022011"));
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->TextValue(), QStringLiteral("10/03/2011"));
+    EXPECT_EQ(date->dateValue(), QDate(2011, 3, 10));
+}
+
+struct StepCase
+{
+    QDate from;
+    Qt::Key key;
+    QDate to;
+};
+
+class DateEditSteps : public DateEditTest, public ::testing::WithParamInterface<StepCase>
+{
+};
+
+TEST_P(DateEditSteps, KeypadPlusAndMinusStepOneDayAndMarkTheEditModified)
+{
+    const StepCase c = GetParam();
+    date->setDateValue(c.from);
+    EXPECT_FALSE(date->isModified());
+    QSignalSpy edited(date, &rightSLE::valueEdited);
+    QTest::keyClick(date, c.key, Qt::KeypadModifier);
+    EXPECT_EQ(date->TextValue(), DToC(c.to));
+    EXPECT_EQ(date->dateValue(), c.to);
+    EXPECT_TRUE(date->isModified());
+    EXPECT_TRUE(date->ValueChanged());
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(beeps.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DateEditSteps,
+    ::testing::Values(StepCase { QDate(2011, 2, 28), Qt::Key_Plus, QDate(2011, 3, 1) },
+        StepCase { QDate(2012, 2, 28), Qt::Key_Plus, QDate(2012, 2, 29) },
+        StepCase { QDate(2011, 1, 1), Qt::Key_Minus, QDate(2010, 12, 31) }));
+
+TEST_F(DateEditTest, KeypadPlusOnAnEmptyDateBeepsOnceAndChangesNothing)
+{
+    QTest::keyClick(date, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(date->TextValue(), QStringLiteral("  /  /    "));
+    EXPECT_FALSE(date->isModified());
+}
+
+TEST_F(DateEditTest, SignCharactersNeverEnterTheTextAndBeepOnlyWithoutADate)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    QTest::keyClicks(date, QStringLiteral("+-"));
+    EXPECT_EQ(beeps.count(), 0);
+    EXPECT_EQ(date->TextValue(), QStringLiteral("10/03/2011"));
+    date->setDateValue(QDate());
+    QTest::keyClicks(date, QStringLiteral("-"));
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(date->TextValue(), QStringLiteral("  /  /    "));
+}
+
+TEST_F(DateEditTest, EnterMovesTheFocusByDirection)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_TRUE(after->hasFocus());
+
+    date->setFocus();
+    date->nDirection = 2;
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_TRUE(before->hasFocus());
+
+    date->setFocus();
+    date->nDirection = 0;
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->ProcessEnter(), 1);
+}
+
+TEST_F(DateEditTest, WithoutEnterProcessingEnterReachesThePlainEdit)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    date->ProcessEnterKey(false);
+    QSignalSpy returned(date, &QLineEdit::returnPressed);
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(returned.count(), 1);
+}
+
+TEST_F(DateEditTest, DoubleClickOpensTheCalendarOnTheEditsDateAndTakesThePickedDay)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    QSignalSpy edited(date, &rightSLE::valueEdited);
+    ScriptedCalendar calendar([](dlgPECalendar &, PECalendar &cal) {
+        QTest::mouseDClick(
+            &cal, Qt::LeftButton, Qt::NoModifier, cellCentre(cal, QDate(2011, 3, 24)));
+    });
+    QTest::mouseDClick(date, Qt::LeftButton);
+    EXPECT_EQ(calendar.opened, 1);
+    EXPECT_TRUE(calendar.closedByItself);
+    EXPECT_EQ(calendar.startDate, QDate(2011, 3, 10));
+    EXPECT_EQ(date->TextValue(), QStringLiteral("24/03/2011"));
+    EXPECT_EQ(date->dateValue(), QDate(2011, 3, 24));
+    EXPECT_TRUE(date->isModified());
+    EXPECT_TRUE(date->ValueChanged());
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(window.focusWidget(), date); // the focus returns to the edit
+}
+
+TEST_F(DateEditTest, RealModalPopupReturnsTheDayPickedInIt)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [] {
+        if (auto *popup = qobject_cast<dlgPECalendar *>(QApplication::activeModalWidget())) {
+            QTest::keyClick(popup->oCalendar, Qt::Key_Right);
+            QTest::keyClick(popup->oCalendar, Qt::Key_Return);
+        }
+    });
+    // Whatever happens, the modal loop ends.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    user.start(0);
+    watchdog.start(3000);
+    QTest::mouseDClick(date, Qt::LeftButton);
+    EXPECT_TRUE(watchdog.isActive()); // closed by the user's Enter, not the watchdog
+    EXPECT_EQ(date->dateValue(), QDate(2011, 3, 11));
+}
+
+TEST_F(DateEditTest, KeysInTheCalendarCarryTheDayAcrossMonthsIntoTheEdit)
+{
+    date->setDateValue(QDate(2010, 12, 30));
+    ScriptedCalendar calendar([](dlgPECalendar &, PECalendar &cal) {
+        QTest::keyClick(&cal, Qt::Key_Right);
+        QTest::keyClick(&cal, Qt::Key_Right);
+        QTest::keyClick(&cal, Qt::Key_PageDown);
+        QTest::keyClick(&cal, Qt::Key_Return);
+    });
+    QTest::mouseDClick(date, Qt::LeftButton);
+    EXPECT_EQ(date->dateValue(), QDate(2011, 2, 1));
+}
+
+TEST_F(DateEditTest, EmptyEditOpensTheCalendarOnToday)
+{
+    ScriptedCalendar calendar(
+        [](dlgPECalendar &, PECalendar &cal) { QTest::keyClick(&cal, Qt::Key_Return); });
+    QTest::mouseDClick(date, Qt::LeftButton);
+    EXPECT_EQ(calendar.startDate, QDate::currentDate());
+    EXPECT_EQ(date->dateValue(), QDate::currentDate());
+}
+
+TEST_F(DateEditTest, EscapeInTheCalendarKeepsTheEditAsItWas)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    ScriptedCalendar calendar([](dlgPECalendar &, PECalendar &cal) {
+        QTest::keyClick(&cal, Qt::Key_Right);
+        QTest::keyClick(&cal, Qt::Key_Escape);
+    });
+    QTest::mouseDClick(date, Qt::LeftButton);
+    EXPECT_TRUE(calendar.closedByItself);
+    EXPECT_EQ(date->TextValue(), QStringLiteral("10/03/2011"));
+    EXPECT_FALSE(date->isModified());
+    EXPECT_FALSE(date->ValueChanged());
+    EXPECT_EQ(window.focusWidget(), date);
+}
+
+TEST_F(DateEditTest, CtrlEnterOpensTheCalendarOnceTheKeyIsHandled)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    ScriptedCalendar calendar([](dlgPECalendar &, PECalendar &cal) {
+        QTest::keyClick(&cal, Qt::Key_Left);
+        QTest::keyClick(&cal, Qt::Key_Return);
+    });
+    QTest::keyClick(date, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(calendar.opened, 0); // posted, not run inside the key
+    QTRY_COMPARE(calendar.opened, 1);
+    EXPECT_EQ(date->dateValue(), QDate(2011, 3, 9));
+    EXPECT_FALSE(after->hasFocus());
+}
+
+TEST_F(DateEditTest, PopupOpensBesideTheEditInsideTheScreen)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    ScriptedCalendar calendar(
+        [](dlgPECalendar &, PECalendar &cal) { QTest::keyClick(&cal, Qt::Key_Escape); });
+    QTest::mouseDClick(date, Qt::LeftButton);
+    const QRect screen = date->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(calendar.geometry))
+        << calendar.geometry.x() << "," << calendar.geometry.y();
+    const QRect edit(date->mapToGlobal(QPoint(0, 0)), date->size());
+    EXPECT_EQ(calendar.geometry.top(), edit.bottom() + 1 + 2);
+    EXPECT_EQ(calendar.geometry.left(), edit.left() + 2);
+}
+
+TEST_F(DateEditTest, DisabledOrReadOnlyEditDoesNotOpenTheCalendar)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    ScriptedCalendar calendar(
+        [](dlgPECalendar &, PECalendar &cal) { QTest::keyClick(&cal, Qt::Key_Return); });
+    date->Disable();
+    EXPECT_FALSE(date->isEnabled());
+    EXPECT_TRUE(date->isReadOnly());
+    QTest::mouseDClick(date, Qt::LeftButton);
+    QTest::keyClick(date, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(date, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::qWait(20);
+    EXPECT_EQ(calendar.opened, 0);
+    EXPECT_EQ(date->dateValue(), QDate(2011, 3, 10));
+
+    date->Enable();
+    date->ReadOnly(true);
+    QTest::mouseDClick(date, Qt::LeftButton);
+    QTest::keyClick(date, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::qWait(20);
+    EXPECT_EQ(calendar.opened, 0);
+    EXPECT_EQ(date->dateValue(), QDate(2011, 3, 10));
+}
+
+TEST_F(DateEditTest, FirstDayOfTheWeekComesFromTheLocaleOnceAndStays)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ScriptedCalendar calendar(
+        [](dlgPECalendar &, PECalendar &cal) { QTest::keyClick(&cal, Qt::Key_Escape); });
+    EXPECT_EQ(date->FirstDayOfTheWeek, 99u);
+    QTest::mouseDClick(date, Qt::LeftButton);
+    EXPECT_EQ(date->FirstDayOfTheWeek, 1u);
+    EXPECT_EQ(calendar.firstDay, 1u);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QTest::mouseDClick(date, Qt::LeftButton);
+    EXPECT_EQ(calendar.firstDay, 1u);
+    // A value that names neither Sunday nor Monday gives the locale's day.
+    date->FirstDayOfTheWeek = 5;
+    QTest::mouseDClick(date, Qt::LeftButton);
+    EXPECT_EQ(calendar.firstDay, 2u);
+    QLocale::setDefault(saved);
+}
+
+TEST_F(DateEditTest, ContextCommandsGiveTodayOrTheCalendar)
+{
+    ScriptedCalendar calendar(
+        [](dlgPECalendar &, PECalendar &cal) { QTest::keyClick(&cal, Qt::Key_Escape); });
+    EXPECT_TRUE(date->ContextCommand(rightSLE::kCommandToday));
+    EXPECT_EQ(date->dateValue(), QDate::currentDate());
+    EXPECT_TRUE(date->isModified());
+    EXPECT_TRUE(date->ContextCommand(rightSLE::kCommandCalendar));
+    EXPECT_EQ(calendar.opened, 1);
+    EXPECT_FALSE(after->ContextCommand(rightSLE::kCommandToday)); // no date edit
+}
+
+TEST_F(DateEditTest, RememberedCaretComesBackWithTheFocus)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    date->lRememberPosition = true;
+    date->setCursorPosition(3);
+    after->setFocus();
+    date->setFocus();
+    QTest::qWait(5);
+    EXPECT_EQ(date->cursorPosition(), 3);
+}
+
+TEST_F(DateEditTest, FilledEditKeepsTheLineEditsOwnFocusSelection)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    after->setFocus();
+    date->setCursorPosition(6);
+    date->setFocus();
+    QTest::qWait(5);
+    EXPECT_NE(date->cursorPosition(), 0);
+
+    date->ObeyFocus(true);
+    after->setFocus();
+    date->setFocus();
+    QTest::qWait(5);
+    EXPECT_EQ(date->cursorPosition(), 0);
+}
+
+class DoubleAsTodayTest : public DateEditTest
+{
+protected:
+    DoubleAsTodayTest()
+        : buttoned(new ButtonedSLE(&window))
+    {
+        buttoned->setFieldSpec(std::make_shared<Bilancio_DATA>());
+        buttoned->setDateValue(QDate(2011, 3, 10));
+        buttoned->DoubleAsToday(true);
+        buttoned->show();
+    }
+    ButtonedSLE *buttoned;
+};
+
+TEST_F(DoubleAsTodayTest, DoubleClickWritesTodayButTheButtonAndMenuOpenTheCalendar)
+{
+    ScriptedCalendar calendar(
+        [](dlgPECalendar &, PECalendar &cal) { QTest::keyClick(&cal, Qt::Key_Escape); });
+    QTest::mouseDClick(buttoned, Qt::LeftButton);
+    EXPECT_EQ(calendar.opened, 0);
+    EXPECT_EQ(buttoned->dateValue(), QDate::currentDate());
+    EXPECT_TRUE(buttoned->isModified());
+
+    buttoned->lSendFromButton = true;
+    QTest::mouseDClick(buttoned, Qt::LeftButton);
+    EXPECT_EQ(calendar.opened, 1);
+    EXPECT_FALSE(buttoned->lSendFromButton);
+
+    buttoned->ContextCommand(rightSLE::kCommandCalendar);
+    EXPECT_EQ(calendar.opened, 2);
+    EXPECT_TRUE(buttoned->DoubleAsToday(QStringLiteral("not a logical")));
+}
+
+TEST_F(DoubleAsTodayTest, AttachedButtonFollowsTheEdit)
+{
+    QPushButton *button = buttoned->button;
+    EXPECT_EQ(buttoned->PB(), button);
+    buttoned->Disable();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(buttoned->isEnabled());
+    EXPECT_TRUE(buttoned->isReadOnly());
+    buttoned->ShowPB(); // a disabled edit stays disabled
+    EXPECT_FALSE(button->isEnabled());
+    buttoned->Enable();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(buttoned->isEnabled());
+    EXPECT_FALSE(buttoned->isReadOnly());
+    buttoned->ReadOnly(true);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(buttoned->isEnabled());
+    buttoned->Hide();
+    EXPECT_FALSE(button->isVisible());
+    buttoned->Show();
+    EXPECT_TRUE(button->isVisible());
+}
+
+TEST(rightSLEProperties, WritesIgnoreValuesThatAreNotLogical)
+{
+    rightSLE edit;
+    EXPECT_TRUE(edit.ObeyFocus(true));
+    EXPECT_TRUE(edit.ObeyFocus(1));
+    EXPECT_TRUE(edit.ObeyFocus(QStringLiteral("no")));
+    EXPECT_FALSE(edit.ProcessEnterKey(true)); // answers whether Enter is skipped
+    EXPECT_TRUE(edit.ProcessEnterKey(false));
+    EXPECT_TRUE(edit.ProcessEnterKey(0));
+    EXPECT_FALSE(edit.DoubleAsToday(QVariant()));
+    EXPECT_EQ(edit.PB(), nullptr);
+    EXPECT_EQ(edit.FocusSelect(), 2);
+    EXPECT_EQ(edit.symMethod, QByteArray("ShowCalendar"));
+}
+
+TEST(rightSLEFormula, PlainTextEditTypesLettersAndCutsThroughTheClipboard)
+{
+    BeepCounter beeps;
+    QWidget window;
+    rightSLE formula(&window);
+    formula.setFieldSpec(std::make_shared<Formule_FORMULA>());
+    window.show();
+    ScriptedCalendar calendar({});
+    QTest::keyClicks(&formula, QStringLiteral("MAXI+x*c-1"));
+    EXPECT_EQ(formula.TextValue(), QStringLiteral("MAXI+x*c-1"));
+    EXPECT_EQ(formula.Value().toString(), QStringLiteral("MAXI+x*c-1"));
+    EXPECT_EQ(formula.maxLength(), 200);
+    formula.setSelection(0, 4);
+    QTest::keyClick(&formula, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(formula.TextValue(), QStringLiteral("+x*c-1"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("MAXI"));
+    QTest::keyClick(&formula, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(formula.TextValue(), QStringLiteral("MAXI+x*c-1"));
+    QTest::mouseDClick(&formula, Qt::LeftButton);
+    QTest::keyClick(&formula, Qt::Key_Return, Qt::ControlModifier);
+    QTest::qWait(20);
+    EXPECT_EQ(calendar.opened, 0);
+    EXPECT_EQ(beeps.count(), 0);
+}
+
+TEST(rightSLENumber, ValueAndZeroPadReadTheNumberInTheText)
+{
+    rightSLE number;
+    number.setFieldSpec(std::make_shared<Bilancio_NPROG>());
+    number.setValue(42);
+    EXPECT_EQ(number.TextValue(), QStringLiteral(" 42"));
+    EXPECT_DOUBLE_EQ(number.Value().toDouble(), 42.0);
+    EXPECT_EQ(number.ZeroPad(), QStringLiteral("042"));
+    EXPECT_TRUE(number.isNumericEdit());
+}
