@@ -8,9 +8,8 @@
 namespace {
 DBServer::ErrorHook &errorHook()
 {
-    static DBServer::ErrorHook hook = [](const QString &message) {
-        qWarning().noquote() << message;
-    };
+    static DBServer::ErrorHook hook
+        = [](const QString &message) { qWarning().noquote() << message; };
     return hook;
 }
 } // namespace
@@ -21,7 +20,10 @@ void reportError(const QString &message)
         errorHook()(message);
 }
 
-DBServer::DBServer() : d(std::make_unique<Private>(this)) {}
+DBServer::DBServer()
+    : d(std::make_unique<Private>(this))
+{
+}
 
 DBServer::DBServer(const QString &file, std::optional<bool> shared, bool readOnly)
     : d(std::make_unique<Private>(this))
@@ -79,11 +81,26 @@ void DBServer::close()
     notify(NotifyClose);
 }
 
-bool DBServer::isOpen() const { return d->ready(); }
-bool DBServer::isShared() const { return d->shared; }
-bool DBServer::isReadOnly() const { return d->readOnly; }
-QString DBServer::status() const { return d->status; }
-QString DBServer::filePath() const { return d->ready() ? d->table->path() : QString(); }
+bool DBServer::isOpen() const
+{
+    return d->ready();
+}
+bool DBServer::isShared() const
+{
+    return d->shared;
+}
+bool DBServer::isReadOnly() const
+{
+    return d->readOnly;
+}
+QString DBServer::status() const
+{
+    return d->status;
+}
+QString DBServer::filePath() const
+{
+    return d->ready() ? d->table->path() : QString();
+}
 
 bool DBServer::goTop()
 {
@@ -183,17 +200,32 @@ bool DBServer::goTo(int recNo)
     return inRange;
 }
 
-bool DBServer::eof() const { return !d->ready() || d->eof; }
-bool DBServer::bof() const { return !d->ready() || d->bof; }
-int DBServer::recNo() const { return d->ready() ? d->recNo : 0; }
-int DBServer::recCount() const { return d->ready() ? d->count() : 0; }
+bool DBServer::eof() const
+{
+    return !d->ready() || d->eof;
+}
+bool DBServer::bof() const
+{
+    return !d->ready() || d->bof;
+}
+int DBServer::recNo() const
+{
+    return d->ready() ? d->recNo : 0;
+}
+int DBServer::recCount() const
+{
+    return d->ready() ? d->count() : 0;
+}
 
 bool DBServer::deleted() const
 {
     return d->ready() && !d->eof && d->rec.at(0) == DbfFormat::kDeleted;
 }
 
-int DBServer::fieldCount() const { return d->ready() ? int(d->layout().fields.size()) : 0; }
+int DBServer::fieldCount() const
+{
+    return d->ready() ? int(d->layout().fields.size()) : 0;
+}
 
 int DBServer::fieldPos(const QString &name) const
 {
@@ -229,8 +261,8 @@ QVariant DBServer::fieldGet(int pos) const
     if (pos < 1 || pos > fieldCount())
         return {};
     const auto &layout = d->layout();
-    return DbfFormat::decode(layout.fields[size_t(pos - 1)],
-                             d->rec.constData() + layout.offsets[size_t(pos - 1)]);
+    return DbfFormat::decode(
+        layout.fields[size_t(pos - 1)], d->rec.constData() + layout.offsets[size_t(pos - 1)]);
 }
 
 QVariant DBServer::fieldGet(const QString &name) const
@@ -243,23 +275,20 @@ bool DBServer::fieldPut(int pos, const QVariant &value)
     if (!d->ready())
         return false;
     if (d->readOnly)
-        return d->refuse(QStringLiteral("La tabella \"%1\" è aperta in sola lettura.")
-                             .arg(d->table->path()));
+        return d->refuse(
+            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
     if (pos < 1 || pos > fieldCount())
-        return d->refuse(QStringLiteral("La tabella \"%1\" non ha il campo %2.")
-                             .arg(d->table->path())
-                             .arg(pos));
+        return d->refuse(
+            QStringLiteral("La tabella \"%1\" non ha il campo %2.").arg(d->table->path()).arg(pos));
     if (d->eof)
         return d->refuse(QStringLiteral("Nessun record corrente in \"%1\": scrittura rifiutata.")
                              .arg(d->table->path()));
     const auto &layout = d->layout();
     const DBField &field = layout.fields[size_t(pos - 1)];
     QString why;
-    if (!DbfFormat::encode(field, value,
-                           d->rec.data() + layout.offsets[size_t(pos - 1)], why))
-        return d->refuse(QStringLiteral("Record %1 di \"%2\": %3.")
-                             .arg(d->recNo)
-                             .arg(d->table->path(), why));
+    if (!DbfFormat::encode(field, value, d->rec.data() + layout.offsets[size_t(pos - 1)], why))
+        return d->refuse(
+            QStringLiteral("Record %1 di \"%2\": %3.").arg(d->recNo).arg(d->table->path(), why));
     d->dirty = true;
     notify(NotifyFieldChange);
     return true;
@@ -269,8 +298,8 @@ bool DBServer::fieldPut(const QString &name, const QVariant &value)
 {
     const int pos = fieldPos(name);
     if (pos == 0 && d->ready())
-        return d->refuse(QStringLiteral("La tabella \"%1\" non ha il campo %2.")
-                             .arg(d->table->path(), name));
+        return d->refuse(
+            QStringLiteral("La tabella \"%1\" non ha il campo %2.").arg(d->table->path(), name));
     return fieldPut(pos, value);
 }
 
@@ -285,8 +314,8 @@ bool DBServer::append()
     if (!d->ready())
         return false;
     if (d->readOnly)
-        return d->refuse(QStringLiteral("La tabella \"%1\" è aperta in sola lettura.")
-                             .arg(d->table->path()));
+        return d->refuse(
+            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
     d->writeBack();
     notify(NotifyIntentToMove);
     const QByteArray blank(d->table->recordLength(), ' ');
@@ -319,8 +348,8 @@ bool DBServer::Private::mark(char flag, int code)
     if (!d->ready())
         return false;
     if (d->readOnly)
-        return d->refuse(QStringLiteral("La tabella \"%1\" è aperta in sola lettura.")
-                             .arg(d->table->path()));
+        return d->refuse(
+            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
     if (d->eof)
         return d->refuse(QStringLiteral("Nessun record corrente in \"%1\".").arg(d->table->path()));
     d->rec[0] = flag;
@@ -347,8 +376,8 @@ bool DBServer::Private::rewrite(bool zapAll)
     if (!d->ready())
         return false;
     if (d->readOnly)
-        return d->refuse(QStringLiteral("La tabella \"%1\" è aperta in sola lettura.")
-                             .arg(d->table->path()));
+        return d->refuse(
+            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
     d->writeBack();
     if (!d->table->pack(zapAll, d)) {
         d->report(d->table->lastError());
@@ -359,8 +388,14 @@ bool DBServer::Private::rewrite(bool zapAll)
     return true;
 }
 
-bool DBServer::pack() { return d->rewrite(false); }
-bool DBServer::zap() { return d->rewrite(true); }
+bool DBServer::pack()
+{
+    return d->rewrite(false);
+}
+bool DBServer::zap()
+{
+    return d->rewrite(true);
+}
 
 bool DBServer::createIndex(const QString &indexFile, const QString &keyExpression)
 {
@@ -375,8 +410,7 @@ bool DBServer::createIndex(const QString &indexFile, const QString &keyExpressio
     // Like every NTX driver, a new index closes the others of this server.
     d->releaseOrders();
     auto order = std::make_shared<NtxOrder>(path, keyExpression.trimmed(), field,
-                                            d->layout().fields[size_t(field)],
-                                            d->layout().offsets[size_t(field)]);
+        d->layout().fields[size_t(field)], d->layout().offsets[size_t(field)]);
     QString why;
     if (!d->table->build(*order) || !order->write(why))
         return d->refuse(QStringLiteral("Impossibile creare l'indice \"%1\": %2")
@@ -416,8 +450,7 @@ bool DBServer::setIndex(const QString &indexFile)
             return d->refuse(QStringLiteral("L'indice \"%1\" ha una chiave non valida (\"%2\").")
                                  .arg(path, expression));
         order = std::make_shared<NtxOrder>(path, expression, field,
-                                           d->layout().fields[size_t(field)],
-                                           d->layout().offsets[size_t(field)]);
+            d->layout().fields[size_t(field)], d->layout().offsets[size_t(field)]);
         // The order is rebuilt from the records, so a stale file cannot mislead.
         if (!d->table->build(*order))
             return d->refuse(d->table->lastError());
@@ -439,8 +472,14 @@ bool DBServer::setOrder(int number)
     return true;
 }
 
-int DBServer::order() const { return d->ready() ? d->active : 0; }
-int DBServer::orderCount() const { return d->ready() ? int(d->orders.size()) : 0; }
+int DBServer::order() const
+{
+    return d->ready() ? d->active : 0;
+}
+int DBServer::orderCount() const
+{
+    return d->ready() ? int(d->orders.size()) : 0;
+}
 
 void DBServer::clearOrders()
 {
@@ -481,9 +520,15 @@ bool DBServer::seek(const QVariant &key, bool softSeek)
     return d->found;
 }
 
-bool DBServer::found() const { return d->ready() && d->found; }
+bool DBServer::found() const
+{
+    return d->ready() && d->found;
+}
 
-void DBServer::suspendNotification() { ++d->suspended; }
+void DBServer::suspendNotification()
+{
+    ++d->suspended;
+}
 
 void DBServer::resetNotification()
 {
@@ -491,7 +536,10 @@ void DBServer::resetNotification()
         --d->suspended;
 }
 
-bool DBServer::notificationsSuspended() const { return d->suspended > 0; }
+bool DBServer::notificationsSuspended() const
+{
+    return d->suspended > 0;
+}
 
 void DBServer::notify(int code)
 {

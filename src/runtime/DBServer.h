@@ -25,16 +25,16 @@ using DBStructure = std::vector<DBField>;
 
 // Notification codes sent to whoever watches a server (the browser grids).
 enum DBNotify : int {
-    NotifyFieldChange = 1,  // a field of the current record was written
-    NotifyClose = 2,        // the server closed
+    NotifyFieldChange = 1, // a field of the current record was written
+    NotifyClose = 2, // the server closed
     NotifyCompletion = 3,
     NotifyIntentToMove = 4, // the cursor is about to move
     NotifyRecordChange = 5, // the cursor moved to another record
     NotifyGoBottom = 6,
     NotifyGoTop = 7,
-    NotifyDelete = 8,       // the current record was marked deleted
-    NotifyAppend = 9,       // a record was appended and made current
-    NotifyFileChange = 10,  // re-read everything (after a batch of changes)
+    NotifyDelete = 8, // the current record was marked deleted
+    NotifyAppend = 9, // a record was appended and made current
+    NotifyFileChange = 10, // re-read everything (after a batch of changes)
 };
 
 class DBTable; // shared state of one open file in this process (driver-internal)
@@ -56,8 +56,8 @@ class DBServer : public QObject
 public:
     DBServer();
     // Opens at once; see open().
-    explicit DBServer(const QString &file, std::optional<bool> shared = std::nullopt,
-                      bool readOnly = false);
+    explicit DBServer(
+        const QString &file, std::optional<bool> shared = std::nullopt, bool readOnly = false);
     ~DBServer() override; // writes back a changed record, then closes
 
     // Opens a table. A name without folder is looked up in the default data
@@ -65,8 +65,8 @@ public:
     // shared unset: shared unless RuntimeSettings::exclusive(). An exclusive
     // open fails while anyone (this or another process) has the file open,
     // and keeps everyone else out until close.
-    bool open(const QString &file, std::optional<bool> shared = std::nullopt,
-              bool readOnly = false);
+    bool open(
+        const QString &file, std::optional<bool> shared = std::nullopt, bool readOnly = false);
     void close();
     bool isOpen() const;
     bool isShared() const;
@@ -78,13 +78,13 @@ public:
     bool goTop();
     bool goBottom();
     bool skip(int count = 1);
-    bool goTo(int recNo);  // physical record number, 1-based
-    bool eof() const;      // past the last record (the phantom record is current)
-    bool bof() const;      // tried to move before the first; true after GoBottom on an empty table
-    int recNo() const;     // physical number of the current record; recCount()+1 at EOF
-    int recCount() const;  // records in the file, deleted ones included
+    bool goTo(int recNo); // physical record number, 1-based
+    bool eof() const; // past the last record (the phantom record is current)
+    bool bof() const; // tried to move before the first; true after GoBottom on an empty table
+    int recNo() const; // physical number of the current record; recCount()+1 at EOF
+    int recCount() const; // records in the file, deleted ones included
     int lastRec() const { return recCount(); }
-    bool deleted() const;  // the current record is marked deleted
+    bool deleted() const; // the current record is marked deleted
 
     // --- Fields, 1-based positions.
     int fieldCount() const;
@@ -103,19 +103,20 @@ public:
 
     // --- Changing. A changed record is written back when the cursor moves,
     // on commit and on close.
-    bool append();          // a blank record, made current
-    bool commit();          // flushes the record and the header's count
-    bool deleteRecord();    // marks the current record
-    bool recall();          // unmarks it
-    bool pack();            // removes marked records; refused while another server or process has the file open
-    bool zap();             // removes every record; same rule as pack
+    bool append(); // a blank record, made current
+    bool commit(); // flushes the record and the header's count
+    bool deleteRecord(); // marks the current record
+    bool recall(); // unmarks it
+    bool
+    pack(); // removes marked records; refused while another server or process has the file open
+    bool zap(); // removes every record; same rule as pack
 
     // --- Orders (NTX). Keys: C compared in code page 850 byte order, N and D exact.
     // Creates (replacing) a genuine NTX file for the key expression (a field
     // name, optionally as "_Field->Name") and makes it the active order.
     bool createIndex(const QString &indexFile, const QString &keyExpression);
     bool setIndex(const QString &indexFile); // opens an NTX and adds it to the orders
-    bool setOrder(int number);               // 0: record order
+    bool setOrder(int number); // 0: record order
     int order() const;
     int orderCount() const;
     void clearOrders();
@@ -138,9 +139,9 @@ public:
 
     // --- Notifications to watchers (browser grids).
     void suspendNotification(); // nests
-    void resetNotification();   // ends one suspension
+    void resetNotification(); // ends one suspension
     bool notificationsSuspended() const;
-    void notify(int code);      // sends code to this server's watchers (unless suspended)
+    void notify(int code); // sends code to this server's watchers (unless suspended)
 
     // Where failures are reported once (the GUI installs a message box).
     using ErrorHook = std::function<void(const QString &message)>;

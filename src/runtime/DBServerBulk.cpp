@@ -135,7 +135,7 @@ bool DBServer::copyDB(const QString &target, const QStringList &fields) const
         for (size_t i = 0; i < from.size(); ++i) {
             const size_t f = size_t(from[i]);
             std::memcpy(out.data() + layout.offsets[i], rec.constData() + source.offsets[f],
-                        size_t(source.fields[f].length));
+                size_t(source.fields[f].length));
         }
         records += out;
         ++kept;
@@ -151,8 +151,8 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
     if (!d->ready())
         return -1;
     if (d->readOnly) {
-        d->refuse(QStringLiteral("La tabella \"%1\" è aperta in sola lettura.")
-                      .arg(d->table->path()));
+        d->refuse(
+            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
         return -1;
     }
     const QString path = resolveFilePath(textFile);

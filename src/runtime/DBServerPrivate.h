@@ -11,7 +11,10 @@
 // The cursor state of one server over its shared table.
 struct DBServer::Private : TableClient
 {
-    explicit Private(DBServer *server) : q(server) {}
+    explicit Private(DBServer *server)
+        : q(server)
+    {
+    }
 
     DBServer *q;
     std::shared_ptr<DBTable> table;
@@ -35,7 +38,10 @@ struct DBServer::Private : TableClient
     bool ready() const { return table != nullptr; }
     int count() const { return table->count(); }
     const DbfFormat::Layout &layout() const { return table->layout(); }
-    NtxOrder *activeOrder() const { return active > 0 ? orders[size_t(active - 1)].get() : nullptr; }
+    NtxOrder *activeOrder() const
+    {
+        return active > 0 ? orders[size_t(active - 1)].get() : nullptr;
+    }
     int recAt(const NtxOrder *o, int p) const { return o ? o->recordAt(p) : p + 1; }
     int posOf(const NtxOrder *o, int r) const { return o ? o->positionOf(r) : r - 1; }
     bool hidden(int r) const { return RuntimeSettings::deletedHidden() && table->isDeleted(r); }
@@ -130,4 +136,3 @@ struct DBServer::Private : TableClient
         active = 0;
     }
 };
-

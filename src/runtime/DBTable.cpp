@@ -66,8 +66,8 @@ std::shared_ptr<DBTable> DBTable::findOpen(const QString &path)
     return openTables().value(key).lock();
 }
 
-std::shared_ptr<DBTable> DBTable::acquire(const QString &path, bool exclusive, bool writable,
-                                          QString &error)
+std::shared_ptr<DBTable> DBTable::acquire(
+    const QString &path, bool exclusive, bool writable, QString &error)
 {
     const QString key = canonical(path);
     if (key.isEmpty() || !QFileInfo(key).isFile()) {
@@ -111,17 +111,19 @@ bool DBTable::openFile(QString &error)
         return false;
     }
     if (!lock(m_exclusive, false)) {
-        error = m_exclusive ? QStringLiteral("la tabella \"%1\" è aperta da un altro programma")
-                                  .arg(m_path)
-                            : QStringLiteral("la tabella \"%1\" è in uso esclusivo da un altro "
-                                             "programma")
-                                  .arg(m_path);
+        error = m_exclusive
+            ? QStringLiteral("la tabella \"%1\" è aperta da un altro programma").arg(m_path)
+            : QStringLiteral("la tabella \"%1\" è in uso esclusivo da un altro "
+                             "programma")
+                  .arg(m_path);
         ::close(m_fd);
         m_fd = -1;
         return false;
     }
     QByteArray prologue(32, '\0');
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(m_fd, &st) != 0 || !preadAll(m_fd, prologue.data(), 32, 0)) {
         error = QStringLiteral("\"%1\" non è una tabella: il file è troppo corto").arg(m_path);
         return false;
@@ -137,7 +139,7 @@ bool DBTable::openFile(QString &error)
     if (ok) {
         m_header = QByteArray(headerLength, '\0');
         ok = preadAll(m_fd, m_header.data(), headerLength, 0)
-             && DbfFormat::parseFields(m_header, recordLength, m_layout, why);
+            && DbfFormat::parseFields(m_header, recordLength, m_layout, why);
     }
     if (!ok) {
         error = QStringLiteral("\"%1\" non è una tabella valida: %2").arg(m_path, why);
@@ -198,15 +200,17 @@ void DBTable::tellOthers(TableClient *except, int recNo)
 bool DBTable::fillCache(int recNo)
 {
     const int rl = m_layout.recordLength;
-    const int window = qMax(1, kReadAheadBytes / rl);
+    // Read ahead only when walking: a jump (a seek, a goTo) reads one record.
+    const bool forward = m_cacheCount > 0 && recNo == m_cacheFirst + m_cacheCount;
+    const bool backward = m_cacheCount > 0 && recNo == m_cacheFirst - 1;
+    const int window = (forward || backward) ? qMax(1, kReadAheadBytes / rl) : 1;
     int first = recNo;
-    // Walking backwards: keep the records before this one.
-    if (m_cacheCount > 0 && recNo == m_cacheFirst - 1)
+    if (backward)
         first = qMax(1, recNo - window + 1);
     const int n = qMin(window, m_diskCount - first + 1);
     m_cache.resize(qsizetype(n) * rl);
-    if (!preadAll(m_fd, m_cache.data(), qint64(n) * rl,
-                  m_layout.headerLength + qint64(first - 1) * rl)) {
+    if (!preadAll(
+            m_fd, m_cache.data(), qint64(n) * rl, m_layout.headerLength + qint64(first - 1) * rl)) {
         m_cacheCount = 0;
         m_error = QStringLiteral("errore di lettura in \"%1\"").arg(m_path);
         return false;
@@ -222,8 +226,8 @@ bool DBTable::read(int recNo, char *out)
     if (recNo < 1 || recNo > count())
         return false;
     if (recNo > m_diskCount) {
-        std::memcpy(out, m_pending.constData() + qsizetype(recNo - m_diskCount - 1) * rl,
-                    size_t(rl));
+        std::memcpy(
+            out, m_pending.constData() + qsizetype(recNo - m_diskCount - 1) * rl, size_t(rl));
         return true;
     }
     if (recNo < m_cacheFirst || recNo >= m_cacheFirst + m_cacheCount) {
@@ -238,13 +242,13 @@ bool DBTable::isDeleted(int recNo)
 {
     if (recNo > m_diskCount && recNo <= count())
         return m_pending.at(qsizetype(recNo - m_diskCount - 1) * m_layout.recordLength)
-               == DbfFormat::kDeleted;
+            == DbfFormat::kDeleted;
     if (recNo < m_cacheFirst || recNo >= m_cacheFirst + m_cacheCount) {
         if (recNo < 1 || recNo > m_diskCount || !fillCache(recNo))
             return false;
     }
     return m_cache.at(qsizetype(recNo - m_cacheFirst) * m_layout.recordLength)
-           == DbfFormat::kDeleted;
+        == DbfFormat::kDeleted;
 }
 
 bool DBTable::write(int recNo, const char *record, TableClient *writer)
@@ -253,8 +257,7 @@ bool DBTable::write(int recNo, const char *record, TableClient *writer)
     if (!m_writable || recNo < 1 || recNo > count())
         return false;
     if (recNo > m_diskCount) {
-        std::memcpy(m_pending.data() + qsizetype(recNo - m_diskCount - 1) * rl, record,
-                    size_t(rl));
+        std::memcpy(m_pending.data() + qsizetype(recNo - m_diskCount - 1) * rl, record, size_t(rl));
     } else {
         if (!pwriteAll(m_fd, record, rl, m_layout.headerLength + qint64(recNo - 1) * rl)) {
             m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
@@ -262,8 +265,7 @@ bool DBTable::write(int recNo, const char *record, TableClient *writer)
             return false;
         }
         if (recNo >= m_cacheFirst && recNo < m_cacheFirst + m_cacheCount)
-            std::memcpy(m_cache.data() + qsizetype(recNo - m_cacheFirst) * rl, record,
-                        size_t(rl));
+            std::memcpy(m_cache.data() + qsizetype(recNo - m_cacheFirst) * rl, record, size_t(rl));
     }
     m_modified = true;
     for (auto &weak : m_orders) {
@@ -298,14 +300,14 @@ bool DBTable::writePending()
         return true;
     const int rl = m_layout.recordLength;
     if (!pwriteAll(m_fd, m_pending.constData(), m_pending.size(),
-                   m_layout.headerLength + qint64(m_diskCount) * rl)) {
+            m_layout.headerLength + qint64(m_diskCount) * rl)) {
         m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
                       .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     m_diskCount += m_pendingCount;
     m_pendingCount = 0;
-    m_pending.clear();
+    m_pending.resize(0); // keeps its capacity for the next appends
     return true;
 }
 
@@ -315,12 +317,11 @@ bool DBTable::flush()
     if (m_writable && m_fd >= 0) {
         ok = writePending();
         if (ok && m_modified) {
-            DbfFormat::setCountAndDate(m_header.data(), quint32(m_diskCount),
-                                       QDate::currentDate());
+            DbfFormat::setCountAndDate(m_header.data(), quint32(m_diskCount), QDate::currentDate());
             const qint64 end = m_layout.headerLength + qint64(m_diskCount) * m_layout.recordLength;
             const char marker = DbfFormat::kFileEnd;
             ok = pwriteAll(m_fd, m_header.constData(), 8, 0) && pwriteAll(m_fd, &marker, 1, end)
-                 && ::ftruncate(m_fd, off_t(end + 1)) == 0;
+                && ::ftruncate(m_fd, off_t(end + 1)) == 0;
             if (ok)
                 m_modified = false;
             else
@@ -337,8 +338,8 @@ bool DBTable::flush()
         }
     }
     m_orders.erase(std::remove_if(m_orders.begin(), m_orders.end(),
-                                  [](const std::weak_ptr<NtxOrder> &w) { return w.expired(); }),
-                   m_orders.end());
+                       [](const std::weak_ptr<NtxOrder> &w) { return w.expired(); }),
+        m_orders.end());
     return ok;
 }
 
@@ -392,7 +393,8 @@ bool DBTable::pack(bool zapAll, TableClient *requester)
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly) || out.write(header) != header.size()
         || out.write(body) != body.size() || !out.putChar(DbfFormat::kFileEnd) || !out.commit()) {
-        m_error = QStringLiteral("impossibile riscrivere \"%1\": %2").arg(m_path, out.errorString());
+        m_error
+            = QStringLiteral("impossibile riscrivere \"%1\": %2").arg(m_path, out.errorString());
         relock();
         return false;
     }

@@ -26,8 +26,8 @@ class DBTable
 public:
     // The table already open in this process at path, or a new open of it.
     // exclusive: nobody else in this or another process may have it open.
-    static std::shared_ptr<DBTable> acquire(const QString &path, bool exclusive, bool writable,
-                                            QString &error);
+    static std::shared_ptr<DBTable> acquire(
+        const QString &path, bool exclusive, bool writable, QString &error);
     // The table open in this process at path (resolved), or null.
     static std::shared_ptr<DBTable> findOpen(const QString &path);
     ~DBTable();
@@ -84,10 +84,10 @@ private:
     bool m_writable = false;
     DbfFormat::Layout m_layout;
     QByteArray m_header;
-    int m_diskCount = 0;   // records in the file
+    int m_diskCount = 0; // records in the file
     int m_pendingCount = 0; // appended records still in m_pending
     QByteArray m_pending;
-    QByteArray m_cache;     // records read ahead
+    QByteArray m_cache; // records read ahead
     int m_cacheFirst = 0;
     int m_cacheCount = 0;
     bool m_modified = false; // the header's count and date need rewriting

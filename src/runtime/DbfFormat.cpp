@@ -11,118 +11,120 @@
 namespace DbfFormat {
 namespace {
 
-void putU16(char *p, quint16 v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
+    void putU16(char *p, quint16 v)
+    {
+        p[0] = char(v & 0xFF);
+        p[1] = char(v >> 8);
+    }
 
-void putU32(char *p, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
+    void putU32(char *p, quint32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            p[i] = char((v >> (8 * i)) & 0xFF);
+    }
 
-quint16 getU16(const char *p)
-{
-    return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
-}
+    quint16 getU16(const char *p)
+    {
+        return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
+    }
 
-quint32 getU32(const char *p)
-{
-    return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16)
-           | (quint32(quint8(p[3])) << 24);
-}
+    quint32 getU32(const char *p)
+    {
+        return quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16)
+            | (quint32(quint8(p[3])) << 24);
+    }
 
-bool validName(const QString &name)
-{
-    if (name.isEmpty() || name.size() > 10)
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        const bool letter = (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                            || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!(letter || (i > 0 && (digit || c == QLatin1Char('_')))))
+    bool validName(const QString &name)
+    {
+        if (name.isEmpty() || name.size() > 10)
             return false;
-    }
-    return true;
-}
-
-QString checkOne(const DBField &f)
-{
-    if (!validName(f.name))
-        return QStringLiteral("nome di campo non valido: \"%1\"").arg(f.name);
-    switch (f.type) {
-    case 'C':
-        if (f.length < 1 || f.length > 254 || f.decimals != 0)
-            return QStringLiteral("il campo %1 (C) deve essere lungo da 1 a 254 caratteri senza "
-                                  "decimali")
-                .arg(f.name);
-        return {};
-    case 'N':
-    case 'F':
-        if (f.length < 1 || f.length > 20 || f.decimals < 0
-            || (f.decimals > 0 && f.decimals > f.length - 2))
-            return QStringLiteral("il campo %1 (N) ha lunghezza o decimali non validi").arg(f.name);
-        return {};
-    case 'D':
-        if (f.length != 8 || f.decimals != 0)
-            return QStringLiteral("il campo %1 (D) deve essere lungo 8").arg(f.name);
-        return {};
-    case 'L':
-        if (f.length != 1 || f.decimals != 0)
-            return QStringLiteral("il campo %1 (L) deve essere lungo 1").arg(f.name);
-        return {};
-    default:
-        return QStringLiteral("il campo %1 ha un tipo non gestito (%2)")
-            .arg(f.name, QString(QLatin1Char(f.type)));
-    }
-}
-
-bool isBlank(const char *text, int length)
-{
-    for (int i = 0; i < length; ++i) {
-        if (text[i] != ' ' && text[i] != '\0')
-            return false;
-    }
-    return true;
-}
-
-bool toNumber(const QVariant &value, double &out)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        out = value.toDouble();
-        return true;
-    case QMetaType::Bool:
-        return false;
-    case QMetaType::QString: {
-        const QString t = value.toString().trimmed();
-        if (t.isEmpty()) {
-            out = 0;
-            return true;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const QChar c = name.at(i);
+            const bool letter = (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (!(letter || (i > 0 && (digit || c == QLatin1Char('_')))))
+                return false;
         }
-        bool ok = false;
-        out = t.toDouble(&ok);
-        return ok;
+        return true;
     }
-    default: {
-        bool ok = false;
-        out = value.toDouble(&ok);
-        return ok;
+
+    QString checkOne(const DBField &f)
+    {
+        if (!validName(f.name))
+            return QStringLiteral("nome di campo non valido: \"%1\"").arg(f.name);
+        switch (f.type) {
+        case 'C':
+            if (f.length < 1 || f.length > 254 || f.decimals != 0)
+                return QStringLiteral(
+                    "il campo %1 (C) deve essere lungo da 1 a 254 caratteri senza "
+                    "decimali")
+                    .arg(f.name);
+            return {};
+        case 'N':
+        case 'F':
+            if (f.length < 1 || f.length > 20 || f.decimals < 0
+                || (f.decimals > 0 && f.decimals > f.length - 2))
+                return QStringLiteral("il campo %1 (N) ha lunghezza o decimali non validi")
+                    .arg(f.name);
+            return {};
+        case 'D':
+            if (f.length != 8 || f.decimals != 0)
+                return QStringLiteral("il campo %1 (D) deve essere lungo 8").arg(f.name);
+            return {};
+        case 'L':
+            if (f.length != 1 || f.decimals != 0)
+                return QStringLiteral("il campo %1 (L) deve essere lungo 1").arg(f.name);
+            return {};
+        default:
+            return QStringLiteral("il campo %1 ha un tipo non gestito (%2)")
+                .arg(f.name, QString(QLatin1Char(f.type)));
+        }
     }
+
+    bool isBlank(const char *text, int length)
+    {
+        for (int i = 0; i < length; ++i) {
+            if (text[i] != ' ' && text[i] != '\0')
+                return false;
+        }
+        return true;
     }
-}
+
+    bool toNumber(const QVariant &value, double &out)
+    {
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            out = value.toDouble();
+            return true;
+        case QMetaType::Bool:
+            return false;
+        case QMetaType::QString: {
+            const QString t = value.toString().trimmed();
+            if (t.isEmpty()) {
+                out = 0;
+                return true;
+            }
+            bool ok = false;
+            out = t.toDouble(&ok);
+            return ok;
+        }
+        default: {
+            bool ok = false;
+            out = value.toDouble(&ok);
+            return ok;
+        }
+        }
+    }
 
 } // namespace
 
@@ -199,8 +201,8 @@ QByteArray buildHeader(const Layout &layout, quint32 count, const QDate &lastUpd
     return h;
 }
 
-bool parsePrologue(const QByteArray &head, int &headerLength, int &recordLength, quint32 &count,
-                   QString &error)
+bool parsePrologue(
+    const QByteArray &head, int &headerLength, int &recordLength, quint32 &count, QString &error)
 {
     if (head.size() < 32) {
         error = QStringLiteral("il file è troppo corto per essere una tabella");
@@ -283,16 +285,50 @@ double parseNumber(const char *text, int length)
     return v;
 }
 
+namespace {
+    // The digits of a rounded number scaled by 10^decimals, written without
+    // printf: the driver formats every N field of every record it writes.
+    int formatScaled(long long scaled, int decimals, char *buf)
+    {
+        char digits[32];
+        int n = 0;
+        const bool negative = scaled < 0;
+        unsigned long long v
+            = negative ? 0ULL - (unsigned long long)scaled : (unsigned long long)scaled;
+        do {
+            digits[n++] = char('0' + v % 10);
+            v /= 10;
+        } while (v > 0 || n <= decimals);
+        int len = 0;
+        if (negative)
+            buf[len++] = '-';
+        for (int i = n - 1; i >= 0; --i) {
+            buf[len++] = digits[i];
+            if (i == decimals && decimals > 0)
+                buf[len++] = '.';
+        }
+        return len;
+    }
+} // namespace
+
 bool formatNumber(double value, int length, int decimals, char *out)
 {
     if (!std::isfinite(value))
         return false;
     char buf[400];
     for (int d = decimals; d >= 0; --d) {
-        double r = Round(value, d);
-        if (r == 0.0)
-            r = 0.0; // never "-0.0"
-        const int n = std::snprintf(buf, sizeof buf, "%.*f", d, r);
+        const double r = Round(value, d);
+        int n = 0;
+        if (std::abs(r) < 1e15 && d < 16) {
+            static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+            const long long scaled = std::llround(r * kPowers[d]);
+            n = formatScaled(scaled, d, buf);
+            if (scaled == 0 && n > 0 && buf[0] == '-')
+                n = formatScaled(0, d, buf); // never "-0.0"
+        } else {
+            n = std::snprintf(buf, sizeof buf, "%.*f", d, r == 0.0 ? 0.0 : r);
+        }
         if (n > 0 && n <= length) {
             std::memset(out, ' ', size_t(length - n));
             std::memcpy(out + (length - n), buf, size_t(n));
@@ -319,8 +355,8 @@ QVariant decode(const DBField &field, const char *text)
                 return QDate();
             v[i] = text[i] - '0';
         }
-        const QDate d(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5],
-                      v[6] * 10 + v[7]);
+        const QDate d(
+            v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
         return d.isValid() ? d : QDate();
     }
     case 'L':

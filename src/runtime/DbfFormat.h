@@ -13,8 +13,8 @@
 // and the table creator.
 namespace DbfFormat {
 
-constexpr unsigned char kVersion = 0x03;      // dBASE III without memo
-constexpr unsigned char kLanguage850 = 0x02;  // language driver: code page 850
+constexpr unsigned char kVersion = 0x03; // dBASE III without memo
+constexpr unsigned char kLanguage850 = 0x02; // language driver: code page 850
 constexpr char kHeaderEnd = 0x0D;
 constexpr char kFileEnd = 0x1A;
 constexpr char kLive = ' ';
@@ -35,8 +35,8 @@ Layout makeLayout(const DBStructure &fields);
 // The whole header, terminator included, for count records.
 QByteArray buildHeader(const Layout &layout, quint32 count, const QDate &lastUpdate);
 // Reads the 32 fixed bytes: header length, record length and count.
-bool parsePrologue(const QByteArray &head, int &headerLength, int &recordLength, quint32 &count,
-                   QString &error);
+bool parsePrologue(
+    const QByteArray &head, int &headerLength, int &recordLength, quint32 &count, QString &error);
 // Reads the field descriptors of a whole header.
 bool parseFields(const QByteArray &header, int recordLength, Layout &layout, QString &error);
 // Patches the count and the date of the last update into a header's first bytes.

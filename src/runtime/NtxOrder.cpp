@@ -52,8 +52,11 @@ class TreeWriter
 {
 public:
     TreeWriter(int keySize, int maxItems, const std::vector<QByteArray> &keys,
-               const std::vector<int> &records)
-        : m_keySize(keySize), m_maxItems(maxItems), m_keys(keys), m_records(records)
+        const std::vector<int> &records)
+        : m_keySize(keySize)
+        , m_maxItems(maxItems)
+        , m_keys(keys)
+        , m_records(records)
     {
     }
 
@@ -128,16 +131,19 @@ private:
 } // namespace
 
 NtxOrder::NtxOrder(const QString &filePath, const QString &keyExpression, int fieldIndex,
-                   const DBField &field, int fieldOffset)
-    : m_filePath(filePath), m_expression(keyExpression), m_fieldIndex(fieldIndex), m_field(field),
-      m_offset(fieldOffset)
+    const DBField &field, int fieldOffset)
+    : m_filePath(filePath)
+    , m_expression(keyExpression)
+    , m_fieldIndex(fieldIndex)
+    , m_field(field)
+    , m_offset(fieldOffset)
 {
 }
 
 int NtxOrder::fieldOfExpression(const QString &expression, const DbfFormat::Layout &layout)
 {
     QString name = expression.trimmed();
-    for (const QString &prefix : {QStringLiteral("_FIELD->"), QStringLiteral("FIELD->")}) {
+    for (const QString &prefix : { QStringLiteral("_FIELD->"), QStringLiteral("FIELD->") }) {
         if (name.startsWith(prefix, Qt::CaseInsensitive)) {
             name = name.mid(prefix.size()).trimmed();
             break;
@@ -249,7 +255,7 @@ void NtxOrder::update(int recNo, const char *record)
         m_keys[size_t(recNo - 1)] = std::move(key);
     }
     auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), recNo,
-                               [this](int r, int target) { return less(r, target); });
+        [this](int r, int target) { return less(r, target); });
     m_sorted.insert(it, recNo);
     m_dirty = true;
 }
@@ -269,17 +275,16 @@ void NtxOrder::appendUnsorted(int recNo, const char *record)
 
 void NtxOrder::sortAll()
 {
-    std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                     [this](int a, int b) { return less(a, b); });
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), [this](int a, int b) { return less(a, b); });
     m_dirty = true;
 }
 
 int NtxOrder::lowerBound(const std::string &key) const
 {
-    auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), key,
-                               [this](int r, const std::string &k) {
-                                   return m_keys[size_t(r - 1)].compare(0, k.size(), k) < 0;
-                               });
+    auto it = std::lower_bound(
+        m_sorted.begin(), m_sorted.end(), key, [this](int r, const std::string &k) {
+            return m_keys[size_t(r - 1)].compare(0, k.size(), k) < 0;
+        });
     return int(it - m_sorted.begin());
 }
 

@@ -14,7 +14,7 @@ class NtxOrder
 {
 public:
     NtxOrder(const QString &filePath, const QString &keyExpression, int fieldIndex,
-             const DBField &field, int fieldOffset);
+        const DBField &field, int fieldOffset);
 
     // The field a key expression names ("NOME", "_Field->Nome", "Field->Nome");
     // -1 when it is not a plain field of layout.
@@ -58,6 +58,6 @@ private:
     DBField m_field;
     int m_offset;
     std::vector<std::string> m_keys; // by record number - 1
-    std::vector<int> m_sorted;       // record numbers in key order (ties: record order)
+    std::vector<int> m_sorted; // record numbers in key order (ties: record order)
     bool m_dirty = true;
 };

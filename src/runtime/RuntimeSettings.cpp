@@ -35,10 +35,22 @@ int digitsAt(const QString &text, int &pos)
 
 namespace RuntimeSettings {
 
-void setExclusive(bool on) { settings().exclusive = on; }
-bool exclusive() { return settings().exclusive; }
-void setDeleted(bool hide) { settings().deletedHidden = hide; }
-bool deletedHidden() { return settings().deletedHidden; }
+void setExclusive(bool on)
+{
+    settings().exclusive = on;
+}
+bool exclusive()
+{
+    return settings().exclusive;
+}
+void setDeleted(bool hide)
+{
+    settings().deletedHidden = hide;
+}
+bool deletedHidden()
+{
+    return settings().deletedHidden;
+}
 
 void setDefault(const QString &folder)
 {
@@ -55,11 +67,17 @@ QString getDefault()
         return settings().defaultFolder;
     // Looked up each time so that a changed XDG_DATA_HOME (tests) is followed.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/Vesk/Zolvena/");
+        + QStringLiteral("/Vesk/Zolvena/");
 }
 
-void setEpoch(int year) { settings().epoch = year; }
-int epoch() { return settings().epoch; }
+void setEpoch(int year)
+{
+    settings().epoch = year;
+}
+int epoch()
+{
+    return settings().epoch;
+}
 
 } // namespace RuntimeSettings
 
@@ -156,7 +174,10 @@ double Round(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
-    const double scale = std::pow(10.0, decimals);
+    static constexpr double kPowers[]
+        = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+    const double scale
+        = decimals >= 0 && decimals < 16 ? kPowers[decimals] : std::pow(10.0, decimals);
     const double scaled = value * scale;
     // A few units in the last place, so 1.005 (stored as 1.00499...) rounds up.
     const double nudge = std::abs(scaled) * 8 * DBL_EPSILON;

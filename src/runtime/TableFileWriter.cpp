@@ -25,7 +25,7 @@ bool tableFileInUse(const QString &path)
 }
 
 bool writeTableFile(const QString &path, const DbfFormat::Layout &layout, const QByteArray &records,
-                    int count, QString &error)
+    int count, QString &error)
 {
     if (tableFileInUse(path)) {
         error = QStringLiteral("il file \"%1\" è aperto: impossibile sostituirlo").arg(path);

@@ -8,7 +8,7 @@
 // and then renamed over it, so a crash or a full disk never leaves half a table.
 // Refused when the target is open, here or in another program.
 bool writeTableFile(const QString &path, const DbfFormat::Layout &layout, const QByteArray &records,
-                    int count, QString &error);
+    int count, QString &error);
 
 // Whether some server or program has the file at path open (false when the
 // file does not exist).

@@ -21,11 +21,11 @@ void DbfTest::TearDown()
 
 DBStructure DbfTest::balanceFields()
 {
-    return {{"NPROG", 'N', 3, 0},     {"DATA", 'D', 8, 0},       {"MAX", 'N', 4, 1},
-            {"MIN", 'N', 4, 1},       {"RA", 'N', 7, 2},         {"ET0", 'N', 7, 2},
-            {"ET0CD", 'N', 7, 2},     {"KC", 'N', 5, 2},         {"ETC", 'N', 7, 2},
-            {"PDF", 'C', 3, 0},       {"ETF", 'N', 7, 2},        {"PREC", 'N', 5, 1},
-            {"IRRI", 'N', 5, 1},      {"DEFICIT", 'N', 8, 2},    {"RISULTATO", 'C', 13, 0}};
+    return { { "NPROG", 'N', 3, 0 }, { "DATA", 'D', 8, 0 }, { "MAX", 'N', 4, 1 },
+        { "MIN", 'N', 4, 1 }, { "RA", 'N', 7, 2 }, { "ET0", 'N', 7, 2 }, { "ET0CD", 'N', 7, 2 },
+        { "KC", 'N', 5, 2 }, { "ETC", 'N', 7, 2 }, { "PDF", 'C', 3, 0 }, { "ETF", 'N', 7, 2 },
+        { "PREC", 'N', 5, 1 }, { "IRRI", 'N', 5, 1 }, { "DEFICIT", 'N', 8, 2 },
+        { "RISULTATO", 'C', 13, 0 } };
 }
 
 QString DbfTest::createTable(const QString &name, const DBStructure &fields)

@@ -9,13 +9,17 @@
 #include <QtEndian>
 
 namespace {
-const DBStructure kSample = {{"NOME", 'C', 6, 0},
-                             {"VALORE", 'N', 6, 2},
-                             {"GIORNO", 'D', 8, 0},
-                             {"FLAG", 'L', 1, 0}};
+const DBStructure kSample = { { "NOME", 'C', 6, 0 }, { "VALORE", 'N', 6, 2 },
+    { "GIORNO", 'D', 8, 0 }, { "FLAG", 'L', 1, 0 } };
 
-quint16 u16(const QByteArray &b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 u32(const QByteArray &b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint16 u16(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+quint32 u32(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
 
 QByteArray descriptor(const char *name, char type, int length, int decimals)
 {
@@ -59,7 +63,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 } // namespace
 
 class FormatTest : public DbfTest
-{};
+{
+};
 
 TEST_F(FormatTest, NewTableHasADbaseThreeHeader)
 {
@@ -110,9 +115,13 @@ TEST_F(FormatTest, RecordsAreStoredAsFixedText)
 TEST_F(FormatTest, HandMadeFileIsReadRight)
 {
     const QString path = folder() + "Fatta.dbf";
-    writeFile(path, handMadeTable(3, {QByteArray(" \x8A" "bano  12.50") + "20230115" + "T",
-                                      QByteArray("*Cancel -0.25") + "        " + "F",
-                                      QByteArray(" Vuoto ") + "      " + "        " + "?"}));
+    writeFile(path,
+        handMadeTable(3,
+            { QByteArray(" \x8A"
+                         "bano  12.50")
+                    + "20230115" + "T",
+                QByteArray("*Cancel -0.25") + "        " + "F",
+                QByteArray(" Vuoto ") + "      " + "        " + "?" }));
     DBServer db(path);
     ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
     EXPECT_EQ(db.dbStruct(), kSample);
@@ -133,13 +142,13 @@ TEST_F(FormatTest, HandMadeFileIsReadRight)
     QStringList visible;
     for (db.goTop(); !db.eof(); db.skip())
         visible << db.fieldGet("NOME").toString().trimmed();
-    EXPECT_EQ(visible, (QStringList{QStringLiteral("èbano"), "Vuoto"}));
+    EXPECT_EQ(visible, (QStringList { QStringLiteral("èbano"), "Vuoto" }));
 }
 
 TEST_F(FormatTest, FileCutShortKeepsTheRecordsItHolds)
 {
     const QString path = folder() + "Corta.dbf";
-    QByteArray b = handMadeTable(5, {QByteArray(" UNO      1.00") + "20230101" + "T"});
+    QByteArray b = handMadeTable(5, { QByteArray(" UNO      1.00") + "20230101" + "T" });
     b.chop(1); // no end marker either
     writeFile(path, b);
     DBServer db(path);
@@ -160,7 +169,8 @@ struct BadFileCase
 };
 
 class BadFileTest : public FormatTest, public ::testing::WithParamInterface<BadFileCase>
-{};
+{
+};
 
 TEST_P(BadFileTest, OpenFailsWithAStatus)
 {
@@ -173,26 +183,27 @@ TEST_P(BadFileTest, OpenFailsWithAStatus)
     EXPECT_TRUE(db.eof());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadFileTest,
-    ::testing::Values(BadFileCase{"empty", QByteArray()},
-                      BadFileCase{"text", QByteArray("NPROG,DATA,MAX,MIN\n1,2,3,4\n")},
-                      BadFileCase{"header_too_long", [] {
-                                      QByteArray b = handMadeTable(0, {});
-                                      qToLittleEndian<quint16>(4000, b.data() + 8);
-                                      return b;
-                                  }()},
-                      BadFileCase{"record_length_wrong", [] {
-                                      QByteArray b = handMadeTable(0, {});
-                                      qToLittleEndian<quint16>(30, b.data() + 10);
-                                      return b;
-                                  }()}),
+INSTANTIATE_TEST_SUITE_P(Cases, BadFileTest,
+    ::testing::Values(BadFileCase { "empty", QByteArray() },
+        BadFileCase { "text", QByteArray("NPROG,DATA,MAX,MIN\n1,2,3,4\n") },
+        BadFileCase { "header_too_long",
+            [] {
+                QByteArray b = handMadeTable(0, {});
+                qToLittleEndian<quint16>(4000, b.data() + 8);
+                return b;
+            }() },
+        BadFileCase { "record_length_wrong",
+            [] {
+                QByteArray b = handMadeTable(0, {});
+                qToLittleEndian<quint16>(30, b.data() + 10);
+                return b;
+            }() }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FormatTest, DbfreadReadsWhatWeWrite)
 {
     QProcess probe;
-    probe.start(DbfTest::systemPython(), {"-c", "import dbfread"});
+    probe.start(DbfTest::systemPython(), { "-c", "import dbfread" });
     if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
         GTEST_SKIP() << "python3-dbfread is not installed";
 
@@ -220,7 +231,7 @@ TEST_F(FormatTest, DbfreadReadsWhatWeWrite)
                          "print(json.dumps({'encoding': t.encoding, 'records': "
                          "[dict(r) for r in t]}, default=str))\n";
     QProcess python;
-    python.start(DbfTest::systemPython(), {"-c", script, path});
+    python.start(DbfTest::systemPython(), { "-c", script, path });
     ASSERT_TRUE(python.waitForFinished(20000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();

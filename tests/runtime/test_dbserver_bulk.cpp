@@ -7,10 +7,8 @@
 #include <QSignalSpy>
 
 namespace {
-const DBStructure kStaging = {{"NPROG", 'C', 3, 0},
-                              {"DATA", 'C', 10, 0},
-                              {"MAX", 'C', 5, 0},
-                              {"MIN", 'C', 5, 0}};
+const DBStructure kStaging = { { "NPROG", 'C', 3, 0 }, { "DATA", 'C', 10, 0 }, { "MAX", 'C', 5, 0 },
+    { "MIN", 'C', 5, 0 } };
 
 void writeText(const QString &path, const QByteArray &bytes)
 {
@@ -33,7 +31,8 @@ QList<QStringList> rows(DBServer &db)
 } // namespace
 
 class BulkTest : public DbfTest
-{};
+{
+};
 
 struct DelimitedCase
 {
@@ -43,7 +42,8 @@ struct DelimitedCase
 };
 
 class DelimitedTest : public BulkTest, public ::testing::WithParamInterface<DelimitedCase>
-{};
+{
+};
 
 TEST_P(DelimitedTest, AppendsOneRecordPerLine)
 {
@@ -54,25 +54,25 @@ TEST_P(DelimitedTest, AppendsOneRecordPerLine)
     QSignalSpy spy(&db, &DBServer::notified);
     EXPECT_EQ(db.appendDelimited(folder() + "dati.csv"), c.expected.size());
     EXPECT_EQ(rows(db), c.expected);
-    EXPECT_TRUE(spy.contains(QList<QVariant>{int(NotifyFileChange)}));
+    EXPECT_TRUE(spy.contains(QList<QVariant> { int(NotifyFileChange) }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DelimitedTest,
-    ::testing::Values(
-        DelimitedCase{"plain", "1,01/01/2024,10.5,2.0\n2,02/01/2024,11,3\n",
-                      {{"1  ", "01/01/2024", "10.5 ", "2.0  "}, {"2  ", "02/01/2024", "11   ", "3    "}}},
-        DelimitedCase{"short cells are padded, missing cells blank", "7,x\n",
-                      {{"7  ", "x         ", "     ", "     "}}},
-        DelimitedCase{"long cells are cut", "12345,01/01/2024 extra,123456789,1\n",
-                      {{"123", "01/01/2024", "12345", "1    "}}},
-        DelimitedCase{"quoted cells keep commas and quotes", "\"1\",\"a,b\",\"x\"\"y\",4\n",
-                      {{"1  ", "a,b       ", "x\"y  ", "4    "}}},
-        DelimitedCase{"CRLF and a final empty line", "1,a,b,c\r\n2,d,e,f\r\n\r\n",
-                      {{"1  ", "a         ", "b    ", "c    "}, {"2  ", "d         ", "e    ", "f    "}}},
-        DelimitedCase{"header line is a record too", "NPROG,DATA,MAX,MIN\n",
-                      {{"NPR", "DATA      ", "MAX  ", "MIN  "}}},
-        DelimitedCase{"empty file", "", {}}),
+INSTANTIATE_TEST_SUITE_P(Cases, DelimitedTest,
+    ::testing::Values(DelimitedCase { "plain", "1,01/01/2024,10.5,2.0\n2,02/01/2024,11,3\n",
+                          { { "1  ", "01/01/2024", "10.5 ", "2.0  " },
+                              { "2  ", "02/01/2024", "11   ", "3    " } } },
+        DelimitedCase { "short cells are padded, missing cells blank", "7,x\n",
+            { { "7  ", "x         ", "     ", "     " } } },
+        DelimitedCase { "long cells are cut", "12345,01/01/2024 extra,123456789,1\n",
+            { { "123", "01/01/2024", "12345", "1    " } } },
+        DelimitedCase { "quoted cells keep commas and quotes", "\"1\",\"a,b\",\"x\"\"y\",4\n",
+            { { "1  ", "a,b       ", "x\"y  ", "4    " } } },
+        DelimitedCase { "CRLF and a final empty line", "1,a,b,c\r\n2,d,e,f\r\n\r\n",
+            { { "1  ", "a         ", "b    ", "c    " },
+                { "2  ", "d         ", "e    ", "f    " } } },
+        DelimitedCase { "header line is a record too", "NPROG,DATA,MAX,MIN\n",
+            { { "NPR", "DATA      ", "MAX  ", "MIN  " } } },
+        DelimitedCase { "empty file", "", {} }),
     [](const auto &info) {
         QString n = QString::fromLatin1(info.param.name);
         n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
@@ -81,9 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BulkTest, DelimitedCellsConvertToTypedFields)
 {
-    const QString table = createTable("Tipi.dbf", {{"DATA", 'D', 8, 0},
-                                                   {"PREC", 'N', 5, 1},
-                                                   {"NOTE", 'C', 4, 0}});
+    const QString table = createTable(
+        "Tipi.dbf", { { "DATA", 'D', 8, 0 }, { "PREC", 'N', 5, 1 }, { "NOTE", 'C', 4, 0 } });
     writeText(folder() + "p.csv", "01/03/2024,12.25,città\n20240302,,x\nxx/yy,999999,z\n");
     DBServer db(table);
     EXPECT_EQ(db.appendDelimited(folder() + "p.csv"), 3);
@@ -119,7 +118,7 @@ TEST_F(BulkTest, CopyDbLeavesOutDeletedRecordsAndReplacesTheTarget)
     }
     db.goTo(2);
     db.deleteRecord();
-    createTable("Copia.SAV", {{"X", 'C', 1, 0}}); // something already there
+    createTable("Copia.SAV", { { "X", 'C', 1, 0 } }); // something already there
     ASSERT_TRUE(db.copyDB(folder() + "Copia.SAV"));
 
     DBServer copy(folder() + "copia.sav");
@@ -129,7 +128,7 @@ TEST_F(BulkTest, CopyDbLeavesOutDeletedRecordsAndReplacesTheTarget)
     QList<int> days;
     for (copy.goTop(); !copy.eof(); copy.skip())
         days << copy.fieldGet("NPROG").toInt();
-    EXPECT_EQ(days, (QList<int>{1, 3, 4}));
+    EXPECT_EQ(days, (QList<int> { 1, 3, 4 }));
     copy.goTop();
     EXPECT_EQ(copy.fieldGet("RISULTATO").toString(), "*   ASPETTA  ");
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2); // no temporary left behind
@@ -141,12 +140,12 @@ TEST_F(BulkTest, CopyDbWithChosenFields)
     db.append();
     db.fieldPut("DATA", QDate(2024, 5, 1));
     db.fieldPut("DEFICIT", -12.5);
-    ASSERT_TRUE(db.copyDB(folder() + "Excel.dbf", {"DEFICIT", "DATA"}));
+    ASSERT_TRUE(db.copyDB(folder() + "Excel.dbf", { "DEFICIT", "DATA" }));
     DBServer copy(folder() + "Excel.dbf");
-    EXPECT_EQ(copy.dbStruct(), (DBStructure{{"DEFICIT", 'N', 8, 2}, {"DATA", 'D', 8, 0}}));
+    EXPECT_EQ(copy.dbStruct(), (DBStructure { { "DEFICIT", 'N', 8, 2 }, { "DATA", 'D', 8, 0 } }));
     EXPECT_DOUBLE_EQ(copy.fieldGet(1).toDouble(), -12.5);
     EXPECT_EQ(copy.fieldGet(2).toDate(), QDate(2024, 5, 1));
-    EXPECT_FALSE(db.copyDB(folder() + "Bad.dbf", {"NIENTE"}));
+    EXPECT_FALSE(db.copyDB(folder() + "Bad.dbf", { "NIENTE" }));
 }
 
 TEST_F(BulkTest, CopyDbRefusesAnOpenTargetAndItself)
@@ -167,13 +166,14 @@ struct NumberCase
 };
 
 class NumberFitTest : public BulkTest, public ::testing::WithParamInterface<NumberCase>
-{};
+{
+};
 
 TEST_P(NumberFitTest, NumbersNeverSpillIntoTheNextField)
 {
     const NumberCase c = GetParam();
-    const QString path = createTable("Num.dbf", {{"N", 'N', c.length, c.decimals},
-                                                 {"NEXT", 'C', 2, 0}});
+    const QString path
+        = createTable("Num.dbf", { { "N", 'N', c.length, c.decimals }, { "NEXT", 'C', 2, 0 } });
     {
         DBServer db(path);
         db.append();
@@ -192,28 +192,22 @@ TEST_P(NumberFitTest, NumbersNeverSpillIntoTheNextField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberFitTest,
-                         ::testing::Values(NumberCase{4, 1, -10.0, " -10"},
-                                           NumberCase{4, 1, 9.95, "10.0"},
-                                           NumberCase{4, 1, -9.95, " -10"},
-                                           NumberCase{4, 1, 12.34, "12.3"},
-                                           NumberCase{4, 1, 1234.0, "1234"},
-                                           NumberCase{4, 1, 12345.0, nullptr},
-                                           NumberCase{7, 2, 2.675, "   2.68"},
-                                           NumberCase{7, 2, -2.675, "  -2.68"},
-                                           NumberCase{7, 2, 1.005, "   1.01"},
-                                           NumberCase{3, 0, 0.5, "  1"},
-                                           NumberCase{3, 0, -0.4, "  0"},
-                                           NumberCase{8, 2, -1234.5, "-1234.50"},
-                                           NumberCase{3, 0, 1000, nullptr}));
+    ::testing::Values(NumberCase { 4, 1, -10.0, " -10" }, NumberCase { 4, 1, 9.95, "10.0" },
+        NumberCase { 4, 1, -9.95, " -10" }, NumberCase { 4, 1, 12.34, "12.3" },
+        NumberCase { 4, 1, 1234.0, "1234" }, NumberCase { 4, 1, 12345.0, nullptr },
+        NumberCase { 7, 2, 2.675, "   2.68" }, NumberCase { 7, 2, -2.675, "  -2.68" },
+        NumberCase { 7, 2, 1.005, "   1.01" }, NumberCase { 3, 0, 0.5, "  1" },
+        NumberCase { 3, 0, -0.4, "  0" }, NumberCase { 8, 2, -1234.5, "-1234.50" },
+        NumberCase { 3, 0, 1000, nullptr }));
 
 TEST_F(BulkTest, CreateRefusesBadFieldsAndReplacesAnExistingFile)
 {
     DBFileSpec spec;
     EXPECT_FALSE(spec.create(folder() + "Bad.dbf", {}));
-    EXPECT_FALSE(spec.create(folder() + "Bad.dbf", {{"NOME TROPPO LUNGO", 'C', 5, 0}}));
-    EXPECT_FALSE(spec.create(folder() + "Bad.dbf", {{"A", 'X', 5, 0}}));
-    EXPECT_FALSE(spec.create(folder() + "Bad.dbf", {{"A", 'N', 4, 3}}));
-    EXPECT_FALSE(spec.create(folder() + "Bad.dbf", {{"A", 'C', 5, 0}, {"a", 'C', 5, 0}}));
+    EXPECT_FALSE(spec.create(folder() + "Bad.dbf", { { "NOME TROPPO LUNGO", 'C', 5, 0 } }));
+    EXPECT_FALSE(spec.create(folder() + "Bad.dbf", { { "A", 'X', 5, 0 } }));
+    EXPECT_FALSE(spec.create(folder() + "Bad.dbf", { { "A", 'N', 4, 3 } }));
+    EXPECT_FALSE(spec.create(folder() + "Bad.dbf", { { "A", 'C', 5, 0 }, { "a", 'C', 5, 0 } }));
     EXPECT_FALSE(spec.error().isEmpty());
     EXPECT_FALSE(QFile::exists(folder() + "Bad.dbf"));
 
@@ -222,7 +216,7 @@ TEST_F(BulkTest, CreateRefusesBadFieldsAndReplacesAnExistingFile)
         DBServer db(path);
         db.append();
     }
-    ASSERT_TRUE(spec.create(path, {{"SOLO", 'C', 1, 0}}));
+    ASSERT_TRUE(spec.create(path, { { "SOLO", 'C', 1, 0 } }));
     DBServer db(path);
     EXPECT_EQ(db.recCount(), 0);
     EXPECT_EQ(db.fieldCount(), 1);

@@ -4,14 +4,13 @@
 #include <QDate>
 
 namespace {
-const DBStructure kMixed = {{"NOME", 'C', 10, 0},
-                            {"VALORE", 'N', 7, 2},
-                            {"GIORNO", 'D', 8, 0},
-                            {"FLAG", 'L', 1, 0}};
+const DBStructure kMixed = { { "NOME", 'C', 10, 0 }, { "VALORE", 'N', 7, 2 },
+    { "GIORNO", 'D', 8, 0 }, { "FLAG", 'L', 1, 0 } };
 } // namespace
 
 class CoreTest : public DbfTest
-{};
+{
+};
 
 TEST_F(CoreTest, EmptyTableIsAtEofAndBofAfterGoBottom)
 {
@@ -94,7 +93,7 @@ TEST_F(CoreTest, DeletedRecordsAreHiddenAndPackRemovesThem)
     QList<double> seen;
     for (db.goTop(); !db.eof(); db.skip())
         seen << db.fieldGet("VALORE").toDouble();
-    EXPECT_EQ(seen, (QList<double>{1, 3}));
+    EXPECT_EQ(seen, (QList<double> { 1, 3 }));
     db.goBottom();
     EXPECT_DOUBLE_EQ(db.fieldGet("VALORE").toDouble(), 3.0);
 

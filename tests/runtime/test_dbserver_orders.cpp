@@ -6,7 +6,8 @@
 #include <functional>
 
 namespace {
-const DBStructure kProvince = {{"NOME", 'C', 20, 0}, {"BACINO", 'C', 6, 0}, {"LATITUD", 'C', 4, 0}};
+const DBStructure kProvince
+    = { { "NOME", 'C', 20, 0 }, { "BACINO", 'C', 6, 0 }, { "LATITUD", 'C', 4, 0 } };
 
 void addProvinces(DBServer &db, const QStringList &names)
 {
@@ -32,13 +33,15 @@ struct NtxEntry
 
 // Reads an NTX file the way any other NTX reader would: header, then the
 // B-tree in key order.
-bool readNtx(const QByteArray &bytes, QString &expression, int &keySize,
-             std::vector<NtxEntry> &entries)
+bool readNtx(
+    const QByteArray &bytes, QString &expression, int &keySize, std::vector<NtxEntry> &entries)
 {
     if (bytes.size() < 1024 || bytes.size() % 1024 != 0)
         return false;
-    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
-    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const auto u16
+        = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const auto u32
+        = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
     if (u16(0) != 6)
         return false;
     keySize = u16(14);
@@ -55,7 +58,7 @@ bool readNtx(const QByteArray &bytes, QString &expression, int &keySize,
             if (child != 0 && !visit(child, depth + 1))
                 return false;
             if (i < count)
-                entries.push_back({u32(item + 4), bytes.mid(item + 8, keySize)});
+                entries.push_back({ u32(item + 4), bytes.mid(item + 8, keySize) });
         }
         return true;
     };
@@ -71,7 +74,7 @@ protected:
         DbfTest::SetUp();
         createTable("Province.IRR", kProvince);
         DBServer db("Province.IRR");
-        addProvinces(db, {"MODENA", "BOLOGNA", "FORLI'", "+ MIA", "FERRARA", "BOLZANO"});
+        addProvinces(db, { "MODENA", "BOLOGNA", "FORLI'", "+ MIA", "FERRARA", "BOLZANO" });
     }
 };
 
@@ -80,8 +83,8 @@ TEST_F(OrderTest, CreateIndexOrdersTheWalkAndWritesAnNtxFile)
     DBServer db("Province.IRR", false);
     ASSERT_TRUE(db.createIndex("Province", "_Field->Nome"));
     EXPECT_EQ(db.order(), 1);
-    EXPECT_EQ(walk(db),
-              (QStringList{"+ MIA", "BOLOGNA", "BOLZANO", "FERRARA", "FORLI'", "MODENA"}));
+    EXPECT_EQ(
+        walk(db), (QStringList { "+ MIA", "BOLOGNA", "BOLZANO", "FERRARA", "FORLI'", "MODENA" }));
     EXPECT_TRUE(QFile::exists(folder() + "Province.ntx"));
     db.setOrder(0);
     EXPECT_EQ(walk(db).first(), "MODENA");
@@ -96,7 +99,8 @@ struct SeekCase
 };
 
 class SeekTest : public OrderTest, public ::testing::WithParamInterface<SeekCase>
-{};
+{
+};
 
 TEST_P(SeekTest, SeekOnName)
 {
@@ -109,35 +113,30 @@ TEST_P(SeekTest, SeekOnName)
     EXPECT_EQ(db.fieldGet("NOME").toString().trimmed(), QString::fromLatin1(c.landsOn));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SeekTest,
-    ::testing::Values(SeekCase{"FERRARA             ", false, true, "FERRARA"},
-                      SeekCase{"FERRARA", false, true, "FERRARA"},
-                      SeekCase{"BOL", false, true, "BOLOGNA"},
-                      SeekCase{"BOLZ", false, true, "BOLZANO"},
-                      SeekCase{"+ ", false, true, "+ MIA"},
-                      SeekCase{"FERRAR              ", false, false, ""},
-                      SeekCase{"FERRARAX", false, false, ""},
-                      SeekCase{"ferrara", false, false, ""},
-                      SeekCase{"ZZZ", false, false, ""},
-                      SeekCase{"CESENA", true, false, "FERRARA"},
-                      SeekCase{"ZZZ", true, false, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, SeekTest,
+    ::testing::Values(SeekCase { "FERRARA             ", false, true, "FERRARA" },
+        SeekCase { "FERRARA", false, true, "FERRARA" }, SeekCase { "BOL", false, true, "BOLOGNA" },
+        SeekCase { "BOLZ", false, true, "BOLZANO" }, SeekCase { "+ ", false, true, "+ MIA" },
+        SeekCase { "FERRAR              ", false, false, "" },
+        SeekCase { "FERRARAX", false, false, "" }, SeekCase { "ferrara", false, false, "" },
+        SeekCase { "ZZZ", false, false, "" }, SeekCase { "CESENA", true, false, "FERRARA" },
+        SeekCase { "ZZZ", true, false, "" }));
 
 TEST_F(OrderTest, TextKeysCompareInCodePage850ByteOrder)
 {
     DBServer db("Province.IRR");
     db.zap();
-    addProvinces(db, {"alfa", QStringLiteral("Ébano"), "Zeta", "Alfa"});
+    addProvinces(db, { "alfa", QStringLiteral("Ébano"), "Zeta", "Alfa" });
     ASSERT_TRUE(db.createIndex("Nomi", "NOME"));
     // 'É' is 0x90 in code page 850: after every ASCII letter.
-    EXPECT_EQ(walk(db), (QStringList{"Alfa", "Zeta", "alfa", QStringLiteral("Ébano")}));
+    EXPECT_EQ(walk(db), (QStringList { "Alfa", "Zeta", "alfa", QStringLiteral("Ébano") }));
 }
 
 TEST_F(OrderTest, OrdersFollowAppendKeyChangeDeleteAndPack)
 {
     DBServer db("Province.IRR", false);
     ASSERT_TRUE(db.createIndex("Province", "NOME"));
-    addProvinces(db, {"ANCONA"});
+    addProvinces(db, { "ANCONA" });
     EXPECT_TRUE(db.seek("ANCONA"));
     EXPECT_EQ(db.recNo(), 7);
 
@@ -155,7 +154,8 @@ TEST_F(OrderTest, OrdersFollowAppendKeyChangeDeleteAndPack)
 
     ASSERT_TRUE(db.pack());
     EXPECT_EQ(db.recCount(), 6);
-    EXPECT_EQ(walk(db), (QStringList{"+ MIA", "ANCONA", "BOLZANO", "CARPI", "FERRARA", "FORLI'"}));
+    EXPECT_EQ(
+        walk(db), (QStringList { "+ MIA", "ANCONA", "BOLZANO", "CARPI", "FERRARA", "FORLI'" }));
     EXPECT_TRUE(db.seek("FERRARA"));
     EXPECT_EQ(db.recNo(), 4);
 }
@@ -187,7 +187,7 @@ TEST_F(OrderTest, NtxFileIsRewrittenOnCommitAfterChanges)
 {
     DBServer db("Province.IRR");
     ASSERT_TRUE(db.createIndex("Province", "NOME"));
-    addProvinces(db, {"AAA"});
+    addProvinces(db, { "AAA" });
     db.commit();
     QString expression;
     int keySize = 0;
@@ -206,14 +206,14 @@ TEST_F(OrderTest, SetIndexReadsTheKeyFromTheFileAndRebuildsAStaleOrder)
     }
     {
         DBServer db("Province.IRR"); // appends without the index: the file goes stale
-        addProvinces(db, {"AOSTA"});
+        addProvinces(db, { "AOSTA" });
     }
     DBServer db("Province.IRR");
     ASSERT_TRUE(db.setIndex("province.ntx"));
     EXPECT_EQ(db.orderCount(), 1);
     EXPECT_EQ(db.order(), 1);
     EXPECT_TRUE(db.seek("AOSTA"));
-    EXPECT_EQ(walk(db).mid(0, 2), (QStringList{"+ MIA", "AOSTA"}));
+    EXPECT_EQ(walk(db).mid(0, 2), (QStringList { "+ MIA", "AOSTA" }));
 }
 
 TEST_F(OrderTest, IndexFailuresAreRefused)
@@ -229,15 +229,15 @@ TEST_F(OrderTest, IndexFailuresAreRefused)
 
 TEST_F(OrderTest, NumericAndDateKeysSeekExactly)
 {
-    createTable("Tem.TEM", {{"NPROG", 'N', 3, 0}, {"DATA", 'D', 8, 0}, {"MAX", 'N', 4, 1}});
+    createTable("Tem.TEM", { { "NPROG", 'N', 3, 0 }, { "DATA", 'D', 8, 0 }, { "MAX", 'N', 4, 1 } });
     DBServer db("Tem.TEM");
-    for (int day : {120, 5, 366, 60, 1}) {
+    for (int day : { 120, 5, 366, 60, 1 }) {
         db.append();
         db.fieldPut("NPROG", day);
         db.fieldPut("DATA", QDate(2023, 1, 1).addDays(day - 1));
     }
     ASSERT_TRUE(db.createIndex("Tem", "_Field->NProg"));
-    EXPECT_EQ(walk(db, "NPROG"), (QStringList{"1", "5", "60", "120", "366"}));
+    EXPECT_EQ(walk(db, "NPROG"), (QStringList { "1", "5", "60", "120", "366" }));
     EXPECT_TRUE(db.seek(60));
     EXPECT_DOUBLE_EQ(db.fieldGet("NPROG").toDouble(), 60);
     EXPECT_TRUE(db.seek(5.0));

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 
 namespace {
-const DBStructure kDays = {{"NPROG", 'N', 3, 0}, {"PREC", 'N', 5, 1}};
+const DBStructure kDays = { { "NPROG", 'N', 3, 0 }, { "PREC", 'N', 5, 1 } };
 
 QList<int> codes(const QSignalSpy &spy)
 {
@@ -21,17 +21,16 @@ class LockHolder
 public:
     LockHolder(const QString &path, bool exclusive)
     {
-        const QString script = QStringLiteral(
-                                   "import fcntl,sys\n"
-                                   "f=open(sys.argv[1],'rb')\n"
-                                   "try:\n"
-                                   "    fcntl.flock(f,%1|fcntl.LOCK_NB)\n"
-                                   "    print('held',flush=True)\n"
-                                   "except OSError:\n"
-                                   "    print('busy',flush=True)\n"
-                                   "sys.stdin.read()\n")
+        const QString script = QStringLiteral("import fcntl,sys\n"
+                                              "f=open(sys.argv[1],'rb')\n"
+                                              "try:\n"
+                                              "    fcntl.flock(f,%1|fcntl.LOCK_NB)\n"
+                                              "    print('held',flush=True)\n"
+                                              "except OSError:\n"
+                                              "    print('busy',flush=True)\n"
+                                              "sys.stdin.read()\n")
                                    .arg(exclusive ? "fcntl.LOCK_EX" : "fcntl.LOCK_SH");
-        m_process.start(DbfTest::systemPython(), {"-c", script, path});
+        m_process.start(DbfTest::systemPython(), { "-c", script, path });
         if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(10000))
             m_answer = QString::fromLatin1(m_process.readLine()).trimmed();
     }
@@ -76,8 +75,8 @@ TEST_F(SharingTest, TwoServersSeeEachOthersWrittenChanges)
     a.goTo(2);
     a.fieldPut("PREC", 12.5);
     EXPECT_TRUE(bSpy.isEmpty()); // not yet written
-    a.skip();                    // the move writes the record back
-    EXPECT_EQ(codes(bSpy), QList<int>{NotifyFileChange});
+    a.skip(); // the move writes the record back
+    EXPECT_EQ(codes(bSpy), QList<int> { NotifyFileChange });
     b.goTo(2);
     EXPECT_DOUBLE_EQ(b.fieldGet("PREC").toDouble(), 12.5);
 
@@ -114,7 +113,7 @@ TEST_F(SharingTest, NotificationsCanBeSuspendedAndResumed)
     EXPECT_FALSE(db.notificationsSuspended());
     EXPECT_TRUE(spy.isEmpty());
     db.notify(NotifyFileChange);
-    EXPECT_EQ(codes(spy), QList<int>{NotifyFileChange});
+    EXPECT_EQ(codes(spy), QList<int> { NotifyFileChange });
 }
 
 TEST_F(SharingTest, MovesAndChangesAreNotified)
@@ -128,9 +127,8 @@ TEST_F(SharingTest, MovesAndChangesAreNotified)
     db.goTop();
     db.close();
     EXPECT_EQ(codes(spy),
-              (QList<int>{NotifyIntentToMove, NotifyGoBottom, NotifyIntentToMove, NotifyAppend,
-                          NotifyFieldChange, NotifyDelete, NotifyIntentToMove, NotifyGoTop,
-                          NotifyClose}));
+        (QList<int> { NotifyIntentToMove, NotifyGoBottom, NotifyIntentToMove, NotifyAppend,
+            NotifyFieldChange, NotifyDelete, NotifyIntentToMove, NotifyGoTop, NotifyClose }));
 }
 
 TEST_F(SharingTest, ExclusiveOpenKeepsOthersOutInThisProcess)

@@ -23,7 +23,8 @@ struct SplitCase
 };
 
 class FileSpecSplitTest : public ::testing::TestWithParam<SplitCase>
-{};
+{
+};
 
 TEST_P(FileSpecSplitTest, SplitsAndJoins)
 {
@@ -38,16 +39,15 @@ TEST_P(FileSpecSplitTest, SplitsAndJoins)
     EXPECT_EQ(spec.fullPath(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FileSpecSplitTest,
-    ::testing::Values(SplitCase{"/dati/Province.IRR", "/dati/", "Province", ".IRR"},
-                      SplitCase{"Utente123.irr", "", "Utente123", ".irr"},
-                      SplitCase{"/dati/Bilanci/", "/dati/Bilanci/", "", ""},
-                      SplitCase{"\\Vesk\\Zolvena\\Ra.IRR", "/Vesk/Zolvena/", "Ra", ".IRR"},
-                      SplitCase{"/dati/+ Mia.tem", "/dati/", "+ Mia", ".tem"},
-                      SplitCase{"/dati/a.b.SAV", "/dati/", "a.b", ".SAV"},
-                      SplitCase{"/dati/.nascosto", "/dati/", ".nascosto", ""},
-                      SplitCase{"SenzaEstensione", "", "SenzaEstensione", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, FileSpecSplitTest,
+    ::testing::Values(SplitCase { "/dati/Province.IRR", "/dati/", "Province", ".IRR" },
+        SplitCase { "Utente123.irr", "", "Utente123", ".irr" },
+        SplitCase { "/dati/Bilanci/", "/dati/Bilanci/", "", "" },
+        SplitCase { "\\Vesk\\Zolvena\\Ra.IRR", "/Vesk/Zolvena/", "Ra", ".IRR" },
+        SplitCase { "/dati/+ Mia.tem", "/dati/", "+ Mia", ".tem" },
+        SplitCase { "/dati/a.b.SAV", "/dati/", "a.b", ".SAV" },
+        SplitCase { "/dati/.nascosto", "/dati/", ".nascosto", "" },
+        SplitCase { "SenzaEstensione", "", "SenzaEstensione", "" }));
 
 TEST(FileSpecTest, PartsCanBeAssigned)
 {
@@ -73,10 +73,10 @@ TEST(FileSpecTest, FindAndResolveIgnoreLetterCase)
     EXPECT_FALSE(FileSpec(data.zolvena()).find()); // a folder is no file
     EXPECT_EQ(resolveFilePath("utente5.IRR"), data.zolvena() + "Utente5.irr");
     EXPECT_EQ(resolveFilePath(data.zolvena() + "bilanci/prova.sav"),
-              data.zolvena() + "Bilanci/Prova.SAV");
+        data.zolvena() + "Bilanci/Prova.SAV");
     // Nothing matches: the path as it would be created, known folders matched.
     EXPECT_EQ(resolveFilePath(data.zolvena() + "BILANCI/Nuovo.SAV"),
-              data.zolvena() + "Bilanci/Nuovo.SAV");
+        data.zolvena() + "Bilanci/Nuovo.SAV");
     EXPECT_EQ(resolveFilePath("Nuovo.irr"), data.zolvena() + "Nuovo.irr");
     RuntimeSettings::setDefault(QString());
 }

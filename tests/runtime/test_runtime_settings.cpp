@@ -10,8 +10,7 @@ TEST(RuntimeSettingsTest, StartUpValues)
     EXPECT_TRUE(RuntimeSettings::deletedHidden());
     EXPECT_EQ(RuntimeSettings::epoch(), 1960);
     EXPECT_EQ(RuntimeSettings::getDefault(),
-              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                  + "/Vesk/Zolvena/");
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Vesk/Zolvena/");
 }
 
 TEST(RuntimeSettingsTest, DefaultFolderIsGivenBackWithATrailingSlash)
@@ -30,7 +29,8 @@ struct DateTextCase
 };
 
 class CToDTest : public ::testing::TestWithParam<DateTextCase>
-{};
+{
+};
 
 TEST_P(CToDTest, ReadsDayMonthYear)
 {
@@ -38,19 +38,15 @@ TEST_P(CToDTest, ReadsDayMonthYear)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CToDTest,
-                         ::testing::Values(DateTextCase{"01/03/2024", QDate(2024, 3, 1)},
-                                           DateTextCase{"1/3/2024", QDate(2024, 3, 1)},
-                                           DateTextCase{" 29/02/2024 ", QDate(2024, 2, 29)},
-                                           DateTextCase{"01/03/24", QDate(2024, 3, 1)},
-                                           DateTextCase{"01/03/60", QDate(1960, 3, 1)},
-                                           DateTextCase{"01/03/59", QDate(2059, 3, 1)},
-                                           DateTextCase{"29/02/2023", QDate()},
-                                           DateTextCase{"31/13/2024", QDate()},
-                                           DateTextCase{"  /  /    ", QDate()},
-                                           DateTextCase{"", QDate()},
-                                           DateTextCase{"2024-03-01", QDate()},
-                                           DateTextCase{"01/03/202", QDate()},
-                                           DateTextCase{"1/3/2024x", QDate()}));
+    ::testing::Values(DateTextCase { "01/03/2024", QDate(2024, 3, 1) },
+        DateTextCase { "1/3/2024", QDate(2024, 3, 1) },
+        DateTextCase { " 29/02/2024 ", QDate(2024, 2, 29) },
+        DateTextCase { "01/03/24", QDate(2024, 3, 1) },
+        DateTextCase { "01/03/60", QDate(1960, 3, 1) },
+        DateTextCase { "01/03/59", QDate(2059, 3, 1) }, DateTextCase { "29/02/2023", QDate() },
+        DateTextCase { "31/13/2024", QDate() }, DateTextCase { "  /  /    ", QDate() },
+        DateTextCase { "", QDate() }, DateTextCase { "2024-03-01", QDate() },
+        DateTextCase { "01/03/202", QDate() }, DateTextCase { "1/3/2024x", QDate() }));
 
 TEST(RuntimeSettingsTest, EpochMovesTheTwoDigitWindow)
 {
@@ -80,7 +76,8 @@ struct ValCase
 };
 
 class ValTest : public ::testing::TestWithParam<ValCase>
-{};
+{
+};
 
 TEST_P(ValTest, ReadsTheLeadingNumber)
 {
@@ -88,12 +85,9 @@ TEST_P(ValTest, ReadsTheLeadingNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ValTest,
-                         ::testing::Values(ValCase{"12.5", 12.5}, ValCase{"  -3.25", -3.25},
-                                           ValCase{"+4", 4}, ValCase{"7abc", 7},
-                                           ValCase{".5", 0.5}, ValCase{"5.", 5},
-                                           ValCase{"", 0}, ValCase{"abc", 0},
-                                           ValCase{"-", 0}, ValCase{"1,5", 1},
-                                           ValCase{"090", 90}));
+    ::testing::Values(ValCase { "12.5", 12.5 }, ValCase { "  -3.25", -3.25 }, ValCase { "+4", 4 },
+        ValCase { "7abc", 7 }, ValCase { ".5", 0.5 }, ValCase { "5.", 5 }, ValCase { "", 0 },
+        ValCase { "abc", 0 }, ValCase { "-", 0 }, ValCase { "1,5", 1 }, ValCase { "090", 90 }));
 
 struct StrCase
 {
@@ -104,7 +98,8 @@ struct StrCase
 };
 
 class StrTest : public ::testing::TestWithParam<StrCase>
-{};
+{
+};
 
 TEST_P(StrTest, RightAlignsAndRoundsHalfAwayFromZero)
 {
@@ -113,13 +108,10 @@ TEST_P(StrTest, RightAlignsAndRoundsHalfAwayFromZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrTest,
-                         ::testing::Values(StrCase{2.5, 3, 0, "  3"}, StrCase{-2.5, 3, 0, " -3"},
-                                           StrCase{1.005, 6, 2, "  1.01"},
-                                           StrCase{2.675, 6, 2, "  2.68"},
-                                           StrCase{-0.001, 5, 2, " 0.00"},
-                                           StrCase{123.456, 7, 2, " 123.46"},
-                                           StrCase{1000, 3, 0, "***"},
-                                           StrCase{0, 4, 1, " 0.0"}));
+    ::testing::Values(StrCase { 2.5, 3, 0, "  3" }, StrCase { -2.5, 3, 0, " -3" },
+        StrCase { 1.005, 6, 2, "  1.01" }, StrCase { 2.675, 6, 2, "  2.68" },
+        StrCase { -0.001, 5, 2, " 0.00" }, StrCase { 123.456, 7, 2, " 123.46" },
+        StrCase { 1000, 3, 0, "***" }, StrCase { 0, 4, 1, " 0.0" }));
 
 TEST(RuntimeSettingsTest, RoundIsHalfAwayFromZero)
 {
