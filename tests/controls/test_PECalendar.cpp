@@ -36,6 +36,11 @@ struct KeyCase
     QDate to;
 };
 
+void PrintTo(const KeyCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
 class PECalendarKeys : public ::testing::TestWithParam<KeyCase>
 {
 };
@@ -143,6 +148,11 @@ struct YearCase
     QDate to;
     int beeps;
 };
+
+void PrintTo(const YearCase &c, std::ostream *os)
+{
+    *os << "typed '" << c.typed << "'";
+}
 
 class PECalendarYearEdit : public ::testing::TestWithParam<YearCase>
 {

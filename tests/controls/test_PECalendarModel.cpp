@@ -55,6 +55,11 @@ struct GridCase
     int weekendB;
 };
 
+void PrintTo(const GridCase &c, std::ostream *os)
+{
+    *os << "first day " << c.firstDay;
+}
+
 class PECalendarModelGrid : public ::testing::TestWithParam<GridCase>
 {
 };
@@ -105,6 +110,11 @@ struct RowCase
     int row;
     int col;
 };
+
+void PrintTo(const RowCase &c, std::ostream *os)
+{
+    *os << c.date.toString(Qt::ISODate).toStdString() << " from day " << c.firstDay;
+}
 
 class PECalendarModelRows : public ::testing::TestWithParam<RowCase>
 {
@@ -228,6 +238,11 @@ struct MoveCase
     CalendarRepaint repaint;
 };
 
+void PrintTo(const MoveCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
 class PECalendarModelMoves : public ::testing::TestWithParam<MoveCase>
 {
 };
@@ -298,6 +313,11 @@ struct ClickCase
     PECalendarModel::Click::Kind kind;
     QDate date;
 };
+
+void PrintTo(const ClickCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
 
 class PECalendarModelClicks : public ::testing::TestWithParam<ClickCase>
 {

@@ -10,6 +10,11 @@ struct PlaceCase
     QPoint expected;
 };
 
+void PrintTo(const PlaceCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
 class PopupPlacement : public ::testing::TestWithParam<PlaceCase>
 {
 };

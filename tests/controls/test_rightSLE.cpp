@@ -102,6 +102,11 @@ struct TypedCase
     int beeps;
 };
 
+void PrintTo(const TypedCase &c, std::ostream *os)
+{
+    *os << "typed '" << c.typed << "'";
+}
+
 class DateEditTyping : public DateEditTest, public ::testing::WithParamInterface<TypedCase>
 {
 };
@@ -146,6 +151,11 @@ struct StepCase
     Qt::Key key;
     QDate to;
 };
+
+void PrintTo(const StepCase &c, std::ostream *os)
+{
+    *os << c.from.toString(Qt::ISODate).toStdString() << (c.key == Qt::Key_Plus ? " +" : " -");
+}
 
 class DateEditSteps : public DateEditTest, public ::testing::WithParamInterface<StepCase>
 {
