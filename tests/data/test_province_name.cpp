@@ -1,0 +1,51 @@
+#include "data/ProvinceName.h"
+
+#include <gtest/gtest.h>
+
+// A user province's name must fit the province table whole: cut, it would
+// name another table or none.
+namespace {
+
+struct NameCase
+{
+    const char *name;
+    const char *error;
+};
+
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << '"' << c.name << '"';
+}
+
+class ProvinceNames : public ::testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(ProvinceNames, AreAcceptedOnlyWhenTheyFitWhole)
+{
+    EXPECT_EQ(ProvinceName::error(QString::fromUtf8(GetParam().name)),
+        QString::fromUtf8(GetParam().error))
+        << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, ProvinceNames,
+    ::testing::Values(NameCase { "+ MIO", "" },
+        NameCase { "+ ABCDEFGHIJKLMNOPQR", "" }, // exactly 20
+        NameCase { "+ ABCDEFGHIJKLMNOPQR    ", "" }, // field filling
+        NameCase { "+ ABCDEFGHIJKLMNOPQRS",
+            "Il nome della provincia \"+ ABCDEFGHIJKLMNOPQRS\" ha 21 caratteri: il massimo è 20." },
+        NameCase { "", "Il nome della provincia è vuoto." },
+        NameCase { "   ", "Il nome della provincia è vuoto." },
+        NameCase { "+ A/B",
+            "Il nome della provincia \"+ A/B\" contiene caratteri non ammessi in un nome di "
+            "file." },
+        NameCase { "+ A\\B",
+            "Il nome della provincia \"+ A\\B\" contiene caratteri non ammessi in un nome di "
+            "file." }));
+
+TEST(ProvinceNames, UserTablesAreNamedFromTheirCsvFileInCapitals)
+{
+    EXPECT_EQ(ProvinceName::forUserTable("Campo nord"), "+ CAMPO NORD");
+}
+
+} // namespace
