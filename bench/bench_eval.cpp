@@ -110,14 +110,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char *formula : {"Et0", "Ra"}) {
+    for (const char *formula : { "Et0", "Ra" }) {
         const auto ours = reporter.times.find(std::string("Ours_") + formula);
         const auto theirs = reporter.times.find(std::string("Muparser_") + formula);
         if (ours == reporter.times.end() || theirs == reporter.times.end() || theirs->second <= 0)
             continue;
         const double ratio = ours->second / theirs->second;
         std::printf("%s: ours/muparser = %.3f (target <= 1.0) %s\n", formula, ratio,
-                    ratio <= 1.0 ? "ok" : "SLOWER");
+            ratio <= 1.0 ? "ok" : "SLOWER");
     }
     benchmark::Shutdown();
     return 0;

@@ -18,20 +18,19 @@ ExpressionResult failure(int code, const QString &description, int position)
 ExpressionResult divisionByZero(int position)
 {
     return failure(ExpressionError::DivisionByZero,
-                   position >= 0
-                       ? QStringLiteral("Divisione per zero in posizione %1.").arg(position + 1)
-                       : QStringLiteral("Divisione per zero."),
-                   position);
+        position >= 0 ? QStringLiteral("Divisione per zero in posizione %1.").arg(position + 1)
+                      : QStringLiteral("Divisione per zero."),
+        position);
 }
 
 ExpressionResult notFinite(int position)
 {
     return failure(ExpressionError::Argument,
-                   position >= 0 ? QStringLiteral("Il calcolo in posizione %1 non dà un numero "
-                                                  "finito.")
-                                       .arg(position + 1)
-                                 : QStringLiteral("Il risultato non è un numero finito."),
-                   position);
+        position >= 0 ? QStringLiteral("Il calcolo in posizione %1 non dà un numero "
+                                       "finito.")
+                            .arg(position + 1)
+                      : QStringLiteral("Il risultato non è un numero finito."),
+        position);
 }
 
 } // namespace
@@ -39,7 +38,7 @@ ExpressionResult notFinite(int position)
 QString formulaVariableName(FormulaVariable variable)
 {
     static const char *const Names[FormulaVariableCount]
-        = {"NPROG", "RAA", "MINI", "MAXI", "ET0CD", "KC", "PDFA", "ETC", "PREC", "IRRI", "ETF"};
+        = { "NPROG", "RAA", "MINI", "MAXI", "ET0CD", "KC", "PDFA", "ETC", "PREC", "IRRI", "ETF" };
     return QLatin1String(Names[int(variable)]);
 }
 
@@ -54,18 +53,30 @@ FormulaVariables FormulaVariables::all(double value)
 double applyExpressionFunction(ExpressionFunction function, double x)
 {
     switch (function) {
-    case ExpressionFunction::Sqrt: return std::sqrt(x);
-    case ExpressionFunction::Exp: return std::exp(x);
-    case ExpressionFunction::Log: return std::log(x);
-    case ExpressionFunction::Log10: return std::log10(x);
-    case ExpressionFunction::Abs: return std::fabs(x);
-    case ExpressionFunction::Int: return std::trunc(x);
-    case ExpressionFunction::Sin: return std::sin(x);
-    case ExpressionFunction::Cos: return std::cos(x);
-    case ExpressionFunction::Tan: return std::tan(x);
-    case ExpressionFunction::Asin: return std::asin(x);
-    case ExpressionFunction::Acos: return std::acos(x);
-    case ExpressionFunction::Atan: return std::atan(x);
+    case ExpressionFunction::Sqrt:
+        return std::sqrt(x);
+    case ExpressionFunction::Exp:
+        return std::exp(x);
+    case ExpressionFunction::Log:
+        return std::log(x);
+    case ExpressionFunction::Log10:
+        return std::log10(x);
+    case ExpressionFunction::Abs:
+        return std::fabs(x);
+    case ExpressionFunction::Int:
+        return std::trunc(x);
+    case ExpressionFunction::Sin:
+        return std::sin(x);
+    case ExpressionFunction::Cos:
+        return std::cos(x);
+    case ExpressionFunction::Tan:
+        return std::tan(x);
+    case ExpressionFunction::Asin:
+        return std::asin(x);
+    case ExpressionFunction::Acos:
+        return std::acos(x);
+    case ExpressionFunction::Atan:
+        return std::atan(x);
     }
     return std::nan("");
 }
@@ -98,17 +109,17 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
     // Names are checked once here, so the loop below never looks at bindings.
     if (!program.unknownName.isEmpty())
         return failure(ExpressionError::Argument,
-                       QStringLiteral("Variabile non definita %1 in posizione %2.")
-                           .arg(program.unknownName)
-                           .arg(program.unknownPosition + 1),
-                       program.unknownPosition);
+            QStringLiteral("Variabile non definita %1 in posizione %2.")
+                .arg(program.unknownName)
+                .arg(program.unknownPosition + 1),
+            program.unknownPosition);
     if (const FormulaVariableSet missing = program.variables & ~variables.bound()) {
         for (int i = 0; i < FormulaVariableCount; ++i) {
             if (missing & variableBit(FormulaVariable(i)))
                 return failure(ExpressionError::Argument,
-                               QStringLiteral("Variabile non definita %1.")
-                                   .arg(formulaVariableName(FormulaVariable(i))),
-                               -1);
+                    QStringLiteral("Variabile non definita %1.")
+                        .arg(formulaVariableName(FormulaVariable(i))),
+                    -1);
         }
     }
 
@@ -125,8 +136,12 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
 
     for (const ExpressionInstruction &in : program.code) {
         switch (in.op) {
-        case ExpressionOp::PushConst: *++top = in.constant; break;
-        case ExpressionOp::PushVar: *++top = v[in.index]; break;
+        case ExpressionOp::PushConst:
+            *++top = in.constant;
+            break;
+        case ExpressionOp::PushVar:
+            *++top = v[in.index];
+            break;
         case ExpressionOp::Add:
             top[-1] += top[0];
             --top;
@@ -153,9 +168,15 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
             if (!std::isfinite(*top))
                 return notFinite(in.position);
             break;
-        case ExpressionOp::AddK: *top += in.constant; break;
-        case ExpressionOp::SubK: *top -= in.constant; break;
-        case ExpressionOp::MulK: *top *= in.constant; break;
+        case ExpressionOp::AddK:
+            *top += in.constant;
+            break;
+        case ExpressionOp::SubK:
+            *top -= in.constant;
+            break;
+        case ExpressionOp::MulK:
+            *top *= in.constant;
+            break;
         case ExpressionOp::DivK:
             if (in.constant == 0.0)
                 return divisionByZero(in.position);
@@ -168,9 +189,15 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
             if (!std::isfinite(*top))
                 return notFinite(in.position);
             break;
-        case ExpressionOp::AddV: *top += v[in.index]; break;
-        case ExpressionOp::SubV: *top -= v[in.index]; break;
-        case ExpressionOp::MulV: *top *= v[in.index]; break;
+        case ExpressionOp::AddV:
+            *top += v[in.index];
+            break;
+        case ExpressionOp::SubV:
+            *top -= v[in.index];
+            break;
+        case ExpressionOp::MulV:
+            *top *= v[in.index];
+            break;
         case ExpressionOp::DivV:
             if (v[in.index] == 0.0)
                 return divisionByZero(in.position);
@@ -183,21 +210,35 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
             if (!std::isfinite(*top))
                 return notFinite(in.position);
             break;
-        case ExpressionOp::RSubK: *top = in.constant - *top; break;
+        case ExpressionOp::RSubK:
+            *top = in.constant - *top;
+            break;
         case ExpressionOp::RDivK:
             if (*top == 0.0)
                 return divisionByZero(in.position);
             *top = in.constant / *top;
             break;
-        case ExpressionOp::Neg: *top = -*top; break;
+        case ExpressionOp::Neg:
+            *top = -*top;
+            break;
         // Sine, cosine, arc tangent, absolute value and truncation give a
         // finite number for a finite one, and anything else reaches the final
         // check; the others are checked where they fail.
-        case ExpressionOp::Sin: *top = std::sin(*top); break;
-        case ExpressionOp::Cos: *top = std::cos(*top); break;
-        case ExpressionOp::Atan: *top = std::atan(*top); break;
-        case ExpressionOp::Abs: *top = std::fabs(*top); break;
-        case ExpressionOp::Int: *top = std::trunc(*top); break;
+        case ExpressionOp::Sin:
+            *top = std::sin(*top);
+            break;
+        case ExpressionOp::Cos:
+            *top = std::cos(*top);
+            break;
+        case ExpressionOp::Atan:
+            *top = std::atan(*top);
+            break;
+        case ExpressionOp::Abs:
+            *top = std::fabs(*top);
+            break;
+        case ExpressionOp::Int:
+            *top = std::trunc(*top);
+            break;
         case ExpressionOp::Sqrt:
         case ExpressionOp::Exp:
         case ExpressionOp::Log:
@@ -205,8 +246,8 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
         case ExpressionOp::Tan:
         case ExpressionOp::Asin:
         case ExpressionOp::Acos:
-            *top = applyExpressionFunction(ExpressionFunction(int(in.op) - int(ExpressionOp::Sqrt)),
-                                           *top);
+            *top = applyExpressionFunction(
+                ExpressionFunction(int(in.op) - int(ExpressionOp::Sqrt)), *top);
             if (!std::isfinite(*top))
                 return notFinite(in.position);
             break;

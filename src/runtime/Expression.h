@@ -73,7 +73,7 @@ public:
     const double *data() const { return m_values.data(); }
 
 private:
-    std::array<double, FormulaVariableCount> m_values{};
+    std::array<double, FormulaVariableCount> m_values {};
     FormulaVariableSet m_bound = 0;
 };
 
@@ -84,15 +84,15 @@ struct ExpressionError
     enum Code : int {
         None = 0,
         DivisionByZero = 5, // a division by zero while evaluating
-        Syntax = 7,         // empty text, bad character, unbalanced parentheses,
-                            // missing operand, trailing input, wrong argument count
-        Argument = 30,      // unbound or unknown name, unknown function, a result
-                            // that is not a finite number
+        Syntax = 7, // empty text, bad character, unbalanced parentheses,
+                    // missing operand, trailing input, wrong argument count
+        Argument = 30, // unbound or unknown name, unknown function, a result
+                       // that is not a finite number
     };
 
     int genCode = None;
     QString description; // one Italian sentence, for the user
-    int position = -1;   // 0-based character position in the text, -1 when none
+    int position = -1; // 0-based character position in the text, -1 when none
 
     bool isError() const { return genCode != None; }
 };

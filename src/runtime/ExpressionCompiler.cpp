@@ -19,12 +19,18 @@ struct FunctionName
 };
 
 constexpr FunctionName Functions[] = {
-    {"SQRT", ExpressionFunction::Sqrt}, {"EXP", ExpressionFunction::Exp},
-    {"LOG", ExpressionFunction::Log},   {"LOG10", ExpressionFunction::Log10},
-    {"ABS", ExpressionFunction::Abs},   {"INT", ExpressionFunction::Int},
-    {"SIN", ExpressionFunction::Sin},   {"COS", ExpressionFunction::Cos},
-    {"TAN", ExpressionFunction::Tan},   {"ASIN", ExpressionFunction::Asin},
-    {"ACOS", ExpressionFunction::Acos}, {"ATAN", ExpressionFunction::Atan},
+    { "SQRT", ExpressionFunction::Sqrt },
+    { "EXP", ExpressionFunction::Exp },
+    { "LOG", ExpressionFunction::Log },
+    { "LOG10", ExpressionFunction::Log10 },
+    { "ABS", ExpressionFunction::Abs },
+    { "INT", ExpressionFunction::Int },
+    { "SIN", ExpressionFunction::Sin },
+    { "COS", ExpressionFunction::Cos },
+    { "TAN", ExpressionFunction::Tan },
+    { "ASIN", ExpressionFunction::Asin },
+    { "ACOS", ExpressionFunction::Acos },
+    { "ATAN", ExpressionFunction::Atan },
 };
 
 enum class Token { Number, Name, Open, Close, Plus, Minus, Star, Slash, Power, End, Bad };
@@ -47,13 +53,16 @@ bool isDigit(QChar c)
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')
-           || c == QLatin1Char('\n');
+        || c == QLatin1Char('\n');
 }
 
 class Compiler
 {
 public:
-    explicit Compiler(QStringView text) : m_text(text) {}
+    explicit Compiler(QStringView text)
+        : m_text(text)
+    {
+    }
 
     bool run(Expression::Program &program, ExpressionError &error)
     {
@@ -67,11 +76,11 @@ public:
             return finish(error);
         if (m_token == Token::Close)
             fail(ExpressionError::Syntax,
-                 QStringLiteral("Parentesi chiusa in eccesso in posizione %1.").arg(m_start + 1),
-                 m_start);
+                QStringLiteral("Parentesi chiusa in eccesso in posizione %1.").arg(m_start + 1),
+                m_start);
         else if (m_token != Token::End)
             fail(ExpressionError::Syntax,
-                 QStringLiteral("Testo in eccesso dalla posizione %1.").arg(m_start + 1), m_start);
+                QStringLiteral("Testo in eccesso dalla posizione %1.").arg(m_start + 1), m_start);
         else
             program.maxStack = stackDepth();
         return finish(error);
@@ -122,12 +131,24 @@ private:
         }
         ++m_pos;
         switch (c.unicode()) {
-        case '(': m_token = Token::Open; return;
-        case ')': m_token = Token::Close; return;
-        case '+': m_token = Token::Plus; return;
-        case '-': m_token = Token::Minus; return;
-        case '/': m_token = Token::Slash; return;
-        case '^': m_token = Token::Power; return;
+        case '(':
+            m_token = Token::Open;
+            return;
+        case ')':
+            m_token = Token::Close;
+            return;
+        case '+':
+            m_token = Token::Plus;
+            return;
+        case '-':
+            m_token = Token::Minus;
+            return;
+        case '/':
+            m_token = Token::Slash;
+            return;
+        case '^':
+            m_token = Token::Power;
+            return;
         case '*':
             if (m_pos < m_text.size() && m_text[m_pos] == QLatin1Char('*')) {
                 ++m_pos;
@@ -204,8 +225,8 @@ private:
     bool parseUnary()
     {
         if (++m_depth > MaxNesting)
-            return fail(ExpressionError::Syntax, QStringLiteral("Formula troppo annidata."),
-                        m_start);
+            return fail(
+                ExpressionError::Syntax, QStringLiteral("Formula troppo annidata."), m_start);
         bool ok;
         if (m_token == Token::Minus || m_token == Token::Plus) {
             const bool negate = m_token == Token::Minus;
@@ -216,7 +237,7 @@ private:
                 if (isSingle(start, ExpressionOp::PushConst))
                     code()[start].constant = -code()[start].constant;
                 else
-                    code().push_back({ExpressionOp::Neg, 0, -1, 0.0});
+                    code().push_back({ ExpressionOp::Neg, 0, -1, 0.0 });
             }
         } else {
             ok = parsePower();
@@ -247,10 +268,11 @@ private:
     {
         switch (m_token) {
         case Token::Number:
-            code().push_back({ExpressionOp::PushConst, 0, m_start, m_number});
+            code().push_back({ ExpressionOp::PushConst, 0, m_start, m_number });
             next();
             return true;
-        case Token::Name: return parseName();
+        case Token::Name:
+            return parseName();
         case Token::Open: {
             const int open = m_start;
             next();
@@ -263,17 +285,16 @@ private:
         }
         case Token::Bad:
             return fail(ExpressionError::Syntax,
-                        QStringLiteral("Carattere non valido «%1» in posizione %2.")
-                            .arg(m_bad)
-                            .arg(m_start + 1),
-                        m_start);
+                QStringLiteral("Carattere non valido «%1» in posizione %2.")
+                    .arg(m_bad)
+                    .arg(m_start + 1),
+                m_start);
         case Token::End:
             return fail(ExpressionError::Syntax,
-                        QStringLiteral("Manca un operando alla fine della formula."), m_start);
+                QStringLiteral("Manca un operando alla fine della formula."), m_start);
         default:
             return fail(ExpressionError::Syntax,
-                        QStringLiteral("Manca un operando in posizione %1.").arg(m_start + 1),
-                        m_start);
+                QStringLiteral("Manca un operando in posizione %1.").arg(m_start + 1), m_start);
         }
     }
 
@@ -281,14 +302,13 @@ private:
     {
         if (m_token == Token::End)
             return fail(ExpressionError::Syntax,
-                        QStringLiteral("Manca la parentesi chiusa di quella in posizione %1.")
-                            .arg(open + 1),
-                        open);
+                QStringLiteral("Manca la parentesi chiusa di quella in posizione %1.")
+                    .arg(open + 1),
+                open);
         if (m_token == Token::Bad)
             return parsePrimary(); // reports the bad character
         return fail(ExpressionError::Syntax,
-                    QStringLiteral("Testo in eccesso dalla posizione %1.").arg(m_start + 1),
-                    m_start);
+            QStringLiteral("Testo in eccesso dalla posizione %1.").arg(m_start + 1), m_start);
     }
 
     bool parseName()
@@ -300,7 +320,7 @@ private:
             return parseCall(name, position);
         for (int i = 0; i < FormulaVariableCount; ++i) {
             if (formulaVariableName(FormulaVariable(i)) == name) {
-                code().push_back({ExpressionOp::PushVar, std::uint8_t(i), position, 0.0});
+                code().push_back({ ExpressionOp::PushVar, std::uint8_t(i), position, 0.0 });
                 m_program->variables |= variableBit(FormulaVariable(i));
                 return true;
             }
@@ -311,7 +331,7 @@ private:
             m_program->unknownName = name;
             m_program->unknownPosition = position;
         }
-        code().push_back({ExpressionOp::PushConst, 0, position, 0.0});
+        code().push_back({ ExpressionOp::PushConst, 0, position, 0.0 });
         return true;
     }
 
@@ -321,10 +341,10 @@ private:
         next(); // past '('
         if (name == QLatin1String("PI")) {
             if (m_token != Token::Close)
-                return wrongArguments(QStringLiteral("La funzione PI non vuole argomenti."),
-                                      position, open);
+                return wrongArguments(
+                    QStringLiteral("La funzione PI non vuole argomenti."), position, open);
             next();
-            code().push_back({ExpressionOp::PushConst, 0, position, std::numbers::pi});
+            code().push_back({ ExpressionOp::PushConst, 0, position, std::numbers::pi });
             return true;
         }
         const FunctionName *found = nullptr;
@@ -334,13 +354,13 @@ private:
         }
         if (!found)
             return fail(ExpressionError::Argument,
-                        QStringLiteral("Funzione sconosciuta %1 in posizione %2.")
-                            .arg(name)
-                            .arg(position + 1),
-                        position);
+                QStringLiteral("Funzione sconosciuta %1 in posizione %2.")
+                    .arg(name)
+                    .arg(position + 1),
+                position);
         if (m_token == Token::Close)
             return fail(ExpressionError::Syntax,
-                        QStringLiteral("La funzione %1 vuole un argomento.").arg(name), position);
+                QStringLiteral("La funzione %1 vuole un argomento.").arg(name), position);
         const std::size_t start = code().size();
         if (!parseSum())
             return false;
@@ -354,7 +374,7 @@ private:
                 return true;
             }
         }
-        code().push_back({functionOp(found->function), 0, position, 0.0});
+        code().push_back({ functionOp(found->function), 0, position, 0.0 });
         return true;
     }
 
@@ -418,28 +438,38 @@ private:
                 return;
             }
         }
-        c.push_back({op, 0, position, 0.0});
+        c.push_back({ op, 0, position, 0.0 });
     }
 
     static double fold(ExpressionOp op, double a, double b)
     {
         switch (op) {
-        case ExpressionOp::Add: return a + b;
-        case ExpressionOp::Sub: return a - b;
-        case ExpressionOp::Mul: return a * b;
-        case ExpressionOp::Div: return a / b;
-        default: return std::pow(a, b);
+        case ExpressionOp::Add:
+            return a + b;
+        case ExpressionOp::Sub:
+            return a - b;
+        case ExpressionOp::Mul:
+            return a * b;
+        case ExpressionOp::Div:
+            return a / b;
+        default:
+            return std::pow(a, b);
         }
     }
 
     static ExpressionOp fusedOp(ExpressionOp op, bool constant)
     {
         switch (op) {
-        case ExpressionOp::Add: return constant ? ExpressionOp::AddK : ExpressionOp::AddV;
-        case ExpressionOp::Sub: return constant ? ExpressionOp::SubK : ExpressionOp::SubV;
-        case ExpressionOp::Mul: return constant ? ExpressionOp::MulK : ExpressionOp::MulV;
-        case ExpressionOp::Div: return constant ? ExpressionOp::DivK : ExpressionOp::DivV;
-        default: return constant ? ExpressionOp::PowK : ExpressionOp::PowV;
+        case ExpressionOp::Add:
+            return constant ? ExpressionOp::AddK : ExpressionOp::AddV;
+        case ExpressionOp::Sub:
+            return constant ? ExpressionOp::SubK : ExpressionOp::SubV;
+        case ExpressionOp::Mul:
+            return constant ? ExpressionOp::MulK : ExpressionOp::MulV;
+        case ExpressionOp::Div:
+            return constant ? ExpressionOp::DivK : ExpressionOp::DivV;
+        default:
+            return constant ? ExpressionOp::PowK : ExpressionOp::PowV;
         }
     }
 
@@ -450,13 +480,18 @@ private:
         for (const ExpressionInstruction &in : m_program->code) {
             switch (in.op) {
             case ExpressionOp::PushConst:
-            case ExpressionOp::PushVar: ++depth; break;
+            case ExpressionOp::PushVar:
+                ++depth;
+                break;
             case ExpressionOp::Add:
             case ExpressionOp::Sub:
             case ExpressionOp::Mul:
             case ExpressionOp::Div:
-            case ExpressionOp::Pow: --depth; break;
-            default: break;
+            case ExpressionOp::Pow:
+                --depth;
+                break;
+            default:
+                break;
             }
             deepest = std::max(deepest, depth);
         }

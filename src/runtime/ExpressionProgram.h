@@ -10,7 +10,7 @@
 
 enum class ExpressionOp : std::uint8_t {
     PushConst, // push constant
-    PushVar,   // push variable index
+    PushVar, // push variable index
     Add,
     Sub,
     Mul,
@@ -69,7 +69,7 @@ enum class ExpressionFunction : std::uint8_t {
 struct ExpressionInstruction
 {
     ExpressionOp op;
-    std::uint8_t index = 0;     // variable or function
+    std::uint8_t index = 0; // variable or function
     std::int32_t position = -1; // in the text, for error messages
     double constant = 0.0;
 };

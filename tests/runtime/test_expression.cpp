@@ -52,45 +52,43 @@ TEST_P(ExpressionValue, EvaluatesToExpectedNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, ExpressionValue,
-                         ::testing::Values(ValueCase{"12", 12}, ValueCase{"12.5", 12.5},
-                                           ValueCase{".5", 0.5}, ValueCase{"12.", 12},
-                                           ValueCase{"0.0023", 0.0023}, ValueCase{"  7  ", 7},
-                                           ValueCase{"7   ", 7}));
+    ::testing::Values(ValueCase { "12", 12 }, ValueCase { "12.5", 12.5 }, ValueCase { ".5", 0.5 },
+        ValueCase { "12.", 12 }, ValueCase { "0.0023", 0.0023 }, ValueCase { "  7  ", 7 },
+        ValueCase { "7   ", 7 }));
 
 // Power binds tighter than unary minus and associates to the right; * and /
 // bind tighter than + and -, both pairs left-associative.
-INSTANTIATE_TEST_SUITE_P(
-    Precedence, ExpressionValue,
-    ::testing::Values(ValueCase{"1+2*3", 7}, ValueCase{"(1+2)*3", 9}, ValueCase{"10-4-3", 3},
-                      ValueCase{"100/10/5", 2}, ValueCase{"2*3/4", 1.5}, ValueCase{"-2^2", -4},
-                      ValueCase{"(-2)^2", 4}, ValueCase{"2^3^2", 512}, ValueCase{"2**3**2", 512},
-                      ValueCase{"(2^3)^2", 64}, ValueCase{"2^-1", 0.5}, ValueCase{"-2**2", -4},
-                      ValueCase{"2*-3", -6}, ValueCase{"--3", 3}, ValueCase{"+-+3", -3},
-                      ValueCase{"-3+5", 2}, ValueCase{"4-+2", 2}, ValueCase{"2^2*3", 12},
-                      ValueCase{"3*2^2", 12}, ValueCase{"-MAXI^2", -16},
-                      ValueCase{"1-MAXI-MINI", -6}, ValueCase{"MAXI/RAA/RAA", 1},
-                      ValueCase{"2-MAXI", -2}, ValueCase{"8/MAXI", 2}, ValueCase{"2*(MAXI+1)", 10},
-                      ValueCase{"3+(MAXI*2)", 11}, ValueCase{"MAXI*(MINI+1)", 16},
-                      ValueCase{"(MINI+1)*MAXI", 16}, ValueCase{"10-(MAXI-MINI)", 9},
-                      ValueCase{"12/(MAXI-MINI)/3", 4}, ValueCase{"MAXI^(MINI-1)", 16},
-                      ValueCase{"MAXI^MINI^0", 4}));
+INSTANTIATE_TEST_SUITE_P(Precedence, ExpressionValue,
+    ::testing::Values(ValueCase { "1+2*3", 7 }, ValueCase { "(1+2)*3", 9 },
+        ValueCase { "10-4-3", 3 }, ValueCase { "100/10/5", 2 }, ValueCase { "2*3/4", 1.5 },
+        ValueCase { "-2^2", -4 }, ValueCase { "(-2)^2", 4 }, ValueCase { "2^3^2", 512 },
+        ValueCase { "2**3**2", 512 }, ValueCase { "(2^3)^2", 64 }, ValueCase { "2^-1", 0.5 },
+        ValueCase { "-2**2", -4 }, ValueCase { "2*-3", -6 }, ValueCase { "--3", 3 },
+        ValueCase { "+-+3", -3 }, ValueCase { "-3+5", 2 }, ValueCase { "4-+2", 2 },
+        ValueCase { "2^2*3", 12 }, ValueCase { "3*2^2", 12 }, ValueCase { "-MAXI^2", -16 },
+        ValueCase { "1-MAXI-MINI", -6 }, ValueCase { "MAXI/RAA/RAA", 1 },
+        ValueCase { "2-MAXI", -2 }, ValueCase { "8/MAXI", 2 }, ValueCase { "2*(MAXI+1)", 10 },
+        ValueCase { "3+(MAXI*2)", 11 }, ValueCase { "MAXI*(MINI+1)", 16 },
+        ValueCase { "(MINI+1)*MAXI", 16 }, ValueCase { "10-(MAXI-MINI)", 9 },
+        ValueCase { "12/(MAXI-MINI)/3", 4 }, ValueCase { "MAXI^(MINI-1)", 16 },
+        ValueCase { "MAXI^MINI^0", 4 }));
 
 // The eleven variables and functions, written in any case.
-INSTANTIATE_TEST_SUITE_P(
-    NamesAndFunctions, ExpressionValue,
-    ::testing::Values(
-        ValueCase{"NPROG", 10}, ValueCase{"nprog", 10}, ValueCase{"Nprog/10", 1},
-        ValueCase{"RAA", 2}, ValueCase{"MINI", 3}, ValueCase{"MAXI", 4}, ValueCase{"ET0CD", 5},
-        ValueCase{"et0cd*kc", 30}, ValueCase{"PDFA", 7}, ValueCase{"ETC", 8}, ValueCase{"PREC", 9},
-        ValueCase{"IRRI", 1}, ValueCase{"ETF", 0.5}, ValueCase{"MAXI-MINI", 1},
-        ValueCase{"ETC*PDFA/200", 0.28}, ValueCase{"SQRT(16)", 4}, ValueCase{"sqrt(MAXI)", 2},
-        ValueCase{"Exp(0)", 1}, ValueCase{"LOG(EXP(2))", 2}, ValueCase{"LOG10(1000)", 3},
-        ValueCase{"ABS(-2.5)", 2.5}, ValueCase{"INT(2.7)", 2}, ValueCase{"INT(-2.7)", -2},
-        ValueCase{"SIN(0)", 0}, ValueCase{"COS(0)", 1}, ValueCase{"TAN(0)", 0},
-        ValueCase{"ASIN(1)", std::numbers::pi / 2}, ValueCase{"ACOS(1)", 0},
-        ValueCase{"ATAN(1)*4", std::numbers::pi}, ValueCase{"PI()", std::numbers::pi},
-        ValueCase{"pi()*2", 2 * std::numbers::pi}, ValueCase{"COS(NPROG-10)", 1},
-        ValueCase{"SQRT((MAXI+MINI)*2-5)", 3}, ValueCase{"-SQRT(4)", -2}));
+INSTANTIATE_TEST_SUITE_P(NamesAndFunctions, ExpressionValue,
+    ::testing::Values(ValueCase { "NPROG", 10 }, ValueCase { "nprog", 10 },
+        ValueCase { "Nprog/10", 1 }, ValueCase { "RAA", 2 }, ValueCase { "MINI", 3 },
+        ValueCase { "MAXI", 4 }, ValueCase { "ET0CD", 5 }, ValueCase { "et0cd*kc", 30 },
+        ValueCase { "PDFA", 7 }, ValueCase { "ETC", 8 }, ValueCase { "PREC", 9 },
+        ValueCase { "IRRI", 1 }, ValueCase { "ETF", 0.5 }, ValueCase { "MAXI-MINI", 1 },
+        ValueCase { "ETC*PDFA/200", 0.28 }, ValueCase { "SQRT(16)", 4 },
+        ValueCase { "sqrt(MAXI)", 2 }, ValueCase { "Exp(0)", 1 }, ValueCase { "LOG(EXP(2))", 2 },
+        ValueCase { "LOG10(1000)", 3 }, ValueCase { "ABS(-2.5)", 2.5 }, ValueCase { "INT(2.7)", 2 },
+        ValueCase { "INT(-2.7)", -2 }, ValueCase { "SIN(0)", 0 }, ValueCase { "COS(0)", 1 },
+        ValueCase { "TAN(0)", 0 }, ValueCase { "ASIN(1)", std::numbers::pi / 2 },
+        ValueCase { "ACOS(1)", 0 }, ValueCase { "ATAN(1)*4", std::numbers::pi },
+        ValueCase { "PI()", std::numbers::pi }, ValueCase { "pi()*2", 2 * std::numbers::pi },
+        ValueCase { "COS(NPROG-10)", 1 }, ValueCase { "SQRT((MAXI+MINI)*2-5)", 3 },
+        ValueCase { "-SQRT(4)", -2 }));
 
 // Division by zero gives 5; malformed text 7; an unbound or unknown name, an
 // unknown function or a result that is not a finite number 30.
@@ -123,26 +121,26 @@ TEST_P(ExpressionFailure, CarriesItsGenericCode)
     EXPECT_EQ(evaluateFormula(QString::fromUtf8(c.text), sampleVariables()).error.genCode, c.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, ExpressionFailure,
-    ::testing::Values(
-        ErrorCase{"1/0", 5, false}, ErrorCase{"MAXI/(MINI-3)", 5, false},
-        ErrorCase{"1/(NPROG-10)", 5, false}, ErrorCase{"NPROG/0", 5, false},
-        ErrorCase{"8/(MINI-3)", 5, false}, ErrorCase{"8/(1-1)", 5, false}, ErrorCase{"", 7, true},
-        ErrorCase{"   ", 7, true}, ErrorCase{"1+", 7, true}, ErrorCase{"*2", 7, true},
-        ErrorCase{"(1+2", 7, true}, ErrorCase{"1+2)", 7, true}, ErrorCase{"()", 7, true},
-        ErrorCase{"1 2", 7, true}, ErrorCase{"12.5.3", 7, true}, ErrorCase{"2#3", 7, true},
-        ErrorCase{"1,5", 7, true}, ErrorCase{"SQRT(4,2)", 7, true}, ErrorCase{"SQRT()", 7, true},
-        ErrorCase{"PI(1)", 7, true}, ErrorCase{"SQRT(4", 7, true}, ErrorCase{"MAXI MINI", 7, true},
-        ErrorCase{".", 7, true}, ErrorCase{"2^", 7, true}, ErrorCase{"2***3", 7, true},
-        ErrorCase{"SQRT 4", 7, true}, ErrorCase{"FOO", 30, false}, ErrorCase{"PI", 30, false},
-        ErrorCase{"NPROG+X1", 30, false}, ErrorCase{"FOO(2)", 30, true},
-        ErrorCase{"MAX(1)", 30, true}, ErrorCase{"SQRT(-1)", 30, false},
-        ErrorCase{"LOG(0)", 30, false}, ErrorCase{"SQRT(MINI-MAXI)", 30, false},
-        ErrorCase{"EXP(1000)", 30, false}, ErrorCase{"ACOS(MAXI)", 30, false},
-        ErrorCase{"10^400", 30, false}, ErrorCase{"0^-1", 30, false},
-        ErrorCase{"1-SQRT(-1)", 30, false}, ErrorCase{"SQRT(-1)^0", 30, false},
-        ErrorCase{"COS(10^400)", 30, false}));
+INSTANTIATE_TEST_SUITE_P(Codes, ExpressionFailure,
+    ::testing::Values(ErrorCase { "1/0", 5, false }, ErrorCase { "MAXI/(MINI-3)", 5, false },
+        ErrorCase { "1/(NPROG-10)", 5, false }, ErrorCase { "NPROG/0", 5, false },
+        ErrorCase { "8/(MINI-3)", 5, false }, ErrorCase { "8/(1-1)", 5, false },
+        ErrorCase { "", 7, true }, ErrorCase { "   ", 7, true }, ErrorCase { "1+", 7, true },
+        ErrorCase { "*2", 7, true }, ErrorCase { "(1+2", 7, true }, ErrorCase { "1+2)", 7, true },
+        ErrorCase { "()", 7, true }, ErrorCase { "1 2", 7, true }, ErrorCase { "12.5.3", 7, true },
+        ErrorCase { "2#3", 7, true }, ErrorCase { "1,5", 7, true },
+        ErrorCase { "SQRT(4,2)", 7, true }, ErrorCase { "SQRT()", 7, true },
+        ErrorCase { "PI(1)", 7, true }, ErrorCase { "SQRT(4", 7, true },
+        ErrorCase { "MAXI MINI", 7, true }, ErrorCase { ".", 7, true }, ErrorCase { "2^", 7, true },
+        ErrorCase { "2***3", 7, true }, ErrorCase { "SQRT 4", 7, true },
+        ErrorCase { "FOO", 30, false }, ErrorCase { "PI", 30, false },
+        ErrorCase { "NPROG+X1", 30, false }, ErrorCase { "FOO(2)", 30, true },
+        ErrorCase { "MAX(1)", 30, true }, ErrorCase { "SQRT(-1)", 30, false },
+        ErrorCase { "LOG(0)", 30, false }, ErrorCase { "SQRT(MINI-MAXI)", 30, false },
+        ErrorCase { "EXP(1000)", 30, false }, ErrorCase { "ACOS(MAXI)", 30, false },
+        ErrorCase { "10^400", 30, false }, ErrorCase { "0^-1", 30, false },
+        ErrorCase { "1-SQRT(-1)", 30, false }, ErrorCase { "SQRT(-1)^0", 30, false },
+        ErrorCase { "COS(10^400)", 30, false }));
 
 TEST(Expression, UnboundVariableFailsWith30AndNamesIt)
 {
@@ -159,8 +157,8 @@ TEST(Expression, UnboundVariableFailsWith30AndNamesIt)
 TEST(Expression, ReportsTheVariablesItNames)
 {
     const Expression e = Expression::compile(u"ETC*pdfa/200");
-    EXPECT_EQ(e.variables(),
-              variableBit(FormulaVariable::ETC) | variableBit(FormulaVariable::PDFA));
+    EXPECT_EQ(
+        e.variables(), variableBit(FormulaVariable::ETC) | variableBit(FormulaVariable::PDFA));
     EXPECT_TRUE(e.unknownName().isEmpty());
     EXPECT_EQ(Expression::compile(u"NPROG*Foo").unknownName(), QLatin1String("FOO"));
 }
@@ -186,8 +184,8 @@ TEST(Expression, ShippedStyleFormulasEvaluate)
     const ExpressionResult et0
         = evaluateFormula(u"0.0023*RAA*((MAXI+MINI)/2+17.8)*SQRT(MAXI-MINI)", v);
     ASSERT_TRUE(et0.ok());
-    EXPECT_NEAR(et0.value, 0.0023 * 16.579 * ((31.8 + 19.7) / 2 + 17.8) * std::sqrt(31.8 - 19.7),
-                1e-12);
+    EXPECT_NEAR(
+        et0.value, 0.0023 * 16.579 * ((31.8 + 19.7) / 2 + 17.8) * std::sqrt(31.8 - 19.7), 1e-12);
 
     FormulaVariables day;
     day.bind(FormulaVariable::NPROG, 196);

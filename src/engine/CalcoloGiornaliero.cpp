@@ -1,0 +1,296 @@
+#include "engine/CalcoloGiornaliero.h"
+
+#include "data/Bilancio.h"
+#include "data/SessionState.h"
+#include "engine/Calendario.h"
+#include "engine/CatenaFormule.h"
+#include "engine/Consiglio.h"
+#include "engine/Falda.h"
+#include "engine/FormulaRadiazione.h"
+#include "engine/IndiceBilancio.h"
+#include "engine/RegolaDeficit.h"
+#include "engine/TemperatureProvincia.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <optional>
+
+namespace {
+
+// The rain look-back of a fill-in runs for its first five missing days only.
+constexpr int GiorniMancantiConPioggia = 5;
+
+EsitoCalcolo rifiuto(const QString &messaggio)
+{
+    EsitoCalcolo esito;
+    esito.stato = EsitoCalcolo::Rifiutato;
+    esito.messaggio = messaggio;
+    return esito;
+}
+
+// The checks after the campaign and date checks, in their order; empty when
+// all pass.
+QString controllaValori(const InserimentoGiorno &in)
+{
+    if (in.temperatureManuali
+        && (in.minima < -10 || in.minima > 50 || in.massima < -10 || in.massima > 50
+            || in.massima < in.minima))
+        return QStringLiteral("TEMPERATURE ERRATE!!!");
+    if (in.prec < 0 || in.prec > 200)
+        return QStringLiteral("LIVELLO PRECIPITAZIONI ERRATO!!!");
+    if (in.irri < 0 || in.irri > 100)
+        return QStringLiteral("LIVELLO IRRIGAZIONI ERRATO!!!");
+    if (in.kcManuale && (in.kc < 0 || in.kc > 1.5))
+        return QStringLiteral("COEFFICIENTE COLTURALE ERRATO!!!");
+    return QString();
+}
+
+// Holds the balance's notifications for the whole run and, at its end, puts
+// the server on its last record and sends the single refresh.
+class NotificheSospese
+{
+public:
+    explicit NotificheSospese(Bilancio &bilancio)
+        : m_bilancio(bilancio)
+    {
+        m_bilancio.suspendNotification();
+    }
+    ~NotificheSospese()
+    {
+        m_bilancio.goBottom();
+        m_bilancio.resetNotification();
+        m_bilancio.notify(NotifyFileChange);
+    }
+    NotificheSospese(const NotificheSospese &) = delete;
+    NotificheSospese &operator=(const NotificheSospese &) = delete;
+
+private:
+    Bilancio &m_bilancio;
+};
+
+// One run of the computation after its inputs have been accepted.
+class Esecuzione
+{
+public:
+    Esecuzione(Bilancio &bilancio, SessionState &stato, const InserimentoGiorno &in,
+        const CatenaFormule &catena, TemperatureProvincia &tem)
+        : m_b(bilancio)
+        , m_stato(stato)
+        , m_in(in)
+        , m_catena(catena)
+        , m_tem(tem)
+    {
+    }
+
+    EsitoCalcolo esegui(bool vuoto)
+    {
+        QDate giorno = m_in.data;
+        if (!vuoto) {
+            giorno = m_b.Data().toDate().addDays(1);
+            if (m_in.azzera)
+                m_finestra = guardaIndietro(giorno, m_stato.cFileBilancio);
+        }
+
+        bool trovato = m_tem.cerca(giorno);
+        int mancanti = 0;
+        while (giorno < m_in.data && trovato) {
+            if (!giornoMancante(giorno, ++mancanti))
+                return m_esito;
+            giorno = giorno.addDays(1);
+            trovato = m_tem.cerca(giorno);
+        }
+
+        if (!trovato) {
+            m_esito.stato = EsitoCalcolo::FuoriCampagna;
+            m_esito.giornoFuoriCampagna = giorno;
+            m_esito.messaggio
+                = QStringLiteral("Data ") + DToC(giorno) + QStringLiteral(" Fuori Campagna ");
+            return m_esito;
+        }
+        if (giornoScelto(vuoto)) {
+            m_esito.stato = EsitoCalcolo::Eseguito;
+            if (vuoto)
+                m_stato.nPrimoGiorno = Calendario::nprog(m_in.data);
+        }
+        return m_esito;
+    }
+
+private:
+    double volumeDelGiorno(const QDate &giorno)
+    {
+        m_stato.nVolumeIrriguo
+            = Consiglio::volumeDelGiorno(giorno, m_stato.lRotolone, m_stato.nVolumeIrriguo);
+        return m_stato.nVolumeIrriguo;
+    }
+
+    // A day between the last stored day and the chosen one: no rain, no
+    // irrigation, the previous day's depth (and manual Kc), the table's
+    // temperatures.
+    bool giornoMancante(const QDate &giorno, int contatore)
+    {
+        const double volume = volumeDelGiorno(giorno);
+        IngressoGiorno g;
+        g.nprog = Calendario::nprog(giorno);
+        g.massima = m_tem.massima();
+        g.minima = m_tem.minima();
+        g.profondita = Falda::profondita(m_b.Pdf().toString());
+        if (m_in.kcManuale)
+            g.kcManuale = m_b.Kc().toDouble();
+
+        const EsitoCatena catena = m_catena.calcola(g);
+        if (!catena.ok())
+            return interrompi(giorno, catena.descrizione());
+
+        const double precedente = m_b.Deficit().toDouble();
+        const Deficit d = regolaDeficit(
+            m_in.azzera, precedente, catena.valori.etf, 0.0, 0.0, m_finestra.contiene(g.nprog));
+        double deficit = d.valore;
+        if (m_in.azzera) {
+            if (d.saldo > 0)
+                m_finestra.apriDopo(g.nprog, Calendario::lunghezzaAnno(giorno.addDays(-5)));
+            if (contatore <= GiorniMancantiConPioggia
+                && SommaPiogge(giorno, volume, m_stato.cFileBilancio))
+                deficit = 0.0;
+        }
+        return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
+    }
+
+    bool giornoScelto(bool vuoto)
+    {
+        const QDate &giorno = m_in.data;
+        const double volume = volumeDelGiorno(giorno);
+        IngressoGiorno g;
+        g.nprog = Calendario::nprog(giorno);
+        g.prec = m_in.prec;
+        g.irri = m_in.irri;
+        g.profondita = Falda::profondita(m_in.pdf);
+        if (m_in.temperatureManuali) {
+            g.massima = m_in.massima;
+            g.minima = m_in.minima;
+        } else {
+            m_tem.cerca(giorno);
+            g.massima = m_tem.massima();
+            g.minima = m_tem.minima();
+        }
+        if (m_in.kcManuale)
+            g.kcManuale = m_in.kc;
+
+        const EsitoCatena catena = m_catena.calcola(g);
+        if (!catena.ok())
+            return interrompi(giorno, catena.descrizione());
+
+        std::optional<double> precedente;
+        if (!vuoto)
+            precedente = m_b.Deficit().toDouble();
+        const Deficit d = regolaDeficit(m_in.azzera, precedente, catena.valori.etf, g.prec, g.irri,
+            m_finestra.contiene(g.nprog));
+        double deficit = d.valore;
+        if (m_in.azzera && SommaPiogge(giorno, volume, m_stato.cFileBilancio))
+            deficit = 0.0;
+        return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
+    }
+
+    // Appends the day's record with its 15 fields. A field the table refuses
+    // takes the record back out, so the balance never holds half a day.
+    bool scrivi(const QDate &giorno, const IngressoGiorno &g, const ValoriGiorno &v, double deficit,
+        const QString &consiglio)
+    {
+        if (!m_b.append())
+            return interrompi(giorno,
+                QStringLiteral("il bilancio non accetta un nuovo giorno (%1)").arg(m_b.status()));
+        const bool scritto = m_b.Nprog(g.nprog) && m_b.Data(giorno) && m_b.Max(g.massima)
+            && m_b.Min(g.minima) && m_b.Ra(Round(v.ra, 2)) && m_b.Et0(Round(v.et0, 2))
+            && m_b.Et0cd(Round(v.et0cd, 2)) && m_b.Kc(Round(v.kc, 2)) && m_b.Etc(Round(v.etc, 2))
+            && m_b.Pdf(Falda::testo(g.profondita)) && m_b.Etf(Round(v.etf, 2)) && m_b.Prec(g.prec)
+            && m_b.Irri(g.irri) && m_b.Deficit(Round(deficit, 2)) && m_b.Risultato(consiglio);
+        if (!scritto) {
+            const QString motivo = m_b.status();
+            m_b.deleteRecord();
+            m_b.commit();
+            return interrompi(
+                giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
+        }
+        m_b.commit();
+        ++m_esito.giorniScritti;
+        return true;
+    }
+
+    bool interrompi(const QDate &giorno, const QString &motivo)
+    {
+        m_esito.stato = EsitoCalcolo::Interrotto;
+        m_esito.giornoInterrotto = giorno;
+        m_esito.messaggio = QStringLiteral("Calcolo interrotto al giorno %1: %2. I giorni "
+                                           "precedenti restano registrati.")
+                                .arg(DToC(giorno), motivo);
+        return false;
+    }
+
+    Bilancio &m_b;
+    SessionState &m_stato;
+    const InserimentoGiorno &m_in;
+    const CatenaFormule &m_catena;
+    TemperatureProvincia &m_tem;
+    FinestraZero m_finestra;
+    EsitoCalcolo m_esito;
+};
+
+} // namespace
+
+EsitoCalcolo calcolaGiornaliero(
+    Bilancio &bilancio, SessionState &stato, const InserimentoGiorno &ingresso)
+{
+    bilancio.goBottom();
+    const bool vuoto = bilancio.bof() || bilancio.eof();
+    const QDate ultimo = vuoto ? QDate() : bilancio.Data().toDate();
+
+    if (!ingresso.data.isValid() || (!vuoto && !ultimo.isValid()))
+        return rifiuto(QStringLiteral("DATA ERRATA !!!"));
+
+    TemperatureProvincia tem(stato.cFileTem, stato.cProvincia);
+    if (!tem.aperta())
+        return rifiuto(
+            QStringLiteral("TABELLA TEMPERATURE %1 NON TROVATA!!!").arg(tem.nomeFile().toUpper()));
+    if (!tem.cerca(ingresso.data))
+        return rifiuto(
+            QStringLiteral("DATA ") + DToC(ingresso.data) + QStringLiteral(" FUORI CAMPAGNA!!"));
+    if (!vuoto && ingresso.data <= ultimo)
+        return rifiuto(QStringLiteral("DATA ERRATA !!!"));
+    if (const QString errore = controllaValori(ingresso); !errore.isEmpty())
+        return rifiuto(errore);
+
+    // Every formula the run needs is compiled and checked before anything
+    // is written.
+    EsitoCalcolo esito;
+    esito.stato = EsitoCalcolo::FormuleNonValide;
+    const FormulaRadiazione radiazione = scegliFormulaRadiazione(stato.cProvincia);
+    if (!radiazione.trovata) {
+        esito.messaggio = radiazione.motivo(stato.cProvincia);
+        return esito;
+    }
+    const std::optional<CatenaFormule> catena
+        = CatenaFormule::prepara(RigheFormule::leggi(), stato.nPrimaverile, CatenaFormule::Tutti,
+            &esito.messaggio, radiazione.formula, radiazione.latitudine);
+    if (!catena)
+        return esito;
+
+    // An index left by an interrupted run would point at other records.
+    IndiceBilancio::cancella(stato.cFileBilancio);
+    {
+        NotificheSospese sospese(bilancio);
+        esito = Esecuzione(bilancio, stato, ingresso, *catena, tem).esegui(vuoto);
+    }
+    IndiceBilancio::cancella(stato.cFileBilancio);
+    tem.chiudi();
+    return esito;
+}
+
+void AggiornaBilancio()
+{
+    SessionState &stato = session();
+    Bilancio b;
+    for (b.goTop(); !b.eof(); b.skip(1)) {
+        stato.nVolumeIrriguo
+            = Consiglio::volumeDelGiorno(b.Data().toDate(), stato.lRotolone, stato.nVolumeIrriguo);
+        b.Risultato(Consiglio::perDeficit(b.Deficit().toDouble(), stato.nVolumeIrriguo));
+    }
+    b.close();
+}

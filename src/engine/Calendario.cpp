@@ -1,0 +1,22 @@
+#include "engine/Calendario.h"
+
+int Calendario::nprog(const QDate &date)
+{
+    return date.dayOfYear();
+}
+
+bool Calendario::bisestile(int year)
+{
+    return QDate::isLeapYear(year);
+}
+
+int Calendario::chiaveTem(const QDate &date)
+{
+    const int d = nprog(date);
+    return bisestile(date.year()) && d > 59 ? d - 1 : d;
+}
+
+int Calendario::lunghezzaAnno(const QDate &date)
+{
+    return bisestile(date.year()) ? 366 : 365;
+}

@@ -1,0 +1,177 @@
+#include "engine/CatenaFormule.h"
+
+#include "engine/Valutatori.h"
+
+#include <QStringList>
+
+namespace {
+
+QString nomeVariabili(FormulaVariableSet set)
+{
+    QStringList nomi;
+    for (int i = 0; i < FormulaVariableCount; ++i) {
+        if (set & variableBit(FormulaVariable(i)))
+            nomi << formulaVariableName(FormulaVariable(i));
+    }
+    return nomi.join(QStringLiteral(", "));
+}
+
+QString nomeFormula(int riga, const QString &latitudine)
+{
+    if (riga == 0)
+        return QStringLiteral("La formula di radiazione della latitudine %1").arg(latitudine);
+    return QStringLiteral("La formula della riga %1 (%2)").arg(riga).arg(nomeRiga(riga));
+}
+
+// Compiles text and checks that it only names what its step binds.
+bool compilaPasso(const QString &testo, FormulaVariableSet legate, int riga,
+    const QString &latitudine, Expression &destinazione, QString *errore)
+{
+    const Expression e = Expression::compile(testo);
+    QString motivo;
+    if (!e.isValid())
+        motivo = e.error().description;
+    else if (!e.unknownName().isEmpty())
+        motivo = QStringLiteral("Il nome %1 non è una variabile.").arg(e.unknownName());
+    else if (const FormulaVariableSet fuori = e.variables() & ~legate)
+        motivo = QStringLiteral("Usa %1, ma qui si possono usare solo %2.")
+                     .arg(nomeVariabili(fuori), nomeVariabili(legate));
+    if (motivo.isEmpty()) {
+        destinazione = e;
+        return true;
+    }
+    if (errore)
+        *errore = QStringLiteral("%1 non è valida: %2").arg(nomeFormula(riga, latitudine), motivo);
+    return false;
+}
+
+} // namespace
+
+QString EsitoCatena::descrizione() const
+{
+    if (ok())
+        return QString();
+    const QString chi = riga == 0
+        ? QStringLiteral("la formula di radiazione")
+        : QStringLiteral("la formula della riga %1 (%2)").arg(riga).arg(nomeRiga(riga));
+    return QStringLiteral("%1: %2").arg(chi, errore.description);
+}
+
+std::optional<CatenaFormule> CatenaFormule::prepara(const RigheFormule &righe, int primaverile,
+    unsigned passi, QString *errore, const QString &formulaRadiazione, const QString &latitudine)
+{
+    CatenaFormule catena;
+    catena.m_righe = righe;
+    catena.m_s = primaverile ? 1 : 0;
+    const int s = catena.m_s;
+    if ((passi & Radiazione)
+        && !compilaPasso(
+            formulaRadiazione, variabiliRa(), 0, latitudine, catena.m_radiazione, errore))
+        return std::nullopt;
+    if ((passi & Et0)
+        && !compilaPasso(righe.testo(FormulaEt0Autunnale + s), variabiliEt0(),
+            FormulaEt0Autunnale + s, latitudine, catena.m_et0, errore))
+        return std::nullopt;
+    if ((passi & Kc)
+        && !compilaPasso(righe.testo(FormulaKcAutunnale + s), variabiliKc(), FormulaKcAutunnale + s,
+            latitudine, catena.m_kc, errore))
+        return std::nullopt;
+    if ((passi & Etc)
+        && !compilaPasso(
+            righe.testo(FormulaEtc), variabiliEtc(), FormulaEtc, latitudine, catena.m_etc, errore))
+        return std::nullopt;
+    if ((passi & Etf)
+        && !compilaPasso(righe.testo(FormulaEtfFalda), variabiliEtf(), FormulaEtfFalda, latitudine,
+            catena.m_etf, errore))
+        return std::nullopt;
+    return catena;
+}
+
+double CatenaFormule::et0cd(double et0, double prec, double irri) const
+{
+    if (prec > m_righe.numero(SogliaPioggia))
+        return m_righe.numero(Et0cdPioggia);
+    if (irri > m_righe.numero(SogliaIrrigazione))
+        return m_righe.numero(Et0cdIrrigazione);
+    return et0;
+}
+
+ExpressionResult CatenaFormule::kcAutomatico(int nprog) const
+{
+    ExpressionResult fisso;
+    if (nprog > m_righe.numero(FineKcAutunnale + m_s)) {
+        fisso.value = m_righe.numero(KcFinaleAutunnale + m_s);
+        return fisso;
+    }
+    if (nprog < m_righe.numero(InizioKcAutunnale + m_s)) {
+        fisso.value = m_righe.numero(KcInizialeAutunnale + m_s);
+        return fisso;
+    }
+    return CalcolaKc(m_kc, nprog);
+}
+
+ExpressionResult CatenaFormule::etc(double et0cd, double kc) const
+{
+    return CalcolaEtc(m_etc, et0cd, kc);
+}
+
+ExpressionResult CatenaFormule::etf(double etc, double kc, int profondita) const
+{
+    ExpressionResult risultato;
+    if (profondita == 0 || kc < m_righe.numero(SogliaKcFalda)) {
+        risultato.value = etc;
+    } else {
+        risultato = CalcolaEtf(m_etf, profondita, etc);
+        if (!risultato.ok())
+            return risultato;
+    }
+    risultato.value *= m_righe.numero(FattoreEtfAutunnale + m_s);
+    return risultato;
+}
+
+EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
+{
+    EsitoCatena esito;
+    ValoriGiorno &v = esito.valori;
+    auto fallita = [&esito](int riga, const ExpressionResult &r) {
+        esito.riga = riga;
+        esito.errore = r.error;
+        return esito;
+    };
+
+    if (giorno.ra) {
+        v.ra = *giorno.ra;
+    } else {
+        const ExpressionResult ra = CalcolaRa(m_radiazione, giorno.nprog);
+        if (!ra.ok())
+            return fallita(0, ra);
+        v.ra = ra.value;
+    }
+
+    const ExpressionResult et0 = CalcolaEt0(m_et0, v.ra, giorno.minima, giorno.massima);
+    if (!et0.ok())
+        return fallita(FormulaEt0Autunnale + m_s, et0);
+    v.et0 = et0.value;
+
+    v.et0cd = et0cd(v.et0, giorno.prec, giorno.irri);
+
+    if (giorno.kcManuale) {
+        v.kc = *giorno.kcManuale;
+    } else {
+        const ExpressionResult kc = kcAutomatico(giorno.nprog);
+        if (!kc.ok())
+            return fallita(FormulaKcAutunnale + m_s, kc);
+        v.kc = kc.value;
+    }
+
+    const ExpressionResult etcGiorno = etc(v.et0cd, v.kc);
+    if (!etcGiorno.ok())
+        return fallita(FormulaEtc, etcGiorno);
+    v.etc = etcGiorno.value;
+
+    const ExpressionResult etfGiorno = etf(v.etc, v.kc, giorno.profondita);
+    if (!etfGiorno.ok())
+        return fallita(FormulaEtfFalda, etfGiorno);
+    v.etf = etfGiorno.value;
+    return esito;
+}

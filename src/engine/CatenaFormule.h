@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/RigheFormule.h"
+#include "runtime/Expression.h"
+
+#include <QString>
+#include <optional>
+
+// The inputs of one day's chain.
+struct IngressoGiorno
+{
+    int nprog = 0; // day of the year, as stored
+    double massima = 0.0;
+    double minima = 0.0;
+    double prec = 0.0;
+    double irri = 0.0;
+    int profondita = 0; // water table in cm; 0 = none ("ASS")
+    // Manual Kc mode: the Kc to use. Unset: automatic Kc from the rows.
+    std::optional<double> kcManuale;
+    // A stored radiation term to use in place of the radiation formula (the
+    // recomputation keeps each day's RA).
+    std::optional<double> ra;
+};
+
+// The unrounded values of one day.
+struct ValoriGiorno
+{
+    double ra = 0.0;
+    double et0 = 0.0;
+    double et0cd = 0.0;
+    double kc = 0.0;
+    double etc = 0.0;
+    double etf = 0.0;
+};
+
+struct EsitoCatena
+{
+    ValoriGiorno valori;
+    // The row whose formula failed (0: the radiation formula), -1 when none.
+    int riga = -1;
+    ExpressionError errore;
+
+    bool ok() const { return riga < 0; }
+    // "la formula della riga 5 (FormulaEtc): <reason>"
+    QString descrizione() const;
+};
+
+// The formulas and numbers of one computation: the rows of the crop's season
+// picked once, the formulas the run uses compiled and checked before anything
+// is written, so a formula that cannot run is refused up front instead of
+// stopping the run halfway.
+class CatenaFormule
+{
+public:
+    // The steps whose formulas a computation needs.
+    enum Passo : unsigned {
+        Radiazione = 1,
+        Et0 = 2,
+        Kc = 4,
+        Etc = 8,
+        Etf = 16,
+        Tutti = 31,
+    };
+
+    // primaverile: nPrimaverile (0 autumn, 1 spring). formulaRadiazione is
+    // used only with the Radiazione step; latitudine names it in messages.
+    // On a formula that does not compile, names an unknown name or a
+    // variable its step does not bind: nullopt and *errore set.
+    static std::optional<CatenaFormule> prepara(const RigheFormule &righe, int primaverile,
+        unsigned passi, QString *errore, const QString &formulaRadiazione = QString(),
+        const QString &latitudine = QString());
+
+    // Steps 1 to 7 of a day: Ra, ET0, ET0CD, Kc, ETC, then ETF with the water
+    // table and its factor. Every step uses the unrounded values before it.
+    EsitoCatena calcola(const IngressoGiorno &giorno) const;
+
+    // The single steps, for callers that start from stored values.
+    double et0cd(double et0, double prec, double irri) const;
+    // Automatic Kc: the final Kc after row 13+s (tested first), the initial
+    // Kc before row 11+s, the Kc formula in between, both ends included.
+    ExpressionResult kcAutomatico(int nprog) const;
+    ExpressionResult etc(double et0cd, double kc) const;
+    // ETF with the water table (ignored when absent or Kc below row 21) and
+    // the factor of row 19+s.
+    ExpressionResult etf(double etc, double kc, int profondita) const;
+
+    int primaverile() const { return m_s; }
+    const RigheFormule &righe() const { return m_righe; }
+
+private:
+    CatenaFormule() = default;
+
+    RigheFormule m_righe;
+    int m_s = 0;
+    Expression m_radiazione;
+    Expression m_et0;
+    Expression m_kc;
+    Expression m_etc;
+    Expression m_etf;
+};

@@ -1,0 +1,55 @@
+#include "engine/FormulaRadiazione.h"
+
+#include "data/Province.h"
+#include "data/RA.h"
+#include "runtime/RuntimeSettings.h"
+
+QString FormulaRadiazione::motivo(const QString &provincia) const
+{
+    if (trovata)
+        return QString();
+    if (!provinciaTrovata)
+        return QStringLiteral("La provincia %1 non è nella tabella delle province: manca la "
+                              "latitudine per la formula di radiazione.")
+            .arg(provincia.trimmed());
+    return QStringLiteral("Nessuna formula di radiazione per la latitudine %1 (provincia %2).")
+        .arg(latitudine.isEmpty() ? QStringLiteral("vuota") : latitudine, provincia.trimmed());
+}
+
+FormulaRadiazione scegliFormulaRadiazione(const QString &provincia)
+{
+    FormulaRadiazione scelta;
+    double latitudine = 0.0;
+    {
+        Province province;
+        const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
+        if (province.order() > 0) {
+            scelta.provinciaTrovata = province.seek(chiave);
+        } else {
+            // Without its name index (start-up rebuilds it) the table is
+            // read through, so a missing index file does not lose the province.
+            for (province.goTop(); !province.eof(); province.skip(1)) {
+                if (province.Nome().toString().leftJustified(20, QLatin1Char(' ')) == chiave) {
+                    scelta.provinciaTrovata = true;
+                    break;
+                }
+            }
+        }
+        // LATITUD is the third field, read by position.
+        scelta.latitudine = province.fieldGet(3).toString().trimmed();
+        latitudine = Val(scelta.latitudine);
+        province.close();
+    }
+    if (!scelta.provinciaTrovata)
+        return scelta;
+
+    RA ra;
+    for (ra.goTop(); !ra.eof(); ra.skip(1)) {
+        if (Val(ra.fieldGet(1).toString()) == latitudine) {
+            scelta.trovata = true;
+            scelta.formula = ra.Formula().toString();
+        }
+    }
+    ra.close();
+    return scelta;
+}

@@ -1,0 +1,121 @@
+#include "engine/IndiceBilancio.h"
+
+#include "data/Bilancio.h"
+#include "engine/Calendario.h"
+#include "runtime/FileSpec.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString IndiceBilancio::percorso(const QString &base)
+{
+    return resolveFilePath(RuntimeSettings::getDefault() + base + QStringLiteral(".ntx"));
+}
+
+bool IndiceBilancio::crea(DBServer &server, const QString &base)
+{
+    return server.createIndex(percorso(base), QStringLiteral("_Field->Data"));
+}
+
+void IndiceBilancio::cancella(const QString &base)
+{
+    const QString file = percorso(base);
+    if (QFileInfo(file).isFile())
+        QFile::remove(file);
+}
+
+namespace {
+
+double numero(const Bilancio &b, const QString &campo)
+{
+    return b.fieldGet(campo).toDouble();
+}
+
+// previous - ETF + PREC + IRRI of the current record.
+double saldo(const Bilancio &b, double precedente)
+{
+    return precedente - numero(b, QStringLiteral("ETF")) + numero(b, QStringLiteral("PREC"))
+        + numero(b, QStringLiteral("IRRI"));
+}
+
+int nprog(const Bilancio &b)
+{
+    return b.Nprog().toInt();
+}
+
+} // namespace
+
+FinestraZero guardaIndietro(const QDate &ancora, const QString &base)
+{
+    FinestraZero finestra;
+    Bilancio b;
+    if (!b.isOpen())
+        return finestra;
+    IndiceBilancio::crea(b, base);
+
+    const QDate meno3 = ancora.addDays(-3);
+    const QDate meno2 = ancora.addDays(-2);
+    const QDate meno1 = ancora.addDays(-1);
+
+    // The day before the anchor's eve: tested from the record before it.
+    if (b.seek(meno3)) {
+        const double p = b.Deficit().toDouble();
+        b.skip(1);
+        if (!b.eof() && saldo(b, p) > 0)
+            finestra.w2 = nprog(b) + 2;
+    } else if (b.seek(meno2)) {
+        if (saldo(b, 0.0) > 0)
+            finestra.w2 = nprog(b) + 2;
+    }
+    // The anchor's eve.
+    if (b.seek(meno2)) {
+        const double p = b.Deficit().toDouble();
+        b.skip(1);
+        if (!b.eof() && saldo(b, p) > 0) {
+            finestra.w2 = nprog(b) + 2;
+            finestra.w1 = nprog(b) + 1;
+        }
+    } else if (b.seek(meno1)) {
+        if (saldo(b, 0.0) > 0) {
+            finestra.w2 = nprog(b) + 2;
+            finestra.w1 = nprog(b) + 1;
+        }
+    }
+    if (b.seek(meno2) && b.Irri().toDouble() > 5)
+        finestra.w2 = nprog(b) + 2;
+    if (b.seek(meno1) && b.Irri().toDouble() > 5) {
+        finestra.w2 = nprog(b) + 2;
+        finestra.w1 = nprog(b) + 1;
+    }
+    b.close();
+    finestra.avvolgi(Calendario::lunghezzaAnno(ancora.addDays(-5)));
+    return finestra;
+}
+
+bool SommaPiogge(const QDate &dDate, double nVolume, const QString &cIndexFile)
+{
+    if (!dDate.isValid())
+        return false;
+    Bilancio b;
+    if (!b.isOpen() || (b.goTop(), b.eof()))
+        return false;
+
+    double somma = 0.0;
+    const QString indice = IndiceBilancio::percorso(cIndexFile);
+    if (QFileInfo(indice).isFile() && b.setIndex(indice)) {
+        for (int k = 4; k >= 1; --k) {
+            if (b.seek(dDate.addDays(-k)))
+                somma += b.Prec().toDouble();
+        }
+    } else {
+        const QDate primo = dDate.addDays(-4);
+        for (b.goTop(); !b.eof(); b.skip(1)) {
+            const QDate data = b.Data().toDate();
+            if (data >= primo && data < dDate)
+                somma += b.Prec().toDouble();
+        }
+    }
+    b.close();
+    return somma >= nVolume * 80 / 100;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class Formule;
+
+// The roles of the 21 rows of the formula table, by their row number (record
+// order). Paired rows hold the autumn crop's value in the odd row and the
+// spring crop's in the even one: the engine reads base + nPrimaverile.
+enum RigaFormule : int {
+    FormulaEt0Autunnale = 1,
+    FormulaEt0Primaverile = 2,
+    FormulaKcAutunnale = 3,
+    FormulaKcPrimaverile = 4,
+    FormulaEtc = 5,
+    FormulaEtfFalda = 6,
+    SogliaPioggia = 7,
+    SogliaIrrigazione = 8,
+    Et0cdPioggia = 9,
+    Et0cdIrrigazione = 10,
+    InizioKcAutunnale = 11,
+    InizioKcPrimaverile = 12,
+    FineKcAutunnale = 13,
+    FineKcPrimaverile = 14,
+    KcInizialeAutunnale = 15,
+    KcInizialePrimaverile = 16,
+    KcFinaleAutunnale = 17,
+    KcFinalePrimaverile = 18,
+    FattoreEtfAutunnale = 19,
+    FattoreEtfPrimaverile = 20,
+    SogliaKcFalda = 21,
+};
+constexpr int NumeroRigheFormule = 21;
+
+// The role's name, as above ("FormulaEtc"), for messages.
+QString nomeRiga(int riga);
+
+// The 21 texts of the formula table, read once per computation. Rows 1 to 6
+// are formulas; rows 7 to 21 are numbers kept as text and read with Val (an
+// empty text, or one without a leading number, is 0).
+class RigheFormule
+{
+public:
+    RigheFormule() = default;
+    // Rows given directly (tests, editors); missing rows are empty texts.
+    explicit RigheFormule(const std::array<QString, NumeroRigheFormule> &testi);
+
+    // The first 21 records of an open formula table, each FORMULA trimmed;
+    // rows past the end of the table are empty texts.
+    static RigheFormule leggi(Formule &tabella);
+    // The same from the formula table of the data folder.
+    static RigheFormule leggi();
+
+    // Row 1 to 21; any other number gives an empty text.
+    QString testo(int riga) const;
+    double numero(int riga) const;
+
+private:
+    void leggiNumeri();
+
+    std::array<QString, NumeroRigheFormule> m_testi;
+    // Val of each text, read once: the texts do not change during a run.
+    std::array<double, NumeroRigheFormule> m_numeri {};
+};

@@ -1,0 +1,43 @@
+#include "engine/TemperatureProvincia.h"
+
+#include "data/Tem.h"
+#include "engine/Calendario.h"
+#include "runtime/FileSpec.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QFileInfo>
+
+TemperatureProvincia::TemperatureProvincia(const QString &fileTem, const QString &provincia)
+{
+    const QString nome = provincia.trimmed();
+    m_nome = fileTem.trimmed().isEmpty() ? nome + QStringLiteral(".TEM") : fileTem.trimmed();
+    const QString file = resolveFilePath(m_nome);
+    if (!QFileInfo(file).isFile())
+        return; // no table: every day is outside the campaign
+    m_tem.open(file);
+    if (!m_tem.isOpen())
+        return;
+    // The index is built when the session starts; should it be missing, the
+    // computation builds the same one rather than find no day at all.
+    const QString indice
+        = resolveFilePath(RuntimeSettings::getDefault() + nome + QStringLiteral(".ntx"));
+    if (!QFileInfo(indice).isFile() || !m_tem.setIndex(indice))
+        m_tem.createIndex(indice, QStringLiteral("_Field->NProg"));
+}
+
+bool TemperatureProvincia::cerca(const QDate &giorno)
+{
+    if (!m_tem.isOpen() || m_tem.order() == 0 || !giorno.isValid())
+        return false;
+    return m_tem.seek(double(Calendario::chiaveTem(giorno)));
+}
+
+double TemperatureProvincia::massima() const
+{
+    return m_tem.fieldGet(Tem::MAX).toDouble();
+}
+
+double TemperatureProvincia::minima() const
+{
+    return m_tem.fieldGet(Tem::MIN).toDouble();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "runtime/DBServer.h"
+
+#include <QDate>
+#include <QString>
+
+// The province's historical temperature table, ordered by its index named
+// after the province. The days it holds are the province's campaign.
+class TemperatureProvincia
+{
+public:
+    // fileTem: cFileTem (with or without the data folder); empty: the
+    // province's name + ".TEM" in the data folder.
+    TemperatureProvincia(const QString &fileTem, const QString &provincia);
+
+    bool aperta() const { return m_tem.isOpen(); }
+    QString nomeFile() const { return m_nome; }
+
+    // Looks the day up by its key (a leap year's days after 28 February one
+    // number lower); on success the day's temperatures can be read.
+    bool cerca(const QDate &giorno);
+    double massima() const;
+    double minima() const;
+
+    void chiudi() { m_tem.close(); }
+
+private:
+    DBServer m_tem;
+    QString m_nome;
+};

@@ -1,0 +1,237 @@
+#include "data/SessionState.h"
+#include "engine/Calendario.h"
+#include "engine/Consiglio.h"
+#include "engine/Falda.h"
+#include "engine/RegolaDeficit.h"
+#include "engine/Valutatori.h"
+
+#include <gtest/gtest.h>
+
+// The small rules every computation of a day shares.
+
+namespace {
+
+struct ConsiglioCase
+{
+    double deficit, volume;
+    const char *atteso;
+};
+
+class ConsiglioSoglie : public ::testing::TestWithParam<ConsiglioCase>
+{
+};
+
+TEST_P(ConsiglioSoglie, IrrigateGetReadyOrWait)
+{
+    const ConsiglioCase &c = GetParam();
+    EXPECT_EQ(Consiglio::perDeficit(c.deficit, c.volume), QString::fromLatin1(c.atteso));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bordi, ConsiglioSoglie,
+    ::testing::Values(ConsiglioCase { -30, 30, "*** IRRIGA" },
+        ConsiglioCase { -45, 30, "*** IRRIGA" },
+        ConsiglioCase { -29.996, 30, "**  PREPARATI" }, // stored as -30.00
+        ConsiglioCase { -21.01, 30, "**  PREPARATI" },
+        ConsiglioCase { -21, 30, "*   ASPETTA" }, // exactly -0.7 V
+        ConsiglioCase { 0, 30, "*   ASPETTA" }, ConsiglioCase { 5, 30, "*   ASPETTA" },
+        ConsiglioCase { -20, 20, "*** IRRIGA" }, ConsiglioCase { -14.01, 20, "**  PREPARATI" },
+        ConsiglioCase { -14, 20, "*   ASPETTA" }, ConsiglioCase { -40, 40, "*** IRRIGA" },
+        ConsiglioCase { -28, 40, "*   ASPETTA" }));
+
+TEST(Consiglio, TextsAreStoredWithTheirBlanks)
+{
+    EXPECT_EQ(Consiglio::Preparati.size(), 13);
+    EXPECT_EQ(Consiglio::Aspetta, QStringLiteral("*   ASPETTA"));
+}
+
+struct VolumeCase
+{
+    QDate data;
+    bool rotolone;
+    double volume, atteso;
+};
+
+class VolumeRotolone : public ::testing::TestWithParam<VolumeCase>
+{
+};
+
+TEST_P(VolumeRotolone, SwitchesAfterTwentiethOfMay)
+{
+    const VolumeCase &c = GetParam();
+    EXPECT_DOUBLE_EQ(Consiglio::volumeDelGiorno(c.data, c.rotolone, c.volume), c.atteso);
+}
+
+INSTANTIATE_TEST_SUITE_P(VentiMaggio, VolumeRotolone,
+    ::testing::Values(VolumeCase { QDate(2026, 5, 20), true, 40, 30 },
+        VolumeCase { QDate(2026, 5, 21), true, 30, 40 },
+        VolumeCase { QDate(2026, 1, 1), true, 40, 30 },
+        VolumeCase { QDate(2024, 5, 20), true, 40, 30 },
+        VolumeCase { QDate(2026, 12, 31), true, 30, 40 },
+        VolumeCase { QDate(2026, 8, 1), false, 20, 20 },
+        VolumeCase { QDate(2026, 3, 1), false, 55, 55 }));
+
+struct GiornoCase
+{
+    QDate data;
+    int nprog, chiave;
+};
+
+class NumeroGiorno : public ::testing::TestWithParam<GiornoCase>
+{
+};
+
+TEST_P(NumeroGiorno, OwnCalendarAndTemperatureKey)
+{
+    const GiornoCase &c = GetParam();
+    EXPECT_EQ(Calendario::nprog(c.data), c.nprog);
+    EXPECT_EQ(Calendario::chiaveTem(c.data), c.chiave);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bisestili, NumeroGiorno,
+    ::testing::Values(GiornoCase { QDate(2026, 1, 1), 1, 1 },
+        GiornoCase { QDate(2026, 2, 28), 59, 59 }, GiornoCase { QDate(2026, 3, 1), 60, 60 },
+        GiornoCase { QDate(2026, 12, 31), 365, 365 }, GiornoCase { QDate(2024, 2, 28), 59, 59 },
+        GiornoCase { QDate(2024, 2, 29), 60, 59 }, GiornoCase { QDate(2024, 3, 1), 61, 60 },
+        GiornoCase { QDate(2024, 12, 31), 366, 365 },
+        GiornoCase { QDate(2000, 3, 1), 61, 60 }, // century leap year
+        GiornoCase { QDate(2100, 3, 1), 60, 60 }, // century, not leap
+        GiornoCase { QDate(1980, 3, 1), 61, 60 })); // before 1988: no overflow
+
+TEST(Calendario, LeapYearsAgreeWithTheOldRuleWhereItHolds)
+{
+    for (int anno = 1901; anno <= 2099; ++anno)
+        EXPECT_EQ(Calendario::bisestile(anno), (anno - 1988) % 4 == 0) << anno;
+    EXPECT_FALSE(Calendario::bisestile(1900));
+    EXPECT_EQ(Calendario::lunghezzaAnno(QDate(2024, 12, 27)), 366);
+    EXPECT_EQ(Calendario::lunghezzaAnno(QDate(2025, 12, 27)), 365);
+}
+
+// The deficit rule, with and without the reset, from the cases of the entry
+// and the fill-in.
+struct DeficitCase
+{
+    bool azzera;
+    std::optional<double> precedente;
+    double etf, prec, irri;
+    bool giornoZero;
+    double atteso;
+    bool apreFinestra;
+};
+
+class Deficit : public ::testing::TestWithParam<DeficitCase>
+{
+};
+
+TEST_P(Deficit, RuleOfTheDay)
+{
+    const DeficitCase &c = GetParam();
+    const auto d = regolaDeficit(c.azzera, c.precedente, c.etf, c.prec, c.irri, c.giornoZero);
+    EXPECT_DOUBLE_EQ(d.valore, c.atteso);
+    EXPECT_EQ(d.apreFinestra, c.apreFinestra);
+}
+
+INSTANTIATE_TEST_SUITE_P(SenzaAzzeramento, Deficit,
+    ::testing::Values(DeficitCase { false, std::nullopt, 3, 1, 0, false, -2, false },
+        DeficitCase { false, std::nullopt, 3, 5, 0, false, 2, false }, // kept positive
+        DeficitCase { false, -10, 3, 1, 2, false, -10, false },
+        DeficitCase { false, 3, 4, 50, 50, false, 0, false }, // positive previous
+        DeficitCase { false, 0.5, 0, 0, 0, false, 0, false },
+        DeficitCase { false, 0, 3, 0, 0, true, -3, false })); // no zero days
+
+INSTANTIATE_TEST_SUITE_P(ConAzzeramento, Deficit,
+    ::testing::Values(DeficitCase { true, std::nullopt, 3, 1, 0, false, -2, false },
+        DeficitCase { true, std::nullopt, 3, 5, 0, false, 0, true }, // positive: 0
+        DeficitCase { true, std::nullopt, 3, 0, 6, false, 0, true },
+        DeficitCase { true, -10, 3, 0, 0, false, -13, false },
+        DeficitCase { true, -10, 3, 0, 0, true, 0, false }, // zero day
+        DeficitCase { true, -10, 3, 0, 5.1, false, 0, true },
+        DeficitCase { true, -10, 3, 0, 5, false, -8, false },
+        DeficitCase { true, -1, 3, 5, 0, false, 0, true },
+        DeficitCase { true, 3, 1, 0, 0, false, 0, true }));
+
+TEST(FinestraZero, WrapsPastTheEndOfTheYear)
+{
+    FinestraZero f;
+    f.apriDopo(365, 365);
+    EXPECT_EQ(f.w1, 1);
+    EXPECT_EQ(f.w2, 2);
+    EXPECT_TRUE(f.contiene(1));
+    f.apriDopo(365, 366);
+    EXPECT_EQ(f.w1, 366);
+    EXPECT_EQ(f.w2, 1);
+    f.apriDopo(100, 365);
+    EXPECT_TRUE(f.contiene(101));
+    EXPECT_TRUE(f.contiene(102));
+    EXPECT_FALSE(f.contiene(103));
+    EXPECT_FALSE(FinestraZero().contiene(0));
+}
+
+TEST(Falda, DepthAndItsStoredText)
+{
+    EXPECT_EQ(Falda::profondita(QStringLiteral("ASS")), 0);
+    EXPECT_EQ(Falda::profondita(QStringLiteral("090")), 90);
+    EXPECT_EQ(Falda::profondita(QStringLiteral("230")), 230);
+    EXPECT_EQ(Falda::testo(0), QStringLiteral("ASS"));
+    EXPECT_EQ(Falda::testo(90), QStringLiteral("090"));
+    EXPECT_EQ(Falda::testo(230), QStringLiteral("230"));
+}
+
+// The editors' trial handler: 30, 7 and 5 set the flag; other codes leave it.
+TEST(MyErrorHandler, SetsTheFlagOnlyForTheGenericFormulaCodes)
+{
+    SessionState &s = session();
+    for (int codice : { 30, 7, 5 }) {
+        s.lErroreFormula = false;
+        ExpressionError e;
+        e.genCode = codice;
+        EXPECT_TRUE(MyErrorHandler(e)) << codice;
+        EXPECT_TRUE(s.lErroreFormula);
+    }
+    s.lErroreFormula = false;
+    ExpressionError altro;
+    altro.genCode = 14;
+    EXPECT_FALSE(MyErrorHandler(altro));
+    EXPECT_FALSE(s.lErroreFormula);
+    ExpressionError zero;
+    zero.genCode = 5;
+    MyErrorHandler(zero);
+    EXPECT_TRUE(MyErrorHandler(altro)); // never cleared
+    s.reset();
+}
+
+// A trial as the formula editor runs it: every variable bound to 10.
+TEST(MyErrorHandler, TrialOfTypedFormulas)
+{
+    SessionState &s = session();
+    struct Prova
+    {
+        const char *testo;
+        bool errata;
+    };
+    for (const Prova &p : { Prova { "ETC*PDFA/200", false }, Prova { "1/(NPROG-10)", true },
+             Prova { "MAXI-", true }, Prova { "KAPPA*2", true },
+             Prova { "SQRT(MINI-MAXI-1)", true }, Prova { "ET0CD*KC", false } }) {
+        s.lErroreFormula = false;
+        const ExpressionResult r
+            = evaluateFormula(QString::fromLatin1(p.testo), FormulaVariables::all(10));
+        if (!r.ok())
+            MyErrorHandler(r.error);
+        EXPECT_EQ(s.lErroreFormula, p.errata) << p.testo;
+    }
+    s.reset();
+}
+
+TEST(Valutatori, BindOnlyTheirOwnVariables)
+{
+    EXPECT_DOUBLE_EQ(CalcolaRa(QStringLiteral("NPROG/10"), 150).value, 15);
+    EXPECT_DOUBLE_EQ(CalcolaEt0(QStringLiteral("MAXI-MINI+RAA"), 2, 15, 25).value, 12);
+    EXPECT_DOUBLE_EQ(CalcolaKc(QStringLiteral("NPROG/1000"), 150).value, 0.15);
+    EXPECT_DOUBLE_EQ(CalcolaEtc(QStringLiteral("ET0CD*KC"), 10, 0.5).value, 5);
+    EXPECT_DOUBLE_EQ(CalcolaEtf(QStringLiteral("ETC*PDFA/200"), 100, 8).value, 4);
+    EXPECT_DOUBLE_EQ(CalcolaDeficit(QStringLiteral("PREC+IRRI-ETF"), 1, 2, 4).value, -1);
+    // NPROG inside the ETC formula: the editor's trial accepts it, the run does not.
+    EXPECT_EQ(CalcolaEtc(QStringLiteral("ET0CD*KC*NPROG"), 10, 0.5).error.genCode, 30);
+    EXPECT_EQ(CalcolaRa(QStringLiteral("  NPROG/10   "), 20).value, 2); // stored with blanks
+}
+
+} // namespace
