@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/ProfiloUtente.h"
+
+#include <QString>
+
+// The choices the entry dialogs keep in the session profile (deficit reset,
+// Kc mode). Each read and each write opens the profile by name, touches one
+// field of its single record by position and closes it again, so the choice
+// is on disk the moment the user makes it. A profile that cannot be opened is
+// reported by the table driver itself.
+namespace ProfiloScelte {
+// The field's text, blanks removed; empty when the profile cannot be read.
+QString leggi(ProfiloUtente::Field campo);
+// False when the profile could not be opened or the value was refused.
+bool scrivi(ProfiloUtente::Field campo, const QString &valore);
+} // namespace ProfiloScelte

@@ -1,0 +1,123 @@
+#include "entry/Risultato.h"
+
+#include "controls/Bitmaps.h"
+#include "controls/Icons.h"
+#include "data/Bilancio.h"
+#include "data/SessionState.h"
+#include "entry/Semaforo.h"
+#include "gui/DialogUnits.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const QColor kTeal(54, 135, 152);
+const QColor kBianco(255, 255, 255);
+
+QFont fontF()
+{
+    QFont font(QStringLiteral("MS Sans Serif"), 14);
+    font.setBold(true);
+    return font;
+}
+
+void colori(QWidget *widget, const QColor &testo, const QColor &sfondo)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, testo);
+    pal.setColor(QPalette::Window, sfondo);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+template <typename W> W *place(W *widget, const char *name, int x, int y, int w, int h)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(DialogUnits::rect(x, y, w, h));
+    return widget;
+}
+
+QString dueDecimali(double valore)
+{
+    const double v = Round(valore, 2);
+    return QString::number(v == 0.0 ? 0.0 : v, 'f', 2);
+}
+} // namespace
+
+Risultato::Risultato(QWidget *owner)
+    : DataDialog(owner)
+{
+    setObjectName(QStringLiteral("Risultato"));
+    setWindowTitle(QString());
+    setWindowIcon(IGenerica().icon());
+    setFixedSize(DialogUnits::x(241), DialogUnits::y(170));
+    setBackground(kTeal);
+    buildControls();
+    PostInit();
+}
+
+void Risultato::buildControls()
+{
+    m_pbOk = place(new QPushButton(this), "PbOk", 212, 138, 22, 20);
+    m_pbOk->setIcon(IUscita().icon());
+    m_pbOk->setAccessibleName(QStringLiteral("pbOK"));
+    m_pbOk->setToolTip(QStringLiteral("Esci"));
+    m_pbOk->setDefault(true);
+    connect(m_pbOk, &QPushButton::clicked, this, &Risultato::PbOk);
+
+    m_fb1 = place(new QLabel(this), "Fb1", 110, 70, 22, 20);
+    m_fb2 = place(new QLabel(this), "Fb2", 110, 89, 22, 19);
+    m_fb3 = place(new QLabel(this), "Fb3", 110, 108, 22, 20);
+    for (QLabel *lampada : { m_fb1, m_fb2, m_fb3 })
+        lampada->setAlignment(Qt::AlignCenter);
+
+    m_ftMsg = place(new QLabel(this), "FtMsg", 10, 140, 194, 15);
+    m_ftDeficit = place(new QLabel(this), "FtDeficit", 67, 26, 107, 18);
+    m_ftData = place(new QLabel(this), "FtData", 92, 4, 57, 18);
+    m_ftVi = place(new QLabel(this), "FtVi", 36, 48, 169, 19);
+    const QFont f = fontF();
+    for (QLabel *testo : { m_ftMsg, m_ftDeficit, m_ftData, m_ftVi }) {
+        testo->setFont(f);
+        testo->setAlignment(Qt::AlignCenter);
+        testo->setTextFormat(Qt::PlainText);
+    }
+    for (QLabel *testo : { m_ftDeficit, m_ftData, m_ftVi })
+        colori(testo, kBianco, kTeal);
+    // The captions keep their blanks, as they are laid out to.
+    m_ftMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void Risultato::PostInit()
+{
+    const BSpento spento;
+    const BGiallo giallo;
+    const BVerde verde;
+    const BRosso rosso;
+
+    // A server of its own: the balance window's stays where it is.
+    Bilancio bilancio;
+    bilancio.goBottom();
+    const QDate data = bilancio.Data().toDate();
+    const double deficit = bilancio.Deficit().toDouble();
+    const QString risultato = bilancio.Risultato().toString();
+    bilancio.close();
+
+    const SessionState &stato = session();
+    m_ftData->setText(DToC(data));
+    m_ftDeficit->setText(QStringLiteral("DEFICIT: ") + dueDecimali(deficit));
+    m_ftVi->setText(QStringLiteral("VOLUME IRRIGUO: ")
+        + dueDecimali(volumeLordo(stato.nVolumeIrriguo, stato.nEfficienza)));
+
+    const Semaforo semaforo = Semaforo::perConsiglio(risultato);
+    m_fb1->setPixmap(semaforo.accesa == Semaforo::Rossa ? rosso.pixmap() : spento.pixmap());
+    m_fb2->setPixmap(semaforo.accesa == Semaforo::Gialla ? giallo.pixmap() : spento.pixmap());
+    m_fb3->setPixmap(semaforo.accesa == Semaforo::Verde ? verde.pixmap() : spento.pixmap());
+    m_ftMsg->setText(semaforo.messaggio);
+    colori(m_ftMsg, semaforo.testo, semaforo.sfondo);
+}
+
+void Risultato::PbOk()
+{
+    EndWindow(QDialog::Accepted);
+}

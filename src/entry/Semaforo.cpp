@@ -1,0 +1,38 @@
+#include "entry/Semaforo.h"
+
+#include "engine/Consiglio.h"
+#include "runtime/RuntimeSettings.h"
+
+namespace {
+const QColor kBianco(255, 255, 255);
+// The wait caption is white on the red of its lamp.
+const QColor kRossoAttesa(192, 0, 0);
+const QColor kVerdeScuro(0, 111, 0);
+const QColor kGialloChiaro(252, 224, 127);
+const QColor kVerdeTesto(0, 128, 0);
+
+QString senzaBlanchiIniziali(const QString &testo)
+{
+    qsizetype i = 0;
+    while (i < testo.size() && testo.at(i) == QLatin1Char(' '))
+        ++i;
+    return testo.mid(i);
+}
+} // namespace
+
+Semaforo Semaforo::perConsiglio(const QString &risultato)
+{
+    const QString consiglio = senzaBlanchiIniziali(risultato);
+    if (consiglio.startsWith(Consiglio::Aspetta))
+        return { Rossa, QStringLiteral("     ASPETTA AD IRRIGARE "), kRossoAttesa, kBianco };
+    if (consiglio.startsWith(Consiglio::Irriga))
+        return { Verde, QStringLiteral("     PROCEDI AD IRRIGARE "), kVerdeScuro, kBianco };
+    return { Gialla, QStringLiteral("    PREPARATI AD IRRIGARE"), kGialloChiaro, kVerdeTesto };
+}
+
+double volumeLordo(double volume, double efficienza)
+{
+    if (efficienza <= 0.0)
+        return Round(volume, 2);
+    return Round(volume / (efficienza / 100.0), 2);
+}
