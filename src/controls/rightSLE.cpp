@@ -50,7 +50,7 @@ rightSLE::rightSLE(QWidget *owner)
     connect(this, &QLineEdit::textChanged, this, [this](const QString &) {
         // Texts the program writes become the last accepted text; what the
         // user types is only accepted once checked.
-        if (!m_userEditing && isDateEdit() && (valueIsEmpty() || dateValue().isValid()))
+        if (!m_userEditing && isDateEdit() && (isBlankDate() || dateValue().isValid()))
             m_acceptedText = TextValue();
     });
 }
@@ -299,13 +299,18 @@ void rightSLE::putDate(const QDate &date)
     emit valueEdited();
 }
 
+bool rightSLE::isBlankDate() const
+{
+    QString digits = text();
+    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('/'));
+    return digits.isEmpty();
+}
+
 bool rightSLE::acceptTypedDate()
 {
     const bool wasModified = isModified();
-    QString digits = text();
-    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('/'));
     const QDate date = dateValue();
-    if (!digits.isEmpty() && !date.isValid()) {
+    if (!isBlankDate() && !date.isValid()) {
         InvalidAction();
         setText(m_acceptedText);
         setModified(wasModified);

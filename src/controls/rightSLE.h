@@ -136,6 +136,8 @@ protected:
     // full), anything else is refused with a beep and the last accepted
     // text comes back. False when refused.
     bool acceptTypedDate();
+    // Nothing typed in the date picture.
+    bool isBlankDate() const;
 
     QPointer<QAbstractButton> oPB;
     bool lNegativePending = false;

@@ -337,6 +337,13 @@ TEST_F(DateEditTest, PopupOpensBesideTheEditInsideTheScreen)
     const QRect edit(date->mapToGlobal(QPoint(0, 0)), date->size());
     EXPECT_EQ(calendar.geometry.top(), edit.bottom() + 1 + 2);
     EXPECT_EQ(calendar.geometry.left(), edit.left() + 2);
+
+    // Aligning the calendar to the edit's right end only changes where the
+    // popup is first put, not where it is shown.
+    const QRect leftAligned = calendar.geometry;
+    date->lAlignCalendarLeft = false;
+    QTest::mouseDClick(date, Qt::LeftButton);
+    EXPECT_EQ(calendar.geometry, leftAligned);
 }
 
 TEST_F(DateEditTest, DisabledOrReadOnlyEditDoesNotOpenTheCalendar)
