@@ -454,6 +454,7 @@ bool DBServer::setIndex(const QString &indexFile)
         // The order is rebuilt from the records, so a stale file cannot mislead.
         if (!d->table->build(*order))
             return d->refuse(d->table->lastError());
+        order->markClean(); // rewritten at the first change, not by merely reading
         d->table->addOrder(order);
     }
     d->orders.push_back(order);

@@ -29,6 +29,8 @@ public:
     int recordAt(int position) const { return m_sorted[size_t(position)]; }
     int positionOf(int recNo) const;
     bool isDirty() const { return m_dirty; }
+    // The file on disk needs no rewrite until the next change.
+    void markClean() { m_dirty = false; }
 
     // The key of a raw record (flag byte first).
     std::string keyOfRecord(const char *record) const;

@@ -2,6 +2,7 @@
 #include "runtime/RuntimeSettings.h"
 
 #include <QDate>
+#include <functional>
 
 namespace {
 const DBStructure kMixed = { { "NOME", 'C', 10, 0 }, { "VALORE", 'N', 7, 2 },
@@ -134,4 +135,147 @@ TEST_F(CoreTest, FieldPositionOfMissingFieldIsZero)
     EXPECT_FALSE(db.fieldGet(0).isValid());
     EXPECT_FALSE(db.fieldGet(99).isValid());
     EXPECT_EQ(db.dbStruct(), kMixed);
+}
+
+namespace {
+struct MoveCase
+{
+    const char *name;
+    std::function<void(DBServer &)> moves;
+    int recNo;
+    bool eof;
+    bool bof;
+};
+
+void dropTwo(DBServer &db)
+{
+    db.goTo(2);
+    db.deleteRecord();
+}
+} // namespace
+
+class MoveTest : public CoreTest, public ::testing::WithParamInterface<MoveCase>
+{
+};
+
+TEST_P(MoveTest, LandsWhereExpected)
+{
+    createTable("Cinque.dbf", kMixed);
+    DBServer db("Cinque.dbf");
+    for (int i = 1; i <= 5; ++i) {
+        db.append();
+        db.fieldPut("VALORE", i);
+    }
+    const MoveCase &c = GetParam();
+    c.moves(db);
+    EXPECT_EQ(db.recNo(), c.recNo);
+    EXPECT_EQ(db.eof(), c.eof);
+    EXPECT_EQ(db.bof(), c.bof);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveTest,
+    ::testing::Values(MoveCase { "goTop", [](DBServer &db) { db.goTop(); }, 1, false, false },
+        MoveCase { "goBottom", [](DBServer &db) { db.goBottom(); }, 5, false, false },
+        MoveCase { "skipBackFromFirstStays",
+            [](DBServer &db) {
+                db.goTop();
+                db.skip(-1);
+            },
+            1, false, true },
+        MoveCase { "skipPastLast",
+            [](DBServer &db) {
+                db.goBottom();
+                db.skip();
+            },
+            6, true, false },
+        MoveCase { "skipBackFromEof",
+            [](DBServer &db) {
+                db.goBottom();
+                db.skip();
+                db.skip(-1);
+            },
+            5, false, false },
+        MoveCase { "skipSeveral",
+            [](DBServer &db) {
+                db.goTop();
+                db.skip(3);
+            },
+            4, false, false },
+        MoveCase { "skipTooMany",
+            [](DBServer &db) {
+                db.goTop();
+                db.skip(10);
+            },
+            6, true, false },
+        MoveCase { "skipOverDeleted",
+            [](DBServer &db) {
+                dropTwo(db);
+                db.goTop();
+                db.skip();
+            },
+            3, false, false },
+        MoveCase { "skipBackOverDeleted",
+            [](DBServer &db) {
+                dropTwo(db);
+                db.goTo(3);
+                db.skip(-1);
+            },
+            1, false, false },
+        MoveCase { "goToOutOfRange", [](DBServer &db) { db.goTo(9); }, 6, true, false },
+        MoveCase { "goToDeletedIsAllowed", [](DBServer &db) { dropTwo(db); }, 2, false, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CoreTest, DeletedRecordsAreVisibleWhenTheSettingSaysSo)
+{
+    createTable("Vedi.dbf", kMixed);
+    DBServer db("Vedi.dbf");
+    db.append();
+    db.deleteRecord();
+    db.append();
+    RuntimeSettings::setDeleted(false);
+    db.goTop();
+    EXPECT_EQ(db.recNo(), 1);
+    EXPECT_TRUE(db.deleted());
+    EXPECT_TRUE(db.recall());
+    RuntimeSettings::setDeleted(true);
+    db.goTop();
+    EXPECT_EQ(db.recNo(), 1); // recalled: visible again
+    EXPECT_FALSE(db.deleted());
+}
+
+TEST_F(CoreTest, FieldAliasReachesTheField)
+{
+    createTable("Alias.dbf", kMixed);
+    DBServer db("Alias.dbf");
+    db.setFieldAlias(2, "Importo");
+    EXPECT_EQ(db.fieldPos("IMPORTO"), 2);
+    EXPECT_EQ(db.fieldName(2), "VALORE");
+    db.append();
+    EXPECT_TRUE(db.fieldPut("Importo", 4));
+    EXPECT_DOUBLE_EQ(db.fieldGet("VALORE").toDouble(), 4.0);
+}
+
+TEST_F(CoreTest, WrongValuesAreRefusedAndReported)
+{
+    createTable("Tipi.dbf", kMixed);
+    DBServer db("Tipi.dbf");
+    db.append();
+    EXPECT_FALSE(db.fieldPut("VALORE", "dodici"));
+    EXPECT_FALSE(db.fieldPut("GIORNO", "31/02/2024"));
+    EXPECT_FALSE(db.fieldPut("NESSUNO", 1));
+    EXPECT_FALSE(db.fieldPut(0, 1));
+    EXPECT_EQ(errors.size(), 4);
+    EXPECT_FALSE(db.status().isEmpty());
+    EXPECT_TRUE(db.fieldPut("GIORNO", "01/02/2024")); // date text is read as dd/mm/yyyy
+    EXPECT_EQ(db.fieldGet("GIORNO").toDate(), QDate(2024, 2, 1));
+    EXPECT_TRUE(db.fieldPut("GIORNO", QDate()));
+    EXPECT_TRUE(db.fieldGet("GIORNO").toDate().isNull());
+}
+
+TEST_F(CoreTest, TableNameWithoutExtensionFindsTheDbfFile)
+{
+    createTable("Temperature.dbf", kMixed);
+    DBServer db("TEMPERATURE");
+    EXPECT_TRUE(db.isOpen());
 }

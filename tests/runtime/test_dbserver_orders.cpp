@@ -250,3 +250,21 @@ TEST_F(OrderTest, NumericAndDateKeysSeekExactly)
     EXPECT_DOUBLE_EQ(db.fieldGet("NPROG").toDouble(), 60);
     EXPECT_FALSE(db.seek(QDate(2023, 3, 2)));
 }
+
+TEST_F(OrderTest, AnOrderFollowsChangesMadeThroughAnotherServer)
+{
+    DBServer indexed("Province.IRR");
+    ASSERT_TRUE(indexed.createIndex("Province", "NOME"));
+    DBServer plain("Province.IRR");
+    addProvinces(plain, { "AREZZO" });
+    plain.goTop();
+    plain.fieldPut("NOME", "CARPI"); // was MODENA
+    plain.commit();
+    EXPECT_TRUE(indexed.seek("AREZZO"));
+    EXPECT_TRUE(indexed.seek("CARPI"));
+    EXPECT_FALSE(indexed.seek("MODENA"));
+
+    DBServer second("Province.IRR");
+    ASSERT_TRUE(second.setIndex("Province")); // the same order, shared
+    EXPECT_TRUE(second.seek("AREZZO"));
+}
