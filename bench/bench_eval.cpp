@@ -8,20 +8,20 @@
 #include <string>
 
 // Our evaluation per call against muparser's, on the shipped Hargreaves ET0
-// formula and a radiation formula of the shipped table. Target: the ratio
+// formula and the radiation formula of latitude 44.8 of the shipped tables. Target: the ratio
 // ours / muparser printed at the end is at most 1.0.
 
 namespace {
 
-const char *const Et0Text = "0.0023*RAA*((MAXI+MINI)/2+17.8)*SQRT(MAXI-MINI)";
+const char *const Et0Text = "0.0023*RAA*((MAXI+MINI)/2+17.8)*SQRT(ABS(MAXI-MINI))";
 // muparser's built-in functions are lower case; everything else is the same.
-const char *const Et0TextMu = "0.0023*RAA*((MAXI+MINI)/2+17.8)*sqrt(MAXI-MINI)";
+const char *const Et0TextMu = "0.0023*RAA*((MAXI+MINI)/2+17.8)*sqrt(abs(MAXI-MINI))";
 const char *const RaText
-    = "10.789-6.330*COS(0.01721*NPROG)+1.223*SIN(0.01721*NPROG)-0.090*COS(0.03443*NPROG)"
-      "+0.012*SIN(0.03443*NPROG)+0.041*COS(0.05164*NPROG)-0.025*SIN(0.05164*NPROG)";
+    = "10.789-6.330*COS(0.0172142*NPROG)+1.223*SIN(0.0172142*NPROG)-0.090*COS(0.0344284*NPROG)"
+      "+0.012*SIN(0.0344284*NPROG)+0.041*COS(0.0516426*NPROG)-0.025*SIN(0.0516426*NPROG)";
 const char *const RaTextMu
-    = "10.789-6.330*cos(0.01721*NPROG)+1.223*sin(0.01721*NPROG)-0.090*cos(0.03443*NPROG)"
-      "+0.012*sin(0.03443*NPROG)+0.041*cos(0.05164*NPROG)-0.025*sin(0.05164*NPROG)";
+    = "10.789-6.330*cos(0.0172142*NPROG)+1.223*sin(0.0172142*NPROG)-0.090*cos(0.0344284*NPROG)"
+      "+0.012*sin(0.0344284*NPROG)+0.041*cos(0.0516426*NPROG)-0.025*sin(0.0516426*NPROG)";
 
 void Ours_Et0(benchmark::State &state)
 {
