@@ -191,8 +191,9 @@ QVariant BilancioModel::valore(int row, Colonna colonna) const
 {
     const char *campo = datiColonne[colonna].campo;
     // The current record may hold writes not yet flushed: read it from the
-    // server itself, which does not move it.
-    if (row == m_rigaCorrente && !m_server.eof())
+    // server itself, which does not move it. While a dialog works with the
+    // notices off the server may stand elsewhere: hence the record number.
+    if (row == m_rigaCorrente && !m_server.eof() && m_server.recNo() == m_recNo[row])
         return m_server.fieldGet(QLatin1String(campo));
     const Riga *r = riga(row);
     return r ? (*r)[colonna] : QVariant();

@@ -213,6 +213,25 @@ TEST_F(BilancioModelTest, RileggeDopoLaNotificaDieci)
     EXPECT_EQ(model.rigaCorrente(), 20);
 }
 
+TEST_F(BilancioModelTest, LavoroSenzaNotificheNonConfondeLeRighe)
+{
+    Bilancio bilancio;
+    BilancioModel model(bilancio);
+    bilancio.goTo(3);
+    const QString giorno3 = testo(model, 2, BilancioModel::Data);
+    // A dialog moves the server with the notices off and writes elsewhere;
+    // a repaint meanwhile still shows each row its own day.
+    bilancio.suspendNotification();
+    bilancio.goTo(20);
+    bilancio.Etf(7.77);
+    EXPECT_EQ(testo(model, 2, BilancioModel::Data), giorno3);
+    EXPECT_EQ(model.rigaCorrente(), 2);
+    bilancio.resetNotification();
+    bilancio.notify(NotifyFileChange);
+    EXPECT_EQ(model.rigaCorrente(), 19);
+    EXPECT_EQ(testo(model, 19, BilancioModel::Etf), "7.77");
+}
+
 TEST_F(BilancioModelTest, SegueIModificheDiUnAltroServerSulloStessoFile)
 {
     Bilancio bilancio;

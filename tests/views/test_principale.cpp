@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -307,16 +308,19 @@ TEST_F(PrincipaleTest, InizioEFineSuBilancioVuoto)
 TEST_F(PrincipaleTest, AiutoApreLaGuidaDelFoglio)
 {
     auto *w = proprietario.apri<Principale>();
-    QString aperto;
+    QString aperto, testoAiuto;
     QTimer::singleShot(0, [&] {
         QWidget *modale = QApplication::activeModalWidget();
         if (modale) {
             aperto = modale->objectName();
+            // The help of this window, chosen by its class.
+            testoAiuto = modale->findChild<QPlainTextEdit *>()->toPlainText();
             modale->close();
         }
     });
     w->menuPrincipale()->item(MenuPrincipale::Aiuto)->trigger();
     EXPECT_EQ(aperto, "Informazioni");
+    EXPECT_FALSE(testoAiuto.isEmpty());
     w->close();
 }
 
