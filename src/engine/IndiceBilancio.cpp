@@ -46,7 +46,7 @@ int nprog(const Bilancio &b)
 
 } // namespace
 
-FinestraZero guardaIndietro(const QDate &ancora, const QString &base)
+FinestraZero guardaIndietro(const QDate &ancora, const QString &base, int lunghezzaAnno)
 {
     FinestraZero finestra;
     Bilancio b;
@@ -89,7 +89,8 @@ FinestraZero guardaIndietro(const QDate &ancora, const QString &base)
         finestra.w1 = nprog(b) + 1;
     }
     b.close();
-    finestra.avvolgi(Calendario::lunghezzaAnno(ancora.addDays(-5)));
+    finestra.avvolgi(
+        lunghezzaAnno > 0 ? lunghezzaAnno : Calendario::lunghezzaAnno(ancora.addDays(-5)));
     return finestra;
 }
 

@@ -25,9 +25,9 @@ void cancella(const QString &base);
 // or received more than 5 mm of irrigation makes the following days among
 // `ancora` and the day after it zero days. Works on a balance server of its
 // own over the session's work table and leaves IndiceBilancio (base) built
-// for the rain look-back. The window comes back wrapped by the year of
-// `ancora` - 5 days.
-FinestraZero guardaIndietro(const QDate &ancora, const QString &base);
+// for the rain look-back. The window comes back wrapped by lunghezzaAnno,
+// or when it is 0 by the length of the year of `ancora` - 5 days.
+FinestraZero guardaIndietro(const QDate &ancora, const QString &base, int lunghezzaAnno = 0);
 
 // True when the rain of the four days before dDate, read from the session's
 // work balance through IndiceBilancio cIndexFile, reaches 80 % of nVolume.

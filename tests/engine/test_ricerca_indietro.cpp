@@ -1,0 +1,152 @@
+#include "data/Bilancio.h"
+#include "data/SessionState.h"
+#include "engine/FormulaRadiazione.h"
+#include "engine/IndiceBilancio.h"
+#include "engine/RigheFormule.h"
+#include "engine_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+// The look-backs over stored days, and the tables read at the start of a run.
+
+namespace {
+
+class IndietroTest : public EngineTest
+{
+protected:
+    // Stored days end before the anchor 10 July 2026 (day 191).
+    const QDate F = QDate(2026, 7, 10);
+    FinestraZero finestra()
+    {
+        m_bilancio.reset(); // written and closed, as the computation finds it
+        return guardaIndietro(F, session().cFileBilancio);
+    }
+};
+
+TEST_F(IndietroTest, NothingToResetGivesNoZeroDays)
+{
+    aggiungi(F.addDays(-3), -10, 2, 0, 0);
+    aggiungi(F.addDays(-2), -12, 2, 0, 0);
+    aggiungi(F.addDays(-1), -14, 2, 0, 0);
+    const FinestraZero f = finestra();
+    EXPECT_EQ(f.w1, 0);
+    EXPECT_EQ(f.w2, 0);
+    EXPECT_TRUE(QFileInfo::exists(IndiceBilancio::percorso(session().cFileBilancio)));
+}
+
+TEST_F(IndietroTest, SurplusOnTheDayBeforeTheEveGivesTheAnchorOnly)
+{
+    aggiungi(F.addDays(-3), -1, 0, 0, 0);
+    aggiungi(F.addDays(-2), -1, 1, 5, 0); // -1 - 1 + 5 > 0
+    aggiungi(F.addDays(-1), 0, 1, 0, 0); // (-1) - 1 + 0: no surplus on the eve
+    const FinestraZero f = finestra();
+    EXPECT_EQ(f.w1, 0);
+    EXPECT_EQ(f.w2, 191);
+}
+
+TEST_F(IndietroTest, OnlyStoredDayIsTestedFromZero)
+{
+    aggiungi(F.addDays(-1), -3, 1, 2, 0); // 0 - 1 + 2 > 0
+    const FinestraZero f = finestra();
+    EXPECT_EQ(f.w1, 191);
+    EXPECT_EQ(f.w2, 192);
+}
+
+TEST_F(IndietroTest, EveWithFiveMillimetresIsNotAReset)
+{
+    aggiungi(F.addDays(-2), -20, 1, 0, 0);
+    aggiungi(F.addDays(-1), -20, 1, 0, 5);
+    EXPECT_EQ(finestra().w1, 0);
+}
+
+TEST_F(IndietroTest, LaterTestOverwritesEarlierOne)
+{
+    aggiungi(F.addDays(-3), -20, 1, 0, 0);
+    aggiungi(F.addDays(-2), -20, 1, 0, 8); // irrigated: w2 = 191
+    aggiungi(F.addDays(-1), -20, 1, 0, 6); // irrigated: w1 = 191, w2 = 192
+    const FinestraZero f = finestra();
+    EXPECT_EQ(f.w1, 191);
+    EXPECT_EQ(f.w2, 192);
+}
+
+TEST_F(EngineTest, WindowWrapsByTheYearFiveDaysBeforeOrAsTold)
+{
+    aggiungi(QDate(2024, 12, 30), -1, 0, 0, 0);
+    aggiungi(QDate(2024, 12, 31), -1, 0, 0, 6); // day 366 of a leap year
+    m_bilancio.reset();
+    const QDate primo(2025, 1, 1);
+    FinestraZero f = guardaIndietro(primo, session().cFileBilancio);
+    EXPECT_EQ(f.w1, 1); // 367 - 366
+    EXPECT_EQ(f.w2, 2);
+    f = guardaIndietro(primo, session().cFileBilancio, 365);
+    EXPECT_EQ(f.w1, 2); // 367 - 365
+    EXPECT_EQ(f.w2, 3);
+}
+
+TEST_F(IndietroTest, RainSumThroughTheIndexSkipsAbsentDays)
+{
+    aggiungi(F.addDays(-6), -1, 0, 50); // outside the four days
+    aggiungi(F.addDays(-4), -1, 0, 8);
+    aggiungi(F.addDays(-3), -1, 0, 8);
+    // 7 July missing
+    aggiungi(F.addDays(-1), -1, 0, 7.9);
+    finestra(); // builds the index
+    EXPECT_FALSE(SommaPiogge(F, 30, session().cFileBilancio)); // 23.9 < 24
+    EXPECT_TRUE(SommaPiogge(F, 29.875, session().cFileBilancio)); // 23.9 = 80 %
+    EXPECT_TRUE(SommaPiogge(F.addDays(-2), 10, session().cFileBilancio));
+    IndiceBilancio::cancella(session().cFileBilancio);
+    EXPECT_FALSE(QFileInfo::exists(IndiceBilancio::percorso(session().cFileBilancio)));
+    // Without the index the same days are read through.
+    EXPECT_FALSE(SommaPiogge(F, 30, session().cFileBilancio));
+    EXPECT_TRUE(SommaPiogge(F, 29.875, session().cFileBilancio));
+}
+
+TEST_F(EngineTest, RadiationFormulaOfTheProvinceLatitude)
+{
+    scriviProvince({ { QStringLiteral("ALFA"), QStringLiteral("41.5") },
+        { QStringLiteral("PROVA"), QStringLiteral("44.8") } });
+    scriviRa({ { QStringLiteral("41.5"), QStringLiteral("A") },
+        { QStringLiteral("44.8"), QStringLiteral("B") },
+        { QStringLiteral("44.8"), QStringLiteral("C  ") } });
+    const FormulaRadiazione r = scegliFormulaRadiazione(QStringLiteral("PROVA"));
+    EXPECT_TRUE(r.trovata);
+    EXPECT_EQ(r.latitudine, QStringLiteral("44.8"));
+    EXPECT_TRUE(r.formula.startsWith(QLatin1String("C"))); // the last one wins
+    EXPECT_TRUE(r.motivo(QStringLiteral("PROVA")).isEmpty());
+    EXPECT_EQ(
+        scegliFormulaRadiazione(QStringLiteral("ALFA")).formula.trimmed(), QStringLiteral("A"));
+}
+
+TEST_F(EngineTest, RadiationChoiceWithoutProvinceOrLatitudeSaysWhy)
+{
+    const FormulaRadiazione assente = scegliFormulaRadiazione(QStringLiteral("NESSUNA"));
+    EXPECT_FALSE(assente.provinciaTrovata);
+    EXPECT_FALSE(assente.trovata);
+    EXPECT_TRUE(assente.motivo(QStringLiteral("NESSUNA")).contains(QLatin1String("NESSUNA")));
+
+    scriviRa({ { QStringLiteral("40.0"), QStringLiteral("NPROG") } });
+    const FormulaRadiazione senza = scegliFormulaRadiazione(ProvinciaDiProva);
+    EXPECT_TRUE(senza.provinciaTrovata);
+    EXPECT_FALSE(senza.trovata);
+    EXPECT_TRUE(senza.motivo(ProvinciaDiProva).contains(QLatin1String("44.8")));
+}
+
+TEST_F(EngineTest, ProvinceFoundAlsoWithoutItsNameIndex)
+{
+    QFile::remove(dataFile(QStringLiteral("Province.ntx")));
+    EXPECT_TRUE(scegliFormulaRadiazione(ProvinciaDiProva).trovata);
+}
+
+TEST_F(EngineTest, FormulaRowsAreReadTrimmedAndPaddedToTwentyOne)
+{
+    scriviFormule({ QStringLiteral("  MAXI-MINI  "), QStringLiteral("2") });
+    const RigheFormule righe = RigheFormule::leggi();
+    EXPECT_EQ(righe.testo(1), QStringLiteral("MAXI-MINI"));
+    EXPECT_DOUBLE_EQ(righe.numero(2), 2);
+    EXPECT_TRUE(righe.testo(3).isEmpty());
+    EXPECT_DOUBLE_EQ(righe.numero(21), 0);
+}
+
+} // namespace
