@@ -4,6 +4,7 @@
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "entry/Informazioni.h"
+#include "entry/Inserimento.h"
 #include "gui/DialogUnits.h"
 #include "views/BilancioBrowser.h"
 #include "views/BilancioModel.h"
@@ -97,7 +98,9 @@ void Principale::closeEvent(QCloseEvent *event)
 
 void Principale::Inserisci()
 {
-    // Opens the daily entry dialog (Inserimento) over this window.
+    auto *dialogo = new Inserimento(this, server());
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    dialogo->Show(ShowModal);
 }
 
 void Principale::Modifica2()

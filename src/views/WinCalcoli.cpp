@@ -4,9 +4,9 @@
 #include "controls/Icons.h"
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
+#include "entry/AlertSound.h"
 #include "gui/DialogUnits.h"
 #include "views/Principale.h"
-#include "views/SuonoAvviso.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -163,7 +163,7 @@ void WinCalcoli::PbOk()
 {
     if (!PeriodoValido(SleNRec(), SleUltimoRec(), m_limiti)) {
         m_ftMsg->setText(QStringLiteral("DATA NON VALIDA !!"));
-        SuonoAvviso::play();
+        AlertSound::play();
         m_ftMsg->show();
         // The day count and the sums keep the last accepted result.
         for (QLabel *label : { m_ftMediaEft, m_ftMediaEtc, m_ftIrriTot, m_ftPrecTot, m_ftNrPiogge,

@@ -305,6 +305,28 @@ TEST_F(PrincipaleTest, InizioEFineSuBilancioVuoto)
     w->close();
 }
 
+TEST_F(PrincipaleTest, InserisciApreLInserimentoSulServerDellaFinestra)
+{
+    auto *w = proprietario.apri<Principale>();
+    w->Inizio();
+    QString aperto;
+    QWidget *proprietarioDialogo = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget *modale = QApplication::activeModalWidget();
+        if (modale) {
+            aperto = modale->objectName();
+            proprietarioDialogo = modale->parentWidget();
+            modale->close();
+        }
+    });
+    w->menuPrincipale()->item(MenuPrincipale::Inserisci)->trigger();
+    EXPECT_EQ(aperto, "Inserimento");
+    EXPECT_EQ(proprietarioDialogo, w);
+    // The entry works on the last day of the window's own balance.
+    EXPECT_EQ(w->browser()->currentIndex().row(), 39);
+    w->close();
+}
+
 TEST_F(PrincipaleTest, AiutoApreLaGuidaDelFoglio)
 {
     auto *w = proprietario.apri<Principale>();

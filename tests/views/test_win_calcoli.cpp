@@ -2,10 +2,10 @@
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
+#include "entry/AlertSound.h"
 #include "views/BilancioBrowser.h"
 #include "views/MenuPrincipale.h"
 #include "views/Principale.h"
-#include "views/SuonoAvviso.h"
 #include "views_fixture.h"
 
 #include <QAction>
@@ -36,11 +36,11 @@ protected:
         fixture.scrivi(giorni);
         session().cAbilitazione = QStringLiteral("Amministratore"); // opens on the first day
         finestra = new Principale();
-        precedente = SuonoAvviso::install([this] { ++suoni; });
+        precedente = AlertSound::install([this] { ++suoni; });
     }
     void TearDown() override
     {
-        SuonoAvviso::install(precedente);
+        AlertSound::install(precedente);
         delete finestra;
     }
 
