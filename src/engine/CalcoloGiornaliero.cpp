@@ -13,6 +13,8 @@
 #include "runtime/RuntimeSettings.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,25 @@ QString controllaValori(const InserimentoGiorno &in)
         return QStringLiteral("LIVELLO IRRIGAZIONI ERRATO!!!");
     if (in.kcManuale && (in.kc < 0 || in.kc > 1.5))
         return QStringLiteral("COEFFICIENTE COLTURALE ERRATO!!!");
+    return QString();
+}
+
+// The first value that cannot be stored in its balance field even without
+// decimals (the table keeps fewer decimals when that is what fits), named
+// with its field; empty when all fit. Checked before the record is appended
+// so that a day is written whole or not at all.
+QString campoTroppoStretto(const std::vector<std::pair<QString, double>> &valori)
+{
+    static const DBStructure struttura = bilancioStructure();
+    for (const auto &[nome, valore] : valori) {
+        for (const DBField &campo : struttura) {
+            if (campo.name == nome && Str(valore, campo.length, 0).contains(QLatin1Char('*')))
+                return QStringLiteral("il valore %1 di %2 non entra nel campo (N %3.%4)")
+                    .arg(QString::number(valore, 'f', 2), nome)
+                    .arg(campo.length)
+                    .arg(campo.decimals);
+        }
+    }
     return QString();
 }
 
@@ -194,6 +215,21 @@ private:
     bool scrivi(const QDate &giorno, const IngressoGiorno &g, const ValoriGiorno &v, double deficit,
         const QString &consiglio)
     {
+        const QString troppoGrande = campoTroppoStretto({
+            { QStringLiteral("MAX"), g.massima },
+            { QStringLiteral("MIN"), g.minima },
+            { QStringLiteral("RA"), v.ra },
+            { QStringLiteral("ET0"), v.et0 },
+            { QStringLiteral("ET0CD"), v.et0cd },
+            { QStringLiteral("KC"), v.kc },
+            { QStringLiteral("ETC"), v.etc },
+            { QStringLiteral("ETF"), v.etf },
+            { QStringLiteral("PREC"), g.prec },
+            { QStringLiteral("IRRI"), g.irri },
+            { QStringLiteral("DEFICIT"), deficit },
+        });
+        if (!troppoGrande.isEmpty())
+            return interrompi(giorno, troppoGrande);
         if (!m_b.append())
             return interrompi(giorno,
                 QStringLiteral("il bilancio non accetta un nuovo giorno (%1)").arg(m_b.status()));

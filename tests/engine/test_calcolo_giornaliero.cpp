@@ -584,6 +584,27 @@ TEST_F(CalcoloTest, FailingDayStopsTheRunAndKeepsTheDaysBefore)
     EXPECT_EQ(codici.count(NotifyFileChange), 1);
 }
 
+TEST_F(CalcoloTest, ValueTooWideForItsFieldWithdrawsTheDay)
+{
+    auto righe = righeDiProva();
+    righe[FormulaEtc - 1] = QStringLiteral("ET0CD*KC*100000000"); // ETC 3e8: N7 holds 7 digits
+    scriviFormule(std::vector<QString>(righe.begin(), righe.end()));
+    aggiungi(QDate(2026, 2, 17), -5.0);
+    int avvisiDelDriver = 0; // the run reports it once, itself
+    const auto gancio
+        = DBServer::setErrorHook([&avvisiDelDriver](const QString &) { ++avvisiDelDriver; });
+    const EsitoCalcolo e = calcola(giorno(QDate(2026, 2, 19)));
+    DBServer::setErrorHook(gancio);
+    EXPECT_EQ(avvisiDelDriver, 0);
+    EXPECT_TRUE(e.messaggio.contains(QLatin1String("ETC"))) << e.messaggio.toStdString();
+    EXPECT_EQ(e.stato, EsitoCalcolo::Interrotto);
+    EXPECT_EQ(e.giornoInterrotto, QDate(2026, 2, 18));
+    EXPECT_EQ(e.giorniScritti, 0);
+    const auto g = giorni();
+    ASSERT_EQ(g.size(), 1u); // no half-written day
+    EXPECT_EQ(g[0].data, QDate(2026, 2, 17));
+}
+
 TEST_F(CalcoloTest, OneSuspensionAndOneRefreshForTheWholeRun)
 {
     aggiungi(QDate(2026, 6, 1), -5.0);
