@@ -1,12 +1,10 @@
+#include "shell/App.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Tervanola");
-    QMainWindow window;
-    window.setObjectName("MainWindow");
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    App app;
+    return app.Start();
 }

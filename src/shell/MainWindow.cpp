@@ -1,0 +1,223 @@
+#include "shell/MainWindow.h"
+
+#include "data/SessionState.h"
+#include "gui/DataDialog.h"
+#include "gui/MessageBoxes.h"
+#include "runtime/DBServer.h"
+#include "shell/About.h"
+#include "shell/MainMenu.h"
+#include "shell/Password.h"
+#include "shell/PrimaWin.h"
+#include "shell/ShellImages.h"
+#include "shell/WorkFiles.h"
+
+#if __has_include("views/Principale.h")
+#include "data/Bilancio.h"
+#include "views/Principale.h"
+#endif
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMetaMethod>
+#include <QStatusBar>
+#include <QToolBar>
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Irrigazione"));
+    setAccessibleName(QStringLiteral("Irrigazione"));
+    setWindowIcon(ShellImages::mainIcon());
+    move(16, 125);
+    resize(800, 600);
+
+    m_menu = new MainMenu(this);
+    setMenuBar(m_menu);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(false);
+
+    // Every command item runs the window's method of its event name.
+    const std::pair<int, void (MainWindow::*)()> commands[] = {
+        {MainMenu::Abilitazione, &MainWindow::Abilitazione},
+        {MainMenu::Ricomincia, &MainWindow::PrimaWin},
+        {MainMenu::Bilancio, &MainWindow::Principale},
+        {MainMenu::Carica, &MainWindow::Carica},
+        {MainMenu::Salva, &MainWindow::Salva},
+        {MainMenu::Cancella, &MainWindow::Cancella},
+        {MainMenu::Esci, &MainWindow::Esci},
+        {MainMenu::RA, &MainWindow::WinRA},
+        {MainMenu::Altri, &MainWindow::WinFormule},
+        {MainMenu::StampaParametri, &MainWindow::StampaParametri},
+        {MainMenu::Info, &MainWindow::About},
+        {MainMenu::Aggiungi, &MainWindow::Aggiungi},
+        {MainMenu::Rimuovi, &MainWindow::Rimuovi},
+        {MainMenu::Precipitazioni, &MainWindow::Precipitazioni},
+    };
+    for (const auto &[id, method] : commands) {
+        const auto run = method;
+        connect(m_menu->item(id), &QAction::triggered, this, [this, run] { (this->*run)(); });
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    // Child windows are deleted after this object's own members are gone:
+    // stop listening to them first (a closed one may still await deletion).
+    m_ended = true;
+    for (QObject *child : children())
+        disconnect(child, nullptr, this, nullptr);
+    m_openWindows.clear();
+}
+
+QWidget *MainWindow::createBalanceWindow()
+{
+#if __has_include("views/Principale.h")
+    return new ::Principale(this);
+#else
+    // Hook: the balance window is created here once it exists.
+    return nullptr;
+#endif
+}
+
+QWidget *MainWindow::openBalanceWindow(bool store)
+{
+    QWidget *window = createBalanceWindow();
+    if (!window)
+        return nullptr;
+    if (store) {
+        oPrincipale = window;
+        m_principaleStored = true;
+    }
+    m_menu->ToolBar()->hide();
+    m_menu->DisableMenu();
+
+    // The window tells its end by a closed() signal when it has one, else by
+    // going away; whichever comes first counts, once.
+    m_openWindows.insert(window);
+    connect(window, &QObject::destroyed, this, [this, window] { forgetBalanceWindow(window); });
+    const QMetaObject *meta = window->metaObject();
+    const int closedIndex = meta->indexOfSignal("closed()");
+    if (closedIndex >= 0) {
+        const QMetaObject *mine = metaObject();
+        connect(window, meta->method(closedIndex), this,
+                mine->method(mine->indexOfSlot("balanceWindowSignalledClose()")));
+    }
+
+    if (window->parentWidget() == this && !window->isWindow())
+        window->setWindowFlag(Qt::Window, true);
+    window->show();
+    return window;
+}
+
+void MainWindow::balanceWindowSignalledClose()
+{
+    forgetBalanceWindow(sender());
+}
+
+void MainWindow::forgetBalanceWindow(QObject *window)
+{
+    if (!m_openWindows.remove(window))
+        return;
+    if (!m_openWindows.isEmpty() || m_ended)
+        return;
+    m_menu->EnableMenu();
+    m_menu->ToolBar()->show();
+}
+
+void MainWindow::Abilitazione()
+{
+    Password dialog(this);
+    connect(&dialog, &Password::enableItem, m_menu, &MainMenu::EnableItem);
+    connect(&dialog, &Password::disableItem, m_menu, &MainMenu::DisableItem);
+    dialog.exec();
+}
+
+void MainWindow::PrimaWin()
+{
+    QPointer<::PrimaWin> dialog = new ::PrimaWin(this);
+    dialog->Show(ShowModal);
+    delete dialog.data();
+}
+
+void MainWindow::Principale()
+{
+    openBalanceWindow(false);
+}
+
+void MainWindow::Carica()
+{
+    if (session().lInizializzato
+        && YesNoBox(this, QStringLiteral("Attenzione!!"),
+                    QStringLiteral("Vuoi salvare il bilancio corrente? ")))
+        Salva();
+    openLoadDialog();
+}
+
+void MainWindow::openLoadDialog()
+{
+    // The load dialog is opened here once it exists.
+}
+
+void MainWindow::Salva()
+{
+    // The save dialog is opened here once it exists.
+}
+
+void MainWindow::Cancella()
+{
+    if (!YesNoBox(this, QStringLiteral("Attenzione il bilancio attuale sarà vuotato!!"),
+                  QStringLiteral(" Confermi? ")))
+        return;
+    // Without a session there is no work balance to empty.
+    if (session().cFileBilancio.isEmpty())
+        return;
+    DBServer table(SessionState::dataFile(session().cFileBilancio + QStringLiteral(".IRR")), false);
+    if (!table.isOpen())
+        return;
+    table.goTop();
+    while (!table.eof()) {
+        table.deleteRecord();
+        table.skip(1);
+    }
+    table.pack();
+    table.close();
+}
+
+void MainWindow::Esci()
+{
+    close();
+}
+
+void MainWindow::WinRA() {}
+void MainWindow::WinFormule() {}
+void MainWindow::StampaParametri() {}
+void MainWindow::About()
+{
+    ::About dialog(this);
+    dialog.exec();
+}
+void MainWindow::Aggiungi() {}
+void MainWindow::Rimuovi() {}
+void MainWindow::Precipitazioni() {}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted() || m_ended)
+        return;
+    endOfProgram();
+}
+
+void MainWindow::endOfProgram()
+{
+    m_ended = true;
+    if (m_principaleStored) {
+        if (oPrincipale)
+            oPrincipale->close();
+        if (YesNoBox(this, QStringLiteral("Attenzione!!"),
+                     QStringLiteral("Vuoi salvare il bilancio corrente? ")))
+            Salva();
+    }
+    WorkFiles::eraseSessionFiles(session());
+}

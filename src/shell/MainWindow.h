@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+
+class MainMenu;
+
+// The main program's frame window: it lives for the whole run, owns every
+// other window and dialog, and carries the main menu and its toolbar. Each
+// menu command is the method of the item's event name.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    MainMenu *Menu() const { return m_menu; }
+
+    // The balance window opened by the initialisation dialog or by a load;
+    // null once that window has gone, but oPrincipaleStored() stays true.
+    QPointer<QWidget> oPrincipale;
+    bool oPrincipaleStored() const { return m_principaleStored; }
+
+    // Opens a balance window owned by this window, modeless. While it is open
+    // the menu is off and the toolbar hidden; when it closes they come back
+    // (by user level). store keeps it in oPrincipale. Returns the window.
+    QWidget *openBalanceWindow(bool store);
+
+public slots:
+    void Abilitazione();
+    void PrimaWin();
+    void Principale();
+    void Carica();
+    virtual void Salva();
+    void Cancella();
+    void Esci();
+    void WinRA();
+    void WinFormule();
+    void StampaParametri();
+    void About();
+    void Aggiungi();
+    void Rimuovi();
+    void Precipitazioni();
+
+protected:
+    // Creates the balance window (tests replace it).
+    virtual QWidget *createBalanceWindow();
+    // Opens the load dialog modally (tests replace it).
+    virtual void openLoadDialog();
+
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void balanceWindowSignalledClose();
+
+private:
+    void forgetBalanceWindow(QObject *window);
+    void endOfProgram();
+
+    MainMenu *m_menu = nullptr;
+    bool m_principaleStored = false;
+    bool m_ended = false;
+    QSet<QObject *> m_openWindows;
+};

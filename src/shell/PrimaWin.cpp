@@ -1,0 +1,390 @@
+#include "shell/PrimaWin.h"
+
+#include "data/DialogFieldRules.h"
+#include "data/Province.h"
+#include "data/SessionState.h"
+#include "data/Tem.h"
+#include "entry/Informazioni.h"
+#include "gui/DialogUnits.h"
+#include "gui/MessageBoxes.h"
+#include "shell/MainWindow.h"
+#include "shell/SessionStart.h"
+#include "shell/ShellImages.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+const QColor kGreen(91, 181, 26);
+const QColor kWhite(255, 255, 255);
+
+QFont dialogFont(const QString &family, int points, bool bold)
+{
+    QFont font(family, points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont font1()
+{
+    return dialogFont(QStringLiteral("MS Sans Serif"), 12, true);
+}
+QFont font2()
+{
+    return dialogFont(QStringLiteral("Microsoft Sans Serif"), 8, true);
+}
+QFont font3()
+{
+    return dialogFont(QStringLiteral("Microsoft Sans Serif"), 10, false);
+}
+QFont font4()
+{
+    return dialogFont(QStringLiteral("MS Sans Serif"), 11, true);
+}
+QFont font5()
+{
+    return dialogFont(QStringLiteral("MS Sans Serif"), 14, false);
+}
+
+// White text on the dialog's green.
+void whiteOnGreen(QWidget *widget)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, kGreen);
+    pal.setColor(QPalette::WindowText, kWhite);
+    pal.setColor(QPalette::ButtonText, kWhite);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+template<typename W> W *place(W *widget, const char *name, int x, int y, int w, int h)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(DialogUnits::rect(x, y, w, h));
+    return widget;
+}
+
+// A whole-number edit of at most digits digits (pictures "99" and "999").
+QLineEdit *numberEdit(QWidget *parent, int digits)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setMaxLength(digits);
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+    edit->setFont(font1());
+    return edit;
+}
+} // namespace
+
+PrimaWin::PrimaWin(MainWindow *owner)
+    : DataDialog(owner)
+    , m_owner(owner)
+    , m_provinceRule(new Utente)
+{
+    setObjectName(QStringLiteral("PrimaWin"));
+    setWindowTitle(QStringLiteral("Inizializzazione"));
+    setWindowIcon(ShellImages::mainIcon());
+    setFixedSize(DialogUnits::x(426), DialogUnits::y(265));
+    setBackground(kGreen);
+    buildControls();
+    fillProvinces();
+    PostInit();
+}
+
+PrimaWin::~PrimaWin()
+{
+    delete m_provinceRule;
+}
+
+void PrimaWin::buildControls()
+{
+    m_cbProvincia = place(new QComboBox(this), "CbProvincia", 214, 83, 133, 16);
+    m_cbProvincia->setFont(font1());
+    m_cbProvincia->setEditable(false);
+    m_cbProvincia->setAccessibleName(QStringLiteral("PROVINCIA"));
+    m_cbProvincia->setMaxVisibleItems(8);
+
+    m_sleEff = place(numberEdit(this, 3), "SleEff", 342, 191, 26, 18);
+    m_sleEff->setText(QStringLiteral("100"));
+    m_sleEff->setAccessibleName(QStringLiteral("EFFICENZA IMPIANTO"));
+    m_sleVi = place(numberEdit(this, 2), "SleVi", 383, 148, 27, 19);
+    m_sleVi->setAccessibleName(QStringLiteral("( 0 / 100 mm )"));
+
+    m_radioButtonGroup1 = place(new QGroupBox(QStringLiteral("COLTURA"), this), "RadioButtonGroup1",
+                                142, 108, 132, 75);
+    m_radioButtonGroup1->setFont(font2());
+    whiteOnGreen(m_radioButtonGroup1);
+    m_rbAutunnale = place(new QRadioButton(QStringLiteral("Autunnale"), this), "RbAutunnale", 148,
+                          128, 64, 17);
+    m_rbPrimaverile = place(new QRadioButton(QStringLiteral("Primaverile"), this), "RbPrimaverile",
+                            148, 157, 64, 17);
+    for (QRadioButton *radio : {m_rbAutunnale, m_rbPrimaverile}) {
+        radio->setFont(font3());
+        whiteOnGreen(radio);
+    }
+
+    m_rbgVi = place(new QGroupBox(QStringLiteral("APPLICA VOLUME IRRIGUO"), this), "RbgVi", 296,
+                    108, 128, 75);
+    m_rbgVi->setFont(font2());
+    whiteOnGreen(m_rbgVi);
+    m_rbIG = place(new QRadioButton(QStringLiteral("Impianto Goccia"), this), "RbIG", 302, 124, 80,
+                   11);
+    m_rbIG->setToolTip(QStringLiteral("Il volume irriguo sarà di 20 mm"));
+    m_rbMS
+        = place(new QRadioButton(QStringLiteral("MiniSprinkler"), this), "RbMS", 302, 136, 80, 11);
+    m_rbMS->setToolTip(QStringLiteral("Il volume irriguo sarà di 30 mm"));
+    m_rbRot = place(new QRadioButton(QStringLiteral("Rotolone"), this), "RbRot", 302, 148, 66, 11);
+    m_rbRot->setToolTip(
+        QStringLiteral("Il volume irriguo sarà di 30 mm fino al 20/5 quindi di 40 mm"));
+    m_rbPers = place(new QRadioButton(QStringLiteral("Personalizzato"), this), "RbPers", 302, 161,
+                     67, 11);
+    m_rbPers->setToolTip(
+        QStringLiteral("Il volume irriguo sarà quello indicato nella casella a fianco"));
+    m_rbPers->setFont(font2());
+    for (QRadioButton *radio : {m_rbIG, m_rbMS, m_rbRot, m_rbPers})
+        whiteOnGreen(radio);
+
+    // The radios sit on the dialog, not inside their group boxes, so each
+    // group keeps its own exclusivity through a button group.
+    m_seasons = new QButtonGroup(this);
+    m_seasons->addButton(m_rbAutunnale);
+    m_seasons->addButton(m_rbPrimaverile);
+    m_systems = new QButtonGroup(this);
+    for (QRadioButton *radio : {m_rbIG, m_rbMS, m_rbRot, m_rbPers}) {
+        m_systems->addButton(radio);
+        connect(radio, &QRadioButton::clicked, this, [this, radio] { systemClicked(radio); });
+    }
+
+    m_pbOk = place(new QPushButton(QStringLiteral("Entra"), this), "PbOk", 140, 216, 43, 40);
+    m_pbOk->setDefault(true);
+    m_pbOk->setEnabled(false);
+    m_pbOk->setIcon(ShellImages::enterIcon());
+    m_pbOk->setToolTip(QStringLiteral("Entra"));
+    m_pbOk->setAccessibleName(QStringLiteral("Entra"));
+    m_pbEsci = place(new QPushButton(QStringLiteral("Esci"), this), "PbEsci", 206, 216, 42, 40);
+    m_pbEsci->setIcon(ShellImages::exitIcon());
+    m_pbEsci->setToolTip(QStringLiteral("Esci"));
+    m_pbEsci->setAccessibleName(QStringLiteral("Esci"));
+    m_pbHelp = place(new QPushButton(QStringLiteral("Help"), this), "PbHelp", 380, 216, 43, 40);
+    m_pbHelp->setIcon(ShellImages::helpIcon());
+    m_pbHelp->setAccessibleName(QStringLiteral("Help"));
+    for (QPushButton *button : {m_pbOk, m_pbEsci, m_pbHelp}) {
+        button->setAutoDefault(false);
+        button->setIconSize(button->size() - QSize(8, 18));
+    }
+    m_pbOk->setDefault(true);
+    connect(m_pbOk, &QPushButton::clicked, this, &PrimaWin::PbOk);
+    connect(m_pbEsci, &QPushButton::clicked, this, &PrimaWin::PbEsci);
+    connect(m_pbHelp, &QPushButton::clicked, this, &PrimaWin::PbHelp);
+
+    m_ftVi = place(new QLabel(QStringLiteral("( 0 / 100 mm )"), this), "FtVi", 369, 168, 45, 8);
+    m_ftProv = place(new QLabel(QStringLiteral("EFFICENZA IMPIANTO"), this), "FtProv", 214, 198,
+                     120, 12);
+    m_ftProv->setFont(font4());
+    m_ftEff1 = place(new QLabel(QStringLiteral("%"), this), "FtEff1", 371, 197, 13, 12);
+    m_ftEff1->setFont(font5());
+    m_ftEff2 = place(new QLabel(QStringLiteral("PROVINCIA"), this), "FtEff2", 214, 70, 109, 11);
+    m_ftEff2->setFont(font4());
+    for (QLabel *label : {m_ftVi, m_ftProv, m_ftEff1, m_ftEff2})
+        whiteOnGreen(label);
+    m_ftEff2->setBuddy(m_cbProvincia);
+    m_ftProv->setBuddy(m_sleEff);
+    m_ftVi->setBuddy(m_sleVi);
+
+    m_fbIrriga = place(new QLabel(this), "FbIrriga", 0, 0, 128, 265);
+    QPalette white = m_fbIrriga->palette();
+    white.setColor(QPalette::Window, kWhite);
+    m_fbIrriga->setPalette(white);
+    m_fbIrriga->setAutoFillBackground(true);
+    m_fbLogo = place(new QLabel(this), "FbLogo", 138, 4, 70, 37);
+    m_fbLogoQZ = place(new QLabel(this), "FbLogoQZ", 251, 1, 173, 62);
+    for (QLabel *picture : {m_fbIrriga, m_fbLogo, m_fbLogoQZ}) {
+        picture->setScaledContents(true);
+        picture->lower();
+    }
+
+    connect(m_cbProvincia, &QComboBox::activated, this, [this] { ListBoxSelect(); });
+}
+
+void PrimaWin::fillProvinces()
+{
+    QStringList names;
+    Province provinces;
+    if (provinces.isOpen()) {
+        provinces.goTop();
+        while (!provinces.eof()) {
+            names << provinces.Nome().toString().trimmed();
+            provinces.skip(1);
+        }
+        provinces.close();
+    }
+    names.removeAll(QString());
+    names.removeDuplicates();
+    names.sort();
+    m_cbProvincia->addItems(names);
+    m_cbProvincia->setCurrentIndex(-1);
+}
+
+void PrimaWin::PostInit()
+{
+    m_fbLogoQZ->setPixmap(ShellImages::picture(QStringLiteral("LOGOQZ")));
+    m_fbIrriga->setPixmap(ShellImages::picture(QStringLiteral("IRRIGA")));
+    m_fbLogo->setPixmap(ShellImages::picture(QStringLiteral("LOGO")));
+
+    SessionState &state = session();
+    if (!state.lInizializzato)
+        SessionStart::prepareNewSession(state);
+
+    ProfileValues profile;
+    if (SessionStart::readProfile(state, profile)) {
+        setSleEff(profile.eff);
+        setCbProvincia(profile.utente);
+        if (profile.bietola == QStringLiteral("A"))
+            m_rbAutunnale->setChecked(true);
+        else
+            m_rbPrimaverile->setChecked(true);
+        if (profile.rotolone == QStringLiteral("i"))
+            systemClicked(m_rbIG);
+        else if (profile.rotolone == QStringLiteral("m"))
+            systemClicked(m_rbMS);
+        else if (profile.rotolone == QStringLiteral("r"))
+            systemClicked(m_rbRot);
+        else if (profile.rotolone == QStringLiteral("p")) {
+            setSleVi(profile.vi);
+            systemClicked(m_rbPers);
+        }
+    }
+    // At opening only a province with its temperature table lets Entra on.
+    m_pbOk->setEnabled(!Tem::existingFile(CbProvincia().trimmed()).isEmpty());
+}
+
+QString PrimaWin::CbProvincia() const
+{
+    return m_cbProvincia->currentIndex() >= 0 ? m_cbProvincia->currentText() : QString();
+}
+
+void PrimaWin::setCbProvincia(const QString &name)
+{
+    m_cbProvincia->setCurrentIndex(m_cbProvincia->findText(name.trimmed(), Qt::MatchExactly));
+}
+
+int PrimaWin::SleEff() const
+{
+    return m_sleEff->text().trimmed().toInt();
+}
+
+void PrimaWin::setSleEff(int value)
+{
+    m_sleEff->setText(QString::number(value));
+}
+
+int PrimaWin::SleVi() const
+{
+    return m_sleVi->text().trimmed().toInt();
+}
+
+void PrimaWin::setSleVi(int value)
+{
+    m_sleVi->setText(QString::number(value));
+}
+
+QString PrimaWin::RadioButtonGroup1() const
+{
+    if (m_rbAutunnale->isChecked())
+        return QStringLiteral("rbAutunnale");
+    if (m_rbPrimaverile->isChecked())
+        return QStringLiteral("rbPrimaverile");
+    return QString();
+}
+
+QString PrimaWin::RbgVi() const
+{
+    if (m_rbIG->isChecked())
+        return QStringLiteral("rbIG");
+    if (m_rbMS->isChecked())
+        return QStringLiteral("rbMS");
+    if (m_rbRot->isChecked())
+        return QStringLiteral("rbRot");
+    if (m_rbPers->isChecked())
+        return QStringLiteral("rbPers");
+    return QString();
+}
+
+void PrimaWin::ListBoxSelect()
+{
+    m_pbOk->setEnabled(m_provinceRule->PerformValidations(CbProvincia()));
+}
+
+void PrimaWin::showVolume(bool shown)
+{
+    m_sleVi->setVisible(shown);
+    m_ftVi->setVisible(shown);
+}
+
+void PrimaWin::systemClicked(QRadioButton *radio)
+{
+    radio->setChecked(true);
+    if (radio == m_rbPers) {
+        showVolume(true);
+        return;
+    }
+    showVolume(false);
+    if (radio == m_rbIG)
+        setSleVi(20);
+    else if (radio == m_rbMS)
+        setSleVi(30);
+    else if (radio == m_rbRot)
+        setSleVi(40);
+}
+
+void PrimaWin::PbOk()
+{
+    SessionChoices choices;
+    choices.provincia = CbProvincia();
+    choices.primaverile = m_rbPrimaverile->isChecked();
+    if (m_rbIG->isChecked())
+        choices.impianto = QLatin1Char('i');
+    else if (m_rbMS->isChecked())
+        choices.impianto = QLatin1Char('m');
+    else if (m_rbRot->isChecked())
+        choices.impianto = QLatin1Char('r');
+    else if (m_rbPers->isChecked())
+        choices.impianto = QLatin1Char('p');
+    choices.volume = SleVi();
+    choices.efficienza = SleEff();
+
+    QString error;
+    const auto outcome = SessionStart::entra(
+        choices, session(),
+        [this] {
+            return YesNoBox(this, QStringLiteral("Attenzione il bilancio attuale sarà vuotato!!"),
+                            QStringLiteral("Confermi ? "));
+        },
+        &error);
+    if (outcome == SessionStart::Outcome::Refused) {
+        ErrorBox(this, error);
+        return;
+    }
+    if (outcome == SessionStart::Outcome::NotConfirmed)
+        return;
+    if (m_owner)
+        m_owner->openBalanceWindow(true);
+    EndWindow(QDialog::Accepted);
+}
+
+void PrimaWin::PbEsci()
+{
+    EndWindow(QDialog::Rejected);
+}
+
+void PrimaWin::PbHelp()
+{
+    Informazioni::showFor(this);
+}

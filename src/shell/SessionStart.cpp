@@ -1,0 +1,228 @@
+#include "shell/SessionStart.h"
+
+#include "data/Bilancio.h"
+#include "data/ProfiloUtente.h"
+#include "data/SessionState.h"
+#include "data/Tem.h"
+#include "runtime/DBServer.h"
+#include "runtime/FileSpec.h"
+#include "shell/WorkFiles.h"
+
+namespace {
+const QString kPredefinito = QStringLiteral("Predefinito");
+
+QString trimmedText(const QVariant &value)
+{
+    return value.toString().trimmed();
+}
+
+void applySeason(bool primaverile, DBServer *profile, SessionState &state)
+{
+    if (profile)
+        profile->fieldPut(ProfiloUtente::BIETOLA,
+                          primaverile ? QStringLiteral("P") : QStringLiteral("A"));
+    state.nPrimaverile = primaverile ? 1 : 0;
+}
+
+void applySystem(QChar code, DBServer &profile, SessionState &state)
+{
+    if (code.isNull())
+        return;
+    profile.fieldPut(ProfiloUtente::ROTOLONE, QString(code));
+    state.cImpianto = SessionStart::impiantoName(code);
+    state.lRotolone = code == QLatin1Char('r');
+}
+
+void applyVolume(const SessionChoices &choices, DBServer &profile, SessionState &state)
+{
+    state.nVolumeIrriguo = choices.volume;
+    profile.fieldPut(ProfiloUtente::VI, choices.volume);
+    profile.fieldPut(ProfiloUtente::EFF, choices.efficienza);
+    state.nEfficienza = choices.efficienza;
+}
+} // namespace
+
+QString SessionStart::impiantoName(QChar code)
+{
+    switch (code.unicode()) {
+    case 'i':
+        return QStringLiteral("Impianto Goccia");
+    case 'm':
+        return QStringLiteral("Minisprinkler");
+    case 'r':
+        return QStringLiteral("Rotolone");
+    case 'p':
+        return QStringLiteral("Personalizzato");
+    default:
+        return QString();
+    }
+}
+
+int SessionStart::impiantoVolume(QChar code)
+{
+    switch (code.unicode()) {
+    case 'i':
+        return 20;
+    case 'm':
+        return 30;
+    case 'r':
+        return 40;
+    default:
+        return -1;
+    }
+}
+
+void SessionStart::prepareNewSession(SessionState &state)
+{
+    const QString dir = SessionState::dataDirectory();
+    // The profile of an earlier opening left with Esci is referenced by no one.
+    if (!state.lInizializzato && !state.cFileProfilo.isEmpty())
+        WorkFiles::eraseRegularFile(dir + state.cFileProfilo);
+
+    const QString number = WorkFiles::freeSessionNumber(dir);
+    state.cFileBilancio = QStringLiteral("Utente") + number;
+    state.cFileProfilo = QStringLiteral("Profilo") + number + QStringLiteral(".Irr");
+
+    CreaUser(dir + state.cFileProfilo);
+    DBServer profile(dir + state.cFileProfilo);
+    ProfiloUtente::appendDefaults(profile);
+    profile.close();
+}
+
+bool SessionStart::readProfile(const SessionState &state, ProfileValues &values)
+{
+    DBServer profile(SessionState::dataFile(state.cFileProfilo));
+    if (!profile.isOpen())
+        return false;
+    profile.goTop();
+    values.utente = profile.fieldGet(ProfiloUtente::UTENTE).toString();
+    values.bietola = profile.fieldGet(ProfiloUtente::BIETOLA).toString();
+    values.rotolone = profile.fieldGet(ProfiloUtente::ROTOLONE).toString();
+    values.vi = profile.fieldGet(ProfiloUtente::VI).toInt();
+    values.eff = profile.fieldGet(ProfiloUtente::EFF).toInt();
+    profile.close();
+    return true;
+}
+
+QString SessionStart::check(const SessionChoices &choices)
+{
+    if (choices.efficienza > 100 || choices.efficienza < 0)
+        return QStringLiteral("Efficienza non corretta!!!");
+    // The profile keeps the volume in two digits: 100 would not read back.
+    if (choices.volume > maxVolume || choices.volume < 0)
+        return QStringLiteral("Volume Irriguo non corretto!!!");
+    // The reserved name passes the list's rule without a table; a session
+    // cannot run on a province without its temperatures.
+    const QString trimmed = choices.provincia.trimmed();
+    if (Tem::existingFile(trimmed).isEmpty())
+        return QStringLiteral("Manca la tabella delle temperature della provincia %1 (%1.TEM).")
+            .arg(trimmed);
+    return QString();
+}
+
+bool SessionStart::rebuildTemperatureIndex(const QString &trimmedProvince)
+{
+    const QString table = Tem::existingFile(trimmedProvince);
+    if (table.isEmpty())
+        return false;
+    DBServer tem(table);
+    if (!tem.isOpen())
+        return false;
+    const bool made = tem.createIndex(
+        resolveFilePath(SessionState::dataFile(trimmedProvince + QStringLiteral(".ntx"))),
+        QStringLiteral("_Field->NProg"));
+    tem.close();
+    return made;
+}
+
+bool SessionStart::emptyWorkBalance(const SessionState &state, const QString &extension)
+{
+    if (state.cFileBilancio.isEmpty())
+        return false;
+    DBServer balance(SessionState::dataFile(state.cFileBilancio + extension), false);
+    if (!balance.isOpen())
+        return false;
+    balance.goTop();
+    while (!balance.eof()) {
+        balance.deleteRecord();
+        balance.skip(1);
+    }
+    const bool packed = balance.pack();
+    balance.close();
+    return packed;
+}
+
+SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, SessionState &state,
+                                          const std::function<bool()> &confirm, QString *error)
+{
+    const QString refusal = check(choices);
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return Outcome::Refused;
+    }
+
+    const QString &p = choices.provincia;
+    const QString t = p.trimmed();
+    const QString dir = SessionState::dataDirectory();
+    rebuildTemperatureIndex(t);
+
+    DBServer profile(dir + state.cFileProfilo);
+    profile.goTop();
+
+    if (!state.lInizializzato) {
+        CreaBilancio(dir + state.cFileBilancio + QStringLiteral(".irr"));
+        profile.fieldPut(ProfiloUtente::UTENTE, p);
+        state.cFileTem = dir + t + QStringLiteral(".TEM");
+        state.cProvincia = p;
+        state.cBilancioSalvato = kPredefinito;
+        applySeason(choices.primaverile, &profile, state);
+        applySystem(choices.impianto, profile, state);
+        applyVolume(choices, profile, state);
+        state.lInizializzato = true;
+        profile.close();
+        return Outcome::Started;
+    }
+
+    const QString storedSeason = profile.fieldGet(ProfiloUtente::BIETOLA).toString();
+    // Names compare whole: a name that merely begins with the stored one is
+    // another province with another temperature table.
+    const bool changed = t != trimmedText(profile.fieldGet(ProfiloUtente::UTENTE))
+                         || (choices.primaverile && storedSeason != QStringLiteral("P"))
+                         || (!choices.primaverile && storedSeason != QStringLiteral("A"))
+                         || choices.volume != profile.fieldGet(ProfiloUtente::VI).toInt();
+
+    if (changed) {
+        if (!confirm()) {
+            profile.close();
+            return Outcome::NotConfirmed;
+        }
+        // Emptied first: a balance that cannot be emptied must not be shown
+        // under the new province, season or volume.
+        if (!emptyWorkBalance(state)) {
+            profile.close();
+            if (error)
+                *error = QStringLiteral("Il bilancio attuale non si può vuotare: è in uso.");
+            return Outcome::Refused;
+        }
+        state.lInizializzato = true;
+        profile.fieldPut(ProfiloUtente::UTENTE, p);
+        state.cFileTem = dir + t + QStringLiteral(".TEM");
+        state.cProvincia = p;
+        state.cBilancioSalvato = kPredefinito;
+        applySeason(choices.primaverile, &profile, state);
+        applySystem(choices.impianto, profile, state);
+        applyVolume(choices, profile, state);
+        profile.close();
+        return Outcome::Started;
+    }
+
+    state.lInizializzato = true;
+    state.cFileTem = dir + t + QStringLiteral(".TEM");
+    state.cProvincia = profile.fieldGet(ProfiloUtente::UTENTE).toString();
+    applySeason(choices.primaverile, nullptr, state);
+    applySystem(choices.impianto, profile, state);
+    applyVolume(choices, profile, state);
+    profile.close();
+    return Outcome::Started;
+}

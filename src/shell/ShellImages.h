@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The pictures of the main window and of the initialisation dialog.
+namespace ShellImages {
+// The small icon of the main window and of the initialisation dialog.
+QIcon mainIcon();
+// Tile n (1 to 8) of the main toolbar's strip of 49 x 49 tiles.
+inline constexpr int toolBarTileSize = 49;
+QIcon toolBarTile(int n);
+// The initialisation dialog's pictures: "IRRIGA", "LOGO" and "LOGOQZ".
+QPixmap picture(const QString &name);
+// The images of the Entra, Esci and Help buttons.
+QIcon enterIcon();
+QIcon exitIcon();
+QIcon helpIcon();
+} // namespace ShellImages

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shell/MainWindow.h"
+
+#include <QStringList>
+#include <functional>
+
+// The real main window with the two commands whose dialogs belong elsewhere
+// (save, load) recorded instead of opened; optionally a stand-in balance
+// window, for tests about the main window alone.
+class RecordingMainWindow : public MainWindow
+{
+public:
+    explicit RecordingMainWindow(bool standInBalanceWindow = false);
+
+    QStringList commands;              // "Salva", "Carica" in the order they ran
+    std::function<void()> duringSalva; // runs inside the save command
+
+    void Salva() override;
+
+protected:
+    QWidget *createBalanceWindow() override;
+    void openLoadDialog() override;
+
+private:
+    bool m_standIn;
+};
+
+// Runs action on the next modal dialog once it is up (then the caller's exec
+// returns when action closes it).
+void onNextModal(const std::function<void(QWidget *)> &action);

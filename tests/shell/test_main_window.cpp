@@ -1,0 +1,342 @@
+#include "main_window_fixture.h"
+#include "shell_fixture.h"
+
+#include "ScriptedPrompt.h"
+#include "data/SessionState.h"
+#include "runtime/DBServer.h"
+#include "shell/App.h"
+#include "shell/MainMenu.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+QStringList enabledItems(const MainMenu &menu)
+{
+    QStringList out;
+    for (int id : MainMenu::commandItems()) {
+        if (menu.item(id)->isEnabled())
+            out << menu.item(id)->text();
+    }
+    return out;
+}
+
+const QStringList kAfterBalanceWindow{"&Abilitazione", "&Ricomincia", "&Bilancio",      "&Carica",
+                                      "&Salva",        "Ca&ncella",   "&Esci",          "I&nfo",
+                                      "A&ggiungi",     "R&imuovi",    "P&recipitazioni"};
+} // namespace
+
+class MainWindowTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        window = std::make_unique<RecordingMainWindow>(true);
+        App::applyStartMenuState(*window);
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ShellTest::TearDown();
+    }
+    MainMenu &menu() { return *window->Menu(); }
+    QToolButton *button(int n)
+    {
+        return window->findChild<QToolButton *>(QStringLiteral("ToolBarButton%1").arg(n));
+    }
+    void startSession()
+    {
+        session().cFileBilancio = "Utente100";
+        session().cFileProfilo = "Profilo100.Irr";
+        session().lInizializzato = true;
+    }
+
+    ScriptedPrompt::Scope prompt;
+    std::unique_ptr<RecordingMainWindow> window;
+};
+
+TEST_F(MainWindowTest, CarriesItsCaptionMenuAndStatusBar)
+{
+    EXPECT_EQ(window->objectName(), "MainWindow");
+    EXPECT_EQ(window->windowTitle(), "Irrigazione");
+    EXPECT_EQ(window->size(), QSize(800, 600));
+    ASSERT_NE(window->statusBar(), nullptr);
+    EXPECT_EQ(menu().objectName(), "MainMenu");
+
+    struct Item
+    {
+        int id;
+        const char *text;
+        const char *eventName;
+    };
+    const Item items[] = {
+        {22030, "&Abilitazione", "Abilitazione"},
+        {22031, "&Ricomincia", "PrimaWin"},
+        {22032, "&Bilancio", "Principale"},
+        {22033, "&Carica", "Carica"},
+        {22034, "&Salva", "Salva"},
+        {22035, "Ca&ncella", "Cancella"},
+        {22036, "&Esci", "Esci"},
+        {22038, "&RA", "WinRA"},
+        {22039, "&Altri", "WinFormule"},
+        {22040, "&Stampa Parametri", "StampaParametri"},
+        {22041, "I&nfo", "About"},
+        {22043, "A&ggiungi", "Aggiungi"},
+        {22044, "R&imuovi", "Rimuovi"},
+        {22045, "P&recipitazioni", "Precipitazioni"},
+    };
+    for (const Item &item : items) {
+        QAction *action = menu().item(item.id);
+        ASSERT_NE(action, nullptr) << item.id;
+        EXPECT_EQ(action->text(), item.text);
+        EXPECT_EQ(action->objectName(), item.eventName);
+    }
+    // Three popups and two items of the bar itself, no separators.
+    QStringList bar;
+    for (QAction *action : menu().actions()) {
+        EXPECT_FALSE(action->isSeparator());
+        bar << action->text();
+    }
+    EXPECT_EQ(bar,
+              (QStringList{"&File", "&Parametri", "I&nfo", "T&emperature", "P&recipitazioni"}));
+    EXPECT_EQ(menu().item(MainMenu::Info)->menu(), nullptr);
+}
+
+TEST_F(MainWindowTest, ToolbarHasEightButtonsWithTheirTips)
+{
+    const QStringList tips{"Inserire la password",
+                           "Ricomincia",
+                           "Riapri il bilancio attuale",
+                           "Carica un bilancio salvato",
+                           "Salva il bilancio attuale",
+                           "Cancella il bilancio",
+                           "Esci",
+                           "Informazioni"};
+    QToolBar *toolBar = menu().ToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    ASSERT_EQ(toolBar->actions().size(), 8);
+    EXPECT_EQ(toolBar->iconSize(), QSize(49, 49));
+    for (int n = 1; n <= 8; ++n) {
+        ASSERT_NE(button(n), nullptr) << n;
+        EXPECT_EQ(button(n)->toolTip(), tips.at(n - 1));
+        EXPECT_EQ(button(n)->accessibleName(), tips.at(n - 1));
+        EXPECT_FALSE(button(n)->icon().isNull()) << n;
+    }
+}
+
+TEST_F(MainWindowTest, AtStartOnlyCaricaRicominciaAndInfoAreOn)
+{
+    EXPECT_EQ(enabledItems(menu()), (QStringList{"&Ricomincia", "&Carica", "I&nfo"}));
+    EXPECT_TRUE(menu().ToolBar()->isVisible());
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(button(n)->isEnabled(), n == 2 || n == 4 || n == 8) << n;
+    for (int popup : {MainMenu::File, MainMenu::Parametri, MainMenu::Temperature})
+        EXPECT_TRUE(menu().popup(popup)->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindowTest, DisabledToolbarButtonsDoNothing)
+{
+    QTest::mouseClick(button(7), Qt::LeftButton); // Esci
+    QTest::mouseClick(button(6), Qt::LeftButton); // Cancella
+    QTest::mouseClick(button(5), Qt::LeftButton); // Salva
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->commands.isEmpty());
+    EXPECT_TRUE(prompt->shown().empty());
+
+    QTest::mouseClick(button(4), Qt::LeftButton); // Carica, no session: no question
+    EXPECT_EQ(window->commands, QStringList{"Carica"});
+    EXPECT_TRUE(prompt->shown().empty());
+}
+
+struct LevelCase
+{
+    const char *level;
+    bool parametersOn;
+};
+
+class MenuByLevel : public MainWindowTest, public ::testing::WithParamInterface<LevelCase>
+{
+};
+
+TEST_P(MenuByLevel, EnableMenuAfterDisableMenuFollowsTheUserLevel)
+{
+    session().cAbilitazione = GetParam().level;
+    menu().DisableMenu();
+    EXPECT_TRUE(enabledItems(menu()).isEmpty());
+    menu().EnableMenu();
+    QStringList expected = kAfterBalanceWindow;
+    if (GetParam().parametersOn)
+        expected = QStringList{"&Abilitazione", "&Ricomincia",       "&Bilancio", "&Carica",
+                               "&Salva",        "Ca&ncella",         "&Esci",     "&RA",
+                               "&Altri",        "&Stampa Parametri", "I&nfo",     "A&ggiungi",
+                               "R&imuovi",      "P&recipitazioni"};
+    EXPECT_EQ(enabledItems(menu()), expected);
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_TRUE(button(n)->isEnabled()) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MenuByLevel,
+                         ::testing::Values(LevelCase{"Operatore", false},
+                                           LevelCase{"Amministratore", true}),
+                         [](const auto &info) { return std::string(info.param.level); });
+
+TEST_F(MainWindowTest, EnableMenuNeverTurnsTheParameterItemsOff)
+{
+    // A login at the operator level leaves items it found on as they are.
+    menu().EnableItem(MainMenu::RA);
+    session().cAbilitazione = "Operatore";
+    menu().EnableMenu();
+    EXPECT_TRUE(menu().item(MainMenu::RA)->isEnabled());
+    EXPECT_FALSE(menu().item(MainMenu::Altri)->isEnabled());
+}
+
+TEST_F(MainWindowTest, BalanceWindowSwitchesMenuAndToolbarOffUntilItCloses)
+{
+    QPointer<QWidget> balance = window->openBalanceWindow(false);
+    ASSERT_TRUE(balance);
+    EXPECT_TRUE(enabledItems(menu()).isEmpty());
+    EXPECT_FALSE(menu().ToolBar()->isVisible());
+    EXPECT_FALSE(window->oPrincipaleStored()); // "&Bilancio" does not store it
+
+    balance->close();
+    QTRY_VERIFY(!balance);
+    EXPECT_EQ(enabledItems(menu()), kAfterBalanceWindow);
+    EXPECT_TRUE(menu().ToolBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, CancellaAnsweredYesEmptiesTheWorkBalance)
+{
+    startSession();
+    writeWorkBalance(30);
+    prompt->answerYes();
+
+    window->Cancella();
+
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].title, "Attenzione il bilancio attuale sarà vuotato!!");
+    EXPECT_EQ(prompt->shown()[0].text, " Confermi? ");
+    const QString file = path("Utente100.irr");
+    EXPECT_EQ(recordCount(file), 0);
+    DBServer table(file);
+    EXPECT_EQ(table.fieldCount(), 15);
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+TEST_F(MainWindowTest, CancellaAnsweredNoKeepsEveryRecord)
+{
+    startSession();
+    writeWorkBalance(30);
+    session().cBilancioSalvato = "/home/u/Bilanci/a.SAV";
+    prompt->answerNo();
+
+    window->Cancella();
+
+    EXPECT_EQ(recordCount(path("Utente100.irr")), 30);
+    EXPECT_EQ(session().cBilancioSalvato, "/home/u/Bilanci/a.SAV");
+}
+
+TEST_F(MainWindowTest, CancellaOnAnEmptyBalanceSaysNothing)
+{
+    startSession();
+    writeWorkBalance(0);
+    prompt->answerYes();
+    window->Cancella();
+    EXPECT_EQ(recordCount(path("Utente100.irr")), 0);
+    EXPECT_EQ(prompt->shown().size(), 1u);
+}
+
+TEST_F(MainWindowTest, CancellaKeepsTheArchivedBalanceName)
+{
+    startSession();
+    writeWorkBalance(3);
+    session().cBilancioSalvato = "/home/u/Bilanci/a.SAV";
+    prompt->answerYes();
+    window->Cancella();
+    EXPECT_EQ(recordCount(path("Utente100.irr")), 0);
+    EXPECT_EQ(session().cBilancioSalvato, "/home/u/Bilanci/a.SAV");
+}
+
+TEST_F(MainWindowTest, CaricaWithASessionOffersToSaveFirst)
+{
+    startSession();
+    prompt->answerYes();
+    window->Carica();
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].title, "Attenzione!!");
+    EXPECT_EQ(prompt->shown()[0].text, "Vuoi salvare il bilancio corrente? ");
+    EXPECT_EQ(window->commands, (QStringList{"Salva", "Carica"}));
+
+    window->commands.clear();
+    prompt->answerNo();
+    window->Carica();
+    EXPECT_EQ(window->commands, QStringList{"Carica"});
+}
+
+TEST_F(MainWindowTest, EndWithoutStoredBalanceWindowAsksNothingAndErasesTheProfile)
+{
+    // The initialisation dialog opened and left: a profile, no balance.
+    session().cFileBilancio = "Utente200";
+    session().cFileProfilo = "Profilo200.Irr";
+    QFile(path("Profilo200.Irr")).open(QIODevice::WriteOnly);
+
+    window->close();
+
+    EXPECT_TRUE(prompt->shown().empty());
+    EXPECT_TRUE(window->commands.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("Profilo200.Irr")));
+    EXPECT_TRUE(QFileInfo(dataDir()).isDir());
+}
+
+class EndWithStoredWindow : public MainWindowTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EndWithStoredWindow, AsksToSaveThenErasesTheWorkFiles)
+{
+    const bool yes = GetParam();
+    startSession();
+    writeWorkBalance(2);
+    QFile(path("Utente100.ntx")).open(QIODevice::WriteOnly);
+    QFile(path("Profilo100.Irr")).open(QIODevice::WriteOnly);
+    QPointer<QWidget> balance = window->openBalanceWindow(true);
+    ASSERT_TRUE(balance);
+    // The stored window was closed long ago: the question still comes.
+    balance->close();
+    QTRY_VERIFY(!balance);
+
+    bool filesThereDuringSave = false;
+    window->duringSalva = [&] { filesThereDuringSave = QFile::exists(path("Utente100.irr")); };
+    yes ? prompt->answerYes() : prompt->answerNo();
+    QTest::mouseClick(window->findChild<QToolButton *>("ToolBarButton7"), Qt::LeftButton); // Esci
+
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].title, "Attenzione!!");
+    EXPECT_EQ(prompt->shown()[0].text, "Vuoi salvare il bilancio corrente? ");
+    EXPECT_EQ(window->commands, yes ? QStringList{"Salva"} : QStringList{});
+    EXPECT_EQ(filesThereDuringSave, yes);
+    for (const char *name : {"Utente100.irr", "Utente100.ntx", "Profilo100.Irr"})
+        EXPECT_FALSE(QFile::exists(path(name))) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EndWithStoredWindow, ::testing::Bool(),
+                         [](const auto &info) { return std::string(info.param ? "Yes" : "No"); });
+
+TEST_F(MainWindowTest, EndClosesAStoredBalanceWindowStillOpen)
+{
+    startSession();
+    writeWorkBalance(1);
+    QPointer<QWidget> balance = window->openBalanceWindow(true);
+    ASSERT_TRUE(balance && balance->isVisible());
+    prompt->answerNo();
+    window->close();
+    QTRY_VERIFY(!balance || !balance->isVisible());
+    EXPECT_EQ(prompt->shown().size(), 1u);
+}

@@ -1,0 +1,497 @@
+#include "main_window_fixture.h"
+#include "shell_fixture.h"
+
+#include "ScriptedPrompt.h"
+#include "data/ProfiloUtente.h"
+#include "data/SessionState.h"
+#include "data/Tem.h"
+#include "runtime/DBServer.h"
+#include "shell/PrimaWin.h"
+#include "shell/SessionStart.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace ProfiloUtente;
+
+class PrimaWinTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        writeProvinces({"PRATO", "ANCONA", "LUCCA", "IZZV"});
+        writeTem("PRATO");
+        writeTem("LUCCA");
+        // The real balance window opens on Entra.
+        window = std::make_unique<RecordingMainWindow>(false);
+        window->show();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        window.reset();
+        ShellTest::TearDown();
+    }
+
+    PrimaWin &open()
+    {
+        dialog = std::make_unique<PrimaWin>(window.get());
+        dialog->show();
+        return *dialog;
+    }
+    template<typename T> T *child(const char *name)
+    {
+        return dialog->findChild<T *>(QString::fromLatin1(name));
+    }
+    void pick(const QString &province)
+    {
+        auto *combo = child<QComboBox>("CbProvincia");
+        const int index = combo->findText(province);
+        ASSERT_GE(index, 0) << province.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void click(const char *name)
+    {
+        QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
+    }
+    void type(const char *edit, const QString &text)
+    {
+        auto *line = child<QLineEdit>(edit);
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, text);
+    }
+    bool entraEnabled() { return child<QPushButton>("PbOk")->isEnabled(); }
+    QString balanceFile() const { return path(session().cFileBilancio + ".irr"); }
+
+    // A session on PRATO, spring, drip irrigation, with count days in its balance.
+    void startSession(int count, const char *system = "RbIG")
+    {
+        open();
+        pick("PRATO");
+        click(system);
+        click("PbOk");
+        ASSERT_TRUE(session().lInizializzato);
+        dialog.reset();
+        closeBalanceWindow();
+        DBServer balance(balanceFile());
+        for (int i = 1; i <= count; ++i) {
+            balance.append();
+            balance.fieldPut(1, 59 + i);
+        }
+        balance.close();
+        prompt->clear();
+    }
+    void closeBalanceWindow()
+    {
+        if (window->oPrincipale)
+            window->oPrincipale->close();
+        QTRY_VERIFY(!window->oPrincipale);
+    }
+
+    ScriptedPrompt::Scope prompt;
+    std::unique_ptr<RecordingMainWindow> window;
+    std::unique_ptr<PrimaWin> dialog;
+};
+
+TEST_F(PrimaWinTest, FirstOpeningNamesTheSessionAndMakesADefaultProfile)
+{
+    open();
+    EXPECT_EQ(dialog->objectName(), "PrimaWin");
+    EXPECT_EQ(dialog->windowTitle(), "Inizializzazione");
+    ASSERT_TRUE(session().cFileBilancio.startsWith("Utente"));
+    const QString number = session().cFileBilancio.mid(6);
+    EXPECT_EQ(session().cFileProfilo, "Profilo" + number + ".Irr");
+    EXPECT_FALSE(session().lInizializzato);
+    EXPECT_FALSE(QFile::exists(balanceFile()));
+
+    EXPECT_EQ(profileField(UTENTE).toString().trimmed(), "");
+    EXPECT_EQ(profileField(FGEL).toString().trimmed(), "EXCEL 2003");
+    EXPECT_EQ(profileField(BIETOLA).toString().trimmed(), "");
+    EXPECT_EQ(profileField(ROTOLONE).toString(), "i");
+    EXPECT_EQ(profileField(AZZERA).toString(), "S");
+    EXPECT_EQ(profileField(VI).toInt(), 20);
+    EXPECT_EQ(profileField(KC).toString(), "A");
+    EXPECT_EQ(profileField(EFF).toInt(), 100);
+
+    auto *combo = child<QComboBox>("CbProvincia");
+    EXPECT_EQ(combo->currentIndex(), -1);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    EXPECT_EQ(items, (QStringList{"ANCONA", "IZZV", "LUCCA", "PRATO"}));
+    EXPECT_EQ(combo->accessibleName(), "PROVINCIA");
+    EXPECT_TRUE(child<QRadioButton>("RbPrimaverile")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("RbIG")->isChecked());
+    EXPECT_FALSE(child<QLineEdit>("SleVi")->isVisible());
+    EXPECT_FALSE(child<QLabel>("FtVi")->isVisible());
+    EXPECT_EQ(child<QLineEdit>("SleEff")->text(), "100");
+    EXPECT_FALSE(entraEnabled());
+}
+
+TEST_F(PrimaWinTest, EsciWritesNothingAndTheNextOpeningStartsAfresh)
+{
+    open();
+    const QString firstProfile = session().cFileProfilo;
+    click("PbEsci");
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_FALSE(session().lInizializzato);
+    EXPECT_TRUE(QFile::exists(path(firstProfile)));
+
+    QTest::qWait(1100); // another second, another session number
+    open();
+    EXPECT_NE(session().cFileProfilo, firstProfile);
+    EXPECT_TRUE(QFile::exists(path(session().cFileProfilo)));
+    EXPECT_FALSE(QFile::exists(path(firstProfile))); // the unused profile is not left behind
+}
+
+TEST_F(PrimaWinTest, EntraIsOnOnlyForAProvinceWithItsTemperatureTable)
+{
+    open();
+    pick("ANCONA");
+    EXPECT_FALSE(entraEnabled());
+    pick("PRATO");
+    EXPECT_TRUE(entraEnabled());
+    pick("ANCONA");
+    EXPECT_FALSE(entraEnabled());
+}
+
+TEST_F(PrimaWinTest, SystemRadiosSetTheVolume)
+{
+    open();
+    click("RbRot");
+    EXPECT_FALSE(child<QLineEdit>("SleVi")->isVisible());
+    click("RbPers");
+    EXPECT_TRUE(child<QLineEdit>("SleVi")->isVisible());
+    EXPECT_TRUE(child<QLabel>("FtVi")->isVisible());
+    EXPECT_EQ(child<QLineEdit>("SleVi")->text(), "40");
+    click("RbIG");
+    click("RbPers");
+    EXPECT_EQ(child<QLineEdit>("SleVi")->text(), "20");
+    click("RbMS");
+    EXPECT_EQ(dialog->SleVi(), 30);
+    EXPECT_EQ(dialog->RbgVi(), "rbMS");
+    EXPECT_EQ(dialog->RadioButtonGroup1(), "rbPrimaverile");
+}
+
+TEST_F(PrimaWinTest, VolumeAndEfficiencyEditsTakeOnlyTheirDigits)
+{
+    open();
+    click("RbPers");
+    type("SleVi", "123");
+    EXPECT_EQ(child<QLineEdit>("SleVi")->text(), "12");
+    type("SleEff", "1x234");
+    EXPECT_EQ(child<QLineEdit>("SleEff")->text(), "123");
+}
+
+TEST_F(PrimaWinTest, FirstStartWritesTheChoices)
+{
+    open();
+    pick("PRATO");
+    click("RbAutunnale");
+    click("RbRot");
+    type("SleEff", "80");
+    click("PbOk");
+
+    EXPECT_TRUE(prompt->shown().empty());
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_TRUE(session().lInizializzato);
+    EXPECT_EQ(session().cProvincia, "PRATO");
+    EXPECT_EQ(session().cFileTem, dataDir() + "PRATO.TEM");
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    EXPECT_EQ(session().nPrimaverile, 0);
+    EXPECT_EQ(session().cImpianto, "Rotolone");
+    EXPECT_TRUE(session().lRotolone);
+    EXPECT_EQ(session().nVolumeIrriguo, 40.0);
+    EXPECT_EQ(session().nEfficienza, 80.0);
+
+    EXPECT_EQ(profileField(UTENTE).toString().trimmed(), "PRATO");
+    EXPECT_EQ(profileField(BIETOLA).toString(), "A");
+    EXPECT_EQ(profileField(ROTOLONE).toString(), "r");
+    EXPECT_EQ(profileField(VI).toInt(), 40);
+    EXPECT_EQ(profileField(EFF).toInt(), 80);
+    EXPECT_EQ(profileField(FGEL).toString().trimmed(), "EXCEL 2003");
+
+    EXPECT_EQ(recordCount(balanceFile()), 0);
+    DBServer balance(balanceFile());
+    EXPECT_EQ(balance.fieldCount(), 15);
+
+    // The balance window is open, stored, and the menu is off meanwhile.
+    EXPECT_TRUE(window->oPrincipaleStored());
+    ASSERT_TRUE(window->oPrincipale);
+    EXPECT_TRUE(window->oPrincipale->isVisible());
+}
+
+TEST_F(PrimaWinTest, EntraRebuildsTheTemperatureIndexByDay)
+{
+    open();
+    pick("PRATO");
+    click("PbOk");
+    ASSERT_TRUE(QFile::exists(path("PRATO.ntx")));
+    DBServer tem(path("PRATO.TEM"));
+    ASSERT_TRUE(tem.setIndex(path("PRATO.ntx")));
+    ASSERT_TRUE(tem.seek(3.0));
+    EXPECT_EQ(tem.fieldGet(Tem::NPROG).toInt(), 3);
+    tem.goTop();
+    EXPECT_EQ(tem.fieldGet(Tem::NPROG).toInt(), 1);
+}
+
+TEST_F(PrimaWinTest, MiniSprinklerIsNamedMinisprinkler)
+{
+    open();
+    pick("LUCCA");
+    click("RbMS");
+    click("PbOk");
+    EXPECT_EQ(session().cImpianto, "Minisprinkler");
+    EXPECT_FALSE(session().lRotolone);
+    EXPECT_EQ(session().nVolumeIrriguo, 30.0);
+    EXPECT_EQ(session().nPrimaverile, 1);
+    EXPECT_EQ(profileField(ROTOLONE).toString(), "m");
+    EXPECT_EQ(profileField(BIETOLA).toString(), "P");
+}
+
+TEST_F(PrimaWinTest, ZeroVolumeAndZeroEfficiencyAreAccepted)
+{
+    open();
+    pick("PRATO");
+    click("RbPers");
+    type("SleVi", "0");
+    type("SleEff", "0");
+    click("PbOk");
+    EXPECT_TRUE(prompt->shown().empty());
+    EXPECT_TRUE(session().lInizializzato);
+    EXPECT_EQ(session().nVolumeIrriguo, 0.0);
+    EXPECT_EQ(session().nEfficienza, 0.0);
+    EXPECT_EQ(profileField(VI).toInt(), 0);
+    EXPECT_EQ(profileField(EFF).toInt(), 0);
+}
+
+TEST_F(PrimaWinTest, RefusedEfficiencyWritesNothing)
+{
+    open();
+    pick("PRATO");
+    type("SleEff", "101");
+    click("PbOk");
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text, "Efficienza non corretta!!!");
+    EXPECT_FALSE(dialog->isEnded());
+    EXPECT_FALSE(session().lInizializzato);
+    EXPECT_FALSE(QFile::exists(balanceFile()));
+    EXPECT_FALSE(QFile::exists(path("PRATO.ntx")));
+    EXPECT_EQ(profileField(EFF).toInt(), 100);
+    EXPECT_FALSE(window->oPrincipaleStored());
+}
+
+TEST_F(PrimaWinTest, ReservedProvinceWithoutTemperatureTableIsRefusedAtEntra)
+{
+    open();
+    pick("IZZV");
+    EXPECT_TRUE(entraEnabled()); // the list's rule lets the reserved name through
+    click("PbOk");
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_TRUE(prompt->shown()[0].text.contains("IZZV"));
+    EXPECT_FALSE(session().lInizializzato);
+    EXPECT_FALSE(QFile::exists(balanceFile()));
+}
+
+TEST_F(PrimaWinTest, ReservedProvinceWithItsTableIsAccepted)
+{
+    writeTem("IZZV");
+    open();
+    pick("IZZV");
+    click("PbOk");
+    EXPECT_TRUE(prompt->shown().empty());
+    EXPECT_EQ(session().cProvincia, "IZZV");
+}
+
+struct CheckCase
+{
+    const char *name;
+    int efficienza;
+    int volume;
+    const char *message;
+};
+
+class EntraCheck : public ShellTest, public ::testing::WithParamInterface<CheckCase>
+{
+};
+
+TEST_P(EntraCheck, EfficiencyIsCheckedBeforeVolume)
+{
+    writeTem("PRATO");
+    SessionChoices choices;
+    choices.provincia = "PRATO";
+    choices.efficienza = GetParam().efficienza;
+    choices.volume = GetParam().volume;
+    EXPECT_EQ(SessionStart::check(choices), QString::fromUtf8(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, EntraCheck,
+    ::testing::Values(CheckCase{"Volume75", 100, 75, ""}, CheckCase{"BothZero", 0, 0, ""},
+                      CheckCase{"Volume99", 100, 99, ""},
+                      CheckCase{"Efficiency101", 101, 20, "Efficienza non corretta!!!"},
+                      CheckCase{"BothOut", 101, 150, "Efficienza non corretta!!!"},
+                      CheckCase{"EfficiencyNegative", -1, 20, "Efficienza non corretta!!!"},
+                      // The profile keeps two digits: 100 would not read back.
+                      CheckCase{"Volume100", 100, 100, "Volume Irriguo non corretto!!!"},
+                      CheckCase{"VolumeNegative", 50, -1, "Volume Irriguo non corretto!!!"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+enum class Change { Province, Season, Volume, RotoloneAfterMiniSprinkler };
+
+struct ChangeCase
+{
+    Change change;
+    bool yes;
+};
+
+std::string changeCaseName(const ::testing::TestParamInfo<ChangeCase> &info)
+{
+    static const char *const names[]
+        = {"Province", "Season", "Volume", "RotoloneAfterMiniSprinkler"};
+    return std::string(names[int(info.param.change)]) + (info.param.yes ? "Yes" : "No");
+}
+
+class PrimaWinChange : public PrimaWinTest, public ::testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P(PrimaWinChange, AsksAndEmptiesTheBalanceOnlyOnYes)
+{
+    const ChangeCase c = GetParam();
+    startSession(30, c.change == Change::RotoloneAfterMiniSprinkler ? "RbMS" : "RbIG");
+    session().cBilancioSalvato = "/home/u/Bilanci/a.SAV";
+    const QString profileBefore = profileField(UTENTE).toString() + profileField(BIETOLA).toString()
+                                  + profileField(ROTOLONE).toString()
+                                  + QString::number(profileField(VI).toInt());
+
+    open();
+    EXPECT_EQ(dialog->CbProvincia(), "PRATO");
+    EXPECT_TRUE(entraEnabled());
+    switch (c.change) {
+    case Change::Province:
+        pick("LUCCA");
+        break;
+    case Change::Season:
+        click("RbAutunnale");
+        break;
+    case Change::Volume:
+        click("RbPers");
+        type("SleVi", "25");
+        break;
+    case Change::RotoloneAfterMiniSprinkler:
+        click("RbRot");
+        break;
+    }
+    c.yes ? prompt->answerYes() : prompt->answerNo();
+    click("PbOk");
+
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "question");
+    EXPECT_EQ(prompt->shown()[0].title, "Attenzione il bilancio attuale sarà vuotato!!");
+    EXPECT_EQ(prompt->shown()[0].text, "Confermi ? ");
+    if (!c.yes) {
+        EXPECT_FALSE(dialog->isEnded());
+        EXPECT_EQ(recordCount(balanceFile()), 30);
+        EXPECT_EQ(session().cBilancioSalvato, "/home/u/Bilanci/a.SAV");
+        EXPECT_EQ(profileField(UTENTE).toString() + profileField(BIETOLA).toString()
+                      + profileField(ROTOLONE).toString()
+                      + QString::number(profileField(VI).toInt()),
+                  profileBefore);
+        EXPECT_FALSE(window->oPrincipale);
+        return;
+    }
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_EQ(recordCount(balanceFile()), 0);
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    EXPECT_TRUE(window->oPrincipale);
+    switch (c.change) {
+    case Change::Province:
+        EXPECT_EQ(profileField(UTENTE).toString().trimmed(), "LUCCA");
+        EXPECT_EQ(session().cProvincia, "LUCCA");
+        EXPECT_EQ(session().cFileTem, dataDir() + "LUCCA.TEM");
+        break;
+    case Change::Season:
+        EXPECT_EQ(profileField(BIETOLA).toString(), "A");
+        EXPECT_EQ(session().nPrimaverile, 0);
+        break;
+    case Change::Volume:
+        EXPECT_EQ(profileField(VI).toInt(), 25);
+        EXPECT_EQ(profileField(ROTOLONE).toString(), "p");
+        EXPECT_EQ(session().nVolumeIrriguo, 25.0);
+        break;
+    case Change::RotoloneAfterMiniSprinkler:
+        EXPECT_EQ(profileField(VI).toInt(), 40);
+        EXPECT_TRUE(session().lRotolone);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PrimaWinChange,
+    ::testing::Values(ChangeCase{Change::Province, true}, ChangeCase{Change::Province, false},
+                      ChangeCase{Change::Season, true}, ChangeCase{Change::Season, false},
+                      ChangeCase{Change::Volume, true}, ChangeCase{Change::Volume, false},
+                      ChangeCase{Change::RotoloneAfterMiniSprinkler, true},
+                      ChangeCase{Change::RotoloneAfterMiniSprinkler, false}),
+    changeCaseName);
+
+TEST_F(PrimaWinTest, ASystemChangeThatKeepsTheVolumeDoesNotAsk)
+{
+    startSession(30, "RbIG");
+    session().cBilancioSalvato = "/home/u/Bilanci/a.SAV";
+    open();
+    click("RbPers");
+    EXPECT_EQ(dialog->SleVi(), 20);
+    click("PbOk");
+
+    EXPECT_TRUE(prompt->shown().empty());
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_EQ(recordCount(balanceFile()), 30);
+    EXPECT_EQ(profileField(ROTOLONE).toString(), "p");
+    EXPECT_EQ(session().cImpianto, "Personalizzato");
+    EXPECT_EQ(session().cBilancioSalvato, "/home/u/Bilanci/a.SAV");
+    EXPECT_TRUE(window->oPrincipale);
+}
+
+TEST_F(PrimaWinTest, NothingChangedKeepsTheBalanceAndRebuildsTheIndex)
+{
+    startSession(5, "RbIG");
+    QFile::remove(path("PRATO.ntx"));
+    open();
+    type("SleEff", "90");
+    click("PbOk");
+
+    EXPECT_TRUE(prompt->shown().empty());
+    EXPECT_EQ(recordCount(balanceFile()), 5);
+    EXPECT_TRUE(QFile::exists(path("PRATO.ntx")));
+    EXPECT_EQ(profileField(EFF).toInt(), 90);
+    EXPECT_EQ(session().nEfficienza, 90.0);
+    EXPECT_EQ(session().cProvincia.trimmed(), "PRATO");
+}
+
+TEST_F(PrimaWinTest, ProvinceNamesCompareWhole)
+{
+    // "PRATOLINO" begins with "PRATO" but is another province.
+    writeProvinces({"PRATO", "PRATOLINO"});
+    writeTem("PRATOLINO");
+    startSession(4, "RbIG");
+    open();
+    pick("PRATOLINO");
+    prompt->answerNo();
+    click("PbOk");
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "question");
+    EXPECT_EQ(recordCount(balanceFile()), 4);
+}

@@ -1,0 +1,129 @@
+#include "shell_fixture.h"
+
+#include "data/SessionState.h"
+#include "runtime/RuntimeSettings.h"
+#include "shell/App.h"
+#include "shell/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+using StartUp = ShellTest;
+
+TEST_F(StartUp, SessionStartsWithItsDefaults)
+{
+    session().cProvincia = "PRATO";
+    session().lInizializzato = true;
+    session().cAbilitazione = "Amministratore";
+    App::resetSession();
+    EXPECT_FALSE(session().lInizializzato);
+    EXPECT_EQ(session().cPasswordAmministratore, "lucciola");
+    EXPECT_EQ(session().cAbilitazione, "Operatore");
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    EXPECT_TRUE(session().cProvincia.isEmpty());
+    EXPECT_TRUE(session().cFileBilancio.isEmpty());
+    EXPECT_EQ(session().nVolumeIrriguo, 0.0);
+    EXPECT_EQ(session().nPrimoGiorno, 0);
+}
+
+TEST_F(StartUp, RuntimeSettingsIgnoreTheUserLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    App::applyRuntimeSettings();
+    EXPECT_EQ(QLocale().toString(2.5), "2.5");
+    EXPECT_EQ(DToC(QDate(2006, 3, 5)), "05/03/2006");
+    EXPECT_EQ(CToD("05/03/2006"), QDate(2006, 3, 5));
+    EXPECT_DOUBLE_EQ(Val("2.5"), 2.5);
+    EXPECT_EQ(RuntimeSettings::epoch(), 1960);
+    EXPECT_TRUE(RuntimeSettings::deletedHidden());
+    EXPECT_FALSE(RuntimeSettings::exclusive());
+    EXPECT_EQ(RuntimeSettings::getDefault(), SessionState::dataDirectory());
+    EXPECT_TRUE(RuntimeSettings::getDefault().endsWith("/Vesk/Zolvena/"));
+}
+
+TEST_F(StartUp, MissingShippedTablesAreCopiedAndNothingIsOverwritten)
+{
+    QTemporaryDir share;
+    QDir().mkpath(share.path() + "/tables");
+    writeFile(share.path() + "/tables/Province.IRR", "shipped provinces");
+    writeFile(share.path() + "/tables/Ra.IRR", "shipped radiation");
+    writeFile(share.path() + "/tables/PRATO.TEM", "shipped prato");
+    // The user's own tables, one under another letter case.
+    writeFile(path("Province.IRR"), "user provinces");
+    writeFile(path("prato.tem"), "user prato");
+
+    const QStringList copied = DataFolder::prepare(dataDir(), share.path() + "/tables");
+
+    EXPECT_EQ(copied, QStringList{"Ra.IRR"});
+    EXPECT_EQ(readFile(path("Province.IRR")), "user provinces");
+    EXPECT_EQ(readFile(path("prato.tem")), "user prato");
+    EXPECT_FALSE(QFile::exists(path("PRATO.TEM")));
+    EXPECT_EQ(readFile(path("Ra.IRR")), "shipped radiation");
+    EXPECT_TRUE(QFileInfo(path("Bilanci")).isDir());
+    EXPECT_TRUE(QFileInfo(path("Ra.IRR")).isWritable());
+    EXPECT_TRUE(QDir(dataDir()).entryList({"*.part"}, QDir::Files).isEmpty());
+}
+
+TEST_F(StartUp, DataFolderIsMadeWhenMissing)
+{
+    QTemporaryDir share;
+    QDir().mkpath(share.path() + "/tables");
+    writeFile(share.path() + "/tables/Formule.IRR", "formule");
+    QDir(dataDir()).removeRecursively();
+
+    App::prepareDataFolder(share.path());
+
+    EXPECT_EQ(readFile(path("Formule.IRR")), "formule");
+    EXPECT_TRUE(QFileInfo(path("Bilanci")).isDir());
+}
+
+TEST_F(StartUp, ShareFolderComesFromEnvironmentThenBuildTreeThenInstall)
+{
+    const QByteArray previous = qgetenv("TV_SHARE_DIR");
+    QTemporaryDir tree;
+    QDir().mkpath(tree.path() + "/build/src/shell");
+    QDir().mkpath(tree.path() + "/build/share/tervanola/tables");
+    const QString binDir = tree.path() + "/build/src/shell";
+
+    qputenv("TV_SHARE_DIR", "/somewhere/else");
+    EXPECT_EQ(DataFolder::shareFolder(binDir), "/somewhere/else");
+    qunsetenv("TV_SHARE_DIR");
+    EXPECT_EQ(DataFolder::shareFolder(binDir),
+              QDir::cleanPath(tree.path() + "/build/share/tervanola"));
+    EXPECT_EQ(DataFolder::shareFolder(tree.path()), QStringLiteral(TV_INSTALLED_SHARE_DIR));
+    qputenv("TV_SHARE_DIR", previous);
+}
+
+TEST_F(StartUp, ProvinceTableIsPackedAndReindexedByName)
+{
+    writeProvinces({"PRATO", "ANCONA", "ZARA"}, {"BOLOGNA"});
+    ASSERT_EQ(recordCount(path("Province.IRR")), 4);
+
+    EXPECT_TRUE(App::repairProvinceTable());
+
+    EXPECT_EQ(recordCount(path("Province.IRR")), 3);
+    EXPECT_EQ(provincesByIndex(), (QStringList{"ANCONA", "PRATO", "ZARA"}));
+}
+
+TEST_F(StartUp, MissingProvinceTableIsPassedOver)
+{
+    EXPECT_FALSE(App::repairProvinceTable());
+    EXPECT_FALSE(QFile::exists(path("Province.IRR")));
+}
