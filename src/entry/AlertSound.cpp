@@ -26,7 +26,6 @@ std::function<void()> &handler()
 QSoundEffect *effect()
 {
     static QSoundEffect *glass = [] {
-        initSoundResources();
         auto *e = new QSoundEffect(QCoreApplication::instance());
         e->setSource(QUrl(QStringLiteral("qrc:/sounds/glass.Wav")));
         return e;
@@ -36,6 +35,8 @@ QSoundEffect *effect()
 
 void playGlass()
 {
+    static const bool registered = (initSoundResources(), true);
+    Q_UNUSED(registered);
     if (!AlertSound::audioAvailable())
         return;
     QSoundEffect *glass = effect();

@@ -1,0 +1,176 @@
+#include "entry_fixture.h"
+
+#include "data/Bilancio.h"
+#include "data/SessionState.h"
+#include "entry/Risultato.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Opens the advice window over the fixture's balance window, modally as the
+// computations do, and reads it.
+RisultatoVisto mostra(EntryFixture &f)
+{
+    return conRisultato([&] {
+        Risultato risultato(&f.finestra());
+        risultato.Show(ShowModal);
+    });
+}
+
+struct Lampada
+{
+    const char *caso;
+    const char *risultato;
+    const char *lampada;
+    const char *messaggio;
+    QColor sfondo;
+    QColor testo;
+};
+
+const QColor kBianco(255, 255, 255);
+const QColor kRossoAttesa(192, 0, 0);
+
+const Lampada kLampade[] = {
+    { "Aspetta", "*   ASPETTA", "rosso", "     ASPETTA AD IRRIGARE ", kRossoAttesa, kBianco },
+    { "AspettaConBlanchiDavanti", "  *   ASPETTA", "rosso", "     ASPETTA AD IRRIGARE ",
+        kRossoAttesa, kBianco },
+    { "Irriga", "*** IRRIGA", "verde", "     PROCEDI AD IRRIGARE ", QColor(0, 111, 0), kBianco },
+    { "IrrigaConBlanchiDavanti", "   *** IRRIGA", "verde", "     PROCEDI AD IRRIGARE ",
+        QColor(0, 111, 0), kBianco },
+    { "Preparati", "**  PREPARATI", "giallo", "    PREPARATI AD IRRIGARE", QColor(252, 224, 127),
+        QColor(0, 128, 0) },
+    { "Vuoto", "", "giallo", "    PREPARATI AD IRRIGARE", QColor(252, 224, 127),
+        QColor(0, 128, 0) },
+    { "Rovinato", "IRRIGA", "giallo", "    PREPARATI AD IRRIGARE", QColor(252, 224, 127),
+        QColor(0, 128, 0) },
+};
+
+void PrintTo(const Lampada &c, std::ostream *os)
+{
+    *os << c.caso;
+}
+
+class RisultatoLampada : public ::testing::TestWithParam<Lampada>
+{
+};
+
+TEST_P(RisultatoLampada, LightsTheLampOfTheLastDaysAdvice)
+{
+    const Lampada &c = GetParam();
+    EntryFixture f;
+    RigaBilancio primo = EntryFixture::giorno(QDate(2025, 6, 9), -4);
+    primo.risultato = QStringLiteral("*** IRRIGA");
+    RigaBilancio ultimo = EntryFixture::giorno(QDate(2025, 6, 10), -8.5);
+    ultimo.risultato = QString::fromLatin1(c.risultato);
+    f.scriviBilancio({ primo, ultimo });
+
+    const RisultatoVisto v = mostra(f);
+    ASSERT_TRUE(v.aperto);
+    EXPECT_EQ(v.lampada, c.lampada);
+    EXPECT_EQ(v.messaggio, c.messaggio);
+    EXPECT_EQ(v.messaggio.size(), 25);
+    EXPECT_EQ(v.sfondoMessaggio, c.sfondo);
+    EXPECT_EQ(v.testoMessaggio, c.testo);
+    EXPECT_EQ(v.data, "10/06/2025");
+    EXPECT_EQ(v.deficit, "DEFICIT: -8.50");
+}
+
+INSTANTIATE_TEST_SUITE_P(Consigli, RisultatoLampada, ::testing::ValuesIn(kLampade),
+    [](const auto &info) { return std::string(info.param.caso); });
+
+struct Volume
+{
+    double volume;
+    double efficienza;
+    const char *mostrato;
+};
+
+void PrintTo(const Volume &c, std::ostream *os)
+{
+    *os << c.volume << " mm at " << c.efficienza << " %";
+}
+
+class RisultatoVolume : public ::testing::TestWithParam<Volume>
+{
+};
+
+TEST_P(RisultatoVolume, ShowsTheVolumeCorrectedForTheEfficiency)
+{
+    const Volume &c = GetParam();
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4) });
+    session().nVolumeIrriguo = c.volume;
+    session().nEfficienza = c.efficienza;
+
+    const RisultatoVisto v = mostra(f);
+    EXPECT_EQ(v.volume, QString("VOLUME IRRIGUO: ") + c.mostrato);
+}
+
+INSTANTIATE_TEST_SUITE_P(Efficienze, RisultatoVolume,
+    ::testing::Values(Volume { 30, 100, "30.00" }, Volume { 30, 80, "37.50" },
+        Volume { 20, 90, "22.22" },
+        // No efficiency set: the net volume, not a division by zero.
+        Volume { 20, 0, "20.00" }, Volume { 40, -5, "40.00" }),
+    [](const auto &info) {
+        return "Volume" + std::to_string(int(info.param.volume)) + "Eff"
+            + std::to_string(int(info.index));
+    });
+
+TEST(Risultato, ShowsAZeroDeficitWithTwoDecimals)
+{
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), 0) });
+    EXPECT_EQ(mostra(f).deficit, "DEFICIT: 0.00");
+}
+
+TEST(Risultato, EmptyBalanceShowsABlankDayAndTheYellowLamp)
+{
+    EntryFixture f;
+    const RisultatoVisto v = mostra(f);
+    ASSERT_TRUE(v.aperto);
+    EXPECT_EQ(v.data.trimmed(), "/  /");
+    EXPECT_EQ(v.deficit, "DEFICIT: 0.00");
+    EXPECT_EQ(v.lampada, "giallo");
+}
+
+TEST(Risultato, OpensOverTheBalanceWindowWithoutTitle)
+{
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4) });
+    const RisultatoVisto v = mostra(f);
+    EXPECT_EQ(v.owner, &f.finestra());
+    EXPECT_TRUE(v.titolo.isEmpty());
+}
+
+TEST(Risultato, OkClosesAndLeavesBalanceAndWindowServerAsTheyWere)
+{
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4),
+        EntryFixture::giorno(QDate(2025, 6, 10), -8) });
+    f.bilancio().goTop();
+    const auto prima = f.righe();
+
+    Risultato risultato(&f.finestra());
+    risultato.show();
+    auto *ok = risultato.findChild<QAbstractButton *>("PbOk");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->accessibleName(), "pbOK");
+    ok->click();
+
+    EXPECT_TRUE(risultato.isEnded());
+    EXPECT_FALSE(risultato.isVisible());
+    EXPECT_EQ(f.bilancio().recNo(), 1); // the window's own server was not moved
+    const auto dopo = f.righe();
+    ASSERT_EQ(dopo.size(), prima.size());
+    for (size_t i = 0; i < dopo.size(); ++i) {
+        EXPECT_EQ(dopo[i].data, prima[i].data);
+        EXPECT_EQ(dopo[i].deficit, prima[i].deficit);
+        EXPECT_EQ(dopo[i].risultato, prima[i].risultato);
+    }
+}
+
+} // namespace
