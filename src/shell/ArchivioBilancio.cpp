@@ -1,0 +1,93 @@
+#include "shell/ArchivioBilancio.h"
+
+#include "data/SessionState.h"
+#include "runtime/FileSpec.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace ArchivioBilancio {
+
+QString cartella()
+{
+    return SessionState::dataDirectory() + QStringLiteral("Bilanci");
+}
+
+QString percorsoProfilo(const QString &percorsoBilancio)
+{
+    if (percorsoBilancio.size() < 3)
+        return QString();
+    return percorsoBilancio.left(percorsoBilancio.size() - 3) + QStringLiteral("ute");
+}
+
+bool compatibile(const DBStructure &struttura)
+{
+    return struttura.size() >= 15 && struttura[14].length == 13;
+}
+
+bool esisteFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    return QFileInfo(resolveFilePath(path)).isFile();
+}
+
+bool stessoFile(const QString &a, const QString &b)
+{
+    const QString pa = QFileInfo(resolveFilePath(a)).absoluteFilePath();
+    const QString pb = QFileInfo(resolveFilePath(b)).absoluteFilePath();
+    return pa.compare(pb, Qt::CaseInsensitive) == 0;
+}
+
+QStringList fileDiLavoro(const SessionState &state)
+{
+    const QString dir = SessionState::dataDirectory();
+    QStringList files;
+    if (!state.cFileBilancio.isEmpty())
+        files << dir + state.cFileBilancio + QStringLiteral(".irr")
+              << dir + state.cFileBilancio + QStringLiteral(".ntx");
+    if (!state.cFileProfilo.isEmpty())
+        files << dir + state.cFileProfilo;
+    return files;
+}
+
+QString fileProvvisorio(const QString &target)
+{
+    const QString stem
+        = target + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid());
+    for (int n = 0;; ++n) {
+        const QString candidate
+            = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".tmp");
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+bool sostituisci(const QString &from, const QString &to, QString *error)
+{
+    // rename() replaces the target in one step, so a reader sees either the
+    // old file or the new one.
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("impossibile scrivere \"%1\": %2")
+                     .arg(to, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile::remove(from);
+    return false;
+}
+
+ErroriTabelle::ErroriTabelle()
+{
+    m_previous = DBServer::setErrorHook([this](const QString &message) { messaggi << message; });
+}
+
+ErroriTabelle::~ErroriTabelle()
+{
+    DBServer::setErrorHook(m_previous);
+}
+
+} // namespace ArchivioBilancio

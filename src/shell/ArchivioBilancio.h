@@ -1,0 +1,56 @@
+#pragma once
+
+#include "runtime/DBServer.h"
+
+#include <QString>
+#include <QStringList>
+
+class SessionState;
+
+// The archive pair of a balance: the balance copy (normally "<folder
+// Bilanci>/<name>.SAV") and its profile copy at the same path with the last
+// three characters replaced by "ute". Neither copy has an index.
+namespace ArchivioBilancio {
+// The folder where the archive dialogs start: data folder + "Bilanci".
+QString cartella();
+
+// The profile copy that pairs with a balance copy: the path without its last
+// three characters, then "ute" (characters are counted, the extension is not
+// looked for). Empty when the path is shorter than three characters.
+QString percorsoProfilo(const QString &percorsoBilancio);
+
+// An archived balance is taken as ours when its 15th field is 13 characters
+// long (the advice field); older layouts have fewer fields or a shorter one.
+bool compatibile(const DBStructure &struttura);
+
+// Whether a regular file is at path (the name matched without regard to case).
+bool esisteFile(const QString &path);
+// Whether two paths name the same file, letters compared without regard to
+// case as the program matches every file name.
+bool stessoFile(const QString &a, const QString &b);
+// The session's three work files (balance, its date index, profile), as full paths.
+QStringList fileDiLavoro(const SessionState &state);
+
+// A path beside target that no file uses, where target's new content is
+// written before it replaces target.
+QString fileProvvisorio(const QString &target);
+// Moves from over to (replacing it at once, never leaving it half written);
+// on failure *error says why.
+bool sostituisci(const QString &from, const QString &to, QString *error);
+
+// While alive, the table driver's failures are kept here instead of being
+// shown by its general error box, so the caller shows one message of its own.
+class ErroriTabelle
+{
+public:
+    ErroriTabelle();
+    ~ErroriTabelle();
+    ErroriTabelle(const ErroriTabelle &) = delete;
+    ErroriTabelle &operator=(const ErroriTabelle &) = delete;
+
+    QStringList messaggi;
+
+private:
+    DBServer::ErrorHook m_previous;
+};
+} // namespace ArchivioBilancio

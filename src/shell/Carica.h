@@ -1,0 +1,44 @@
+#pragma once
+
+#include "gui/DataDialog.h"
+
+class MainWindow;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Carica Bilancio Salvato": the user picks an archived balance with Sfoglia
+// and loads it with Esegui over the session's work files; the dialog then
+// closes and the balance window opens on the loaded balance. A refused choice
+// leaves the dialog open and nothing changed.
+class Carica : public DataDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Carica(MainWindow *owner);
+
+    // The path of the chosen archive (read-only for the user: it comes from
+    // the file dialog).
+    QString SleFileName() const;
+    void setSleFileName(const QString &path);
+
+    virtual void PbSfoglia();
+    virtual void PbEsegui();
+
+    // True while a load runs; the dialog cannot be closed meanwhile.
+    bool lCaricamentoInCorso = false;
+
+protected:
+    bool QueryClose() override;
+
+    MainWindow *m_owner;
+    QLineEdit *m_sleFileName;
+    QPushButton *m_pbSfoglia;
+    QPushButton *m_pbEsegui;
+    QLabel *m_ft1;
+    QLabel *m_ft2;
+
+private:
+    QString m_sleFileNameBuffer;
+};

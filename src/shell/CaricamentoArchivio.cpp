@@ -1,0 +1,205 @@
+#include "shell/CaricamentoArchivio.h"
+
+#include "data/ProfiloUtente.h"
+#include "data/Province.h"
+#include "data/SessionState.h"
+#include "data/Tem.h"
+#include "runtime/DBServer.h"
+#include "runtime/FileSpec.h"
+#include "shell/ArchivioBilancio.h"
+#include "shell/SessionStart.h"
+#include "shell/WorkFiles.h"
+
+#include <QFile>
+
+using namespace ArchivioBilancio;
+
+namespace CaricamentoArchivio {
+namespace {
+
+    QString motivo(const DBServer &table, const ErroriTabelle &errori)
+    {
+        if (!table.status().isEmpty())
+            return table.status();
+        return errori.messaggi.isEmpty() ? QString() : errori.messaggi.last();
+    }
+
+    // Whether the province table has a record named exactly provincia.
+    bool provinciaEsiste(const QString &provincia, QString *errore)
+    {
+        ErroriTabelle errori;
+        Province province;
+        if (!province.isOpen()) {
+            *errore = QStringLiteral("La tabella delle province non si può leggere.\n%1")
+                          .arg(motivo(province, errori));
+            return false;
+        }
+        const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
+        if (province.order() > 0)
+            return province.seek(chiave) && province.Nome().toString() == chiave;
+        // Without its name index the table is read through.
+        for (province.goTop(); !province.eof(); province.skip(1)) {
+            if (province.Nome().toString() == chiave)
+                return true;
+        }
+        return false;
+    }
+
+    QString leggiProfilo(Piano &piano)
+    {
+        ErroriTabelle errori;
+        DBServer profilo(piano.profilo, false);
+        if (!profilo.isOpen())
+            return QStringLiteral("Il profilo del bilancio non si può leggere:\n%1")
+                .arg(motivo(profilo, errori));
+        if (profilo.fieldCount() < ProfiloUtente::EFF)
+            return QStringLiteral("Il file \"%1\" non è il profilo di un bilancio.")
+                .arg(piano.profilo);
+        profilo.goTop();
+        piano.valori.utente = profilo.fieldGet(ProfiloUtente::UTENTE).toString();
+        piano.valori.bietola = profilo.fieldGet(ProfiloUtente::BIETOLA).toString();
+        piano.valori.rotolone = profilo.fieldGet(ProfiloUtente::ROTOLONE).toString();
+        piano.valori.vi = profilo.fieldGet(ProfiloUtente::VI).toDouble();
+        piano.valori.eff = profilo.fieldGet(ProfiloUtente::EFF).toDouble();
+        profilo.close();
+        piano.provincia = piano.valori.utente.trimmed();
+        return QString();
+    }
+
+    // Copies the table at source to a new file beside target; the new file's
+    // path, or empty with *errore set.
+    QString copiaAccanto(const QString &source, const QString &target, QString *errore)
+    {
+        ErroriTabelle errori;
+        DBServer table(source, false);
+        const QString provvisorio = fileProvvisorio(target);
+        if (table.isOpen() && table.copyDB(provvisorio))
+            return provvisorio;
+        *errore = motivo(table, errori);
+        QFile::remove(provvisorio);
+        return QString();
+    }
+
+    void applicaProfilo(const Profilo &valori, const QString &provincia, SessionState &state)
+    {
+        state.cProvincia = provincia;
+        // A bare name: tables named without a folder are found in the data folder.
+        state.cFileTem = provincia + QStringLiteral(".TEM");
+        state.nEfficienza = valori.eff;
+        state.nVolumeIrriguo = valori.vi;
+        if (valori.bietola == QLatin1String("P"))
+            state.nPrimaverile = 1;
+        else if (valori.bietola == QLatin1String("A"))
+            state.nPrimaverile = 0;
+        if (valori.rotolone.size() == 1) {
+            const QString impianto = SessionStart::impiantoName(valori.rotolone.at(0));
+            if (!impianto.isEmpty()) {
+                state.cImpianto = impianto;
+                state.lRotolone = valori.rotolone == QLatin1String("r");
+            }
+        }
+    }
+
+    // A session whose profile was made with the defaults works with them.
+    void applicaProfiloPredefinito(SessionState &state)
+    {
+        state.nVolumeIrriguo = ProfiloUtente::defaultVi;
+        state.nEfficienza = ProfiloUtente::defaultEff;
+        state.cImpianto = SessionStart::impiantoName(ProfiloUtente::defaultRotolone.at(0));
+        state.lRotolone = false;
+    }
+
+} // namespace
+
+QString verifica(const QString &percorso, Piano &piano)
+{
+    piano = Piano();
+    piano.percorso = percorso;
+    if (!esisteFile(percorso))
+        return kFileNonValido;
+    piano.bilancio = resolveFilePath(percorso);
+
+    {
+        ErroriTabelle errori;
+        DBServer archivio(piano.bilancio, false);
+        if (!archivio.isOpen())
+            return QStringLiteral("Il file scelto non è un bilancio leggibile:\n%1")
+                .arg(motivo(archivio, errori));
+        if (!compatibile(archivio.dbStruct()))
+            return kNonCompatibile;
+    }
+
+    const QString profilo = percorsoProfilo(percorso);
+    if (!esisteFile(profilo))
+        return QString();
+    piano.profilo = resolveFilePath(profilo);
+    const QString errore = leggiProfilo(piano);
+    if (!errore.isEmpty())
+        return errore;
+
+    QString erroreProvince;
+    if (!provinciaEsiste(piano.provincia, &erroreProvince))
+        return erroreProvince.isEmpty() ? kProvinciaSconosciuta : erroreProvince;
+    if (Tem::existingFile(piano.provincia).isEmpty())
+        return QStringLiteral("Manca la tabella delle temperature della provincia %1 (%1.TEM).")
+            .arg(piano.provincia);
+    return QString();
+}
+
+QString carica(const Piano &piano, SessionState &state)
+{
+    const QString dir = SessionState::dataDirectory();
+    const bool conProfilo = !piano.profilo.isEmpty();
+
+    if (conProfilo && !SessionStart::rebuildTemperatureIndex(piano.provincia))
+        return QStringLiteral("L'indice della tabella delle temperature di %1 non si può "
+                              "ricostruire.")
+            .arg(piano.provincia);
+
+    // Both copies are written aside first: a failure leaves the work files alone.
+    QString errore;
+    const QString bilancio
+        = copiaAccanto(piano.bilancio, dir + QStringLiteral("Carica.irr"), &errore);
+    if (bilancio.isEmpty())
+        return QStringLiteral("Il bilancio non si può copiare:\n%1").arg(errore);
+    QString profilo;
+    if (conProfilo) {
+        profilo = copiaAccanto(piano.profilo, dir + QStringLiteral("Carica.ute"), &errore);
+        if (profilo.isEmpty()) {
+            QFile::remove(bilancio);
+            return QStringLiteral("Il profilo del bilancio non si può copiare:\n%1").arg(errore);
+        }
+    }
+
+    const SessionState prima = state;
+    if (!state.lInizializzato) {
+        // Named as for a new session, with a default profile in case the
+        // archive brings none.
+        SessionStart::prepareNewSession(state);
+        state.lInizializzato = true;
+    }
+    const bool nuovaSessione = !prima.lInizializzato;
+
+    if (!sostituisci(bilancio, resolveFilePath(dir + state.cFileBilancio + QStringLiteral(".irr")),
+            &errore)) {
+        QFile::remove(profilo);
+        if (nuovaSessione) {
+            WorkFiles::eraseRegularFile(dir + state.cFileProfilo);
+            state = prima;
+        }
+        return QStringLiteral("Il bilancio non si può copiare:\n%1").arg(errore);
+    }
+
+    if (conProfilo) {
+        if (!sostituisci(profilo, resolveFilePath(dir + state.cFileProfilo), &errore))
+            return QStringLiteral("Il bilancio è stato caricato ma il suo profilo no:\n%1")
+                .arg(errore);
+        applicaProfilo(piano.valori, piano.provincia, state);
+    } else if (nuovaSessione) {
+        applicaProfiloPredefinito(state);
+    }
+    state.cBilancioSalvato = piano.percorso.trimmed();
+    return QString();
+}
+
+} // namespace CaricamentoArchivio

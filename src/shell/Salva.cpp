@@ -1,0 +1,50 @@
+#include "shell/Salva.h"
+
+#include "data/SessionState.h"
+#include "gui/MessageBoxes.h"
+#include "shell/ArchivioBilancio.h"
+#include "shell/SalvataggioArchivio.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+Salva::Salva(MainWindow *owner, const QDate &today)
+    : Carica(owner)
+    , m_today(today.isValid() ? today : QDate::currentDate())
+{
+    PostInit();
+}
+
+void Salva::PostInit()
+{
+    setWindowTitle(QStringLiteral("Salva"));
+    m_pbEsegui->setToolTip(QStringLiteral("Salva"));
+    m_pbEsegui->setAccessibleName(QStringLiteral("Esegui"));
+    m_pbEsegui->setEnabled(true);
+    cDataOggi = SalvataggioArchivio::dataOggi(m_today);
+    setSleFileName(SalvataggioArchivio::percorsoProposto(session(), m_today));
+    m_ft2->show();
+    m_ft1->show();
+}
+
+void Salva::PbSfoglia()
+{
+    setSleFileName(SaveAsDialog(this, SalvataggioArchivio::nomeProposto(session(), m_today),
+        QStringLiteral("Sfoglia"), ArchivioBilancio::cartella(),
+        QStringLiteral("File dei Bilanci (*.SAV)")));
+}
+
+void Salva::PbEsegui()
+{
+    using namespace SalvataggioArchivio;
+    const QString nome = SleFileName();
+    const QString rifiuto = verificaNome(nome, session());
+    if (!rifiuto.isEmpty()) {
+        ErrorBox(this, rifiuto);
+    } else if (!ArchivioBilancio::esisteFile(nome) || YesNoBox(this, kFileEsiste, kSostituirlo)) {
+        const QString errore = salva(nome, session());
+        if (!errore.isEmpty())
+            ErrorBox(this, errore);
+    }
+    EndWindow();
+}

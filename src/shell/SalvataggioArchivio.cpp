@@ -1,0 +1,121 @@
+#include "shell/SalvataggioArchivio.h"
+
+#include "data/SessionState.h"
+#include "runtime/DBServer.h"
+#include "runtime/FileSpec.h"
+#include "runtime/RuntimeSettings.h"
+#include "shell/ArchivioBilancio.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace ArchivioBilancio;
+
+namespace SalvataggioArchivio {
+namespace {
+    const QString kPredefinito = QStringLiteral("Predefinito");
+
+    QString motivo(const DBServer &table, const ErroriTabelle &errori)
+    {
+        if (!table.status().isEmpty())
+            return table.status();
+        return errori.messaggi.isEmpty() ? QString() : errori.messaggi.last();
+    }
+
+    // Copies a work table to a new file beside target; its path, or empty with
+    // *errore set. The balance is read exclusively so that nobody changes it
+    // halfway through the copy.
+    QString copiaAccanto(const QString &source, bool shared, const QString &target, QString *errore)
+    {
+        ErroriTabelle errori;
+        DBServer table(source, shared);
+        const QString provvisorio = fileProvvisorio(target);
+        if (table.isOpen() && table.copyDB(provvisorio))
+            return provvisorio;
+        *errore = motivo(table, errori);
+        QFile::remove(provvisorio);
+        return QString();
+    }
+} // namespace
+
+QString dataOggi(const QDate &today)
+{
+    const QString text = DToC(today); // dd/mm/yyyy
+    return text.mid(0, 2) + QLatin1Char('-') + text.mid(3, 2) + QLatin1Char('-') + text.mid(6, 4);
+}
+
+QString nomeProposto(const SessionState &state, const QDate &today)
+{
+    if (state.cBilancioSalvato != kPredefinito)
+        return state.cBilancioSalvato;
+    return state.cProvincia.trimmed() + QLatin1Char(' ') + dataOggi(today) + QStringLiteral(".SAV");
+}
+
+QString percorsoProposto(const SessionState &state, const QDate &today)
+{
+    if (state.cBilancioSalvato != kPredefinito)
+        return state.cBilancioSalvato;
+    return cartella() + QLatin1Char('/') + nomeProposto(state, today);
+}
+
+QString verificaNome(const QString &name, const SessionState &state)
+{
+    if (name.isEmpty())
+        return kNomeMancante;
+    if (name.contains(QStringLiteral(" .")))
+        return kNomeNonCorretto;
+
+    const QFileInfo bilancio(resolveFilePath(name));
+    if (bilancio.isDir())
+        return kNomeNonCorretto + QStringLiteral("\n\"%1\" è una cartella.").arg(name);
+    const QString profilo = percorsoProfilo(name);
+    if (profilo.isEmpty() || stessoFile(profilo, name))
+        return kNomeNonCorretto
+            + QStringLiteral("\nIl profilo del bilancio prenderebbe il posto del bilancio stesso: "
+                             "usare l'estensione .SAV.");
+    if (QFileInfo(resolveFilePath(profilo)).absolutePath() != bilancio.absolutePath())
+        return kNomeNonCorretto
+            + QStringLiteral("\nIl nome è troppo corto: il profilo del bilancio non starebbe "
+                             "nella stessa cartella.");
+    for (const QString &lavoro : fileDiLavoro(state)) {
+        if (stessoFile(name, lavoro) || stessoFile(profilo, lavoro))
+            return kNomeNonCorretto
+                + QStringLiteral("\n\"%1\" è un file di lavoro della sessione corrente.")
+                      .arg(QFileInfo(lavoro).fileName());
+    }
+    return QString();
+}
+
+QString salva(const QString &name, SessionState &state)
+{
+    if (state.cFileBilancio.isEmpty() || state.cFileProfilo.isEmpty())
+        return QStringLiteral("Non c'è un bilancio da salvare: iniziarne uno con Ricomincia o "
+                              "caricarne uno salvato.");
+    const QString dir = SessionState::dataDirectory();
+    const QString bilancio = resolveFilePath(name);
+    const QString profilo = resolveFilePath(percorsoProfilo(name));
+
+    QString errore;
+    const QString nuovoBilancio
+        = copiaAccanto(resolveFilePath(dir + state.cFileBilancio + QStringLiteral(".irr")), false,
+            bilancio, &errore);
+    if (nuovoBilancio.isEmpty())
+        return QStringLiteral("Il bilancio non è stato salvato:\n%1").arg(errore);
+    const QString nuovoProfilo
+        = copiaAccanto(resolveFilePath(dir + state.cFileProfilo), true, profilo, &errore);
+    if (nuovoProfilo.isEmpty()) {
+        QFile::remove(nuovoBilancio);
+        return QStringLiteral("Il bilancio non è stato salvato: il profilo non si può copiare:\n%1")
+            .arg(errore);
+    }
+
+    if (!sostituisci(nuovoBilancio, bilancio, &errore)) {
+        QFile::remove(nuovoProfilo);
+        return QStringLiteral("Il bilancio non è stato salvato:\n%1").arg(errore);
+    }
+    if (!sostituisci(nuovoProfilo, profilo, &errore))
+        return QStringLiteral("Il bilancio è stato salvato ma il suo profilo no:\n%1").arg(errore);
+    state.cBilancioSalvato = name.trimmed();
+    return QString();
+}
+} // namespace SalvataggioArchivio

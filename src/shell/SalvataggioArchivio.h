@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class SessionState;
+
+// Saving the session's work balance and profile as an archive pair, apart
+// from the dialog that chooses the name.
+namespace SalvataggioArchivio {
+inline const QString kNomeMancante = QStringLiteral("Nome Mancante!!");
+inline const QString kNomeNonCorretto = QStringLiteral("Nome File non corretto !!");
+inline const QString kFileEsiste = QStringLiteral("Attenzione il file esiste già !!");
+inline const QString kSostituirlo = QStringLiteral(" Sostituirlo ? ");
+
+// A day as the archive names carry it: "08-12-2026".
+QString dataOggi(const QDate &today);
+// The name the file dialog proposes: the last archive of the session, else
+// the trimmed province, a blank, the day and ".SAV" (no folder).
+QString nomeProposto(const SessionState &state, const QDate &today);
+// The path the save dialog opens with: the last archive of the session, else
+// the proposed name in the folder "Bilanci" of the data folder.
+QString percorsoProposto(const SessionState &state, const QDate &today);
+
+// Why name cannot be saved to; empty when it can. Besides an empty name and
+// a blank before a dot, it refuses a name whose profile copy would be the
+// balance copy itself, a work file of the session, or lie outside the
+// balance copy's folder.
+QString verificaNome(const QString &name, const SessionState &state);
+
+// Writes the work balance and the work profile as the pair at name (both
+// written aside first, then put in place) and records name as the session's
+// archive only when both are in place. Returns the failure to show, empty on
+// success.
+QString salva(const QString &name, SessionState &state);
+} // namespace SalvataggioArchivio
