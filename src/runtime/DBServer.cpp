@@ -108,7 +108,7 @@ bool DBServer::goTop()
         return false;
     d->writeBack();
     notify(NotifyIntentToMove);
-    d->table->dropReadAhead();
+    d->table->refresh();
     const NtxOrder *o = d->activeOrder();
     const int p = d->visibleFrom(o, 0, 1);
     if (p < d->count()) {
@@ -128,7 +128,7 @@ bool DBServer::goBottom()
         return false;
     d->writeBack();
     notify(NotifyIntentToMove);
-    d->table->dropReadAhead();
+    d->table->refresh();
     const NtxOrder *o = d->activeOrder();
     const int p = d->visibleFrom(o, d->count() - 1, -1);
     if (p >= 0) {
@@ -395,135 +395,6 @@ bool DBServer::pack()
 bool DBServer::zap()
 {
     return d->rewrite(true);
-}
-
-bool DBServer::createIndex(const QString &indexFile, const QString &keyExpression)
-{
-    if (!d->ready())
-        return false;
-    d->writeBack();
-    const int field = NtxOrder::fieldOfExpression(keyExpression, d->layout());
-    if (field < 0)
-        return d->refuse(QStringLiteral("Chiave \"%1\" non valida per la tabella \"%2\".")
-                             .arg(keyExpression, d->table->path()));
-    const QString path = d->indexPath(indexFile);
-    // Like every NTX driver, a new index closes the others of this server.
-    d->releaseOrders();
-    auto order = std::make_shared<NtxOrder>(path, keyExpression.trimmed(), field,
-        d->layout().fields[size_t(field)], d->layout().offsets[size_t(field)]);
-    QString why;
-    if (!d->table->build(*order) || !order->write(why))
-        return d->refuse(QStringLiteral("Impossibile creare l'indice \"%1\": %2")
-                             .arg(path, why.isEmpty() ? d->table->lastError() : why));
-    if (auto previous = d->table->order(path)) {
-        // Servers that had the old file open follow the rebuilt one.
-        *previous = *order;
-        order = previous;
-    } else {
-        d->table->addOrder(order);
-    }
-    d->orders.push_back(order);
-    d->active = 1;
-    goTop();
-    return true;
-}
-
-bool DBServer::setIndex(const QString &indexFile)
-{
-    if (!d->ready())
-        return false;
-    d->writeBack();
-    const QString path = d->indexPath(indexFile);
-    for (size_t i = 0; i < d->orders.size(); ++i) {
-        if (d->orders[i]->filePath() == path)
-            return true;
-    }
-    auto order = d->table->order(path);
-    if (!order) {
-        if (!QFileInfo(path).isFile())
-            return d->refuse(QStringLiteral("L'indice \"%1\" non esiste.").arg(path));
-        QString expression, why;
-        if (!NtxOrder::readExpression(path, expression, why))
-            return d->refuse(QStringLiteral("Impossibile aprire l'indice: %1").arg(why));
-        const int field = NtxOrder::fieldOfExpression(expression, d->layout());
-        if (field < 0)
-            return d->refuse(QStringLiteral("L'indice \"%1\" ha una chiave non valida (\"%2\").")
-                                 .arg(path, expression));
-        order = std::make_shared<NtxOrder>(path, expression, field,
-            d->layout().fields[size_t(field)], d->layout().offsets[size_t(field)]);
-        // The order is rebuilt from the records, so a stale file cannot mislead.
-        if (!d->table->build(*order))
-            return d->refuse(d->table->lastError());
-        order->markClean(); // rewritten at the first change, not by merely reading
-        d->table->addOrder(order);
-    }
-    d->orders.push_back(order);
-    if (d->active == 0)
-        d->active = 1;
-    goTop();
-    return true;
-}
-
-bool DBServer::setOrder(int number)
-{
-    if (!d->ready() || number < 0 || number > int(d->orders.size()))
-        return false;
-    d->writeBack();
-    d->active = number;
-    return true;
-}
-
-int DBServer::order() const
-{
-    return d->ready() ? d->active : 0;
-}
-int DBServer::orderCount() const
-{
-    return d->ready() ? int(d->orders.size()) : 0;
-}
-
-void DBServer::clearOrders()
-{
-    if (!d->ready())
-        return;
-    d->writeBack();
-    d->releaseOrders();
-}
-
-bool DBServer::seek(const QVariant &key, bool softSeek)
-{
-    if (!d->ready())
-        return false;
-    d->writeBack();
-    notify(NotifyIntentToMove);
-    d->found = false;
-    NtxOrder *o = d->activeOrder();
-    if (!o) {
-        d->phantom();
-        return d->refuse(
-            QStringLiteral("Ricerca in \"%1\" senza indice attivo.").arg(d->table->path()));
-    }
-    bool partial = false;
-    const std::string k = o->keyOfValue(key, &partial);
-    const int n = d->count();
-    int p = o->lowerBound(k);
-    p = d->visibleFrom(o, p, 1);
-    if (p < n && o->keyStartsWith(p, k)) {
-        d->found = true;
-        d->load(o->recordAt(p));
-    } else if (softSeek && p < n) {
-        d->load(o->recordAt(p));
-    } else {
-        d->phantom();
-    }
-    d->bof = false;
-    notify(NotifyRecordChange);
-    return d->found;
-}
-
-bool DBServer::found() const
-{
-    return d->ready() && d->found;
 }
 
 void DBServer::suspendNotification()

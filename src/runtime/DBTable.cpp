@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -423,6 +424,40 @@ bool DBTable::pack(bool zapAll, TableClient *requester)
     }
     tellOthers(requester, 0);
     return ok;
+}
+
+void DBTable::refresh()
+{
+    m_cacheCount = 0;
+    if (m_exclusive || m_pendingCount > 0 || m_modified || m_fd < 0)
+        return;
+    char head[8];
+    struct stat st
+    {
+    };
+    if (!preadAll(m_fd, head, 8, 0) || ::fstat(m_fd, &st) != 0)
+        return;
+    const quint32 count = qFromLittleEndian<quint32>(head + 4);
+    const qint64 room = (qint64(st.st_size) - m_layout.headerLength) / m_layout.recordLength;
+    const int now = int(qMin<qint64>(count, qMax<qint64>(room, 0)));
+    if (now <= m_diskCount)
+        return; // records only grow under a shared lock: packing needs the file alone
+    const int before = m_diskCount;
+    m_diskCount = now;
+    std::memcpy(m_header.data(), head, 8);
+    QByteArray rec(m_layout.recordLength, ' ');
+    for (auto &weak : m_orders) {
+        auto o = weak.lock();
+        if (!o)
+            continue;
+        const bool wasDirty = o->isDirty();
+        for (int r = before + 1; r <= now; ++r) {
+            if (read(r, rec.data()))
+                o->update(r, rec.constData());
+        }
+        if (!wasDirty)
+            o->markClean(); // the program that appended keeps the file
+    }
 }
 
 std::shared_ptr<NtxOrder> DBTable::order(const QString &filePath) const

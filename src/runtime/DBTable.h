@@ -56,8 +56,9 @@ public:
     int append(const char *record, TableClient *writer);
     // Puts buffered records, the header's count and date and changed orders on disk.
     bool flush();
-    // Forgets what was read ahead, so moves see other programs' writes.
-    void dropReadAhead() { m_cacheCount = 0; }
+    // Forgets what was read ahead and picks up records other programs sharing
+    // the file have appended, so a move to either end sees their writes.
+    void refresh();
 
     // Removes the records marked deleted (all of them with zap); refused
     // while another client or process has the file open.

@@ -209,3 +209,26 @@ TEST_F(SharingTest, ReadOnlyServerRefusesChanges)
     EXPECT_EQ(errors.size(), 4);
     EXPECT_EQ(db.recCount(), 3);
 }
+
+TEST_F(SharingTest, RecordsAppendedByAnotherProgramAppearAtTheNextMoveToAnEnd)
+{
+    DBServer db(path);
+    ASSERT_EQ(db.recCount(), 3);
+    // Another program appends a record and updates the header's count.
+    const char *script = "import struct,sys\n"
+                         "f=open(sys.argv[1],'r+b')\n"
+                         "h=f.read(32)\n"
+                         "n,hl,rl=struct.unpack('<IHH',h[4:12])\n"
+                         "f.seek(hl+n*rl)\n"
+                         "f.write(b'  9 12.5\\x1a')\n"
+                         "f.seek(4)\n"
+                         "f.write(struct.pack('<I',n+1))\n";
+    QProcess python;
+    python.start(DbfTest::systemPython(), { "-c", script, path });
+    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    db.goBottom();
+    EXPECT_EQ(db.recCount(), 4);
+    EXPECT_DOUBLE_EQ(db.fieldGet("NPROG").toDouble(), 9.0);
+    EXPECT_DOUBLE_EQ(db.fieldGet("PREC").toDouble(), 12.5);
+}
