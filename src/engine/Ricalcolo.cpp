@@ -1,0 +1,332 @@
+#include "engine/Ricalcolo.h"
+
+#include "data/Bilancio.h"
+#include "data/SessionState.h"
+#include "engine/Calendario.h"
+#include "engine/CatenaFormule.h"
+#include "engine/Consiglio.h"
+#include "engine/Falda.h"
+#include "engine/IndiceBilancio.h"
+#include "engine/RegolaDeficit.h"
+#include "engine/TemperatureProvincia.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <optional>
+
+namespace {
+
+EsitoCalcolo rifiuto(const QString &messaggio)
+{
+    EsitoCalcolo esito;
+    esito.stato = EsitoCalcolo::Rifiutato;
+    esito.messaggio = messaggio;
+    return esito;
+}
+
+// The form's checks, in their order; empty when all pass. Typed temperatures
+// have the same bounds as in the entry dialog, so a day it accepted can
+// always be corrected.
+QString controllaValori(const InserimentoGiorno &in)
+{
+    if (in.temperatureManuali
+        && (in.minima < -10 || in.minima > 50 || in.massima < -10 || in.massima > 50
+            || in.massima < in.minima))
+        return QStringLiteral("TEMPERATURE ERRATE!!!");
+    if (in.prec < 0 || in.prec > 200)
+        return QStringLiteral("LIVELLO PRECIPITAZIONI ERRATO!!!");
+    if (in.irri < 0 || in.irri > 100)
+        return QStringLiteral("LIVELLO IRRIGAZIONI ERRATO!!!");
+    if (in.kcManuale && (in.kc < 0 || in.kc > 1.5))
+        return QStringLiteral("COEFFICIENTE COLTURALE ERRATO!!!");
+    return QString();
+}
+
+// The balance's notifications are held for the whole run; at its end the
+// server goes to its last record and the browser gets one refresh.
+class NotificheSospese
+{
+public:
+    explicit NotificheSospese(Bilancio &bilancio)
+        : m_bilancio(bilancio)
+    {
+        m_bilancio.suspendNotification();
+    }
+    ~NotificheSospese()
+    {
+        m_bilancio.goBottom();
+        m_bilancio.resetNotification();
+        m_bilancio.notify(NotifyFileChange);
+    }
+    NotificheSospese(const NotificheSospese &) = delete;
+    NotificheSospese &operator=(const NotificheSospese &) = delete;
+
+private:
+    Bilancio &m_bilancio;
+};
+
+// The fields a rewrite changes, as they stood, so that a value the table
+// refuses leaves the record whole rather than half rewritten.
+struct CopiaRecord
+{
+    QVariant campi[12];
+    static constexpr const char *nomi[12] = { "MAX", "MIN", "ET0", "ET0CD", "KC", "ETC", "PDF",
+        "ETF", "PREC", "IRRI", "DEFICIT", "RISULTATO" };
+
+    explicit CopiaRecord(const Bilancio &b)
+    {
+        for (int i = 0; i < 12; ++i)
+            campi[i] = b.fieldGet(QLatin1String(nomi[i]));
+    }
+    void ripristina(Bilancio &b) const
+    {
+        for (int i = 0; i < 12; ++i)
+            b.fieldPut(QLatin1String(nomi[i]), campi[i]);
+    }
+};
+
+// One run after the inputs have been accepted.
+class Esecuzione
+{
+public:
+    Esecuzione(Bilancio &bilancio, SessionState &stato, const ModificaGiorno &modifica,
+        const CatenaFormule &catena, TemperatureProvincia &tem)
+        : m_b(bilancio)
+        , m_stato(stato)
+        , m_in(modifica.giorno)
+        , m_modifica(modifica)
+        , m_catena(catena)
+        , m_tem(tem)
+    {
+    }
+
+    EsitoCalcolo esegui()
+    {
+        if (m_in.azzera)
+            m_finestra = guardaIndietro(m_in.data, m_stato.cFileBilancio);
+        if (!giornoModificato())
+            return m_esito;
+        for (m_b.skip(1); !m_b.eof(); m_b.skip(1)) {
+            if (!giornoSuccessivo())
+                return m_esito;
+        }
+        m_esito.stato = EsitoCalcolo::Eseguito;
+        return m_esito;
+    }
+
+private:
+    double volumeDelGiorno(const QDate &giorno)
+    {
+        m_stato.nVolumeIrriguo
+            = Consiglio::volumeDelGiorno(giorno, m_stato.lRotolone, m_stato.nVolumeIrriguo);
+        return m_stato.nVolumeIrriguo;
+    }
+
+    // The deficit of the record before the current one; none for the first
+    // record of the balance. The server comes back onto the current record.
+    std::optional<double> deficitPrecedente()
+    {
+        const int corrente = m_b.recNo();
+        m_b.skip(-1);
+        std::optional<double> precedente;
+        if (!m_b.bof() && m_b.recNo() != corrente)
+            precedente = m_b.Deficit().toDouble();
+        m_b.goTo(corrente);
+        return precedente;
+    }
+
+    // The deficit after the reset rules; opens the zero days the day sets,
+    // wrapped by the length of that day's own year.
+    double deficit(const QDate &giorno, int nprog, std::optional<double> precedente, double etf,
+        double prec, double irri, double volume)
+    {
+        const Deficit d
+            = regolaDeficit(m_in.azzera, precedente, etf, prec, irri, m_finestra.contiene(nprog));
+        double valore = d.valore;
+        if (m_in.azzera) {
+            if (d.apreFinestra)
+                m_finestra.apriDopo(nprog, Calendario::lunghezzaAnno(giorno));
+            if (SommaPiogge(giorno, volume, m_stato.cFileBilancio))
+                valore = 0.0;
+        }
+        return valore;
+    }
+
+    bool giornoModificato()
+    {
+        const QDate giorno = m_in.data;
+        const double volume = volumeDelGiorno(giorno);
+        IngressoGiorno g;
+        g.nprog = m_b.Nprog().toInt();
+        g.ra = m_b.Ra().toDouble();
+        g.prec = m_in.prec;
+        g.irri = m_in.irri;
+        g.profondita = Falda::profondita(m_in.pdf);
+        if (m_in.temperatureManuali) {
+            g.massima = m_in.massima;
+            g.minima = m_in.minima;
+        } else {
+            m_tem.cerca(giorno);
+            g.massima = m_tem.massima();
+            g.minima = m_tem.minima();
+        }
+        if (m_in.kcManuale)
+            g.kcManuale = m_in.kc;
+        m_profondita = g.profondita;
+
+        const EsitoCatena catena = m_catena.calcola(g);
+        if (!catena.ok())
+            return interrompi(giorno, catena.descrizione());
+        const ValoriGiorno &v = catena.valori;
+
+        const double e
+            = deficit(giorno, g.nprog, deficitPrecedente(), v.etf, g.prec, g.irri, volume);
+        const CopiaRecord copia(m_b);
+        const bool scritto = m_b.Max(g.massima) && m_b.Min(g.minima) && m_b.Et0(Round(v.et0, 2))
+            && m_b.Et0cd(Round(v.et0cd, 2)) && m_b.Kc(Round(v.kc, 2)) && m_b.Etc(Round(v.etc, 2))
+            && m_b.Pdf(Falda::testo(g.profondita)) && m_b.Etf(Round(v.etf, 2)) && m_b.Prec(g.prec)
+            && m_b.Irri(g.irri) && m_b.Deficit(Round(e, 2))
+            && m_b.Risultato(Consiglio::perDeficit(e, volume));
+        if (!scritto)
+            return rifiutatoDallaTabella(giorno, copia);
+        ++m_esito.giorniScritti;
+        // The first later day starts from this day's deficit as computed.
+        m_precedente = e;
+        return true;
+    }
+
+    bool giornoSuccessivo()
+    {
+        const QDate giorno = m_b.Data().toDate();
+        const int nprog = m_b.Nprog().toInt();
+        const double volume = volumeDelGiorno(giorno);
+        const double et0cd = m_b.Et0cd().toDouble();
+        const double prec = m_b.Prec().toDouble();
+        const double irri = m_b.Irri().toDouble();
+        const CopiaRecord copia(m_b);
+
+        double kc = 0.0;
+        bool scriviKc = true;
+        if (m_in.kcManuale) {
+            if (m_modifica.kcSuccessivi) {
+                kc = m_in.kc;
+            } else {
+                kc = m_b.Kc().toDouble();
+                scriviKc = false;
+            }
+        } else {
+            const ExpressionResult r = m_catena.kcAutomatico(nprog);
+            if (!r.ok())
+                return interrompi(
+                    giorno, descrizione(FormulaKcAutunnale + m_catena.primaverile(), r));
+            kc = r.value;
+        }
+        const double kcScritto = scriviKc ? Round(kc, 2) : kc;
+
+        const ExpressionResult etc = m_catena.etc(et0cd, kc);
+        if (!etc.ok())
+            return interrompi(giorno, descrizione(FormulaEtc, etc));
+
+        const int profondita
+            = m_modifica.pdfSuccessivi ? m_profondita : Falda::profondita(m_b.Pdf().toString());
+        // The water-table threshold looks at the Kc as the record keeps it.
+        const ExpressionResult etf = m_catena.etf(etc.value, kcScritto, profondita);
+        if (!etf.ok())
+            return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
+
+        const double d
+            = Round(deficit(giorno, nprog, m_precedente, etf.value, prec, irri, volume), 2);
+        bool scritto = (!scriviKc || m_b.Kc(kcScritto)) && m_b.Etc(Round(etc.value, 2));
+        if (scritto && m_modifica.pdfSuccessivi)
+            scritto = m_b.Pdf(Falda::testo(profondita));
+        scritto = scritto && m_b.Etf(Round(etf.value, 2)) && m_b.Deficit(d)
+            && m_b.Risultato(Consiglio::perDeficit(d, volume));
+        if (!scritto)
+            return rifiutatoDallaTabella(giorno, copia);
+        ++m_esito.giorniScritti;
+        m_precedente = d;
+        return true;
+    }
+
+    static QString descrizione(int riga, const ExpressionResult &r)
+    {
+        EsitoCatena e;
+        e.riga = riga;
+        e.errore = r.error;
+        return e.descrizione();
+    }
+
+    bool rifiutatoDallaTabella(const QDate &giorno, const CopiaRecord &copia)
+    {
+        const QString motivo = m_b.status();
+        copia.ripristina(m_b);
+        return interrompi(
+            giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
+    }
+
+    bool interrompi(const QDate &giorno, const QString &motivo)
+    {
+        m_esito.stato = EsitoCalcolo::Interrotto;
+        m_esito.giornoInterrotto = giorno;
+        m_esito.messaggio = QStringLiteral("Ricalcolo interrotto al giorno %1: %2. I giorni "
+                                           "precedenti restano ricalcolati, quelli dal %1 in "
+                                           "poi restano come erano.")
+                                .arg(DToC(giorno), motivo);
+        return false;
+    }
+
+    Bilancio &m_b;
+    SessionState &m_stato;
+    const InserimentoGiorno &m_in;
+    const ModificaGiorno &m_modifica;
+    const CatenaFormule &m_catena;
+    TemperatureProvincia &m_tem;
+    FinestraZero m_finestra;
+    EsitoCalcolo m_esito;
+    int m_profondita = 0; // the modified day's depth, cm
+    std::optional<double> m_precedente;
+};
+
+} // namespace
+
+EsitoCalcolo ricalcola(Bilancio &bilancio, SessionState &stato, const ModificaGiorno &modifica)
+{
+    const InserimentoGiorno &in = modifica.giorno;
+    if (const QString errore = controllaValori(in); !errore.isEmpty())
+        return rifiuto(errore);
+    // The day to rewrite is the server's current record; the form shows its
+    // date, so the two must still agree.
+    if (bilancio.eof() || !in.data.isValid() || bilancio.Data().toDate() != in.data)
+        return rifiuto(QStringLiteral("DATA NON VALIDA !!"));
+
+    TemperatureProvincia tem(stato.cFileTem, stato.cProvincia);
+    if (!in.temperatureManuali) {
+        // Without the day's historical temperatures there is nothing to
+        // compute it with: the user types them or the day stays as it is.
+        if (!tem.aperta())
+            return rifiuto(QStringLiteral("TABELLA TEMPERATURE %1 NON TROVATA!!!")
+                               .arg(tem.nomeFile().toUpper()));
+        if (!tem.cerca(in.data))
+            return rifiuto(
+                QStringLiteral("DATA ") + DToC(in.data) + QStringLiteral(" FUORI CAMPAGNA!!"));
+    }
+
+    // The radiation is not recomputed: each day keeps its stored RA.
+    EsitoCalcolo esito;
+    esito.stato = EsitoCalcolo::FormuleNonValide;
+    const unsigned passi = CatenaFormule::Et0 | CatenaFormule::Etc | CatenaFormule::Etf
+        | (in.kcManuale ? 0u : unsigned(CatenaFormule::Kc));
+    const std::optional<CatenaFormule> catena = CatenaFormule::prepara(
+        RigheFormule::leggi(), stato.nPrimaverile, passi, &esito.messaggio);
+    if (!catena)
+        return esito;
+
+    // An index left by an interrupted run would point at other records.
+    IndiceBilancio::cancella(stato.cFileBilancio);
+    {
+        NotificheSospese sospese(bilancio);
+        esito = Esecuzione(bilancio, stato, modifica, *catena, tem).esegui();
+    }
+    IndiceBilancio::cancella(stato.cFileBilancio);
+    tem.chiudi();
+    return esito;
+}
