@@ -61,7 +61,8 @@ public:
     ~DBServer() override; // writes back a changed record, then closes
 
     // Opens a table. A name without folder is looked up in the default data
-    // folder (RuntimeSettings); names match files without regard to case.
+    // folder (RuntimeSettings); names match files without regard to case, and
+    // ".dbf" is tried for a name without extension.
     // shared unset: shared unless RuntimeSettings::exclusive(). An exclusive
     // open fails while anyone (this or another process) has the file open,
     // and keeps everyone else out until close.
@@ -75,6 +76,8 @@ public:
     QString filePath() const; // the full path of the open file
 
     // --- Moving. Deleted records are skipped when RuntimeSettings::deletedHidden().
+    // goTop and goBottom also pick up records that other programs sharing the
+    // file have appended and committed.
     bool goTop();
     bool goBottom();
     bool skip(int count = 1);
@@ -107,15 +110,22 @@ public:
     bool commit(); // flushes the record and the header's count
     bool deleteRecord(); // marks the current record
     bool recall(); // unmarks it
-    bool
-    pack(); // removes marked records; refused while another server or process has the file open
+    // Removes marked records; refused while another server or process has the
+    // file open. The table is rewritten through a temporary file.
+    bool pack();
     bool zap(); // removes every record; same rule as pack
 
     // --- Orders (NTX). Keys: C compared in code page 850 byte order, N and D exact.
+    // Index names without extension get ".ntx"; without folder they lie beside
+    // the table. Orders stay in step with every change made through any server
+    // on the file; a changed order is written back on commit and close.
+    //
     // Creates (replacing) a genuine NTX file for the key expression (a field
-    // name, optionally as "_Field->Name") and makes it the active order.
+    // name, optionally as "_Field->Name") and makes it the only, active order.
     bool createIndex(const QString &indexFile, const QString &keyExpression);
-    bool setIndex(const QString &indexFile); // opens an NTX and adds it to the orders
+    // Opens an NTX and adds it to the orders (active when it is the first);
+    // the order is rebuilt from the records with the file's key expression.
+    bool setIndex(const QString &indexFile);
     bool setOrder(int number); // 0: record order
     int order() const;
     int orderCount() const;
@@ -129,12 +139,16 @@ public:
     // --- Whole-table operations.
     // A new table with this one's fields and its live records in order,
     // without index; replaces what is at target (through a temporary file).
+    // Refused when target is this table or is open.
     bool copyDB(const QString &target) const;
     // The same with only the named fields, in the order given.
     bool copyDB(const QString &target, const QStringList &fields) const;
     // Appends one record per line of a delimited text file; cells may be
     // quoted with "; each cell is cut to its field's width; a final empty
-    // line and CR LF ends are fine. Returns the records appended, -1 on error.
+    // line and CR LF ends are fine. N cells are read as numbers, D cells as
+    // dd/mm/yyyy or yyyymmdd; a cell that does not fit stays blank and is
+    // reported. The new records are committed and the last becomes current.
+    // Returns the records appended, -1 on error.
     int appendDelimited(const QString &textFile, QChar delimiter = QLatin1Char(','));
 
     // --- Notifications to watchers (browser grids).
