@@ -102,6 +102,7 @@ public:
 // The balance of the current session: one record per day, in day order.
 // Made without arguments it opens the session's work table (its name comes
 // from the session state at every construction).
+//
 // Each field has one accessor pair named after it: the read form returns the
 // field of the current record, the write form stores a value there and answers
 // whether the driver took it (a value wider than the field is refused).

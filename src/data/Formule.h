@@ -21,6 +21,7 @@ public:
 
 // The formula table: 21 rows whose role is their position in the file,
 // read in record order.
+//
 // Each field has one accessor pair named after it: the read form returns the
 // field of the current record, the write form stores a value there and answers
 // whether the driver took it (a value wider than the field is refused).

@@ -28,6 +28,7 @@ public:
 // The provinces the program keeps balances for, with their latitude. Made
 // without arguments it opens "Province.IRR" of the data folder with its name
 // index "Province.ntx" (when present) active, on the first name.
+//
 // Each field has one accessor pair named after it: the read form returns the
 // field of the current record, the write form stores a value there and answers
 // whether the driver took it (a value wider than the field is refused).

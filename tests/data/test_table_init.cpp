@@ -49,9 +49,10 @@ class Probe : public TableServer
 public:
     explicit Probe(std::vector<IndexDescription> indexes = {},
         const std::optional<QString> &file = std::nullopt,
-        std::optional<bool> shared = std::nullopt, int order = 1)
+        std::optional<bool> shared = std::nullopt, int order = 1, const QString &folder = {})
         : m_indexes(std::move(indexes))
     {
+        cDBFPath = folder;
         cName = "Probe.dbf";
         nOrder = order;
         Init(file, shared);
@@ -294,6 +295,34 @@ INSTANTIATE_TEST_SUITE_P(Data, IndexFiles,
         QString name = QString(info.param.what).replace(' ', '_');
         return name.toStdString();
     });
+
+// An index file with a folder of its own is looked for there only when the
+// table was given by exactly its own full path; a spelling that differs only
+// in case opens the same table but counts as another file.
+TEST_F(TableInit, AnIndexFolderIsUsedOnlyForTheClasssOwnFile)
+{
+    QTemporaryDir elsewhere;
+    indexProvinces(dataFile("Probe.dbf"), elsewhere.path() + "/Probe1.ntx");
+    const std::vector<IndexDescription> indexes { IndexDescription {
+        "Probe1.ntx", elsewhere.path() + "/", {} } };
+    const QString folder = dataDir();
+
+    Probe own(indexes, folder + "Probe.dbf", std::nullopt, 1, folder);
+    ASSERT_TRUE(own.isOpen());
+    EXPECT_EQ(own.order(), 1);
+    EXPECT_EQ(trimmed(own.fieldGet(1)), "+ MIO");
+    own.close();
+
+    Probe otherCase(indexes, folder + "PROBE.dbf", std::nullopt, 1, folder);
+    ASSERT_TRUE(otherCase.isOpen());
+    EXPECT_EQ(otherCase.order(), 0);
+    EXPECT_EQ(otherCase.cName, "PROBE.dbf");
+    otherCase.close();
+
+    Probe noName(indexes, std::nullopt, std::nullopt, 1, folder);
+    ASSERT_TRUE(noName.isOpen());
+    EXPECT_EQ(noName.order(), 0);
+}
 
 TEST_F(TableInit, AFolderAloneGetsTheDefaultFileName)
 {
