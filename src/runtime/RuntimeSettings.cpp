@@ -1,5 +1,6 @@
 #include "runtime/RuntimeSettings.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTime>
 #include <cfloat>
@@ -198,6 +199,21 @@ QString Str(double value, int width, int decimals)
     if (text.isEmpty() || text.size() > width)
         return QString(width, QLatin1Char('*'));
     return text.rightJustified(width, QLatin1Char(' '));
+}
+
+QString CurDrive()
+{
+    return {};
+}
+
+QString CurDir()
+{
+    QString dir = QDir::currentPath();
+    while (dir.startsWith(QLatin1Char('/')))
+        dir.remove(0, 1);
+    while (dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir;
 }
 
 double Seconds()

@@ -37,5 +37,10 @@ double Val(const QString &text);
 QString Str(double value, int width, int decimals);
 // Rounds half away from zero to decimals places.
 double Round(double value, int decimals);
+// The current drive: always empty on this platform, where paths have none.
+QString CurDrive();
+// The process's current folder without its leading '/' (and without a
+// trailing one), so that "/" + CurDir() names it.
+QString CurDir();
 // Seconds since midnight, as the session number uses them.
 double Seconds();

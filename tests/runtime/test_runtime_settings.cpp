@@ -127,3 +127,14 @@ TEST(RuntimeSettingsTest, SecondsAreSinceMidnight)
     EXPECT_GE(s, 0.0);
     EXPECT_LT(s, 86400.0);
 }
+
+TEST(RuntimeSettingsTest, CurrentDriveAndFolder)
+{
+    EXPECT_TRUE(CurDrive().isEmpty());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    EXPECT_EQ("/" + CurDir(), QDir::tempPath());
+    QDir::setCurrent("/");
+    EXPECT_EQ(CurDir(), "");
+    QDir::setCurrent(previous);
+}
