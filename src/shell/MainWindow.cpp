@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "gui/DataDialog.h"
 #include "gui/MessageBoxes.h"
@@ -11,9 +12,12 @@
 #include "shell/ShellImages.h"
 #include "shell/WorkFiles.h"
 
-#if __has_include("views/Principale.h")
-#include "data/Bilancio.h"
 #include "views/Principale.h"
+
+#if __has_include("shell/Carica.h") && __has_include("shell/Salva.h")
+#include "shell/Carica.h"
+#include "shell/Salva.h"
+#define TV_HAVE_ARCHIVE_DIALOGS 1
 #endif
 
 #include <QAction>
@@ -72,12 +76,7 @@ MainWindow::~MainWindow()
 
 QWidget *MainWindow::createBalanceWindow()
 {
-#if __has_include("views/Principale.h")
     return new ::Principale(this);
-#else
-    // Hook: the balance window is created here once it exists.
-    return nullptr;
-#endif
 }
 
 QWidget *MainWindow::openBalanceWindow(bool store)
@@ -156,12 +155,18 @@ void MainWindow::Carica()
 
 void MainWindow::openLoadDialog()
 {
-    // The load dialog is opened here once it exists.
+#ifdef TV_HAVE_ARCHIVE_DIALOGS
+    ::Carica dialog(this);
+    dialog.Show(ShowModal);
+#endif
 }
 
 void MainWindow::Salva()
 {
-    // The save dialog is opened here once it exists.
+#ifdef TV_HAVE_ARCHIVE_DIALOGS
+    ::Salva dialog(this);
+    dialog.Show(ShowModal);
+#endif
 }
 
 void MainWindow::Cancella()

@@ -8,8 +8,11 @@
 #include "shell/MainMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -160,6 +163,11 @@ struct LevelCase
     const char *level;
     bool parametersOn;
 };
+
+void PrintTo(const LevelCase &c, std::ostream *os)
+{
+    *os << c.level;
+}
 
 class MenuByLevel : public MainWindowTest, public ::testing::WithParamInterface<LevelCase>
 {
@@ -339,4 +347,47 @@ TEST_F(MainWindowTest, EndClosesAStoredBalanceWindowStillOpen)
     window->close();
     QTRY_VERIFY(!balance || !balance->isVisible());
     EXPECT_EQ(prompt->shown().size(), 1u);
+}
+
+TEST_F(MainWindowTest, RicominciaButtonOpensTheInitialisationDialogModally)
+{
+    QString opened;
+    onNextModal([&](QWidget *modal) {
+        opened = modal->objectName();
+        QTest::mouseClick(modal->findChild<QPushButton *>("PbEsci"), Qt::LeftButton);
+    });
+    QTest::mouseClick(button(2), Qt::LeftButton);
+    EXPECT_EQ(opened, "PrimaWin");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(session().lInizializzato);
+    EXPECT_FALSE(window->oPrincipaleStored());
+    EXPECT_TRUE(QFile::exists(path(session().cFileProfilo)));
+}
+
+TEST_F(MainWindowTest, InfoButtonOpensTheAboutBox)
+{
+    QString opened;
+    onNextModal([&](QWidget *modal) {
+        opened = modal->objectName();
+        modal->close();
+    });
+    QTest::mouseClick(button(8), Qt::LeftButton);
+    EXPECT_EQ(opened, "About");
+}
+
+TEST_F(MainWindowTest, RightPasswordTurnsTheParameterItemsOn)
+{
+    menu().EnableMenu();
+    ASSERT_FALSE(menu().item(MainMenu::RA)->isEnabled());
+    onNextModal([&](QWidget *modal) {
+        QTest::keyClicks(modal->findChild<QLineEdit *>("SlePass"), "lucciola");
+        QTest::mouseClick(modal->findChild<QPushButton *>("PbOk"), Qt::LeftButton);
+        if (modal->isVisible())
+            modal->close();
+    });
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    EXPECT_EQ(session().cAbilitazione, "Amministratore");
+    EXPECT_TRUE(menu().item(MainMenu::RA)->isEnabled());
+    EXPECT_TRUE(menu().item(MainMenu::Altri)->isEnabled());
+    EXPECT_TRUE(menu().item(MainMenu::StampaParametri)->isEnabled());
 }

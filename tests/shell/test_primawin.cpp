@@ -322,6 +322,11 @@ struct CheckCase
     const char *message;
 };
 
+void PrintTo(const CheckCase &c, std::ostream *os)
+{
+    *os << "efficiency " << c.efficienza << ", volume " << c.volume;
+}
+
 class EntraCheck : public ShellTest, public ::testing::WithParamInterface<CheckCase>
 {
 };
@@ -355,6 +360,11 @@ struct ChangeCase
     Change change;
     bool yes;
 };
+
+void PrintTo(const ChangeCase &c, std::ostream *os)
+{
+    *os << int(c.change) << (c.yes ? " Yes" : " No");
+}
 
 std::string changeCaseName(const ::testing::TestParamInfo<ChangeCase> &info)
 {

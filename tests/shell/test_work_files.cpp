@@ -22,6 +22,11 @@ struct SessionNumberCase
     const char *expected;
 };
 
+void PrintTo(const SessionNumberCase &c, std::ostream *os)
+{
+    *os << c.seconds << " s";
+}
+
 class SessionNumber : public ::testing::TestWithParam<SessionNumberCase>
 {
 };
