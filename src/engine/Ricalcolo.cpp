@@ -101,8 +101,14 @@ public:
 
     EsitoCalcolo esegui()
     {
-        if (m_in.azzera)
+        if (m_in.azzera) {
             m_finestra = guardaIndietro(m_in.data, m_stato.cFileBilancio);
+            // The rain look-back of every later day opens the date index
+            // again; while one server holds it the driver shares the order
+            // instead of rebuilding it from the whole table each time.
+            m_indice.emplace();
+            m_indice->setIndex(IndiceBilancio::percorso(m_stato.cFileBilancio));
+        }
         if (!giornoModificato())
             return m_esito;
         for (m_b.skip(1); !m_b.eof(); m_b.skip(1)) {
@@ -284,6 +290,7 @@ private:
     EsitoCalcolo m_esito;
     int m_profondita = 0; // the modified day's depth, cm
     std::optional<double> m_precedente;
+    std::optional<Bilancio> m_indice;
 };
 
 } // namespace

@@ -1,0 +1,135 @@
+// Recomputing a balance of ten seasons (3,650 days) from its first day, as a
+// modification of the first day does, with the shipped formulas. The time is
+// reported per recomputed day ("per_giorno"), with the deficit reset off and
+// on (on, every day also runs the rain look-back over the date index).
+
+#include "data/Bilancio.h"
+#include "data/Formule.h"
+#include "data/SessionState.h"
+#include "engine/Ricalcolo.h"
+#include "runtime/DBFileSpec.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int GiorniDiDieciStagioni = 3650;
+const QDate PrimoGiorno(2015, 3, 1);
+
+// The 21 rows of the shipped formula table, from its source file.
+bool scriviFormule()
+{
+    QFile csv(QStringLiteral(TV_SOURCE_DIR "/shipped/formule.csv"));
+    if (!csv.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QString file = SessionState::dataFile(QStringLiteral("Formule.IRR"));
+    DBFileSpec spec;
+    if (!spec.create(file,
+            { { QStringLiteral("ELEM"), 'C', 15, 0 }, { QStringLiteral("FORMULA"), 'C', 200, 0 } }))
+        return false;
+    DBServer tabella(file);
+    csv.readLine(); // header
+    while (!csv.atEnd()) {
+        const QStringList celle
+            = QString::fromUtf8(csv.readLine()).trimmed().split(QLatin1Char(','));
+        if (celle.size() < 4)
+            continue;
+        tabella.append();
+        tabella.fieldPut(1, celle[2]);
+        tabella.fieldPut(2, celle[3]);
+    }
+    tabella.commit();
+    return true;
+}
+
+void scriviBilancio()
+{
+    const QString file = SessionState::dataFile(session().cFileBilancio + QStringLiteral(".irr"));
+    CreaBilancio(file);
+    DBServer tabella(file, false);
+    for (int i = 0; i < GiorniDiDieciStagioni; ++i) {
+        tabella.append();
+        const QDate giorno = PrimoGiorno.addDays(i);
+        tabella.fieldPut(QStringLiteral("NPROG"), giorno.dayOfYear());
+        tabella.fieldPut(QStringLiteral("DATA"), giorno);
+        tabella.fieldPut(QStringLiteral("MAX"), 20.0 + i % 10);
+        tabella.fieldPut(QStringLiteral("MIN"), 8.0 + i % 7);
+        tabella.fieldPut(QStringLiteral("RA"), 8.0 + (i % 30) * 0.2);
+        tabella.fieldPut(QStringLiteral("ET0"), 3.0 + (i % 5) * 0.3);
+        tabella.fieldPut(QStringLiteral("ET0CD"), i % 6 == 2 ? 1.5 : 3.0 + (i % 5) * 0.3);
+        tabella.fieldPut(QStringLiteral("KC"), 0.7);
+        tabella.fieldPut(
+            QStringLiteral("PDF"), i % 3 == 0 ? QStringLiteral("ASS") : QStringLiteral("120"));
+        tabella.fieldPut(QStringLiteral("PREC"), i % 6 == 2 ? 8.5 : 0.0);
+        tabella.fieldPut(QStringLiteral("IRRI"), i % 9 == 4 ? 20.0 : 0.0);
+        tabella.fieldPut(QStringLiteral("DEFICIT"), -(i % 40) * 1.0);
+        tabella.fieldPut(QStringLiteral("RISULTATO"), QStringLiteral("*   ASPETTA"));
+    }
+    tabella.commit();
+}
+
+ModificaGiorno primoGiornoModificato(bool azzera)
+{
+    ModificaGiorno m;
+    m.giorno.data = PrimoGiorno;
+    m.giorno.pdf = QStringLiteral("120");
+    m.giorno.prec = 3;
+    m.giorno.massima = 22;
+    m.giorno.minima = 9;
+    m.giorno.temperatureManuali = true;
+    m.giorno.azzera = azzera;
+    return m;
+}
+
+void BM_RicalcolaDalPrimoGiorno(benchmark::State &state)
+{
+    const ModificaGiorno m = primoGiornoModificato(state.range(0) != 0);
+    Bilancio bilancio;
+    int riscritti = 0;
+    for (auto _ : state) {
+        bilancio.goTop();
+        const EsitoCalcolo esito = ricalcola(bilancio, session(), m);
+        if (esito.stato != EsitoCalcolo::Eseguito) {
+            state.SkipWithError(esito.messaggio.toUtf8().constData());
+            break;
+        }
+        riscritti = esito.giorniScritti;
+    }
+    state.counters["giorni"] = riscritti;
+    state.counters["per_giorno"]
+        = benchmark::Counter(double(riscritti) * double(state.iterations()),
+            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RicalcolaDalPrimoGiorno)
+    ->ArgName("azzera")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    QDir().mkpath(SessionState::dataDirectory());
+    RuntimeSettings::setDefault(SessionState::dataDirectory());
+    SessionState &s = session();
+    s.cFileBilancio = QStringLiteral("Utente1");
+    s.cProvincia = QStringLiteral("PADOVA");
+    s.nPrimaverile = 0;
+    s.nVolumeIrriguo = 30;
+    if (!scriviFormule())
+        return 1;
+    scriviBilancio();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
