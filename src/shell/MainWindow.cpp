@@ -217,9 +217,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::endOfProgram()
 {
     m_ended = true;
+    if (m_principaleStored && oPrincipale)
+        oPrincipale->close();
+    // A balance window opened by "&Bilancio" is not stored, yet it must not
+    // outlive the main window (the program would not end) nor hold the work
+    // balance while it is erased.
+    const QList<QPointer<QObject>> stillOpen(m_openWindows.cbegin(), m_openWindows.cend());
+    for (const QPointer<QObject> &window : stillOpen) {
+        if (auto *widget = qobject_cast<QWidget *>(window.data()))
+            widget->close();
+    }
     if (m_principaleStored) {
-        if (oPrincipale)
-            oPrincipale->close();
         if (YesNoBox(this, QStringLiteral("Attenzione!!"),
                      QStringLiteral("Vuoi salvare il bilancio corrente? ")))
             Salva();

@@ -391,3 +391,15 @@ TEST_F(MainWindowTest, RightPasswordTurnsTheParameterItemsOn)
     EXPECT_TRUE(menu().item(MainMenu::Altri)->isEnabled());
     EXPECT_TRUE(menu().item(MainMenu::StampaParametri)->isEnabled());
 }
+
+TEST_F(MainWindowTest, EndClosesAnUnstoredBalanceWindowWithoutAsking)
+{
+    startSession();
+    writeWorkBalance(1);
+    QPointer<QWidget> balance = window->openBalanceWindow(false);
+    ASSERT_TRUE(balance && balance->isVisible());
+    window->close();
+    QTRY_VERIFY(!balance);
+    EXPECT_TRUE(prompt->shown().empty());
+    EXPECT_FALSE(QFile::exists(path("Utente100.irr")));
+}
