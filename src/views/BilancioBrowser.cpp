@@ -41,12 +41,19 @@ void BilancioBrowser::adattaLarghezze()
 {
     if (!m_model)
         return;
-    const int carattere = fontMetrics().averageCharWidth();
+    // Widths are given in characters; a digit is the character of a number
+    // column. A date shows its century, so it never gets less than its text.
+    const QFontMetrics metriche = fontMetrics();
+    const int cifra = metriche.horizontalAdvance(QLatin1Char('0'));
     const auto &colonne = m_model->colonne();
     for (int c = 0; c < int(colonne.size()); ++c) {
-        const int caratteri = BilancioModel::larghezza(colonne[c]);
-        const int caption = fontMetrics().horizontalAdvance(BilancioModel::caption(colonne[c]));
-        setColumnWidth(c, std::max(caratteri * carattere, caption) + 2 * carattere);
+        int larghezza = BilancioModel::larghezza(colonne[c]) * cifra;
+        larghezza
+            = std::max(larghezza, metriche.horizontalAdvance(BilancioModel::caption(colonne[c])));
+        if (colonne[c] == BilancioModel::Data)
+            larghezza
+                = std::max(larghezza, metriche.horizontalAdvance(QStringLiteral("00/00/0000")));
+        setColumnWidth(c, larghezza + 2 * cifra);
     }
 }
 

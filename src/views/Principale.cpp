@@ -30,7 +30,9 @@ Principale::Principale(QWidget *owner, std::unique_ptr<Bilancio> server)
     sfondo.setColor(QPalette::Window, sfondoFinestra);
     setPalette(sfondo);
     setAutoFillBackground(true);
-    resize(DialogUnits::x(341), DialogUnits::y(160));
+    // The window's units follow its 12-point font, half as large again as
+    // the 8-point font the unit helpers assume.
+    resize(DialogUnits::x(341) * 3 / 2, DialogUnits::y(160) * 3 / 2);
 
     m_menu = new MenuPrincipale(this);
     setMenuBar(m_menu);
