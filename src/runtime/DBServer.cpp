@@ -318,6 +318,7 @@ bool DBServer::append()
             QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
     d->writeBack();
     notify(NotifyIntentToMove);
+    d->table->refresh(); // a new record goes after those other programs committed
     const QByteArray blank(d->table->recordLength(), ' ');
     const int r = d->table->append(blank.constData(), d.get());
     if (r == 0)

@@ -210,11 +210,10 @@ TEST_F(SharingTest, ReadOnlyServerRefusesChanges)
     EXPECT_EQ(db.recCount(), 3);
 }
 
-TEST_F(SharingTest, RecordsAppendedByAnotherProgramAppearAtTheNextMoveToAnEnd)
+namespace {
+// Another program appends a record (NPROG 9, PREC 12.5) and updates the header's count.
+void appendFromAnotherProgram(const QString &path)
 {
-    DBServer db(path);
-    ASSERT_EQ(db.recCount(), 3);
-    // Another program appends a record and updates the header's count.
     const char *script = "import struct,sys\n"
                          "f=open(sys.argv[1],'r+b')\n"
                          "h=f.read(32)\n"
@@ -227,6 +226,28 @@ TEST_F(SharingTest, RecordsAppendedByAnotherProgramAppearAtTheNextMoveToAnEnd)
     python.start(DbfTest::systemPython(), { "-c", script, path });
     ASSERT_TRUE(python.waitForFinished(20000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+}
+} // namespace
+
+TEST_F(SharingTest, OurAppendGoesAfterRecordsAnotherProgramAppended)
+{
+    DBServer db(path);
+    appendFromAnotherProgram(path);
+    ASSERT_TRUE(db.append());
+    EXPECT_EQ(db.recNo(), 5);
+    db.fieldPut("NPROG", 10);
+    db.commit();
+    db.goTo(4);
+    EXPECT_DOUBLE_EQ(db.fieldGet("NPROG").toDouble(), 9.0);
+    db.goTo(5);
+    EXPECT_DOUBLE_EQ(db.fieldGet("NPROG").toDouble(), 10.0);
+}
+
+TEST_F(SharingTest, RecordsAppendedByAnotherProgramAppearAtTheNextMoveToAnEnd)
+{
+    DBServer db(path);
+    ASSERT_EQ(db.recCount(), 3);
+    appendFromAnotherProgram(path);
     db.goBottom();
     EXPECT_EQ(db.recCount(), 4);
     EXPECT_DOUBLE_EQ(db.fieldGet("NPROG").toDouble(), 9.0);
