@@ -345,17 +345,16 @@ bool DBServer::commit()
 
 bool DBServer::Private::mark(char flag, int code)
 {
-    DBServer::Private *d = this;
-    if (!d->ready())
+    if (!ready())
         return false;
-    if (d->readOnly)
-        return d->refuse(
-            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
-    if (d->eof)
-        return d->refuse(QStringLiteral("Nessun record corrente in \"%1\".").arg(d->table->path()));
-    d->rec[0] = flag;
-    d->dirty = true;
-    const bool ok = d->writeBack();
+    if (readOnly)
+        return refuse(
+            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(table->path()));
+    if (eof)
+        return refuse(QStringLiteral("Nessun record corrente in \"%1\".").arg(table->path()));
+    rec[0] = flag;
+    dirty = true;
+    const bool ok = writeBack();
     if (ok && code)
         q->notify(code);
     return ok;
@@ -373,15 +372,14 @@ bool DBServer::recall()
 
 bool DBServer::Private::rewrite(bool zapAll)
 {
-    DBServer::Private *d = this;
-    if (!d->ready())
+    if (!ready())
         return false;
-    if (d->readOnly)
-        return d->refuse(
-            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
-    d->writeBack();
-    if (!d->table->pack(zapAll, d)) {
-        d->report(d->table->lastError());
+    if (readOnly)
+        return refuse(
+            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(table->path()));
+    writeBack();
+    if (!table->pack(zapAll, this)) {
+        report(table->lastError());
         return false;
     }
     q->goTop();
