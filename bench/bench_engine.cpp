@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <numbers>
 
 // A whole year's balance from an empty table against a temperature table
 // covering every day, with the shipped formulas: once as one computation
@@ -83,7 +84,7 @@ public:
             righe);
         righe.clear();
         for (int k = 1; k <= GiorniAnno; ++k) {
-            const double stagione = std::sin((k - 110) * 2 * M_PI / 365);
+            const double stagione = std::sin((k - 110) * 2 * std::numbers::pi / 365);
             righe.push_back({ double(k), QDate(2001, 1, 1).addDays(k - 1),
                 std::round((20 + 11 * stagione) * 10) / 10,
                 std::round((9 + 8 * stagione) * 10) / 10 });
