@@ -173,6 +173,15 @@ std::vector<RigaBilancio> EntryFixture::righe() const
     return out;
 }
 
+void EntryFixture::scriviFormula(int riga, const QString &formula)
+{
+    DBServer formule(m_dir.zolvena() + "Formule.IRR");
+    ASSERT_TRUE(formule.isOpen());
+    ASSERT_TRUE(formule.goTo(riga));
+    ASSERT_TRUE(formule.fieldPut(2, formula));
+    formule.close();
+}
+
 void EntryFixture::scriviProfilo(ProfiloUtente::Field campo, const QString &valore)
 {
     DBServer p(SessionState::dataFile(session().cFileProfilo));

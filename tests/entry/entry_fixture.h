@@ -57,6 +57,9 @@ public:
     void scriviBilancio(const std::vector<RigaBilancio> &righe);
     std::vector<RigaBilancio> righe() const;
 
+    // Replaces the formula of one row (1 to 21) of the formula table.
+    void scriviFormula(int riga, const QString &formula);
+
     void scriviProfilo(ProfiloUtente::Field campo, const QString &valore);
     QString leggiProfilo(ProfiloUtente::Field campo) const;
 

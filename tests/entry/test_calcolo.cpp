@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,13 @@ const Rifiuto kRifiuti[] = {
             digita(e.d.get(), "Prec", "999");
         },
         "DATA 01/01/2025 FUORI CAMPAGNA!!" },
+    { "DataVuota",
+        [](Entrata &e) {
+            auto *date = e.d->findChild<QLineEdit *>("SleDate");
+            date->selectAll();
+            QTest::keyClick(date, Qt::Key_Delete);
+        },
+        "DATA ERRATA !!!" },
     { "StessoGiornoDellUltimo", [](Entrata &e) { data(e, 9, 6); }, "DATA ERRATA !!!" },
     { "GiornoPrecedente", [](Entrata &e) { data(e, 2, 6); }, "DATA ERRATA !!!" },
     { "MassimaOltre50", [](Entrata &e) { temperatureManuali(e, "10", "50.1"); },
@@ -475,6 +483,61 @@ TEST(InserimentoCalcolo, AdviceFollowsTheVolume)
     EXPECT_EQ(e.f.righe()[2].risultato.trimmed(), "*** IRRIGA");
     EXPECT_EQ(v.lampada, "verde");
     EXPECT_EQ(v.messaggio, "     PROCEDI AD IRRIGARE ");
+}
+
+TEST(InserimentoCalcolo, FormulaThatCannotRunIsReportedAndNothingIsWritten)
+{
+    Entrata e;
+    e.f.scriviFormula(5, "ET0CD*");
+    e.f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4) });
+    e.apri();
+    data(e, 11, 6);
+    const RisultatoVisto v = e.calcola();
+
+    EXPECT_FALSE(v.aperto);
+    EXPECT_FALSE(e.d->isEnded());
+    EXPECT_FALSE(e.d->calcoloInCorso());
+    ASSERT_EQ(e.prompt->shown().size(), 1u);
+    EXPECT_EQ(e.prompt->shown()[0].kind, "error");
+    EXPECT_FALSE(e.prompt->shown()[0].text.isEmpty());
+    EXPECT_EQ(e.f.righe().size(), 1u);
+}
+
+TEST(InserimentoCalcolo, DayThatCannotBeStoredStopsTheRunKeepingTheDaysBefore)
+{
+    Entrata e;
+    // From 11 June (day 162) on the crop coefficient explodes and ETC no
+    // longer fits its field.
+    e.f.scriviFormula(3, "NPROG/200+(ABS(NPROG-161.5)+NPROG-161.5)*1000000");
+    e.f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4) });
+    e.apri();
+    data(e, 12, 6);
+    const RisultatoVisto v = e.calcola();
+
+    ASSERT_EQ(e.f.righe().size(), 2u);
+    EXPECT_EQ(e.f.righe()[1].data, QDate(2025, 6, 10));
+    ASSERT_EQ(e.prompt->shown().size(), 1u);
+    EXPECT_EQ(e.prompt->shown()[0].kind, "error");
+    EXPECT_TRUE(e.prompt->shown()[0].text.contains("11/06/2025"));
+    EXPECT_TRUE(e.d->isEnded());
+    ASSERT_TRUE(v.aperto);
+    EXPECT_EQ(v.data, "10/06/2025");
+}
+
+TEST(InserimentoCalcolo, FirstDayThatCannotBeStoredLeavesTheDialogOpen)
+{
+    Entrata e;
+    e.f.scriviFormula(3, "NPROG*1000000");
+    e.f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4) });
+    e.apri();
+    data(e, 10, 6);
+    const RisultatoVisto v = e.calcola();
+
+    EXPECT_EQ(e.f.righe().size(), 1u);
+    ASSERT_EQ(e.prompt->shown().size(), 1u);
+    EXPECT_EQ(e.prompt->shown()[0].kind, "error");
+    EXPECT_FALSE(v.aperto);
+    EXPECT_FALSE(e.d->isEnded());
 }
 
 // A prompt that, while it shows the out-of-campaign message, tries to close

@@ -1,0 +1,240 @@
+#include "entry_fixture.h"
+
+#include "ScriptedPrompt.h"
+#include "TempDataDir.h"
+
+#include "data/Bilancio.h"
+#include "data/SessionState.h"
+#include "engine/Consiglio.h"
+#include "entry/AlertSound.h"
+#include "shell/App.h"
+#include "shell/MainMenu.h"
+#include "shell/MainWindow.h"
+#include "views/BilancioModel.h"
+#include "views/MenuPrincipale.h"
+#include "views/Principale.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Answers the program's modal windows as a user would: each newly opened one
+// is handed, by its object name, to its handler. Handlers run from a fresh
+// timer so that a click which opens the next modal window never blocks the
+// driver itself.
+class ModalDriver
+{
+public:
+    std::map<QString, std::function<void(QWidget *)>> handlers;
+    QStringList seen;
+
+    ModalDriver()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start();
+    }
+
+private:
+    void tick()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        for (const QPointer<QWidget> &done : m_handled) {
+            if (done == modal)
+                return;
+        }
+        m_handled.push_back(modal);
+        seen << modal->objectName();
+        const auto handler = handlers.find(modal->objectName());
+        if (handler == handlers.end()) {
+            ADD_FAILURE() << "unexpected window " << modal->objectName().toStdString();
+            QTimer::singleShot(0, modal, [modal] { modal->close(); });
+            return;
+        }
+        QPointer<QWidget> target(modal);
+        auto action = handler->second;
+        QTimer::singleShot(0, modal, [target, action] {
+            if (target)
+                action(target);
+        });
+    }
+
+    QTimer m_timer;
+    std::vector<QPointer<QWidget>> m_handled;
+};
+
+// The shipped tables of this build, as the program finds them beside itself.
+QString shareFolder()
+{
+    const QString fromEnv = qEnvironmentVariable("TV_SHARE_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(TV_BINARY_DIR "/share/tervanola") : fromEnv;
+}
+
+struct GiornoDigitato
+{
+    QDate data;
+    const char *prec;
+    const char *irri;
+};
+
+void cliccaMouse(QWidget *window, const char *name)
+{
+    auto *b = window->findChild<QAbstractButton *>(name);
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isEnabled()) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The main road: a fresh data folder, the start dialog for a shipped
+// province, a week entered day by day from the balance window (one day left
+// out for the program to fill in), with rain and irrigation, and the advice
+// after each day.
+TEST(StradaPrincipale, AWeekFromTheStartDialogToTheAdvice)
+{
+    TempDataDir dir;
+    ScriptedPrompt::Scope prompt;
+    // Closing the main window at the end must not end the test program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    AlertSound::install([] { ADD_FAILURE() << "an input was refused"; });
+
+    App::applyRuntimeSettings();
+    App::resetSession();
+    App::prepareDataFolder(shareFolder());
+    ASSERT_TRUE(App::repairProvinceTable());
+    std::unique_ptr<MainWindow> window = App::createMainWindow();
+    window->show();
+
+    ModalDriver driver;
+    driver.handlers["PrimaWin"] = [](QWidget *primaWin) {
+        auto *province = primaWin->findChild<QComboBox *>("CbProvincia");
+        const int bologna = province->findText("BOLOGNA");
+        ASSERT_GE(bologna, 0);
+        province->setCurrentIndex(bologna);
+        emit province->activated(bologna);
+        cliccaMouse(primaWin, "RbPrimaverile");
+        cliccaMouse(primaWin, "RbIG");
+        auto *eff = primaWin->findChild<QLineEdit *>("SleEff");
+        eff->selectAll();
+        QTest::keyClick(eff, Qt::Key_Backspace);
+        QTest::keyClicks(eff, "80");
+        cliccaMouse(primaWin, "PbOk");
+    };
+    window->Menu()->item(MainMenu::Ricomincia)->trigger();
+    QTRY_VERIFY(window->oPrincipale);
+    auto *principale = qobject_cast<Principale *>(window->oPrincipale.data());
+    ASSERT_NE(principale, nullptr);
+    ASSERT_TRUE(session().lInizializzato);
+    EXPECT_EQ(session().nVolumeIrriguo, 20);
+    EXPECT_EQ(session().nEfficienza, 80);
+
+    const GiornoDigitato settimana[] = {
+        { QDate(2025, 6, 2), "", "4" },
+        { QDate(2025, 6, 3), "2.5", "" },
+        { QDate(2025, 6, 4), "", "" },
+        { QDate(2025, 6, 6), "", "" }, // 5 June is filled in
+        { QDate(2025, 6, 7), "12.4", "" },
+        { QDate(2025, 6, 8), "", "30" },
+    };
+    std::vector<RisultatoVisto> consigli;
+    for (const GiornoDigitato &g : settimana) {
+        driver.handlers["Inserimento"] = [g](QWidget *inserimento) {
+            digitaData(inserimento, g.data);
+            digita(inserimento, "Prec", g.prec);
+            digita(inserimento, "Irri", g.irri);
+            cliccaMouse(inserimento, "PbCalcola");
+        };
+        driver.handlers["Risultato"] = [&consigli](QWidget *risultato) {
+            consigli.push_back(leggiRisultato(risultato));
+            cliccaMouse(risultato, "PbOk");
+        };
+        QAction *inserisci = principale->menuPrincipale()->item(MenuPrincipale::Inserisci);
+        ASSERT_TRUE(inserisci->isEnabled());
+        inserisci->trigger();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    ASSERT_EQ(consigli.size(), 6u);
+
+    // The balance window's own server holds the week, one record a day.
+    Bilancio &b = principale->server();
+    std::vector<RigaBilancio> righe;
+    for (b.goTop(); !b.eof(); b.skip(1)) {
+        RigaBilancio r;
+        r.nprog = b.Nprog().toInt();
+        r.data = b.Data().toDate();
+        r.prec = b.Prec().toDouble();
+        r.irri = b.Irri().toDouble();
+        r.etf = b.Etf().toDouble();
+        r.deficit = b.Deficit().toDouble();
+        r.risultato = b.Risultato().toString();
+        righe.push_back(r);
+    }
+    ASSERT_EQ(righe.size(), 7u);
+    const double prec[] = { 0, 2.5, 0, 0, 0, 12.4, 0 };
+    const double irri[] = { 4, 0, 0, 0, 0, 0, 30 };
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(righe[i].data, QDate(2025, 6, 2).addDays(i)) << i;
+        EXPECT_EQ(righe[i].nprog, 153 + i) << i;
+        EXPECT_DOUBLE_EQ(righe[i].prec, prec[i]) << i;
+        EXPECT_DOUBLE_EQ(righe[i].irri, irri[i]) << i;
+        EXPECT_GT(righe[i].etf, 0) << i;
+        EXPECT_LE(righe[i].deficit, 0) << i;
+        EXPECT_EQ(righe[i].risultato.trimmed(), Consiglio::perDeficit(righe[i].deficit, 20)) << i;
+    }
+    // Up to 6 June each day takes its ETF off the balance and adds its rain
+    // and irrigation (4 mm do not reset it).
+    double atteso = 0;
+    for (int i = 0; i < 5; ++i) {
+        atteso += -righe[i].etf + prec[i] + irri[i];
+        EXPECT_NEAR(righe[i].deficit, atteso, 0.006 * (i + 1)) << i;
+    }
+    // 7 June: the rain may bring the balance above zero, which the reset
+    // (the profile's default) turns into 0; 8 June: more than 5 mm of
+    // irrigation reset it.
+    const double saldo = righe[4].deficit - righe[5].etf + 12.4;
+    EXPECT_NEAR(righe[5].deficit, saldo > 0 ? 0 : saldo, 0.006);
+    EXPECT_EQ(righe[6].deficit, 0);
+    EXPECT_EQ(session().nPrimoGiorno, 153);
+
+    // Each advice window showed the day just computed.
+    const int giornoMostrato[] = { 0, 1, 2, 4, 5, 6 };
+    for (int i = 0; i < 6; ++i) {
+        const RigaBilancio &r = righe[giornoMostrato[i]];
+        EXPECT_EQ(consigli[i].owner, principale) << i;
+        EXPECT_EQ(consigli[i].data, r.data.toString("dd/MM/yyyy")) << i;
+        EXPECT_EQ(consigli[i].deficit, QString("DEFICIT: %1").arg(r.deficit, 0, 'f', 2)) << i;
+        EXPECT_EQ(consigli[i].volume, "VOLUME IRRIGUO: 25.00") << i;
+        const char *lampada = r.risultato.startsWith(Consiglio::Aspetta) ? "rosso"
+            : r.risultato.startsWith(Consiglio::Irriga)                  ? "verde"
+                                                                         : "giallo";
+        EXPECT_EQ(consigli[i].lampada, lampada) << i;
+    }
+
+    // The balance window's grid shows the week.
+    EXPECT_EQ(principale->model()->rowCount(), 7);
+
+    // The end of the program: no save, the work files go.
+    const QString lavoro = SessionState::dataFile(session().cFileBilancio + ".irr");
+    EXPECT_TRUE(QFileInfo::exists(lavoro));
+    prompt->answerNo();
+    principale->close();
+    window->close();
+    EXPECT_FALSE(QFileInfo::exists(lavoro));
+    EXPECT_TRUE(prompt->allAnswersUsed());
+    AlertSound::install({});
+}
+
+} // namespace
