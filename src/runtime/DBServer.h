@@ -144,11 +144,11 @@ public:
     // The same with only the named fields, in the order given.
     bool copyDB(const QString &target, const QStringList &fields) const;
     // Appends one record per line of a delimited text file; cells may be
-    // quoted with "; each cell is cut to its field's width; a final empty
-    // line and CR LF ends are fine. N cells are read as numbers, D cells as
-    // dd/mm/yyyy or yyyymmdd; a cell that does not fit stays blank and is
-    // reported. The new records are committed and the last becomes current.
-    // Returns the records appended, -1 on error.
+    // quoted with "; each cell is cut to its field's width (N cells too,
+    // before they are read as numbers; D cells are read whole, as dd/mm/yyyy
+    // or yyyymmdd); a bad date stays blank and is reported. A final empty
+    // line and CR LF ends are fine. The new records are committed and the
+    // last becomes current. Returns the records appended, -1 on error.
     int appendDelimited(const QString &textFile, QChar delimiter = QLatin1Char(','));
 
     // --- Notifications to watchers (browser grids).

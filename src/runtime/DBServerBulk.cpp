@@ -67,11 +67,14 @@ bool putCell(const DBField &field, const QString &cell, char *out)
     switch (field.type) {
     case 'N':
     case 'F': {
-        if (cell.trimmed().isEmpty())
+        // Like a text cell, a number keeps only the field's width of characters.
+        const QString t = cell.trimmed().left(field.length);
+        if (t.isEmpty())
             return true;
-        return DbfFormat::formatNumber(Val(cell), field.length, field.decimals, out);
+        return DbfFormat::formatNumber(Val(t), field.length, field.decimals, out);
     }
     case 'D': {
+        // Read whole: cut to eight characters, "01/03/2024" would lose its century.
         const QString t = cell.trimmed();
         if (t.isEmpty())
             return true;

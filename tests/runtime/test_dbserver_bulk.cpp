@@ -83,7 +83,7 @@ TEST_F(BulkTest, DelimitedCellsConvertToTypedFields)
 {
     const QString table = createTable(
         "Tipi.dbf", { { "DATA", 'D', 8, 0 }, { "PREC", 'N', 5, 1 }, { "NOTE", 'C', 4, 0 } });
-    writeText(folder() + "p.csv", "01/03/2024,12.25,città\n20240302,,x\nxx/yy,999999,z\n");
+    writeText(folder() + "p.csv", "01/03/2024,12.25,città\n20240302,123.456,x\nxx/yy,abc,z\n");
     DBServer db(table);
     EXPECT_EQ(db.appendDelimited(folder() + "p.csv"), 3);
     db.goTop();
@@ -92,6 +92,7 @@ TEST_F(BulkTest, DelimitedCellsConvertToTypedFields)
     EXPECT_EQ(db.fieldGet("NOTE").toString(), QStringLiteral("citt"));
     db.skip();
     EXPECT_EQ(db.fieldGet("DATA").toDate(), QDate(2024, 3, 2));
+    EXPECT_DOUBLE_EQ(db.fieldGet("PREC").toDouble(), 123.4); // cut to five characters first
     db.skip();
     EXPECT_TRUE(db.fieldGet("DATA").toDate().isNull()); // a bad date is left blank
     EXPECT_DOUBLE_EQ(db.fieldGet("PREC").toDouble(), 0.0);
