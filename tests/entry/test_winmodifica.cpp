@@ -342,6 +342,41 @@ TEST_F(WinModificaTest, LastDayAloneIsRewritten)
     EXPECT_EQ(r.lampada, QStringLiteral("rosso"));
 }
 
+TEST_F(WinModificaTest, FormulaThatCannotRunIsReportedAndTheDialogStays)
+{
+    f.scriviFormula(5, QStringLiteral("ET0CD*KC*NPROG")); // NPROG is not bound for ETC
+    const auto prima = f.righe();
+    apri();
+    EXPECT_FALSE(calcola().aperto);
+    EXPECT_FALSE(d->isEnded());
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(prompt->shown()[0].text.contains(QStringLiteral("FormulaEtc")))
+        << prompt->shown()[0].text.toStdString();
+    EXPECT_DOUBLE_EQ(f.righe()[1].etc, prima[1].etc);
+}
+
+TEST_F(WinModificaTest, FormulaFailingOnALaterDayKeepsTheDaysBeforeAndShowsTheAdvice)
+{
+    // Day 160 (9 June) has the automatic Kc 0.8: a division by zero.
+    f.scriviFormula(5, QStringLiteral("ET0CD*KC+0/(KC-0.8)"));
+    apri(QDate(2025, 6, 8));
+    digita(d.get(), "Irri", QStringLiteral("2"));
+    const RisultatoVisto r = calcola();
+    EXPECT_TRUE(r.aperto);
+    EXPECT_TRUE(d->isEnded());
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(prompt->shown()[0].text.contains(QStringLiteral("09/06/2025")))
+        << prompt->shown()[0].text.toStdString();
+    const auto g = f.righe();
+    EXPECT_DOUBLE_EQ(g[0].irri, 2);
+    EXPECT_DOUBLE_EQ(g[0].etc, 3.98); // 5 x 0.795
+    EXPECT_DOUBLE_EQ(g[1].kc, 0.8); // as stored
+    EXPECT_DOUBLE_EQ(g[1].etc, EntryFixture::etf(160));
+    EXPECT_FALSE(f.bilancio().notificationsSuspended());
+}
+
 TEST_F(WinModificaTest, HelpShowsTheModificationText)
 {
     apri();
