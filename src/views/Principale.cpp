@@ -3,8 +3,11 @@
 #include "controls/Icons.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
+#include "entry/CancellaRecord.h"
 #include "entry/Informazioni.h"
 #include "entry/Inserimento.h"
+#include "entry/Modifica2.h"
+#include "entry/WinModifica.h"
 #include "gui/DialogUnits.h"
 #include "views/BilancioBrowser.h"
 #include "views/BilancioModel.h"
@@ -107,18 +110,22 @@ void Principale::Inserisci()
 
 void Principale::Modifica2()
 {
-    // Opens the date chooser (Modifica2), which proposes the date of the
-    // current row and then opens the modification dialog.
+    // The date chooser opens the modification dialog on the chosen day.
+    ::Modifica2 dialogo(this, server());
+    dialogo.Show(ShowModal);
 }
 
 void Principale::ApriCancellaRecord()
 {
-    // Opens the range delete dialog (CancellaRecord).
+    CancellaRecord dialogo(this, server());
+    dialogo.Show(ShowModal);
 }
 
 void Principale::ApriWinModifica()
 {
-    // Opens the modification dialog (WinModifica) on the current record.
+    // Modal, so that the cursor stays on the day being modified.
+    WinModifica dialogo(this, server());
+    dialogo.Show(ShowModal);
 }
 
 void Principale::Inizio()
