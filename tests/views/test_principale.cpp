@@ -2,6 +2,9 @@
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
+#include "entry/CancellaRecord.h"
+#include "entry/Modifica2.h"
+#include "entry/WinModifica.h"
 #include "runtime/DBServer.h"
 #include "views/BilancioBrowser.h"
 #include "views/BilancioModel.h"
@@ -17,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -324,6 +328,56 @@ TEST_F(PrincipaleTest, InserisciApreLInserimentoSulServerDellaFinestra)
     EXPECT_EQ(proprietarioDialogo, w);
     // The entry works on the last day of the window's own balance.
     EXPECT_EQ(w->browser()->currentIndex().row(), 39);
+    w->close();
+}
+
+// Runs azione, which opens a modal dialog, and reads that dialog before it
+// is closed: its objectName and the date it proposes.
+std::pair<QString, QDate> dialogoAperto(const std::function<void()> &azione)
+{
+    std::pair<QString, QDate> visto;
+    QTimer::singleShot(0, [&] {
+        QWidget *modale = QApplication::activeModalWidget();
+        if (!modale)
+            return;
+        visto.first = modale->objectName();
+        if (auto *m = qobject_cast<Modifica2 *>(modale))
+            visto.second = m->SleData();
+        else if (auto *c = qobject_cast<CancellaRecord *>(modale))
+            visto.second = c->SleNrec();
+        else if (auto *w = qobject_cast<WinModifica *>(modale))
+            visto.second = w->SleDate();
+        modale->close();
+    });
+    azione();
+    return visto;
+}
+
+TEST_F(PrincipaleTest, ModificaECancellaPropongonoIlGiornoCorrente)
+{
+    auto *w = proprietario.apri<Principale>();
+    w->Inizio();
+    w->server().skip(9);
+    EXPECT_EQ(
+        dialogoAperto([&] { w->menuPrincipale()->item(MenuPrincipale::Modifica)->trigger(); }),
+        std::make_pair(QStringLiteral("Modifica2"), QDate(2025, 4, 10)));
+    w->server().goTo(10);
+    EXPECT_EQ(
+        dialogoAperto([&] { w->menuPrincipale()->item(MenuPrincipale::Cancella)->trigger(); }),
+        std::make_pair(QStringLiteral("CancellaRecord"), QDate(2025, 4, 10)));
+    w->close();
+}
+
+TEST_F(PrincipaleTest, IlDoppioClicApreLaModificaDelGiornoCliccato)
+{
+    auto *w = proprietario.apri<Principale>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->Inizio();
+    const QRect riga = w->browser()->visualRect(w->browser()->model()->index(6, 2));
+    EXPECT_EQ(dialogoAperto([&] {
+        QTest::mouseDClick(w->browser()->viewport(), Qt::LeftButton, {}, riga.center());
+    }),
+        std::make_pair(QStringLiteral("WinModifica"), QDate(2025, 4, 7)));
     w->close();
 }
 
