@@ -6,19 +6,15 @@
 #include "gui/MessageBoxes.h"
 #include "runtime/DBServer.h"
 #include "shell/About.h"
+#include "shell/Carica.h"
 #include "shell/MainMenu.h"
 #include "shell/Password.h"
 #include "shell/PrimaWin.h"
+#include "shell/Salva.h"
 #include "shell/ShellImages.h"
 #include "shell/WorkFiles.h"
 
 #include "views/Principale.h"
-
-#if __has_include("shell/Carica.h") && __has_include("shell/Salva.h")
-#include "shell/Carica.h"
-#include "shell/Salva.h"
-#define TV_HAVE_ARCHIVE_DIALOGS 1
-#endif
 
 #include <QAction>
 #include <QCloseEvent>
@@ -155,18 +151,14 @@ void MainWindow::Carica()
 
 void MainWindow::openLoadDialog()
 {
-#ifdef TV_HAVE_ARCHIVE_DIALOGS
     ::Carica dialog(this);
     dialog.Show(ShowModal);
-#endif
 }
 
 void MainWindow::Salva()
 {
-#ifdef TV_HAVE_ARCHIVE_DIALOGS
     ::Salva dialog(this);
     dialog.Show(ShowModal);
-#endif
 }
 
 void MainWindow::Cancella()
