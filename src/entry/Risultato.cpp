@@ -62,7 +62,6 @@ void Risultato::buildControls()
     m_pbOk = place(new QPushButton(this), "PbOk", 212, 138, 22, 20);
     m_pbOk->setIcon(IUscita().icon());
     m_pbOk->setAccessibleName(QStringLiteral("pbOK"));
-    m_pbOk->setToolTip(QStringLiteral("Esci"));
     m_pbOk->setDefault(true);
     connect(m_pbOk, &QPushButton::clicked, this, &Risultato::PbOk);
 

@@ -296,6 +296,18 @@ TEST(InserimentoCalcolo, FirstDayOfAnEmptyBalance)
     EXPECT_EQ(e.f.bilancio().Data().toDate(), QDate(2025, 6, 9));
 }
 
+TEST(InserimentoCalcolo, EnterInAnEditComputes)
+{
+    Entrata e;
+    e.apri();
+    data(e, 9, 6);
+    auto *prec = e.d->findChild<QLineEdit *>("Prec");
+    digita(e.d.get(), "Prec", "3");
+    const RisultatoVisto v = conRisultato([&] { QTest::keyClick(prec, Qt::Key_Return); });
+    EXPECT_TRUE(v.aperto);
+    EXPECT_EQ(e.f.righe().size(), 1u);
+}
+
 TEST(InserimentoCalcolo, DayAfterAGapFillsTheMissingDaysFromTheTable)
 {
     Entrata e;
