@@ -103,7 +103,7 @@ TEST(DataWindowTest, ClosingTellsTheOwnerOnceAndDeletesTheWindow)
     window->mayClose = true;
     window->close();
     EXPECT_EQ(closed.count(), 1);
-    QTRY_VERIFY(!window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }));
 }
 
 TEST(DataWindowTest, EndWindowClosesWhatQueryCloseWouldRefuse)
@@ -115,5 +115,5 @@ TEST(DataWindowTest, EndWindowClosesWhatQueryCloseWouldRefuse)
     window->mayClose = false;
     window->EndWindow();
     EXPECT_EQ(closed.count(), 1);
-    QTRY_VERIFY(!window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }));
 }

@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, BalanceWindowSwitchesMenuAndToolbarOffUntilItCloses)
     EXPECT_FALSE(window->oPrincipaleStored()); // "&Bilancio" does not store it
 
     balance->close();
-    QTRY_VERIFY(!balance);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !balance; }));
     EXPECT_EQ(enabledItems(menu()), kAfterBalanceWindow);
     EXPECT_TRUE(menu().ToolBar()->isVisible());
 }
@@ -317,7 +317,7 @@ TEST_P(EndWithStoredWindow, AsksToSaveThenErasesTheWorkFiles)
     ASSERT_TRUE(balance);
     // The stored window was closed long ago: the question still comes.
     balance->close();
-    QTRY_VERIFY(!balance);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !balance; }));
 
     bool filesThereDuringSave = false;
     window->duringSalva = [&] { filesThereDuringSave = QFile::exists(path("Utente100.irr")); };
@@ -345,7 +345,7 @@ TEST_F(MainWindowTest, EndClosesAStoredBalanceWindowStillOpen)
     ASSERT_TRUE(balance && balance->isVisible());
     prompt->answerNo();
     window->close();
-    QTRY_VERIFY(!balance || !balance->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !balance || !balance->isVisible(); }));
     EXPECT_EQ(prompt->shown().size(), 1u);
 }
 
@@ -399,7 +399,26 @@ TEST_F(MainWindowTest, EndClosesAnUnstoredBalanceWindowWithoutAsking)
     QPointer<QWidget> balance = window->openBalanceWindow(false);
     ASSERT_TRUE(balance && balance->isVisible());
     window->close();
-    QTRY_VERIFY(!balance);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !balance; }));
     EXPECT_TRUE(prompt->shown().empty());
     EXPECT_FALSE(QFile::exists(path("Utente100.irr")));
+}
+
+TEST_F(MainWindowTest, BilancioCommandLeavesTheStoredWindowAsItWas)
+{
+    startSession();
+    writeWorkBalance(1);
+    QPointer<QWidget> stored = window->openBalanceWindow(true);
+    stored->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stored; }));
+
+    QTest::mouseClick(button(3), Qt::LeftButton); // "&Bilancio"
+    QWidget *reopened = window->findChild<QWidget *>("Principale");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reopened && reopened->isVisible(); }));
+    EXPECT_TRUE(enabledItems(menu()).isEmpty());
+    EXPECT_FALSE(window->oPrincipale);        // the reopened window is not stored...
+    EXPECT_TRUE(window->oPrincipaleStored()); // ...and the stored one still counts at the end
+
+    reopened->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enabledItems(menu()) == kAfterBalanceWindow; }));
 }

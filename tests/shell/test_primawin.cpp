@@ -94,7 +94,7 @@ protected:
     {
         if (window->oPrincipale)
             window->oPrincipale->close();
-        QTRY_VERIFY(!window->oPrincipale);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->oPrincipale; }));
     }
 
     ScriptedPrompt::Scope prompt;
