@@ -17,6 +17,7 @@ Salva::Salva(MainWindow *owner, const QDate &today)
 
 void Salva::PostInit()
 {
+    setObjectName(QStringLiteral("Salva"));
     setWindowTitle(QStringLiteral("Salva"));
     m_pbEsegui->setToolTip(QStringLiteral("Salva"));
     m_pbEsegui->setAccessibleName(QStringLiteral("Esegui"));

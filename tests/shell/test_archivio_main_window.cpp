@@ -1,0 +1,278 @@
+#include "ScriptedPrompt.h"
+#include "main_window_fixture.h"
+#include "shell_fixture.h"
+#include "test_archivio_tables.h"
+
+#include "data/SessionState.h"
+#include "shell/App.h"
+#include "shell/CaricamentoArchivio.h"
+#include "shell/MainMenu.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace archivio_test;
+
+namespace {
+
+// The real main window, its real dialogs and balance window: saving, loading
+// and the login as the user reaches them through the toolbar.
+class ArchivioMainWindow : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        writeProvinces({ "BOLOGNA", "FERRARA" });
+        ASSERT_TRUE(App::repairProvinceTable());
+        writeTem("BOLOGNA");
+        QDir().mkpath(path("Bilanci"));
+
+        SessionState &s = session();
+        s.cFileBilancio = "Utente100";
+        s.cFileProfilo = "Profilo100.Irr";
+        s.lInizializzato = true;
+        s.cProvincia = "BOLOGNA";
+        s.cFileTem = path("BOLOGNA.TEM");
+        s.cImpianto = "Rotolone";
+        s.lRotolone = true;
+        s.nPrimaverile = 1;
+        s.nVolumeIrriguo = 40;
+        s.nEfficienza = 90;
+        writeBalance(path("Utente100.irr"), 8, { 4 });
+        writeProfile(path("Profilo100.Irr"), { "BOLOGNA", "P", "r", 40, 90 });
+
+        window = App::createMainWindow();
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ShellTest::TearDown();
+    }
+
+    QToolButton *button(int n)
+    {
+        return window->findChild<QToolButton *>(QStringLiteral("ToolBarButton%1").arg(n));
+    }
+    void click(int n)
+    {
+        QToolButton *b = button(n);
+        ASSERT_TRUE(b);
+        ASSERT_TRUE(b->isEnabled()) << "toolbar button " << n;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    bool itemOn(int id) { return window->Menu()->item(id)->isEnabled(); }
+    QList<bool> parameterItems()
+    {
+        return { itemOn(MainMenu::RA), itemOn(MainMenu::Altri), itemOn(MainMenu::StampaParametri) };
+    }
+    // Opens a balance window with "&Bilancio" (or as a load does) and closes it again.
+    void openAndCloseBalanceWindow(bool stored = false)
+    {
+        QPointer<QWidget> balance = window->openBalanceWindow(stored);
+        ASSERT_TRUE(balance);
+        balance->close();
+        QTRY_VERIFY(!balance);
+    }
+    void closeLoadedBalanceWindow()
+    {
+        QPointer<QWidget> balance = window->oPrincipale;
+        ASSERT_TRUE(balance);
+        balance->close();
+        QTRY_VERIFY(!balance);
+    }
+    // Runs the login from toolbar button 1 with typed.
+    void login(const QString &typed)
+    {
+        onNextModal([typed](QWidget *modal) {
+            QTest::keyClicks(modal->findChild<QLineEdit *>("SlePass"), typed);
+            QTest::mouseClick(modal->findChild<QPushButton *>("PbOk"), Qt::LeftButton);
+        });
+        click(1);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    static void pressInModal(QWidget *modal, const char *button)
+    {
+        QPushButton *b = modal->findChild<QPushButton *>(button);
+        ASSERT_TRUE(b) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    ScriptedPrompt::Scope prompt;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ArchivioMainWindow, SaveThenLoadBringsBackTheSameRecordsAndProfile)
+{
+    openAndCloseBalanceWindow(true);
+    const auto records = readRecords(path("Utente100.irr"));
+    const auto profile = readRecords(path("Profilo100.Irr"));
+    ASSERT_EQ(records.size(), 7u);
+
+    // Salva, on the proposed name.
+    QString saveDialog;
+    onNextModal([&](QWidget *modal) {
+        saveDialog = modal->objectName();
+        pressInModal(modal, "PbEsegui");
+    });
+    click(5);
+    ASSERT_EQ(saveDialog, "Salva");
+    const QString archive = session().cBilancioSalvato;
+    ASSERT_TRUE(archive.startsWith(dataDir() + "Bilanci/BOLOGNA ")) << archive.toStdString();
+
+    // The work balance emptied, the profile and values changed by another season.
+    prompt->answerYes();
+    click(6);
+    ASSERT_EQ(recordCount(path("Utente100.irr")), 0);
+    writeProfile(path("Profilo100.Irr"), { "FERRARA", "A", "i", 20, 100 });
+    session().cProvincia = "FERRARA";
+    session().cImpianto = "Impianto Goccia";
+    session().lRotolone = false;
+    session().nVolumeIrriguo = 20;
+    session().cBilancioSalvato = "Predefinito";
+
+    // Carica: not saving first, then the archive just written.
+    prompt->answerNo();
+    prompt->chooseFile(archive);
+    onNextModal([&](QWidget *modal) {
+        pressInModal(modal, "PbSfoglia");
+        pressInModal(modal, "PbEsegui");
+    });
+    click(4);
+
+    EXPECT_EQ(prompt->texts().last(), CaricamentoArchivio::kRiuscito);
+    EXPECT_EQ(readRecords(path("Utente100.irr")), records);
+    EXPECT_EQ(readRecords(path("Profilo100.Irr")), profile);
+    EXPECT_EQ(session().cProvincia, "BOLOGNA");
+    EXPECT_EQ(session().cImpianto, "Rotolone");
+    EXPECT_TRUE(session().lRotolone);
+    EXPECT_EQ(session().nVolumeIrriguo, 40);
+    EXPECT_EQ(session().cBilancioSalvato, archive);
+    ASSERT_TRUE(window->oPrincipale);
+    EXPECT_TRUE(window->oPrincipale->isVisible());
+    EXPECT_TRUE(window->oPrincipale->windowTitle().endsWith("File:" + archive));
+    EXPECT_FALSE(itemOn(MainMenu::Carica));
+    EXPECT_FALSE(button(4)->isVisible());
+}
+
+TEST_F(ArchivioMainWindow, CaricaAnsweredYesSavesFirstThenLoads)
+{
+    openAndCloseBalanceWindow(true);
+    const QString older = path("Bilanci/VECCHIO.SAV");
+    writeBalance(older, 3);
+    writeProfile(path("Bilanci/VECCHIO.ute"), { "BOLOGNA", "A", "m", 30, 80 });
+    const auto current = readRecords(path("Utente100.irr"));
+
+    QStringList order;
+    prompt->answerYes();
+    prompt->chooseFile(older);
+    onNextModal([&](QWidget *save) {
+        order << save->objectName();
+        pressInModal(save, "PbEsegui");
+        onNextModal([&](QWidget *load) {
+            order << load->objectName();
+            pressInModal(load, "PbSfoglia");
+            pressInModal(load, "PbEsegui");
+        });
+    });
+    click(4);
+
+    EXPECT_EQ(order, (QStringList { "Salva", "Carica" }));
+    // The balance of before sits in its archive; the older one is now at work.
+    const QStringList saved = QDir(path("Bilanci")).entryList({ "BOLOGNA *.SAV" }, QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(readRecords(path("Bilanci/" + saved[0])), current);
+    EXPECT_EQ(readRecords(path("Utente100.irr")), readRecords(older));
+    EXPECT_EQ(session().cBilancioSalvato, older);
+    EXPECT_EQ(session().cImpianto, "Minisprinkler");
+}
+
+TEST_F(ArchivioMainWindow, AFirstLoadStartsTheSessionAndTheEndOffersToSaveIt)
+{
+    session().reset();
+    const QString archive = path("Bilanci/PRIMO.SAV");
+    writeBalance(archive, 4);
+    writeProfile(path("Bilanci/PRIMO.ute"), { "BOLOGNA", "P", "p", 25, 70 });
+
+    prompt->chooseFile(archive);
+    onNextModal([&](QWidget *modal) {
+        pressInModal(modal, "PbSfoglia");
+        pressInModal(modal, "PbEsegui");
+    });
+    click(4); // no session yet: no question before the dialog
+
+    ASSERT_TRUE(session().lInizializzato);
+    EXPECT_EQ(prompt->shown().front().kind, "open");
+    const QString work = path(session().cFileBilancio + ".irr");
+    EXPECT_EQ(readRecords(work), readRecords(archive));
+    closeLoadedBalanceWindow();
+
+    // Esci: Yes opens the save dialog, which proposes the loaded archive.
+    prompt->answerYes();
+    prompt->answerYes(); // " Sostituirlo ? "
+    QString proposed;
+    onNextModal([&](QWidget *modal) {
+        proposed = modal->findChild<QLineEdit *>("SleFileName")->text();
+        pressInModal(modal, "PbEsegui");
+    });
+    click(7);
+    EXPECT_EQ(proposed, archive);
+    EXPECT_EQ(prompt->shown().back().text, " Sostituirlo ? ");
+    EXPECT_FALSE(QFile::exists(work));
+    EXPECT_EQ(readRecords(archive).size(), 4u);
+}
+
+TEST_F(ArchivioMainWindow, TheLoginSwitchesTheParameterItemsAtOnce)
+{
+    openAndCloseBalanceWindow();
+    EXPECT_EQ(parameterItems(), (QList<bool> { false, false, false }));
+
+    login("sbagliat");
+    EXPECT_EQ(prompt->texts(), QStringList { "Password non corretta" });
+    EXPECT_EQ(session().cAbilitazione, "Operatore");
+    EXPECT_EQ(parameterItems(), (QList<bool> { false, false, false }));
+
+    login("lucciola");
+    EXPECT_EQ(session().cAbilitazione, "Amministratore");
+    EXPECT_EQ(parameterItems(), (QList<bool> { true, true, true }));
+
+    // A wrong password takes the administrator's items away with the level.
+    login("LUCCIOLA");
+    EXPECT_EQ(session().cAbilitazione, "Operatore");
+    EXPECT_EQ(parameterItems(), (QList<bool> { false, false, false }));
+    EXPECT_TRUE(itemOn(MainMenu::Abilitazione));
+    EXPECT_TRUE(itemOn(MainMenu::Carica));
+}
+
+TEST_F(ArchivioMainWindow, TheMenuFollowsTheLevelAroundEveryBalanceWindow)
+{
+    openAndCloseBalanceWindow();
+    login("lucciola");
+    openAndCloseBalanceWindow();
+    EXPECT_EQ(parameterItems(), (QList<bool> { true, true, true }));
+
+    login("lucciol");
+    openAndCloseBalanceWindow();
+    EXPECT_EQ(session().cAbilitazione, "Operatore");
+    EXPECT_EQ(parameterItems(), (QList<bool> { false, false, false }));
+}
+
+TEST_F(ArchivioMainWindow, EsciLeavesTheLevelAsItWas)
+{
+    openAndCloseBalanceWindow();
+    login("lucciola");
+    onNextModal([](QWidget *modal) { pressInModal(modal, "PbEsci"); });
+    click(1);
+    EXPECT_EQ(session().cAbilitazione, "Amministratore");
+    EXPECT_EQ(parameterItems(), (QList<bool> { true, true, true }));
+}
+
+} // namespace

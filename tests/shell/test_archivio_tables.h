@@ -1,0 +1,121 @@
+#pragma once
+
+// Tables for the archive tests: balances with every field filled, profiles
+// with chosen values, and reading a table back record by record.
+
+#include "data/Bilancio.h"
+#include "data/ProfiloUtente.h"
+#include "runtime/DBFileSpec.h"
+#include "runtime/DBServer.h"
+
+#include <QDate>
+#include <QFile>
+#include <QVariantList>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace archivio_test {
+
+// A balance of count live days starting on 1 May 2026, every field filled
+// with values of that day; the days listed in deleted are written and marked
+// deleted.
+inline void writeBalance(const QString &file, int count, const std::vector<int> &deleted = {})
+{
+    ASSERT_TRUE(CreaBilancio(file)) << file.toStdString();
+    DBServer table(file);
+    ASSERT_TRUE(table.isOpen());
+    const char *advice[] = { "*** IRRIGA", "**  PREPARATI", "*   ASPETTA" };
+    for (int day = 1; day <= count; ++day) {
+        ASSERT_TRUE(table.append());
+        table.fieldPut(1, 120 + day);
+        table.fieldPut(2, QDate(2026, 5, 1).addDays(day - 1));
+        table.fieldPut(3, 20.5 + day);
+        table.fieldPut(4, 8.5 + day / 10.0);
+        table.fieldPut(5, 30.25);
+        table.fieldPut(6, 4.1 + day / 100.0);
+        table.fieldPut(7, 4.2);
+        table.fieldPut(8, 0.75);
+        table.fieldPut(9, 3.15);
+        table.fieldPut(10, day % 2 ? QStringLiteral("ASS") : QStringLiteral("120"));
+        table.fieldPut(11, 2.5);
+        table.fieldPut(12, day % 3 ? 0.0 : 12.5);
+        table.fieldPut(13, day % 4 ? 0.0 : 30.0);
+        table.fieldPut(14, -3.5 * day);
+        table.fieldPut(15, QString::fromLatin1(advice[day % 3]));
+        for (int gone : deleted) {
+            if (gone == day)
+                table.deleteRecord();
+        }
+    }
+    table.close();
+}
+
+struct ProfileValues
+{
+    QString utente;
+    QString bietola = QStringLiteral("P");
+    QString rotolone = QStringLiteral("m");
+    int vi = 30;
+    int eff = 85;
+    QString fgel = QStringLiteral("EXCEL 2007");
+    QString azzera = QStringLiteral("N");
+    QString kc = QStringLiteral("M");
+};
+
+inline void writeProfile(const QString &file, const ProfileValues &v)
+{
+    ASSERT_TRUE(CreaUser(file)) << file.toStdString();
+    DBServer table(file);
+    ASSERT_TRUE(table.isOpen());
+    ASSERT_TRUE(table.append());
+    table.fieldPut(ProfiloUtente::UTENTE, v.utente);
+    table.fieldPut(ProfiloUtente::FGEL, v.fgel);
+    table.fieldPut(ProfiloUtente::BIETOLA, v.bietola);
+    table.fieldPut(ProfiloUtente::ROTOLONE, v.rotolone);
+    table.fieldPut(ProfiloUtente::AZZERA, v.azzera);
+    table.fieldPut(ProfiloUtente::VI, v.vi);
+    table.fieldPut(ProfiloUtente::KC, v.kc);
+    table.fieldPut(ProfiloUtente::EFF, v.eff);
+    table.close();
+}
+
+// A table of the given fields holding count records of blanks.
+inline void writeTable(const QString &file, const DBStructure &fields, int count = 1)
+{
+    DBFileSpec spec;
+    ASSERT_TRUE(spec.create(file, fields)) << spec.error().toStdString();
+    DBServer table(file);
+    for (int i = 0; i < count; ++i)
+        table.append();
+    table.close();
+}
+
+// The live records of a table, field by field; empty when it cannot be opened.
+inline std::vector<QVariantList> readRecords(const QString &file)
+{
+    std::vector<QVariantList> records;
+    DBServer table(file);
+    if (!table.isOpen())
+        return records;
+    for (table.goTop(); !table.eof(); table.skip(1)) {
+        QVariantList record;
+        for (int pos = 1; pos <= table.fieldCount(); ++pos)
+            record << table.fieldGet(pos);
+        records.push_back(record);
+    }
+    return records;
+}
+
+inline DBStructure structureOf(const QString &file)
+{
+    DBServer table(file);
+    return table.dbStruct();
+}
+
+inline QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace archivio_test

@@ -1,0 +1,268 @@
+#include "ScriptedPrompt.h"
+#include "shell_fixture.h"
+#include "test_archivio_tables.h"
+
+#include "data/SessionState.h"
+#include "shell/MainWindow.h"
+#include "shell/Salva.h"
+#include "shell/SalvataggioArchivio.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace archivio_test;
+using namespace SalvataggioArchivio;
+
+namespace {
+
+const QDate kToday(2026, 12, 8);
+
+class SalvaTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        QDir().mkpath(path("Bilanci"));
+        SessionState &s = session();
+        s.cFileBilancio = "Utente100";
+        s.cFileProfilo = "Profilo100.Irr";
+        s.lInizializzato = true;
+        s.cProvincia = "BOLOGNA             ";
+        writeBalance(path("Utente100.irr"), 5, { 3 });
+        writeProfile(path("Profilo100.Irr"), { "BOLOGNA", "P", "r", 40, 90 });
+        window = std::make_unique<MainWindow>();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        window.reset();
+        ShellTest::TearDown();
+    }
+
+    void openDialog()
+    {
+        dialog = std::make_unique<Salva>(window.get(), kToday);
+        dialog->show();
+        edit = dialog->findChild<QLineEdit *>("SleFileName");
+        sfoglia = dialog->findChild<QPushButton *>("PbSfoglia");
+        esegui = dialog->findChild<QPushButton *>("PbEsegui");
+        ASSERT_TRUE(edit && sfoglia && esegui);
+    }
+    // Sfoglia answered with name, then Esegui.
+    void saveAs(const QString &name)
+    {
+        openDialog();
+        prompt->chooseFile(name);
+        QTest::mouseClick(sfoglia, Qt::LeftButton);
+        ASSERT_EQ(edit->text(), name);
+        QTest::mouseClick(esegui, Qt::LeftButton);
+    }
+    QStringList archiveFolder() const
+    {
+        return QDir(path("Bilanci")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    ScriptedPrompt::Scope prompt;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Salva> dialog;
+    QLineEdit *edit = nullptr;
+    QPushButton *sfoglia = nullptr;
+    QPushButton *esegui = nullptr;
+};
+
+TEST_F(SalvaTest, OpensOnTheProposedPathWithEseguiOnAndTheWarningShown)
+{
+    openDialog();
+    EXPECT_EQ(dialog->objectName(), "Salva");
+    EXPECT_EQ(dialog->windowTitle(), "Salva");
+    EXPECT_EQ(dialog->cDataOggi, "08-12-2026");
+    EXPECT_EQ(edit->text(), dataDir() + "Bilanci/BOLOGNA 08-12-2026.SAV");
+    EXPECT_TRUE(esegui->isEnabled());
+    EXPECT_EQ(esegui->toolTip(), "Salva");
+    EXPECT_EQ(esegui->accessibleName(), "Esegui");
+    auto *ft1 = dialog->findChild<QLabel *>("FT1");
+    auto *ft2 = dialog->findChild<QLabel *>("FT2");
+    ASSERT_TRUE(ft1 && ft2);
+    EXPECT_TRUE(ft1->isVisible());
+    EXPECT_TRUE(ft2->isVisible());
+    EXPECT_EQ(ft1->text(), "NON LASCIARE SPAZI PRIMA DI .SAV");
+    EXPECT_EQ(ft2->text(), "ATTENZIONE:");
+}
+
+TEST_F(SalvaTest, ProposesTheTodaysDateWhenOpenedWithoutOne)
+{
+    dialog = std::make_unique<Salva>(window.get());
+    EXPECT_EQ(dialog->SleFileName(),
+        dataDir() + "Bilanci/BOLOGNA " + QDate::currentDate().toString("dd-MM-yyyy") + ".SAV");
+}
+
+TEST_F(SalvaTest, TheProposedPathSavesThePairAndRecordsIt)
+{
+    openDialog();
+    QTest::mouseClick(esegui, Qt::LeftButton);
+
+    const QString balance = dataDir() + "Bilanci/BOLOGNA 08-12-2026.SAV";
+    EXPECT_TRUE(prompt->shown().empty()); // no message confirms a save
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(
+        archiveFolder(), (QStringList { "BOLOGNA 08-12-2026.SAV", "BOLOGNA 08-12-2026.ute" }));
+    EXPECT_EQ(readRecords(balance), readRecords(path("Utente100.irr")));
+    EXPECT_EQ(readRecords(balance).size(), 4u); // the deleted day is not copied
+    EXPECT_EQ(readRecords(dataDir() + "Bilanci/BOLOGNA 08-12-2026.ute"),
+        readRecords(path("Profilo100.Irr")));
+    EXPECT_EQ(session().cBilancioSalvato, balance);
+
+    // The next save proposes the same archive.
+    openDialog();
+    EXPECT_EQ(edit->text(), balance);
+}
+
+TEST_F(SalvaTest, SfogliaProposesTheNameInTheBilanciFolder)
+{
+    openDialog();
+    prompt->chooseFile(path("Bilanci/ALTRO.SAV"));
+    QTest::mouseClick(sfoglia, Qt::LeftButton);
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "save");
+    EXPECT_EQ(prompt->shown()[0].title, "Sfoglia");
+    EXPECT_EQ(nomeProposto(session(), kToday), "BOLOGNA 08-12-2026.SAV");
+    EXPECT_EQ(edit->text(), path("Bilanci/ALTRO.SAV"));
+}
+
+TEST_F(SalvaTest, ACancelledChoiceEndsInNomeMancanteWithNothingWritten)
+{
+    saveAs(QString());
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_EQ(prompt->shown()[1].text, "Nome Mancante!!");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(archiveFolder().isEmpty());
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+struct RefusedName
+{
+    const char *label;
+    const char *name; // in the data folder
+    QString message; // its start
+};
+
+class SalvaRefusedName : public SalvaTest, public ::testing::WithParamInterface<RefusedName>
+{
+};
+
+TEST_P(SalvaRefusedName, SaysWhyClosesAndWritesNothing)
+{
+    const QByteArray workBalance = bytesOf(path("Utente100.irr"));
+    saveAs(path(GetParam().name));
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_TRUE(prompt->shown()[1].text.startsWith(GetParam().message))
+        << prompt->shown()[1].text.toStdString();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(archiveFolder().isEmpty());
+    EXPECT_EQ(bytesOf(path("Utente100.irr")), workBalance);
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SalvaRefusedName,
+    ::testing::Values(
+        RefusedName { "BlankBeforeTheDot", "Bilanci/ROSSI .SAV", "Nome File non corretto !!" },
+        RefusedName { "EndsInUte", "Bilanci/ROSSI.ute", "Nome File non corretto !!\n" },
+        RefusedName { "TheWorkBalance", "utente100.IRR", "Nome File non corretto !!\n" },
+        RefusedName { "TooShort", "Bilanci/ab", "Nome File non corretto !!\n" }),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(SalvaTest, NamesWithABlankOrNoExtensionAreWrittenAsGiven)
+{
+    saveAs(path("Bilanci/ROSSI 2.SAV"));
+    saveAs(path("Bilanci/prova"));
+    EXPECT_EQ(archiveFolder(), (QStringList { "ROSSI 2.SAV", "ROSSI 2.ute", "prova", "prute" }));
+    EXPECT_EQ(session().cBilancioSalvato, path("Bilanci/prova"));
+}
+
+class SalvaOverwrite : public SalvaTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SalvaOverwrite, AsksBeforeReplacingAndReplacesBothOnlyOnYes)
+{
+    const bool yes = GetParam();
+    const QString balance = path("Bilanci/ROSSI.SAV");
+    const QString profile = path("Bilanci/ROSSI.ute");
+    writeBalance(balance, 9);
+    writeProfile(profile, { "FERRARA", "A", "i", 20, 100 });
+    const QByteArray oldBalance = bytesOf(balance);
+    const QByteArray oldProfile = bytesOf(profile);
+
+    yes ? prompt->answerYes() : prompt->answerNo();
+    saveAs(balance);
+
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "question");
+    EXPECT_EQ(prompt->shown()[1].title, "Attenzione il file esiste già !!");
+    EXPECT_EQ(prompt->shown()[1].text, " Sostituirlo ? ");
+    EXPECT_FALSE(dialog->isVisible());
+    if (yes) {
+        EXPECT_EQ(readRecords(balance), readRecords(path("Utente100.irr")));
+        EXPECT_EQ(readRecords(profile), readRecords(path("Profilo100.Irr")));
+        EXPECT_EQ(session().cBilancioSalvato, balance);
+    } else {
+        EXPECT_EQ(bytesOf(balance), oldBalance);
+        EXPECT_EQ(bytesOf(profile), oldProfile);
+        EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    }
+    EXPECT_EQ(archiveFolder(), (QStringList { "ROSSI.SAV", "ROSSI.ute" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SalvaOverwrite, ::testing::Bool(),
+    [](const auto &info) { return std::string(info.param ? "Yes" : "No"); });
+
+TEST_F(SalvaTest, AnExistingNameInOtherLettersIsAskedAboutAndKeepsItsSpelling)
+{
+    writeBalance(path("Bilanci/rossi.sav"), 2);
+    prompt->answerYes();
+    saveAs(path("Bilanci/ROSSI.SAV"));
+    EXPECT_EQ(prompt->shown().back().kind, "question");
+    EXPECT_EQ(archiveFolder(), (QStringList { "ROSSI.ute", "rossi.sav" }));
+    EXPECT_EQ(readRecords(path("Bilanci/rossi.sav")).size(), 4u);
+}
+
+TEST_F(SalvaTest, AFailedCopyIsReportedAndNothingIsRecorded)
+{
+    saveAs(path("Manca/ROSSI.SAV")); // no such folder
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_TRUE(prompt->shown()[1].text.startsWith("Il bilancio non è stato salvato:"))
+        << prompt->shown()[1].text.toStdString();
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(SalvaTest, AMissingWorkProfileWritesNeitherCopy)
+{
+    ASSERT_TRUE(QFile::remove(path("Profilo100.Irr")));
+    saveAs(path("Bilanci/ROSSI.SAV"));
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_TRUE(prompt->shown()[1].text.startsWith(
+        "Il bilancio non è stato salvato: il profilo non si può copiare:"))
+        << prompt->shown()[1].text.toStdString();
+    EXPECT_TRUE(archiveFolder().isEmpty());
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+TEST_F(SalvaTest, AWorkBalanceInUseIsReportedAndNothingIsWritten)
+{
+    DBServer holder(path("Utente100.irr"), false);
+    ASSERT_TRUE(holder.isOpen());
+    saveAs(path("Bilanci/ROSSI.SAV"));
+    EXPECT_TRUE(prompt->shown().back().text.startsWith("Il bilancio non è stato salvato:"));
+    EXPECT_TRUE(archiveFolder().isEmpty());
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+} // namespace
