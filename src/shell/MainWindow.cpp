@@ -3,6 +3,7 @@
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "gui/DataDialog.h"
+#include "gui/DataWindow.h"
 #include "gui/MessageBoxes.h"
 #include "runtime/DBServer.h"
 #include "shell/About.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QMetaMethod>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -70,14 +70,14 @@ MainWindow::~MainWindow()
     m_openWindows.clear();
 }
 
-QWidget *MainWindow::createBalanceWindow()
+DataWindow *MainWindow::createBalanceWindow()
 {
     return new ::Principale(this);
 }
 
-QWidget *MainWindow::openBalanceWindow(bool store)
+DataWindow *MainWindow::openBalanceWindow(bool store)
 {
-    QWidget *window = createBalanceWindow();
+    DataWindow *window = createBalanceWindow();
     if (!window)
         return nullptr;
     if (store) {
@@ -87,27 +87,12 @@ QWidget *MainWindow::openBalanceWindow(bool store)
     m_menu->ToolBar()->hide();
     m_menu->DisableMenu();
 
-    // The window tells its end by a closed() signal when it has one, else by
-    // going away; whichever comes first counts, once.
+    // The window's end counts once, whether it says closed() or just goes away.
     m_openWindows.insert(window);
+    connect(window, &DataWindow::closed, this, [this, window] { forgetBalanceWindow(window); });
     connect(window, &QObject::destroyed, this, [this, window] { forgetBalanceWindow(window); });
-    const QMetaObject *meta = window->metaObject();
-    const int closedIndex = meta->indexOfSignal("closed()");
-    if (closedIndex >= 0) {
-        const QMetaObject *mine = metaObject();
-        connect(window, meta->method(closedIndex), this,
-                mine->method(mine->indexOfSlot("balanceWindowSignalledClose()")));
-    }
-
-    if (window->parentWidget() == this && !window->isWindow())
-        window->setWindowFlag(Qt::Window, true);
-    window->show();
+    window->Show(ShowNormal);
     return window;
-}
-
-void MainWindow::balanceWindowSignalledClose()
-{
-    forgetBalanceWindow(sender());
 }
 
 void MainWindow::forgetBalanceWindow(QObject *window)

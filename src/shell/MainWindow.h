@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/DataWindow.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
@@ -27,7 +29,7 @@ public:
     // Opens a balance window owned by this window, modeless. While it is open
     // the menu is off and the toolbar hidden; when it closes they come back
     // (by user level). store keeps it in oPrincipale. Returns the window.
-    QWidget *openBalanceWindow(bool store);
+    DataWindow *openBalanceWindow(bool store);
 
 public slots:
     void Abilitazione();
@@ -47,14 +49,11 @@ public slots:
 
 protected:
     // Creates the balance window (tests replace it).
-    virtual QWidget *createBalanceWindow();
+    virtual DataWindow *createBalanceWindow();
     // Opens the load dialog modally (tests replace it).
     virtual void openLoadDialog();
 
     void closeEvent(QCloseEvent *event) override;
-
-private slots:
-    void balanceWindowSignalledClose();
 
 private:
     void forgetBalanceWindow(QObject *window);

@@ -16,7 +16,7 @@ void RecordingMainWindow::Salva()
         duringSalva();
 }
 
-QWidget *RecordingMainWindow::createBalanceWindow()
+DataWindow *RecordingMainWindow::createBalanceWindow()
 {
     if (!m_standIn)
         return MainWindow::createBalanceWindow();

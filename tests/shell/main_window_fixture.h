@@ -19,7 +19,7 @@ public:
     void Salva() override;
 
 protected:
-    QWidget *createBalanceWindow() override;
+    DataWindow *createBalanceWindow() override;
     void openLoadDialog() override;
 
 private:
