@@ -80,14 +80,14 @@ protected:
         QPointer<QWidget> balance = window->openBalanceWindow(stored);
         ASSERT_TRUE(balance);
         balance->close();
-        QTRY_VERIFY(!balance);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return balance.isNull(); }));
     }
     void closeLoadedBalanceWindow()
     {
         QPointer<QWidget> balance = window->oPrincipale;
         ASSERT_TRUE(balance);
         balance->close();
-        QTRY_VERIFY(!balance);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return balance.isNull(); }));
     }
     // Runs the login from toolbar button 1 with typed.
     void login(const QString &typed)
