@@ -86,7 +86,7 @@ QLineEdit *numberEdit(QWidget *parent, int digits)
 PrimaWin::PrimaWin(MainWindow *owner)
     : DataDialog(owner)
     , m_owner(owner)
-    , m_provinceRule(new Utente)
+    , m_provinceRule(std::make_unique<Utente>())
 {
     setObjectName(QStringLiteral("PrimaWin"));
     setWindowTitle(QStringLiteral("Inizializzazione"));
@@ -98,10 +98,7 @@ PrimaWin::PrimaWin(MainWindow *owner)
     PostInit();
 }
 
-PrimaWin::~PrimaWin()
-{
-    delete m_provinceRule;
-}
+PrimaWin::~PrimaWin() = default;
 
 void PrimaWin::buildControls()
 {

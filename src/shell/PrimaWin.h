@@ -2,6 +2,8 @@
 
 #include "gui/DataDialog.h"
 
+#include <memory>
+
 class MainWindow;
 class QButtonGroup;
 class QComboBox;
@@ -50,7 +52,7 @@ private:
     void showVolume(bool shown);
 
     MainWindow *m_owner;
-    Utente *m_provinceRule;
+    std::unique_ptr<Utente> m_provinceRule;
 
     QComboBox *m_cbProvincia;
     QLineEdit *m_sleEff;
