@@ -4,6 +4,7 @@
 #include "test_archivio_tables.h"
 
 #include "data/SessionState.h"
+#include "entry/HelpTexts.h"
 #include "shell/App.h"
 #include "shell/CaricamentoArchivio.h"
 #include "shell/MainMenu.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -273,6 +275,49 @@ TEST_F(ArchivioMainWindow, EsciLeavesTheLevelAsItWas)
     click(1);
     EXPECT_EQ(session().cAbilitazione, "Amministratore");
     EXPECT_EQ(parameterItems(), (QList<bool> { true, true, true }));
+}
+
+// The help each window opens is the text of its own class.
+using ContextHelp = ArchivioMainWindow;
+
+TEST_F(ContextHelp, TheInitialisationDialogsHelpButtonShowsItsGuide)
+{
+    QString helpOwner, helpText;
+    onNextModal([&](QWidget *primaWin) {
+        onNextModal([&](QWidget *help) {
+            helpOwner = help->parentWidget() ? help->parentWidget()->objectName() : QString();
+            helpText = help->findChild<QPlainTextEdit *>("MleInfo")->toPlainText();
+            pressInModal(help, "PbEsci");
+        });
+        pressInModal(primaWin, "PbHelp");
+        pressInModal(primaWin, "PbEsci");
+    });
+    click(2);
+    EXPECT_EQ(helpOwner, "PrimaWin");
+    EXPECT_EQ(helpText, helpTextFor("PrimaWin").replace("\r\n", "\n"));
+    EXPECT_TRUE(helpText.startsWith("INIZIALIZZAZIONE \n"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ContextHelp, TheBalanceWindowsAiutoShowsItsGuide)
+{
+    QPointer<QWidget> balance = window->openBalanceWindow(false);
+    ASSERT_TRUE(balance);
+    QString helpText;
+    onNextModal([&](QWidget *help) {
+        helpText = help->findChild<QPlainTextEdit *>("MleInfo")->toPlainText();
+        pressInModal(help, "PbEsci");
+    });
+    QAction *aiuto = nullptr;
+    for (QAction *action : balance->findChildren<QAction *>()) {
+        if (action->text() == "&Aiuto")
+            aiuto = action;
+    }
+    ASSERT_TRUE(aiuto);
+    aiuto->trigger();
+    EXPECT_EQ(helpText, helpTextFor("Principale").replace("\r\n", "\n"));
+    EXPECT_TRUE(helpText.startsWith("SCHERMATA CON PROSPETTO DATI\n"));
+    balance->close();
 }
 
 } // namespace
