@@ -108,16 +108,22 @@ void MainMenu::buildToolBar(QMainWindow *window)
     window->addToolBar(Qt::TopToolBarArea, m_toolBar);
 
     int index = 0;
-    for (const Button &button : buttons) {
-        QAction *action = m_items.value(button.item);
-        // The tip shows over the button; menus do not show tips or the tile.
-        action->setToolTip(QString::fromUtf8(button.tip));
-        action->setIcon(ShellImages::toolBarTile(index + 1));
-        action->setIconVisibleInMenu(false);
-        m_toolBar->addAction(action);
-        if (QWidget *widget = m_toolBar->widgetForAction(action)) {
+    for (const Button &b : buttons) {
+        QAction *item = m_items.value(b.item);
+        // A button of its own (a menu bar would show an item's picture in place
+        // of its text), bound to its item: it runs the item's command and is on
+        // exactly when the item is.
+        auto *button = new QAction(item->text(), m_toolBar);
+        button->setObjectName(item->objectName() + QStringLiteral("Button"));
+        button->setToolTip(QString::fromUtf8(b.tip));
+        button->setIcon(ShellImages::toolBarTile(index + 1));
+        button->setEnabled(item->isEnabled());
+        connect(item, &QAction::enabledChanged, button, &QAction::setEnabled);
+        connect(button, &QAction::triggered, item, &QAction::trigger);
+        m_toolBar->addAction(button);
+        if (QWidget *widget = m_toolBar->widgetForAction(button)) {
             widget->setObjectName(QStringLiteral("ToolBarButton%1").arg(index + 1));
-            widget->setAccessibleName(QString::fromUtf8(button.tip));
+            widget->setAccessibleName(QString::fromUtf8(b.tip));
         }
         ++index;
     }

@@ -52,7 +52,8 @@ QFont font5()
     return dialogFont(QStringLiteral("MS Sans Serif"), 14, false);
 }
 
-// White text on the dialog's green.
+// White text straight on the dialog's green (the control paints no
+// background of its own, so no style can put a light box behind the text).
 void whiteOnGreen(QWidget *widget)
 {
     QPalette pal = widget->palette();
@@ -60,7 +61,8 @@ void whiteOnGreen(QWidget *widget)
     pal.setColor(QPalette::WindowText, kWhite);
     pal.setColor(QPalette::ButtonText, kWhite);
     widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
+    widget->setAutoFillBackground(false);
+    widget->setAttribute(Qt::WA_TranslucentBackground);
 }
 
 template<typename W> W *place(W *widget, const char *name, int x, int y, int w, int h)
@@ -147,6 +149,9 @@ void PrimaWin::buildControls()
     m_rbPers->setFont(font2());
     for (QRadioButton *radio : {m_rbIG, m_rbMS, m_rbRot, m_rbPers})
         whiteOnGreen(radio);
+    // The captions were sized for a smaller system font: let none be cut.
+    for (QRadioButton *radio : {m_rbAutunnale, m_rbPrimaverile, m_rbIG, m_rbMS, m_rbRot, m_rbPers})
+        radio->resize(qMax(radio->width(), radio->sizeHint().width()), radio->height());
 
     // The radios sit on the dialog, not inside their group boxes, so each
     // group keeps its own exclusivity through a button group.
@@ -172,9 +177,11 @@ void PrimaWin::buildControls()
     m_pbHelp = place(new QPushButton(QStringLiteral("Help"), this), "PbHelp", 380, 216, 43, 40);
     m_pbHelp->setIcon(ShellImages::helpIcon());
     m_pbHelp->setAccessibleName(QStringLiteral("Help"));
+    // Picture buttons: the image alone, the caption as their accessible name.
     for (QPushButton *button : {m_pbOk, m_pbEsci, m_pbHelp}) {
         button->setAutoDefault(false);
-        button->setIconSize(button->size() - QSize(8, 18));
+        button->setText(QString());
+        button->setIconSize(button->size() - QSize(12, 12));
     }
     m_pbOk->setDefault(true);
     connect(m_pbOk, &QPushButton::clicked, this, &PrimaWin::PbOk);

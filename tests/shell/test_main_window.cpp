@@ -132,6 +132,8 @@ TEST_F(MainWindowTest, ToolbarHasEightButtonsWithTheirTips)
         EXPECT_EQ(button(n)->accessibleName(), tips.at(n - 1));
         EXPECT_FALSE(button(n)->icon().isNull()) << n;
     }
+    // The bar shows "I&nfo" as text, not the button's picture.
+    EXPECT_TRUE(menu().item(MainMenu::Info)->icon().isNull());
 }
 
 TEST_F(MainWindowTest, AtStartOnlyCaricaRicominciaAndInfoAreOn)
