@@ -1,5 +1,6 @@
 #include "entry/Informazioni.h"
 
+#include "controls/Icons.h"
 #include "entry/HelpTexts.h"
 #include "gui/DialogUnits.h"
 
@@ -22,12 +23,17 @@ Informazioni::Informazioni(QWidget *owner)
     setPalette(background);
     setAutoFillBackground(true);
 
-    m_pbEsci = new QPushButton("Esci", this);
+    setWindowIcon(IHelp().icon());
+
+    // A picture button: the picture shows, the caption is its accessible name.
+    m_pbEsci = new QPushButton(this);
+    m_pbEsci->setIcon(IUscita().icon());
     m_pbEsci->setObjectName("PbEsci");
     m_pbEsci->setToolTip("Esci");
     m_pbEsci->setAccessibleName("Esci");
     m_pbEsci->setDefault(true);
     m_pbEsci->setGeometry(DialogUnits::rect(354, 128, 43, 40));
+    m_pbEsci->setIconSize(m_pbEsci->size() - QSize(8, 8));
 
     m_mleInfo = new QPlainTextEdit(this);
     m_mleInfo->setObjectName("MleInfo");
@@ -40,9 +46,10 @@ Informazioni::Informazioni(QWidget *owner)
     text.setColor(QPalette::Base, Qt::white);
     text.setColor(QPalette::Text, QColor(64, 0, 64));
     // The selection stays visible when the box loses the focus.
-    text.setColor(QPalette::Inactive, QPalette::Highlight, text.color(QPalette::Active, QPalette::Highlight));
+    text.setColor(
+        QPalette::Inactive, QPalette::Highlight, text.color(QPalette::Active, QPalette::Highlight));
     text.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                  text.color(QPalette::Active, QPalette::HighlightedText));
+        text.color(QPalette::Active, QPalette::HighlightedText));
     m_mleInfo->setPalette(text);
 
     connect(m_pbEsci, &QPushButton::clicked, this, &Informazioni::PbEsci);

@@ -1,5 +1,7 @@
 #include "shell/About.h"
 
+#include "controls/Bitmaps.h"
+#include "controls/Icons.h"
 #include "gui/DialogUnits.h"
 #include "shell/Contacts.h"
 
@@ -13,7 +15,8 @@ const QColor kBackground(54, 135, 152);
 
 About::LinkOpener &linkOpener()
 {
-    static About::LinkOpener opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    static About::LinkOpener opener
+        = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return opener;
 }
 
@@ -29,18 +32,22 @@ QLabel *sectorLabel(QWidget *parent, const char *name, const QString &text, QRec
     palette.setColor(QPalette::Window, kBackground);
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
-    QFont font = label->font();
-    font.setPointSize(8);
+    QFont font(QStringLiteral("Microsoft Sans Serif"), 8);
     label->setFont(font);
     label->setGeometry(geometry);
     return label;
 }
 
-QPushButton *linkButton(QWidget *parent, const char *name, const QString &text,
-                        const QString &tip, QRect geometry)
+// A picture button: the picture shows, the caption is its accessible name.
+QPushButton *linkButton(QWidget *parent, const char *name, const QString &text, const QString &tip,
+    QRect geometry, const QIcon &picture)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(parent);
     button->setObjectName(name);
+    button->setAccessibleName(text);
+    button->setIcon(picture);
+    button->setIconSize(geometry.size() - QSize(6, 6));
+    button->setAutoDefault(true);
     if (!tip.isEmpty())
         button->setToolTip(tip);
     button->setGeometry(geometry);
@@ -55,6 +62,7 @@ About::About(QWidget *owner)
     setObjectName("About");
     setWindowTitle("Informazioni su Irrigazione");
     setFixedSize(DialogUnits::x(220), DialogUnits::y(166));
+    setWindowIcon(IGenerica().icon());
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackground);
     setPalette(background);
@@ -65,9 +73,10 @@ About::About(QWidget *owner)
     m_fbVesk->setGeometry(rect(4, 11, 33, 30));
     m_fbVesk->setAlignment(Qt::AlignCenter);
 
-    auto *esci = linkButton(this, "PbEsci", "Esci", QString(), rect(192, 137, 22, 19));
+    auto *esci
+        = linkButton(this, "PbEsci", "Esci", QString(), rect(192, 137, 22, 19), IUscita().icon());
     auto *invia = linkButton(this, "PbInvia", "Invia",
-                             "Invia messaggio di posta al Settore Irrigazioni", rect(158, 89, 21, 20));
+        "Invia messaggio di posta al Settore Irrigazioni", rect(158, 89, 21, 20), IEmail().icon());
 
     m_mleInfo = new QPlainTextEdit(this);
     m_mleInfo->setObjectName("MleInfo");
@@ -77,6 +86,7 @@ About::About(QWidget *owner)
     m_mleInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mleInfo->setGeometry(rect(39, 11, 141, 72));
     QFont infoFont = m_mleInfo->font();
+    infoFont.setFamily(QStringLiteral("MS Sans Serif"));
     infoFont.setPointSize(12);
     infoFont.setBold(true);
     m_mleInfo->setFont(infoFont);
@@ -86,10 +96,13 @@ About::About(QWidget *owner)
     m_mleInfo->setPalette(infoColours);
 
     sectorLabel(this, "FtIrri", "SETTORE IRRIGAZIONE", rect(39, 89, 116, 20));
-    sectorLabel(this, "FtIrri2", "SETTORE COMUNICAZIONE   SERVIZIO INFORMATICO", rect(39, 113, 116, 19));
-    auto *invia2 = linkButton(this, "PbInvia2", "Invia",
-                              "Invia messaggio di posta al Servizio Informatico", rect(158, 113, 21, 19));
-    auto *naviga = linkButton(this, "PbNaviga", "Naviga", "Vai al nostro sito", rect(158, 137, 21, 19));
+    sectorLabel(
+        this, "FtIrri2", "SETTORE COMUNICAZIONE   SERVIZIO INFORMATICO", rect(39, 113, 116, 19));
+    auto *invia2
+        = linkButton(this, "PbInvia2", "Invia", "Invia messaggio di posta al Servizio Informatico",
+            rect(158, 113, 21, 19), IEmail().icon());
+    auto *naviga = linkButton(this, "PbNaviga", "Naviga", "Vai al nostro sito",
+        rect(158, 137, 21, 19), BExplorer().icon());
     sectorLabel(this, "FtIrri1", "AGGIORNAMENTI DAL NOSTRO SITO", rect(39, 136, 116, 20));
 
     connect(esci, &QPushButton::clicked, this, &About::PbEsci);
@@ -101,15 +114,17 @@ About::About(QWidget *owner)
 
 QString About::informationText()
 {
-    return QStringList{QStringLiteral("Tervanola+ 1.8 "), QString::fromUtf8(Contacts::kCompanyLine),
-                       QString::fromUtf8(Contacts::kLocalityLine), QString::fromUtf8(Contacts::kTownLine),
-                       QString::fromUtf8(Contacts::kPhoneLine)}
+    return QStringList { QStringLiteral("Tervanola+ 1.8 "),
+        QString::fromUtf8(Contacts::kCompanyLine), QString::fromUtf8(Contacts::kLocalityLine),
+        QString::fromUtf8(Contacts::kTownLine), QString::fromUtf8(Contacts::kPhoneLine) }
         .join(QStringLiteral("\r\n"));
 }
 
 void About::PostInit()
 {
-    m_mleInfo->setPlainText(informationText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_fbVesk->setPixmap(BVesk().pixmap());
+    m_mleInfo->setPlainText(
+        informationText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QString About::MleInfo() const

@@ -1,5 +1,6 @@
 #include "shell/Password.h"
 
+#include "controls/Icons.h"
 #include "data/SessionState.h"
 #include "gui/DialogUnits.h"
 #include "gui/Prompt.h"
@@ -15,6 +16,7 @@ Password::Password(QWidget *owner)
     setObjectName("Password");
     setWindowTitle("Inserisci la Password");
     setFixedSize(DialogUnits::x(120), DialogUnits::y(36));
+    setWindowIcon(IPass().icon());
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(54, 135, 152));
     setPalette(background);
@@ -33,16 +35,23 @@ Password::Password(QWidget *owner)
     m_slePass->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]{0,8}")), m_slePass));
 
-    m_pbOk = new QPushButton("Ok", this);
+    // Picture buttons: the picture shows, the caption is the accessible name.
+    m_pbOk = new QPushButton(this);
     m_pbOk->setObjectName("PbOk");
+    m_pbOk->setAccessibleName("Ok");
+    m_pbOk->setIcon(IEsegui().icon());
     m_pbOk->setToolTip("Conferma");
     m_pbOk->setDefault(true);
     m_pbOk->setEnabled(false);
     m_pbOk->setGeometry(DialogUnits::rect(62, 11, 21, 19));
 
-    m_pbEsci = new QPushButton("eSCI", this);
+    m_pbEsci = new QPushButton(this);
     m_pbEsci->setObjectName("PbEsci");
+    m_pbEsci->setAccessibleName("eSCI");
+    m_pbEsci->setIcon(IUscita().icon());
     m_pbEsci->setGeometry(DialogUnits::rect(89, 11, 21, 19));
+    for (QPushButton *button : { m_pbOk, m_pbEsci })
+        button->setIconSize(button->size() - QSize(6, 6));
 
     connect(m_slePass, &QLineEdit::textChanged, this, &Password::EditChange);
     connect(m_pbOk, &QPushButton::clicked, this, &Password::PbOk);

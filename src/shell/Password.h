@@ -19,7 +19,7 @@ public:
     void setSlePass(const QString &value);
 
     // The main menu items the login switches: "&RA", "&Altri", "&Stampa Parametri".
-    static constexpr int kParameterItems[] = {22038, 22039, 22040};
+    static constexpr int kParameterItems[] = { 22038, 22039, 22040 };
 
 signals:
     // The owner's menu item with this id is to be enabled or disabled.

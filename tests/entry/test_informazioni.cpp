@@ -46,14 +46,15 @@ struct ExpectedHelp
 
 // Lengths and checksums of the exact texts, CR LF between lines, none after the last.
 const ExpectedHelp kHelps[] = {
-    {"PrimaWin", "INIZIALIZZAZIONE ", 13, 1016, "350528bc8d1cba993468c329c0bd3b76"},
-    {"Principale", "SCHERMATA CON PROSPETTO DATI", 11, 699, "f1c061dac8887fb1c6add992f6b590d2"},
-    {"Inserimento", "INSERIMENTO E CALCOLO", 25, 2371, "6c9e9ed689a47a867925ece3fce59717"},
-    {"WinModifica", "MODIFICA E RICALCOLO", 18, 1679, "08ab1bf3ff09dec73d30deb73a0fbe02"},
+    { "PrimaWin", "INIZIALIZZAZIONE ", 13, 1016, "350528bc8d1cba993468c329c0bd3b76" },
+    { "Principale", "SCHERMATA CON PROSPETTO DATI", 11, 699, "f1c061dac8887fb1c6add992f6b590d2" },
+    { "Inserimento", "INSERIMENTO E CALCOLO", 25, 2371, "6c9e9ed689a47a867925ece3fce59717" },
+    { "WinModifica", "MODIFICA E RICALCOLO", 18, 1679, "08ab1bf3ff09dec73d30deb73a0fbe02" },
 };
 
 class HelpText : public ::testing::TestWithParam<ExpectedHelp>
-{};
+{
+};
 
 TEST_P(HelpText, IsTheExactTextByteForByte)
 {
@@ -75,8 +76,7 @@ TEST(HelpText, OtherClassesHaveNone)
     EXPECT_TRUE(helpTextFor("primawin").isEmpty()); // the class name must match exactly
 }
 
-template<class Owner>
-QString shownFor()
+template <class Owner> QString shownFor()
 {
     Owner owner;
     Informazioni dialog(&owner);
@@ -108,7 +108,9 @@ TEST(Informazioni, IsReadOnlyAndClosesWithEsci)
 
     auto *esci = dialog.findChild<QPushButton *>("PbEsci");
     ASSERT_NE(esci, nullptr);
-    EXPECT_EQ(esci->text(), "Esci");
+    EXPECT_EQ(esci->accessibleName(), "Esci");
+    EXPECT_FALSE(esci->icon().isNull());
+    EXPECT_FALSE(dialog.windowIcon().isNull());
     QTest::mouseClick(esci, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

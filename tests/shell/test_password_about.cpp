@@ -3,6 +3,7 @@
 #include "shell/About.h"
 #include "shell/Password.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +37,17 @@ protected:
     ScriptedPrompt::Scope prompt;
 };
 
+TEST_F(PasswordTest, ShowsItsCaptionAndPictureButtons)
+{
+    EXPECT_EQ(dialog->windowTitle(), "Inserisci la Password");
+    EXPECT_EQ(ok->accessibleName(), "Ok");
+    EXPECT_EQ(ok->toolTip(), "Conferma");
+    EXPECT_EQ(esci->accessibleName(), "eSCI");
+    EXPECT_FALSE(ok->icon().isNull());
+    EXPECT_FALSE(esci->icon().isNull());
+    EXPECT_TRUE(ok->isDefault());
+}
+
 TEST_F(PasswordTest, OkIsOffUntilSomethingIsTypedAndStaysOnAfterErasing)
 {
     EXPECT_FALSE(ok->isEnabled());
@@ -66,7 +78,8 @@ struct WrongEntry
 };
 
 class WrongPassword : public PasswordTest, public ::testing::WithParamInterface<WrongEntry>
-{};
+{
+};
 
 TEST_P(WrongPassword, SaysSoAndFallsBackToOperator)
 {
@@ -84,8 +97,8 @@ TEST_P(WrongPassword, SaysSoAndFallsBackToOperator)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, WrongPassword,
-                         ::testing::Values(WrongEntry{"LUCCIOLA"}, WrongEntry{"lucciol"},
-                                           WrongEntry{""}, WrongEntry{"farfalla"}));
+    ::testing::Values(WrongEntry { "LUCCIOLA" }, WrongEntry { "lucciol" }, WrongEntry { "" },
+        WrongEntry { "farfalla" }));
 
 TEST_F(PasswordTest, TheEntryTakesEightLettersOrDigitsOnly)
 {
@@ -115,6 +128,15 @@ TEST(AboutBox, ShowsTheProductLineAndFourContactLinesReadOnly)
     auto *box = about.findChild<QPlainTextEdit *>("MleInfo");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isReadOnly());
+    auto *logo = about.findChild<QLabel *>("FbVesk");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->pixmap().isNull());
+    for (const char *name : { "PbEsci", "PbInvia", "PbInvia2", "PbNaviga" }) {
+        auto *button = about.findChild<QPushButton *>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->icon().isNull()) << name;
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << name;
+    }
 }
 
 TEST(AboutBox, LinkButtonsOpenTheirTargetsAndLeaveTheBoxOpen)
