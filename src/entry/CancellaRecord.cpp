@@ -33,8 +33,8 @@ QPushButton *pictureButton(QWidget *parent, const char *name, const QString &tex
     auto *b = place(new QPushButton(parent), name, x, y, w, h);
     b->setIcon(icon);
     b->setIconSize(b->size() - QSize(6, 6));
+    // The caption names the button; it carries no tip of its own.
     b->setAccessibleName(text);
-    b->setToolTip(text);
     return b;
 }
 

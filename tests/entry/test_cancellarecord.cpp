@@ -45,6 +45,13 @@ TEST_F(CancellaRecordTest, OpensWithTheCursorsDayFromAndTheLastDayTo)
     EXPECT_EQ(testo(d.get(), "FtDa"), QStringLiteral("DA"));
     EXPECT_EQ(testo(d.get(), "FtA1"), QStringLiteral("A"));
     EXPECT_FALSE(visibile(d.get(), "FtMsg"));
+    // The picture buttons are named by their captions and carry no tip.
+    for (const auto &[nome, caption] :
+        { std::pair { "PbOk", "OK" }, std::pair { "PbEsci", "Esci" } }) {
+        const auto *b = d->findChild<QWidget *>(nome);
+        EXPECT_EQ(b->accessibleName(), QString::fromLatin1(caption)) << nome;
+        EXPECT_TRUE(b->toolTip().isEmpty()) << nome;
+    }
     // Its own server read the ends; the window's stays on its day.
     EXPECT_EQ(f.bilancio().Data().toDate(), QDate(2025, 6, 3));
 }

@@ -66,6 +66,13 @@ TEST_F(Modifica2Test, OpensWithTheDateOfTheDayUnderTheCursor)
     EXPECT_EQ(d->SleData(), QDate(2025, 6, 3));
     EXPECT_FALSE(visibile(d.get(), "FtMsg"));
     EXPECT_EQ(f.bilancio().Data().toDate(), QDate(2025, 6, 3));
+    // The picture buttons are named by their captions and carry no tip.
+    for (const auto &[nome, caption] :
+        { std::pair { "PbOk", "Ok" }, std::pair { "PbEsci", "Esci" } }) {
+        const auto *b = d->findChild<QWidget *>(nome);
+        EXPECT_EQ(b->accessibleName(), QString::fromLatin1(caption)) << nome;
+        EXPECT_TRUE(b->toolTip().isEmpty()) << nome;
+    }
 }
 
 class Modifica2Giorni : public Modifica2Test, public ::testing::WithParamInterface<int>
