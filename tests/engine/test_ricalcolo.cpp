@@ -187,6 +187,37 @@ TEST_F(RicalcoloTest, FirstRecordStartsWithoutPreviousDeficit)
     EXPECT_DOUBLE_EQ(g[1].deficit, 0); // reset off: after a positive day
 }
 
+TEST_F(RicalcoloTest, BalanceCutAndContinuedIsRecomputedOverItsLiveDaysOnly)
+{
+    // Cut back from 3 March, then continued: the deleted records stay in the
+    // file between the live ones and must be neither read nor rewritten.
+    serie(QDate(2026, 3, 1), 4);
+    Bilancio &b = bilancio();
+    for (su(QDate(2026, 3, 3)); !b.eof(); b.skip(1))
+        b.deleteRecord();
+    b.commit();
+    giorno(QDate(2026, 3, 3), -1);
+    giorno(QDate(2026, 3, 4), -1);
+
+    const EsitoCalcolo e = ricalcolaSu(modulo(QDate(2026, 3, 1)));
+    ASSERT_EQ(e.stato, EsitoCalcolo::Eseguito) << e.messaggio.toStdString();
+    EXPECT_EQ(e.giorniScritti, 4);
+    const auto g = giorni();
+    ASSERT_EQ(g.size(), 4u);
+    const double attesi[] = { -3, -6, -9, -12 }; // 3 mm a day from 0
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(g[i].data, QDate(2026, 3, 1).addDays(qint64(i)));
+        EXPECT_DOUBLE_EQ(g[i].deficit, attesi[i]) << "day " << i + 1;
+    }
+    // The first live day after the cut takes its previous deficit from the
+    // last live day before it, not from a deleted record.
+    ModificaGiorno m = modulo(QDate(2026, 3, 3));
+    m.giorno.prec = 1;
+    ASSERT_EQ(ricalcolaSu(m).stato, EsitoCalcolo::Eseguito);
+    EXPECT_DOUBLE_EQ(giorni()[2].deficit, -8); // -6 - 3 + 1
+    EXPECT_EQ(b.recNo(), 6); // on the last live record afterwards
+}
+
 TEST_F(RicalcoloTest, DayNumberOfTheFirstDayInALaterYearKeepsItsPreviousDeficit)
 {
     giorno(QDate(2025, 3, 1), -5);
