@@ -598,6 +598,22 @@ TEST_F(RicalcoloTest, AutomaticTemperaturesForADayMissingFromTheTableAreRefusedB
     EXPECT_EQ(ricalcolaSu(m).stato, EsitoCalcolo::Eseguito);
 }
 
+TEST_F(RicalcoloTest, AutomaticTemperaturesWithoutTheProvincesTableAreRefusedByItsName)
+{
+    serie(QDate(2026, 3, 1), 2);
+    session().cFileTem = QStringLiteral("Assente.TEM");
+    ModificaGiorno m = modulo(QDate(2026, 3, 1));
+    m.giorno.temperatureManuali = false;
+    const EsitoCalcolo e = ricalcolaSu(m);
+    EXPECT_EQ(e.stato, EsitoCalcolo::Rifiutato);
+    EXPECT_EQ(e.messaggio, QStringLiteral("TABELLA TEMPERATURE ASSENTE.TEM NON TROVATA!!!"));
+    EXPECT_DOUBLE_EQ(giorni()[0].etc, 99);
+    EXPECT_FALSE(bilancio().notificationsSuspended());
+    // Typed temperatures need no table.
+    m.giorno.temperatureManuali = true;
+    EXPECT_EQ(ricalcolaSu(m).stato, EsitoCalcolo::Eseguito);
+}
+
 TEST_F(RicalcoloTest, RefusedWhenTheCursorIsNotOnTheFormsDay)
 {
     serie(QDate(2026, 3, 1), 2);
