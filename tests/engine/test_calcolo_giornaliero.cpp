@@ -470,6 +470,39 @@ TEST_F(CalcoloTest, MissingDayThatTurnsPositiveMakesItsNextTwoZeroDays)
     EXPECT_DOUBLE_EQ(g[6].deficit, -1.87 - 1.88); // 188, chosen
 }
 
+TEST_F(CalcoloTest, WithoutResetAPositivePreviousDeficitZeroesOnlyTheFirstMissingDay)
+{
+    aggiungi(QDate(2026, 7, 1), 2.0); // day 182, positive
+    ASSERT_EQ(calcola(giorno(QDate(2026, 7, 4))).stato, EsitoCalcolo::Eseguito);
+    const auto g = giorni();
+    ASSERT_EQ(g.size(), 4u);
+    EXPECT_DOUBLE_EQ(g[1].deficit, 0); // 2 July: the previous +2.00 gives 0
+    EXPECT_DOUBLE_EQ(g[2].deficit, -1.84); // 3 July (184): -ETF of the day
+    EXPECT_DOUBLE_EQ(g[3].deficit, -1.84 - 1.85); // 4 July, chosen
+}
+
+// With V = 0 the rain look-back holds on every day (no rain reaches 80 % of
+// nothing), so it shows on which days it runs: the first five missing days
+// and the chosen day, not the sixth to eighth missing days.
+TEST_F(CalcoloTest, RainLookBackRunsForTheFirstFiveMissingDaysOnly)
+{
+    session().nVolumeIrriguo = 0;
+    aggiungi(QDate(2026, 7, 1), -10.0); // day 182
+    InserimentoGiorno in = giorno(QDate(2026, 7, 10)); // eight missing days
+    in.azzera = true;
+    const EsitoCalcolo e = calcola(in);
+    ASSERT_EQ(e.stato, EsitoCalcolo::Eseguito) << e.messaggio.toStdString();
+    EXPECT_EQ(e.giorniScritti, 9);
+    const auto g = giorni();
+    ASSERT_EQ(g.size(), 10u);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_DOUBLE_EQ(g[std::size_t(i)].deficit, 0) << "missing day " << i;
+    EXPECT_DOUBLE_EQ(g[6].deficit, -1.88); // 7 July (188)
+    EXPECT_DOUBLE_EQ(g[7].deficit, -1.88 - 1.89);
+    EXPECT_DOUBLE_EQ(g[8].deficit, -1.88 - 1.89 - 1.90);
+    EXPECT_DOUBLE_EQ(g[9].deficit, 0); // the chosen day looks back too
+}
+
 TEST_F(CalcoloTest, ZeroDaysWrapIntoTheNewYear)
 {
     aggiungi(QDate(2025, 12, 30), -1.0);
