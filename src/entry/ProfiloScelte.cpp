@@ -8,6 +8,19 @@ QString fileProfilo()
 {
     return SessionState::dataFile(session().cFileProfilo);
 }
+
+// What a new profile holds in the fields the dialogs read.
+QString predefinito(ProfiloUtente::Field campo)
+{
+    switch (campo) {
+    case ProfiloUtente::AZZERA:
+        return ProfiloUtente::defaultAzzera;
+    case ProfiloUtente::KC:
+        return ProfiloUtente::defaultKc;
+    default:
+        return QString();
+    }
+}
 } // namespace
 
 namespace ProfiloScelte {
@@ -15,12 +28,13 @@ namespace ProfiloScelte {
 QString leggi(ProfiloUtente::Field campo)
 {
     if (session().cFileProfilo.isEmpty())
-        return QString();
+        return predefinito(campo);
     DBServer profilo(fileProfilo());
     if (!profilo.isOpen())
-        return QString();
+        return predefinito(campo);
     profilo.goTop();
-    const QString valore = profilo.eof() ? QString() : profilo.fieldGet(campo).toString().trimmed();
+    const QString valore
+        = profilo.eof() ? predefinito(campo) : profilo.fieldGet(campo).toString().trimmed();
     profilo.close();
     return valore;
 }

@@ -10,7 +10,9 @@
 // is on disk the moment the user makes it. A profile that cannot be opened is
 // reported by the table driver itself.
 namespace ProfiloScelte {
-// The field's text, blanks removed; empty when the profile cannot be read.
+// The field's text, blanks removed. When the profile cannot be read (no
+// file, no record) the dialogs open with what a new profile holds, deficit
+// reset on and automatic Kc, rather than with both choices silently off.
 QString leggi(ProfiloUtente::Field campo);
 // False when the profile could not be opened or the value was refused.
 bool scrivi(ProfiloUtente::Field campo, const QString &valore);

@@ -412,6 +412,31 @@ TEST(InserimentoCalcolo, ManualKcFillsMissingDaysWithThePreviousKc)
     EXPECT_DOUBLE_EQ(righe[2].etc, 5);
 }
 
+// A dialog opened in manual Kc mode whose user then refuses the manual Kc
+// computes with the formulas' Kc, whatever the hidden edit holds, and the
+// profile keeps the manual mode for the next opening.
+TEST(InserimentoCalcolo, ManualKcRefusedComputesWithTheFormulaKc)
+{
+    Entrata e;
+    e.f.scriviProfilo(ProfiloUtente::KC, "M");
+    RigaBilancio ieri = EntryFixture::giorno(QDate(2025, 6, 8), -4);
+    ieri.kc = 0.3;
+    e.f.scriviBilancio({ ieri });
+    e.apri();
+    ASSERT_EQ(e.d->Kc(), 0.3);
+    e.prompt->answerNo();
+    clicca(e.d.get(), "RbManuale");
+    ASSERT_EQ(e.d->RbgKc(), "rbAutomatico");
+    data(e, 9, 6); // day 160: Kc 0.8 from the formulas
+    e.calcola();
+
+    const auto righe = e.f.righe();
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_DOUBLE_EQ(righe[1].kc, 0.8);
+    EXPECT_DOUBLE_EQ(righe[1].etc, 4);
+    EXPECT_EQ(e.f.leggiProfilo(ProfiloUtente::KC), "M");
+}
+
 struct Azzeramento
 {
     const char *caso;

@@ -3,13 +3,17 @@
 #include "ScriptedPrompt.h"
 
 #include "data/Bilancio.h"
+#include "data/SessionState.h"
 #include "entry/AlertSound.h"
 #include "entry/Inserimento.h"
+#include "runtime/DBServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +22,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -96,6 +102,31 @@ TEST_P(InserimentoApertura, OpensFromProfileAndLastDay)
 INSTANTIATE_TEST_SUITE_P(Profili, InserimentoApertura, ::testing::ValuesIn(kAperture),
     [](const auto &info) { return std::string(info.param.caso); });
 
+// A profile that cannot be read (here: gone from the data folder) is told by
+// the table driver; the dialog then opens as a new profile would, with the
+// deficit reset on and the Kc from the formulas, and a click is no crash.
+TEST(Inserimento, UnreadableProfileOpensWithTheNewProfilesChoices)
+{
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4, "150") });
+    ASSERT_TRUE(QFile::remove(SessionState::dataFile(session().cFileProfilo)));
+    QStringList segnalati;
+    auto hook = DBServer::setErrorHook([&](const QString &m) { segnalati << m; });
+    ScriptedPrompt::Scope prompt;
+
+    Inserimento d(&f.finestra(), f.bilancio());
+    EXPECT_FALSE(segnalati.isEmpty());
+    EXPECT_TRUE(d.CbAzzera());
+    EXPECT_EQ(d.RbgKc(), "rbAutomatico");
+    EXPECT_FALSE(visibile(&d, "Kc"));
+    EXPECT_EQ(d.CbPdf(), "150");
+
+    clicca(&d, "RbAutomatico");
+    EXPECT_TRUE(prompt->shown().empty());
+    EXPECT_FALSE(QFile::exists(SessionState::dataFile(session().cFileProfilo)));
+    DBServer::setErrorHook(hook);
+}
+
 TEST(Inserimento, ShowsItsControlsWithTheirTextsAndNames)
 {
     EntryFixture f;
@@ -146,6 +177,71 @@ TEST(Inserimento, ShowsItsControlsWithTheirTextsAndNames)
         EXPECT_FALSE(d.findChild<QLabel *>(figura)->pixmap().isNull()) << figura;
     for (const char *edit : { "SleDate", "CbPdf", "Prec", "Irri", "Min", "Max", "Kc" })
         EXPECT_FALSE(d.findChild<QWidget *>(edit)->accessibleName().isEmpty()) << edit;
+}
+
+// The dialog's look: four fonts, red figures, white words on the teal
+// background, and the tips of the controls that have one.
+TEST(Inserimento, ControlsCarryTheirFontsColoursAndTips)
+{
+    EntryFixture f;
+    Inserimento d(&f.finestra(), f.bilancio());
+    const QColor teal(54, 135, 152);
+    const QColor bianco(255, 255, 255);
+    const QColor rosso(255, 0, 0);
+    EXPECT_EQ(d.palette().color(QPalette::Window), teal);
+    EXPECT_FALSE(d.windowIcon().isNull());
+
+    const struct
+    {
+        int punti;
+        bool grassetto;
+        std::vector<const char *> controlli;
+    } fonts[] = {
+        { 14, true, { "SleDate", "CbPdf", "Sc_Pdf", "Sc_Prec", "Sc_Irri", "FtData" } },
+        { 12, true, { "Prec", "Irri", "Min", "Max", "Kc", "FtMsg", "RbgTemp", "RbgKc" } },
+        { 12, false,
+            { "CbAzzera", "RbAutomatiche", "RbManuali", "RbAutomatico", "RbManuale", "Sc_Max",
+                "Sc_Min", "FtTemp" } },
+        { 10, false, { "FtPrec", "FtIrri", "FtKc" } },
+    };
+    for (const auto &gruppo : fonts) {
+        for (const char *nome : gruppo.controlli) {
+            auto *w = d.findChild<QWidget *>(nome);
+            ASSERT_NE(w, nullptr) << nome;
+            EXPECT_EQ(w->font().family(), "MS Sans Serif") << nome;
+            EXPECT_EQ(w->font().pointSize(), gruppo.punti) << nome;
+            EXPECT_EQ(w->font().bold(), gruppo.grassetto) << nome;
+        }
+    }
+
+    for (const char *nome : { "SleDate", "CbPdf", "Prec", "Irri", "Min", "Max", "Kc" })
+        EXPECT_EQ(d.findChild<QWidget *>(nome)->palette().color(QPalette::Text), rosso) << nome;
+    auto *msg = d.findChild<QWidget *>("FtMsg");
+    EXPECT_EQ(msg->palette().color(QPalette::WindowText), rosso);
+    EXPECT_EQ(msg->palette().color(QPalette::Window), bianco);
+    for (const char *nome : { "CbAzzera", "RbAutomatiche", "RbManuali", "RbAutomatico", "RbManuale",
+             "RbgTemp", "RbgKc", "Sc_Max", "Sc_Min", "Sc_Pdf", "Sc_Prec", "Sc_Irri", "FtTemp",
+             "FtPrec", "FtIrri", "FtKc", "FtData" }) {
+        const QPalette pal = d.findChild<QWidget *>(nome)->palette();
+        EXPECT_EQ(pal.color(QPalette::WindowText), bianco) << nome;
+        EXPECT_EQ(pal.color(QPalette::Window), teal) << nome;
+    }
+    for (const char *nome : { "ChbPdf", "ChbKc", "FbIrriga" })
+        EXPECT_EQ(d.findChild<QWidget *>(nome)->palette().color(QPalette::Window), teal) << nome;
+
+    const std::pair<const char *, const char *> suggerimenti[] = {
+        { "CbAzzera", "azzera deficit se deficit > 0 e nei 2gg successivi" },
+        { "PbCalcola", "Calcola" },
+        { "PbEsci", "Esci" },
+        { "PbHelp", "" },
+        { "ChbPdf", "Modifica tutte le PDF successive" },
+        { "ChbKc", "Modifica tutti i KC successivi" },
+    };
+    for (const auto &[nome, atteso] : suggerimenti)
+        EXPECT_EQ(d.findChild<QWidget *>(nome)->toolTip(), atteso) << nome;
+
+    EXPECT_EQ(d.findChild<QGroupBox *>("RbgTemp")->title(), "Temperature (° C)");
+    EXPECT_EQ(d.findChild<QGroupBox *>("RbgKc")->title(), "KC (Coefficiente colturale)");
 }
 
 TEST(Inserimento, DepthListHoldsAbsentThenNinetyToTwoHundredThirtyCm)

@@ -146,6 +146,31 @@ TEST(Risultato, OpensOverTheBalanceWindowWithoutTitle)
     EXPECT_TRUE(v.titolo.isEmpty());
 }
 
+// The four texts share one bold 14-point font; date, deficit and volume are
+// white on the teal of the window.
+TEST(Risultato, TextsCarryTheirFontAndColours)
+{
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4) });
+    Risultato risultato(&f.finestra());
+    const QColor teal(54, 135, 152);
+    EXPECT_EQ(risultato.objectName(), "Risultato");
+    EXPECT_EQ(risultato.palette().color(QPalette::Window), teal);
+    EXPECT_FALSE(risultato.windowIcon().isNull());
+    EXPECT_FALSE(risultato.findChild<QAbstractButton *>("PbOk")->icon().isNull());
+    for (const char *nome : { "FtMsg", "FtDeficit", "FtData", "FtVi" }) {
+        const QFont font = risultato.findChild<QLabel *>(nome)->font();
+        EXPECT_EQ(font.family(), "MS Sans Serif") << nome;
+        EXPECT_EQ(font.pointSize(), 14) << nome;
+        EXPECT_TRUE(font.bold()) << nome;
+    }
+    for (const char *nome : { "FtDeficit", "FtData", "FtVi" }) {
+        const QPalette pal = risultato.findChild<QLabel *>(nome)->palette();
+        EXPECT_EQ(pal.color(QPalette::WindowText), QColor(255, 255, 255)) << nome;
+        EXPECT_EQ(pal.color(QPalette::Window), teal) << nome;
+    }
+}
+
 TEST(Risultato, OkClosesAndLeavesBalanceAndWindowServerAsTheyWere)
 {
     EntryFixture f;
