@@ -39,8 +39,11 @@ Informazioni::Informazioni(QWidget *owner)
     m_mleInfo->setObjectName("MleInfo");
     m_mleInfo->setAccessibleName("Informazioni");
     m_mleInfo->setReadOnly(true);
+    // The guide's lines are longer than the box is wide: they wrap at the
+    // box's edge and the text scrolls only vertically.
     m_mleInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_mleInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_mleInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mleInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_mleInfo->setGeometry(DialogUnits::rect(8, 6, 388, 111));
     QPalette text = m_mleInfo->palette();
     text.setColor(QPalette::Base, Qt::white);

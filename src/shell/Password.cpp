@@ -3,7 +3,7 @@
 #include "controls/Icons.h"
 #include "data/SessionState.h"
 #include "gui/DialogUnits.h"
-#include "gui/Prompt.h"
+#include "gui/MessageBoxes.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -27,9 +27,7 @@ Password::Password(QWidget *owner)
     m_slePass->setAccessibleName("Password");
     m_slePass->setEchoMode(QLineEdit::Password);
     m_slePass->setGeometry(DialogUnits::rect(9, 11, 47, 19));
-    QFont font = m_slePass->font();
-    font.setPointSize(12);
-    m_slePass->setFont(font);
+    m_slePass->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
     // Eight positions, each a letter or a digit, in the case typed.
     m_slePass->setMaxLength(8);
     m_slePass->setValidator(new QRegularExpressionValidator(
@@ -85,7 +83,8 @@ void Password::PbOk()
             emit enableItem(item);
         return;
     }
-    Prompt::current().errorBox(this, windowTitle(), QStringLiteral("Password non corretta"));
+    // The error box carries the platform's own title, not the dialog's.
+    ErrorBox(this, QStringLiteral("Password non corretta"));
     s.cAbilitazione = QStringLiteral("Operatore");
     // The parameter items follow the level at once, not only at the next
     // rebuilding of the menu.

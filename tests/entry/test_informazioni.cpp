@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,22 @@ TEST(Informazioni, ChoosesTheTextByTheOwnersOwnClass)
     EXPECT_EQ(shownFor<standin::Inserimento>(), helpTextFor("Inserimento"));
     EXPECT_EQ(shownFor<standin::WinModifica>(), helpTextFor("WinModifica"));
     EXPECT_TRUE(shownFor<standin::Sconosciuta>().isEmpty());
+}
+
+TEST(Informazioni, TheLongestGuideWrapsInTheBoxAndScrollsOnlyVertically)
+{
+    standin::Inserimento owner;
+    Informazioni dialog(&owner);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *box = dialog.findChild<QPlainTextEdit *>("MleInfo");
+    ASSERT_NE(box, nullptr);
+    QCoreApplication::processEvents();
+    // Every line can be read whole without scrolling sideways.
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+    EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(box->verticalScrollBar()->isVisible());
 }
 
 TEST(Informazioni, IsReadOnlyAndClosesWithEsci)

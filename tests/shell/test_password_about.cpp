@@ -1,6 +1,7 @@
 #include "ScriptedPrompt.h"
 #include "data/SessionState.h"
 #include "shell/About.h"
+#include "shell/Contacts.h"
 #include "shell/Password.h"
 
 #include <QLabel>
@@ -91,6 +92,7 @@ TEST_P(WrongPassword, SaysSoAndFallsBackToOperator)
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].kind, "error");
     EXPECT_EQ(prompt->shown()[0].text, "Password non corretta");
+    EXPECT_EQ(prompt->shown()[0].title, "Errore"); // the program's usual error box
     EXPECT_EQ(session().cAbilitazione, "Operatore");
     EXPECT_EQ(disabled.size(), 3);
     EXPECT_FALSE(dialog->isVisible());
@@ -155,10 +157,12 @@ TEST(AboutBox, LinkButtonsOpenTheirTargetsAndLeaveTheBoxOpen)
     About::setLinkOpener(previous);
 
     ASSERT_EQ(opened.size(), 4);
-    EXPECT_EQ(opened[0].scheme(), "mailto");
-    EXPECT_EQ(opened[1].scheme(), "mailto");
+    // The button beside "SETTORE IRRIGAZIONE" writes to the first contact,
+    // the one beside the IT service to the second.
+    EXPECT_EQ(opened[0], QUrl(QString("mailto:") + Contacts::kIrrigationMail));
+    EXPECT_EQ(opened[1], QUrl(QString("mailto:") + Contacts::kItServiceMail));
     EXPECT_NE(opened[0], opened[1]);
-    EXPECT_TRUE(opened[2].scheme().startsWith("http"));
+    EXPECT_EQ(opened[2], QUrl(QString::fromUtf8(Contacts::kDownloadPage)));
     EXPECT_EQ(opened[2], opened[3]);
     EXPECT_TRUE(about.isVisible());
 
