@@ -1,6 +1,7 @@
 #include "shell/ArchivioBilancio.h"
 
 #include "data/SessionState.h"
+#include "runtime/DbfFormat.h"
 #include "runtime/FileSpec.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,28 @@ QString percorsoProfilo(const QString &percorsoBilancio)
 bool compatibile(const DBStructure &struttura)
 {
     return struttura.size() >= 15 && struttura[14].length == 13;
+}
+
+QString tabellaTroncata(const QString &path)
+{
+    QFile file(resolveFilePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    int headerLength = 0;
+    int recordLength = 0;
+    quint32 count = 0;
+    QString why;
+    if (!DbfFormat::parsePrologue(file.read(32), headerLength, recordLength, count, why))
+        return QString();
+    const qint64 size = file.size();
+    if (size >= qint64(headerLength) + qint64(count) * recordLength)
+        return QString();
+    const qint64 whole = qMax<qint64>(0, (size - headerLength) / recordLength);
+    return QStringLiteral("Il file \"%1\" è danneggiato: registra %2 record ma ne contiene "
+                          "per intero solo %3.")
+        .arg(QFileInfo(path).fileName())
+        .arg(count)
+        .arg(whole);
 }
 
 bool esisteFile(const QString &path)

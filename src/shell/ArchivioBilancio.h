@@ -23,6 +23,11 @@ QString percorsoProfilo(const QString &percorsoBilancio);
 // long (the advice field); older layouts have fewer fields or a shorter one.
 bool compatibile(const DBStructure &struttura);
 
+// Empty when the table at path holds every record its header counts; else a
+// sentence saying the file was cut short (copied or written only in part).
+// A file that is no table at all is left to the table's own open to report.
+QString tabellaTroncata(const QString &path);
+
 // Whether a regular file is at path (the name matched without regard to case).
 bool esisteFile(const QString &path);
 // Whether two paths name the same file, letters compared without regard to

@@ -128,11 +128,18 @@ QString verifica(const QString &percorso, Piano &piano)
         if (!compatibile(archivio.dbStruct()))
             return kNonCompatibile;
     }
+    // A copy cut short would bring back only part of the days without a word.
+    const QString troncato = tabellaTroncata(piano.bilancio);
+    if (!troncato.isEmpty())
+        return troncato;
 
     const QString profilo = percorsoProfilo(percorso);
     if (!esisteFile(profilo))
         return QString();
     piano.profilo = resolveFilePath(profilo);
+    const QString profiloTroncato = tabellaTroncata(piano.profilo);
+    if (!profiloTroncato.isEmpty())
+        return profiloTroncato;
     const QString errore = leggiProfilo(piano);
     if (!errore.isEmpty())
         return errore;

@@ -152,6 +152,18 @@ TEST_F(CaricaTest, SfogliaOffersSavedBalancesAndACancelLeavesEseguiOnWithNoPath)
 
 // --- A refused load changes nothing and leaves the dialog open.
 
+// Cuts a table's file after records records (a fraction cuts inside one), as
+// an interrupted copy leaves it; the header still counts them all.
+void cutAfterRecords(const QString &file, double records)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray head = f.read(12);
+    const int headerLength = quint8(head[8]) | quint8(head[9]) << 8;
+    const int recordLength = quint8(head[10]) | quint8(head[11]) << 8;
+    ASSERT_TRUE(f.resize(headerLength + qint64(records * recordLength)));
+}
+
 class CaricaRefusal;
 
 struct Refusal
@@ -235,6 +247,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaricaRefusal,
                 return file;
             },
             "Il file scelto non è un bilancio leggibile:\n", true },
+        Refusal { "RecordsCutShort",
+            [](CaricaRefusal &t) {
+                const QString file = t.writeArchive("TAGLIATO", 5, &kBologna);
+                cutAfterRecords(file, 2.5);
+                return file;
+            },
+            "Il file \"TAGLIATO.SAV\" è danneggiato: registra 5 record ma ne contiene per "
+            "intero solo 2." },
+        Refusal { "ProfileCutShort",
+            [](CaricaRefusal &t) {
+                const QString file = t.writeArchive("PROFILO", 3, &kBologna);
+                cutAfterRecords(t.path("Bilanci/PROFILO.ute"), 0.5);
+                return file;
+            },
+            "Il file \"PROFILO.ute\" è danneggiato: registra 1 record ma ne contiene per intero "
+            "solo 0." },
         Refusal { "InUseElsewhere",
             [](CaricaRefusal &t) {
                 const QString file = t.writeArchive("APERTO", 5, &kBologna);
