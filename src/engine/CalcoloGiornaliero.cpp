@@ -283,8 +283,7 @@ EsitoCalcolo calcolaGiornaliero(
 
     TemperatureProvincia tem(stato.cFileTem, stato.cProvincia);
     if (!tem.aperta())
-        return rifiuto(
-            QStringLiteral("TABELLA TEMPERATURE %1 NON TROVATA!!!").arg(tem.nomeFile().toUpper()));
+        return rifiuto(tem.tabellaNonTrovata());
     if (!tem.cerca(ingresso.data))
         return rifiuto(
             QStringLiteral("DATA ") + DToC(ingresso.data) + QStringLiteral(" FUORI CAMPAGNA!!"));

@@ -25,6 +25,12 @@ TemperatureProvincia::TemperatureProvincia(const QString &fileTem, const QString
         m_tem.createIndex(indice, QStringLiteral("_Field->NProg"));
 }
 
+QString TemperatureProvincia::tabellaNonTrovata() const
+{
+    return QStringLiteral("TABELLA TEMPERATURE %1 NON TROVATA!!!")
+        .arg(QFileInfo(m_nome).fileName().toUpper());
+}
+
 bool TemperatureProvincia::cerca(const QDate &giorno)
 {
     if (!m_tem.isOpen() || m_tem.order() == 0 || !giorno.isValid())

@@ -16,6 +16,9 @@ public:
 
     bool aperta() const { return m_tem.isOpen(); }
     QString nomeFile() const { return m_nome; }
+    // The refusal when the table cannot be opened; it names the file only,
+    // without the folder the session may keep in front of it.
+    QString tabellaNonTrovata() const;
 
     // Looks the day up by its key (a leap year's days after 28 February one
     // number lower); on success the day's temperatures can be read.

@@ -293,6 +293,11 @@ TEST_F(CalcoloTest, MissingTemperatureTableIsNamed)
     const EsitoCalcolo e = calcola(giorno(QDate(2026, 6, 11)));
     EXPECT_EQ(e.stato, EsitoCalcolo::Rifiutato);
     EXPECT_TRUE(e.messaggio.contains(QLatin1String("NESSUNA.TEM"))) << e.messaggio.toStdString();
+    // The session usually holds the whole path: the message names the file.
+    session().cFileTem = dataFile(QStringLiteral("Nessuna.TEM"));
+    const EsitoCalcolo conPercorso = calcola(giorno(QDate(2026, 6, 11)));
+    EXPECT_EQ(
+        conPercorso.messaggio, QStringLiteral("TABELLA TEMPERATURE NESSUNA.TEM NON TROVATA!!!"));
 }
 
 // Last stored day 10 June (161, depth 120, deficit -5, Kc 0.7); chosen
