@@ -113,4 +113,23 @@ ErroriTabelle::~ErroriTabelle()
     DBServer::setErrorHook(m_previous);
 }
 
+QString ErroriTabelle::motivo(const DBServer &table) const
+{
+    if (!table.status().isEmpty())
+        return table.status();
+    return messaggi.isEmpty() ? QString() : messaggi.last();
+}
+
+QString copiaAccanto(const QString &source, bool shared, const QString &target, QString *errore)
+{
+    ErroriTabelle errori;
+    DBServer table(source, shared);
+    const QString provvisorio = fileProvvisorio(target);
+    if (table.isOpen() && table.copyDB(provvisorio))
+        return provvisorio;
+    *errore = errori.motivo(table);
+    QFile::remove(provvisorio);
+    return QString();
+}
+
 } // namespace ArchivioBilancio

@@ -53,9 +53,17 @@ public:
     ErroriTabelle(const ErroriTabelle &) = delete;
     ErroriTabelle &operator=(const ErroriTabelle &) = delete;
 
+    // Why table failed: its own status, else the last failure kept here.
+    QString motivo(const DBServer &table) const;
+
     QStringList messaggi;
 
 private:
     DBServer::ErrorHook m_previous;
 };
+
+// Copies the table at source (opened shared or for exclusive use) to a new
+// file beside target, which that file is then to replace; the new file's
+// path, or empty with *errore saying why (nothing is left behind).
+QString copiaAccanto(const QString &source, bool shared, const QString &target, QString *errore);
 } // namespace ArchivioBilancio

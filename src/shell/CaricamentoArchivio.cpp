@@ -17,13 +17,6 @@ using namespace ArchivioBilancio;
 namespace CaricamentoArchivio {
 namespace {
 
-    QString motivo(const DBServer &table, const ErroriTabelle &errori)
-    {
-        if (!table.status().isEmpty())
-            return table.status();
-        return errori.messaggi.isEmpty() ? QString() : errori.messaggi.last();
-    }
-
     // Whether the province table has a record named exactly provincia.
     bool provinciaEsiste(const QString &provincia, QString *errore)
     {
@@ -31,7 +24,7 @@ namespace {
         Province province;
         if (!province.isOpen()) {
             *errore = QStringLiteral("La tabella delle province non si può leggere.\n%1")
-                          .arg(motivo(province, errori));
+                          .arg(errori.motivo(province));
             return false;
         }
         const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
@@ -51,7 +44,7 @@ namespace {
         DBServer profilo(piano.profilo, false);
         if (!profilo.isOpen())
             return QStringLiteral("Il profilo del bilancio non si può leggere:\n%1")
-                .arg(motivo(profilo, errori));
+                .arg(errori.motivo(profilo));
         if (profilo.fieldCount() < ProfiloUtente::EFF)
             return QStringLiteral("Il file \"%1\" non è il profilo di un bilancio.")
                 .arg(piano.profilo);
@@ -63,20 +56,6 @@ namespace {
         piano.valori.eff = profilo.fieldGet(ProfiloUtente::EFF).toDouble();
         profilo.close();
         piano.provincia = piano.valori.utente.trimmed();
-        return QString();
-    }
-
-    // Copies the table at source to a new file beside target; the new file's
-    // path, or empty with *errore set.
-    QString copiaAccanto(const QString &source, const QString &target, QString *errore)
-    {
-        ErroriTabelle errori;
-        DBServer table(source, false);
-        const QString provvisorio = fileProvvisorio(target);
-        if (table.isOpen() && table.copyDB(provvisorio))
-            return provvisorio;
-        *errore = motivo(table, errori);
-        QFile::remove(provvisorio);
         return QString();
     }
 
@@ -124,7 +103,7 @@ QString verifica(const QString &percorso, Piano &piano)
         DBServer archivio(piano.bilancio, false);
         if (!archivio.isOpen())
             return QStringLiteral("Il file scelto non è un bilancio leggibile:\n%1")
-                .arg(motivo(archivio, errori));
+                .arg(errori.motivo(archivio));
         if (!compatibile(archivio.dbStruct()))
             return kNonCompatibile;
     }
@@ -166,12 +145,12 @@ QString carica(const Piano &piano, SessionState &state)
     // Both copies are written aside first: a failure leaves the work files alone.
     QString errore;
     const QString bilancio
-        = copiaAccanto(piano.bilancio, dir + QStringLiteral("Carica.irr"), &errore);
+        = copiaAccanto(piano.bilancio, false, dir + QStringLiteral("Carica.irr"), &errore);
     if (bilancio.isEmpty())
         return QStringLiteral("Il bilancio non si può copiare:\n%1").arg(errore);
     QString profilo;
     if (conProfilo) {
-        profilo = copiaAccanto(piano.profilo, dir + QStringLiteral("Carica.ute"), &errore);
+        profilo = copiaAccanto(piano.profilo, false, dir + QStringLiteral("Carica.ute"), &errore);
         if (profilo.isEmpty()) {
             QFile::remove(bilancio);
             return QStringLiteral("Il profilo del bilancio non si può copiare:\n%1").arg(errore);

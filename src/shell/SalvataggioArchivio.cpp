@@ -14,28 +14,6 @@ using namespace ArchivioBilancio;
 namespace SalvataggioArchivio {
 namespace {
     const QString kPredefinito = QStringLiteral("Predefinito");
-
-    QString motivo(const DBServer &table, const ErroriTabelle &errori)
-    {
-        if (!table.status().isEmpty())
-            return table.status();
-        return errori.messaggi.isEmpty() ? QString() : errori.messaggi.last();
-    }
-
-    // Copies a work table to a new file beside target; its path, or empty with
-    // *errore set. The balance is read exclusively so that nobody changes it
-    // halfway through the copy.
-    QString copiaAccanto(const QString &source, bool shared, const QString &target, QString *errore)
-    {
-        ErroriTabelle errori;
-        DBServer table(source, shared);
-        const QString provvisorio = fileProvvisorio(target);
-        if (table.isOpen() && table.copyDB(provvisorio))
-            return provvisorio;
-        *errore = motivo(table, errori);
-        QFile::remove(provvisorio);
-        return QString();
-    }
 } // namespace
 
 QString dataOggi(const QDate &today)
@@ -95,6 +73,8 @@ QString salva(const QString &name, SessionState &state)
     const QString bilancio = resolveFilePath(name);
     const QString profilo = resolveFilePath(percorsoProfilo(name));
 
+    // The balance is read for exclusive use, so that nobody changes it
+    // halfway through the copy.
     QString errore;
     const QString nuovoBilancio
         = copiaAccanto(resolveFilePath(dir + state.cFileBilancio + QStringLiteral(".irr")), false,
