@@ -12,9 +12,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <cmath>
 
 namespace {
 // The picture formatter of a date: two digits, two digits, four digits; an
@@ -47,6 +52,7 @@ rightSLE::rightSLE(QWidget *owner)
     // The thousands separator of the program's number format (a comma), then
     // the characters a formatted amount may carry.
     cStripChars = QStringLiteral(",()$ ");
+    m_chosenFont = font();
     connect(this, &QLineEdit::textChanged, this, [this](const QString &) {
         // Texts the program writes become the last accepted text; what the
         // user types is only accepted once checked.
@@ -98,6 +104,67 @@ void rightSLE::applyPicture()
         if (m_fieldSpec && m_fieldSpec->valType() == 'C' && m_fieldSpec->length() > 0)
             setMaxLength(m_fieldSpec->length());
     }
+    fitDateFont();
+}
+
+int rightSLE::textRoom() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    // The line edit keeps two pixels free on either side of the text, and
+    // scrolls the text once it and the caret no longer fit.
+    return contents.width() - margins.left() - margins.right() - 2 * 2 - 2;
+}
+
+void rightSLE::fitDateFont()
+{
+    // Only a date edit: its text has a known widest form, eight digits and
+    // two slashes, and a date cut at its left end reads as another date.
+    QFont fitted = m_chosenFont;
+    if (isDateEdit()) {
+        const auto widestDate = [](const QFont &f) {
+            const QFontMetricsF metrics(f);
+            qreal digit = 0;
+            for (char c = '0'; c <= '9'; ++c)
+                digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+            return int(std::ceil(8 * digit + 2 * metrics.horizontalAdvance(QLatin1Char('/'))));
+        };
+        const int room = textRoom();
+        const bool inPoints = fitted.pointSizeF() > 0;
+        while (room > 0 && widestDate(fitted) > room) {
+            if (inPoints) {
+                if (fitted.pointSizeF() <= 6)
+                    break;
+                fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+            } else {
+                if (fitted.pixelSize() <= 8)
+                    break;
+                fitted.setPixelSize(fitted.pixelSize() - 1);
+            }
+        }
+    }
+    if (fitted == font())
+        return;
+    m_fittingFont = true;
+    setFont(fitted);
+    m_fittingFont = false;
+}
+
+void rightSLE::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_fittingFont) {
+        m_chosenFont = font();
+        fitDateFont();
+    }
+}
+
+void rightSLE::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    fitDateFont();
 }
 
 QString rightSLE::TextValue() const
@@ -543,6 +610,26 @@ void rightSLE::focusOutEvent(QFocusEvent *event)
     // A context menu of the edit keeps the typing going on.
     if (isDateEdit() && !isReadOnly() && event->reason() != Qt::PopupFocusReason)
         acceptTypedDate();
+}
+
+void rightSLE::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (isDateEdit() && !isReadOnly()) {
+        menu->addSeparator();
+        QAction *today = menu->addAction(QStringLiteral("&Today"));
+        today->setObjectName(QStringLiteral("Today"));
+        connect(today, &QAction::triggered, this, [this] { ContextCommand(kCommandToday); });
+        QAction *calendar = menu->addAction(QStringLiteral("&Calendar..."));
+        calendar->setObjectName(QStringLiteral("Calendar"));
+        // The calendar opens once the menu has gone.
+        connect(
+            calendar, &QAction::triggered, this, [this] { ContextCommand(kCommandCalendar); },
+            Qt::QueuedConnection);
+    }
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 void rightSLE::attachButton(QAbstractButton *button)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QFont>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVariant>
@@ -13,8 +14,10 @@ class QAbstractButton;
 // The program's single-line edit. Its field rule decides how it behaves:
 // - a date rule ("D"): the text follows the picture "  /  /    "; keypad +/-
 //   step one day; a double click or Ctrl+Enter opens the calendar popup and
-//   the chosen day becomes the value; a text that is not a date is refused
-//   with a beep when the user leaves the edit or presses Enter;
+//   the chosen day becomes the value; the context menu adds "&Today" and
+//   "&Calendar..."; a text that is not a date is refused with a beep when
+//   the user leaves the edit or presses Enter; the whole date stays in view,
+//   in a smaller size of the dialog's font when that one is too wide;
 // - a numeric rule ("N", or a text rule whose picture holds "99:99"): every
 //   key goes through ProcessNum, the right-aligned numeric entry;
 // - any other rule (a formula, plain text): the usual line edit.
@@ -124,6 +127,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
     void attachButton(QAbstractButton *button);
     bool hasMethod(const QByteArray &name) const;
@@ -153,6 +159,10 @@ private:
     void applyPicture();
     bool valueIsEmpty() const;
     void placeCaretOnFocus();
+    // A date edit shows its whole date: when the font the dialog chose is
+    // too wide for the edit, the edit writes in a smaller size of it.
+    void fitDateFont();
+    int textRoom() const;
 
     std::shared_ptr<FieldSpec> m_fieldSpec;
     QString m_picture;
@@ -160,4 +170,6 @@ private:
     bool m_valueChanged = false;
     bool m_userEditing = false;
     QString m_acceptedText;
+    QFont m_chosenFont; // the font as the dialog set it, before any fitting
+    bool m_fittingFont = false;
 };

@@ -2,11 +2,14 @@
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
 #include "data/Formule.h"
+#include "gui/DialogUnits.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -428,6 +431,140 @@ TEST_F(DateEditTest, FilledEditKeepsTheLineEditsOwnFocusSelection)
     QTest::qWait(5);
     EXPECT_EQ(date->cursorPosition(), 0);
 }
+
+namespace {
+// Opens the edit's context menu as a right click would.
+QMenu *openContextMenu(rightSLE *edit)
+{
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &event);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+} // namespace
+
+TEST_F(DateEditTest, ContextMenuOffersTodayAndTheCalendar)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    ScriptedCalendar calendar([](dlgPECalendar &, PECalendar &cal) {
+        QTest::keyClick(&cal, Qt::Key_Right);
+        QTest::keyClick(&cal, Qt::Key_Return);
+    });
+
+    QMenu *menu = openContextMenu(date);
+    ASSERT_NE(menu, nullptr);
+    auto *today = menu->findChild<QAction *>(QStringLiteral("Today"));
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->text(), QStringLiteral("&Today"));
+    today->trigger();
+    menu->close();
+    EXPECT_EQ(date->dateValue(), QDate::currentDate());
+    EXPECT_TRUE(date->isModified());
+    EXPECT_EQ(beeps.count(), 0);
+
+    date->setDateValue(QDate(2011, 3, 10));
+    menu = openContextMenu(date);
+    ASSERT_NE(menu, nullptr);
+    auto *open = menu->findChild<QAction *>(QStringLiteral("Calendar"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("&Calendar..."));
+    open->trigger();
+    menu->close();
+    QTRY_COMPARE(calendar.opened, 1);
+    EXPECT_EQ(calendar.startDate, QDate(2011, 3, 10));
+    EXPECT_EQ(date->dateValue(), QDate(2011, 3, 11));
+}
+
+TEST_F(DateEditTest, ContextMenuOfAReadOnlyDateOrAFormulaHasNoDateCommands)
+{
+    date->ReadOnly(true);
+    QMenu *menu = openContextMenu(date);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->findChild<QAction *>(QStringLiteral("Today")), nullptr);
+    EXPECT_EQ(menu->findChild<QAction *>(QStringLiteral("Calendar")), nullptr);
+    menu->close();
+
+    before->setFieldSpec(std::make_shared<Formule_FORMULA>());
+    menu = openContextMenu(before);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->findChild<QAction *>(QStringLiteral("Today")), nullptr);
+    menu->close();
+}
+
+struct FitCase
+{
+    const char *what;
+    QFont font;
+    QRect units; // the edit's place in dialog units
+    bool shrinks; // the dialog's font is too wide for the edit
+    bool fromWindow; // the edit takes the font of its window
+};
+
+void PrintTo(const FitCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class DateEditFit : public ::testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(DateEditFit, WholeDateStaysInViewWithTheDialogsFont)
+{
+    const FitCase c = GetParam();
+    QWidget window;
+    rightSLE edit(&window);
+    edit.setGeometry(
+        DialogUnits::rect(c.units.x(), c.units.y(), c.units.width(), c.units.height()));
+    edit.setFieldSpec(std::make_shared<Bilancio_DATA>());
+    edit.setPicture(QStringLiteral("D"));
+    edit.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (c.fromWindow)
+        window.setFont(c.font);
+    else
+        edit.setFont(c.font);
+    edit.setDateValue(QDate(2011, 12, 28));
+    window.show();
+    QTest::qWait(5);
+
+    // Neither end of the date is scrolled out of the edit.
+    const auto caret = [&edit](int position) {
+        edit.setCursorPosition(position);
+        return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    };
+    EXPECT_GE(caret(0).left(), 0) << c.what;
+    EXPECT_LE(caret(10).right(), edit.width()) << c.what;
+    // The dialog's font keeps its family and weight, and its size when it fits.
+    EXPECT_EQ(edit.font().family(), c.font.family()) << c.what;
+    EXPECT_EQ(edit.font().bold(), c.font.bold()) << c.what;
+    if (c.shrinks)
+        EXPECT_LT(edit.font().pointSizeF(), c.font.pointSizeF()) << c.what;
+    else
+        EXPECT_EQ(edit.font().pointSizeF(), c.font.pointSizeF()) << c.what;
+
+    // A wider edit gets the dialog's font back.
+    edit.resize(400, edit.height());
+    EXPECT_EQ(edit.font().pointSizeF(), c.font.pointSizeF()) << c.what;
+}
+
+namespace {
+QFont dialogFont(const char *family, int points, bool bold = false)
+{
+    QFont font(QString::fromLatin1(family), points);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(DialogDateEdits, DateEditFit,
+    ::testing::Values(FitCase { "entry, 14 points bold", dialogFont("MS Sans Serif", 14, true),
+                          QRect(161, 9, 66, 21), true, false },
+        FitCase { "date chooser, 14 points", dialogFont("Microsoft Sans Serif", 14),
+            QRect(41, 12, 71, 20), false, false },
+        FitCase { "window's 14 points bold, narrow edit", dialogFont("MS Sans Serif", 14, true),
+            QRect(8, 8, 60, 13), true, true },
+        FitCase { "statistics, the window's 8 points", dialogFont("MS Shell Dlg", 8),
+            QRect(8, 8, 70, 13), false, true }));
 
 class DoubleAsTodayTest : public DateEditTest
 {
