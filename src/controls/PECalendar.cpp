@@ -157,39 +157,48 @@ void PECalendar::paintEvent(QPaintEvent *)
     p.fillRect(rect(), face);
 
     // Header frame: white left and top edges, grey right and bottom: raised.
+    // Each edge is a line drawn up to, not onto, the corner where the next
+    // one starts.
     const int headerBottom = m_model.gridTop() - 1;
+    const int r = m_model.gridRight();
     p.setPen(Qt::white);
-    p.drawLine(0, headerBottom, 0, 0);
-    p.drawLine(0, 0, m_model.gridRight(), 0);
+    p.drawLine(0, headerBottom, 0, 1);
+    p.drawLine(0, 0, r - 1, 0);
     p.setPen(kGrey);
-    p.drawLine(m_model.gridRight(), 0, m_model.gridRight(), headerBottom);
-    p.drawLine(m_model.gridRight(), headerBottom, 0, headerBottom);
+    p.drawLine(r, 0, r, headerBottom - 1);
+    p.drawLine(r, headerBottom, 1, headerBottom);
 
-    // Grid lines: each boundary a white line with a grey one beside it.
+    // Grid lines: each boundary a white line with a grey one beside it, from
+    // the grid's edge up to its far edge.
     const int cw = m_model.cellWidth();
     const int rh = m_model.bandHeight();
     for (int i = 1; i <= 6; ++i) {
         const int y = m_model.gridTop() + i * rh;
         p.setPen(Qt::white);
-        p.drawLine(m_model.gridLeft(), y, m_model.gridRight(), y);
+        p.drawLine(m_model.gridLeft(), y, r - 1, y);
         p.setPen(kGrey);
-        p.drawLine(m_model.gridLeft(), y + 1, m_model.gridRight(), y + 1);
+        p.drawLine(m_model.gridLeft(), y + 1, r - 1, y + 1);
         const int x = m_model.gridLeft() + i * cw;
         p.setPen(Qt::white);
-        p.drawLine(x, m_model.gridTop(), x, m_model.gridBottom());
+        p.drawLine(x, m_model.gridTop(), x, m_model.gridBottom() - 1);
         p.setPen(kGrey);
-        p.drawLine(x + 1, m_model.gridTop(), x + 1, m_model.gridBottom());
+        p.drawLine(x + 1, m_model.gridTop(), x + 1, m_model.gridBottom() - 1);
     }
 
-    // Title centred in the header, over the button-face colour.
+    // Title centred in the header: its whole strip, the frame's upper part
+    // included, is filled with the button face first, and the text is
+    // clipped to that strip.
     layoutTitle();
-    p.fillRect(
-        QRect(0, 0, m_model.ctlWidth(), m_model.headerHeight() - 2).adjusted(1, 1, 0, 0), face);
+    const QRect titleStrip(0, 0, m_model.ctlWidth(), m_model.headerHeight() - 2);
+    p.fillRect(titleStrip, face);
+    p.save();
+    p.setClipRect(titleStrip);
     p.setFont(titleFont());
     p.setPen(pal.color(QPalette::WindowText));
     const CalRect month = m_model.monthTarget();
     p.drawText(QRect(month.left, month.top, m_model.ctlWidth(), m_model.headerHeight()),
         Qt::AlignLeft | Qt::AlignTop, m_model.title());
+    p.restore();
 
     // Weekday names, the weekend in red; then the days of the shown month.
     p.setFont(gridFont());
@@ -220,7 +229,6 @@ void PECalendar::paintEvent(QPaintEvent *)
     // The two month arrows.
     p.setPen(Qt::black);
     p.setBrush(Qt::black);
-    const int r = m_model.gridRight();
     p.drawPolygon(QPolygon({ QPoint(10, 13), QPoint(14, 9), QPoint(14, 17) }));
     p.drawPolygon(QPolygon({ QPoint(r - 10, 13), QPoint(r - 14, 9), QPoint(r - 14, 17) }));
 }

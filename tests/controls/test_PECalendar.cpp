@@ -87,6 +87,90 @@ TEST(PECalendarWidget, HighlightFollowsTheCurrentDayOnScreen)
     EXPECT_EQ(picture.pixelColor(oldCell - QPoint(inset, 0)), face);
 }
 
+struct PixelCase
+{
+    const char *what;
+    QPoint at;
+    enum Colour { Face, White, Grey, Black, Highlight } colour;
+};
+
+void PrintTo(const PixelCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class PECalendarPicture : public ::testing::TestWithParam<PixelCase>
+{
+};
+
+// March 2011 from Monday, 15 March highlighted (row 3, column 2), in the
+// popup's 223 x 139 pixels: cells 31 wide, bands 16 high, the grid 217 wide.
+TEST_P(PECalendarPicture, LinesFrameAndHighlightStandWhereTheyAreDrawn)
+{
+    const PixelCase c = GetParam();
+    ShownCalendar shown(QDate(2011, 3, 15));
+    const QPalette &pal = shown.calendar.palette();
+    const QImage picture = shown.calendar.grab().toImage();
+    QColor expected;
+    switch (c.colour) {
+    case PixelCase::Face:
+        expected = pal.color(QPalette::Button);
+        break;
+    case PixelCase::White:
+        expected = Qt::white;
+        break;
+    case PixelCase::Grey:
+        expected = QColor(128, 128, 128);
+        break;
+    case PixelCase::Black:
+        expected = Qt::black;
+        break;
+    case PixelCase::Highlight:
+        expected = pal.color(QPalette::Highlight);
+        break;
+    }
+    EXPECT_EQ(picture.pixelColor(c.at), expected) << c.what;
+}
+
+using P = PixelCase;
+INSTANTIATE_TEST_SUITE_P(Pixels, PECalendarPicture,
+    ::testing::Values(P { "title strip covers the frame's top edge", { 60, 0 }, P::Face },
+        P { "title strip covers the frame's left edge", { 0, 10 }, P::Face },
+        P { "title strip covers the frame's right edge", { 217, 10 }, P::Face },
+        P { "frame's left edge under the title strip", { 0, 23 }, P::White },
+        P { "frame's right edge under the title strip", { 217, 23 }, P::Grey },
+        P { "frame's bottom edge", { 100, 24 }, P::Grey },
+        P { "frame's bottom left corner", { 0, 24 }, P::White },
+        P { "first column boundary", { 31, 50 }, P::White },
+        P { "grey beside it", { 32, 50 }, P::Grey },
+        P { "first band boundary", { 10, 41 }, P::White },
+        P { "grey under it", { 10, 42 }, P::Grey },
+        P { "band boundary ends inside the grid", { 216, 41 }, P::White },
+        P { "nothing right of the grid", { 217, 41 }, P::Face },
+        P { "column boundary through the spare strip", { 31, 138 }, P::White },
+        P { "highlight inside the current cell", { 34, 76 }, P::Highlight },
+        P { "highlight over the grey beside the cell", { 32, 80 }, P::Highlight },
+        P { "cell's own boundary stays white", { 31, 80 }, P::White },
+        P { "left arrow", { 12, 13 }, P::Black }, P { "right arrow", { 205, 13 }, P::Black }));
+
+TEST(PECalendarWidget, WeekendNamesAreRedAndTheOthersBlack)
+{
+    ShownCalendar shown(QDate(2011, 3, 15));
+    const QImage picture = shown.calendar.grab().toImage();
+    const auto hasRed = [&](int col) {
+        const CalRect r = shown.calendar.model().weekdayNameRect(col);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left + 2; x < r.right - 1; ++x) {
+                const QColor p = picture.pixelColor(x, y);
+                if (p.red() > 200 && p.green() < 90 && p.blue() < 90)
+                    return true;
+            }
+        return false;
+    };
+    for (int col = 1; col <= 7; ++col)
+        EXPECT_EQ(hasRed(col), col >= 6) << col;
+}
+
 TEST(PECalendarWidget, ClicksSelectDaysOfTheShownMonthOnly)
 {
     ShownCalendar shown(QDate(2011, 3, 15));
