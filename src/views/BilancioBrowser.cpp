@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 BilancioBrowser::BilancioBrowser(QWidget *owner)
     : QTableView(owner)
@@ -42,19 +43,26 @@ void BilancioBrowser::adattaLarghezze()
     if (!m_model)
         return;
     // Widths are given in characters; a digit is the character of a number
-    // column. A date shows its century, so it never gets less than its text.
+    // column. No column is narrower than its caption or than the widest text
+    // it commonly shows (a date with its century, a three-digit deficit, the
+    // longest advice), so nothing is cut whatever the font's proportions.
     const QFontMetrics metriche = fontMetrics();
     const int cifra = metriche.horizontalAdvance(QLatin1Char('0'));
+    const int margine = cifra;
     const auto &colonne = m_model->colonne();
     for (int c = 0; c < int(colonne.size()); ++c) {
-        int larghezza = BilancioModel::larghezza(colonne[c]) * cifra;
-        larghezza
-            = std::max(larghezza, metriche.horizontalAdvance(BilancioModel::caption(colonne[c])));
-        if (colonne[c] == BilancioModel::Data)
-            larghezza
-                = std::max(larghezza, metriche.horizontalAdvance(QStringLiteral("00/00/0000")));
-        setColumnWidth(c, larghezza + 2 * cifra);
+        const BilancioModel::Colonna colonna = colonne[c];
+        const int testo = std::max(BilancioModel::larghezza(colonna) * cifra,
+            metriche.horizontalAdvance(BilancioModel::testoCampione(colonna)));
+        setColumnWidth(c, std::max(testo + margine, horizontalHeader()->sectionSizeHint(c)));
     }
+}
+
+int BilancioBrowser::larghezzaColonne() const
+{
+    // What the grid needs to show every column without scrolling sideways.
+    return horizontalHeader()->length() + verticalScrollBar()->sizeHint().width()
+        + 2 * frameWidth();
 }
 
 void BilancioBrowser::seguiRigaCorrente(int row)

@@ -17,6 +17,8 @@ public:
     void setBilancio(BilancioModel *model);
     // Sets each column's width from its width in characters.
     void adattaLarghezze();
+    // The width the grid needs to show all its columns side by side.
+    int larghezzaColonne() const;
 
 signals:
     // A double click on a row, once that row's record is current.

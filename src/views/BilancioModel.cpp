@@ -10,29 +10,29 @@ namespace {
 struct DatiColonna
 {
     const char *caption;
-    const char *nome; // column name (a field name, but for PRECI and IRRIG)
-    const char *campo; // the field it reads
+    const char *campo; // the field it reads (columns Prec and Irri: PREC, IRRI)
     int larghezza;
     int decimali; // -1 for text and dates
+    const char *campione; // the widest text the column commonly shows
 };
 
 // In table order; the widths are in characters.
 constexpr DatiColonna datiColonne[BilancioModel::NumeroColonne] = {
-    { "Nr.G.", "NPROG", "NPROG", 5, 0 },
-    { "Data", "DATA", "DATA", 8, -1 },
-    { "Max", "MAX", "MAX", 5, 1 },
-    { "Min", "MIN", "MIN", 5, 1 },
-    { "Ra", "RA", "RA", 5, 2 },
-    { "Et0", "ET0", "ET0", 4, 2 },
-    { "Et0cd", "ET0CD", "ET0CD", 5, 2 },
-    { "Kc", "KC", "KC", 4, 2 },
-    { "Etc", "ETC", "ETC", 5, 2 },
-    { "Pdf", "PDF", "PDF", 5, -1 },
-    { "Etf", "ETF", "ETF", 4, 2 },
-    { "Prec", "PRECI", "PREC", 5, 1 },
-    { "Irri", "IRRIG", "IRRI", 5, 1 },
-    { "Deficit", "DEFICIT", "DEFICIT", 6, 2 },
-    { "Risultato", "RISULTATO", "RISULTATO", 13, -1 },
+    { "Nr.G.", "NPROG", 5, 0, "366" },
+    { "Data", "DATA", 8, -1, "00/00/0000" },
+    { "Max", "MAX", 5, 1, "-10.0" },
+    { "Min", "MIN", 5, 1, "-10.0" },
+    { "Ra", "RA", 5, 2, "40.00" },
+    { "Et0", "ET0", 4, 2, "10.00" },
+    { "Et0cd", "ET0CD", 5, 2, "10.00" },
+    { "Kc", "KC", 4, 2, "1.20" },
+    { "Etc", "ETC", 5, 2, "10.00" },
+    { "Pdf", "PDF", 5, -1, "ASS" },
+    { "Etf", "ETF", 4, 2, "10.00" },
+    { "Prec", "PREC", 5, 1, "100.0" },
+    { "Irri", "IRRI", 5, 1, "100.0" },
+    { "Deficit", "DEFICIT", 6, 2, "-999.99" },
+    { "Risultato", "RISULTATO", 13, -1, "**  PREPARATI" },
 };
 
 const QColor verdeAcqua(0, 128, 128);
@@ -77,14 +77,14 @@ QString BilancioModel::caption(Colonna colonna)
     return QString::fromLatin1(datiColonne[colonna].caption);
 }
 
-QString BilancioModel::nomeColonna(Colonna colonna)
-{
-    return QString::fromLatin1(datiColonne[colonna].nome);
-}
-
 int BilancioModel::larghezza(Colonna colonna)
 {
     return datiColonne[colonna].larghezza;
+}
+
+QString BilancioModel::testoCampione(Colonna colonna)
+{
+    return QString::fromLatin1(datiColonne[colonna].campione);
 }
 
 QColor BilancioModel::sfondo(Colonna colonna)
@@ -150,8 +150,6 @@ QVariant BilancioModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return testo(valore(index.row(), colonna), colonna);
-    case ValoreRole:
-        return valore(index.row(), colonna);
     case Qt::TextAlignmentRole:
         if (datiColonne[colonna].decimali < 0 && colonna != Data)
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
@@ -243,11 +241,6 @@ void BilancioModel::dimenticaRiga(int row)
     m_cache.erase(blocco);
     m_usoBlocchi.erase(
         std::remove(m_usoBlocchi.begin(), m_usoBlocchi.end(), blocco), m_usoBlocchi.end());
-}
-
-int BilancioModel::recNoDiRiga(int row) const
-{
-    return row >= 0 && row < int(m_recNo.size()) ? m_recNo[row] : 0;
 }
 
 int BilancioModel::rigaDiRecNo(int recNo) const

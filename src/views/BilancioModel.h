@@ -43,9 +43,6 @@ public:
         Risultato,
         NumeroColonne
     };
-    // The raw value of the cell (a number, a date or the stored text).
-    static constexpr int ValoreRole = Qt::UserRole + 1;
-
     explicit BilancioModel(DBServer &server, QObject *parent = nullptr);
     ~BilancioModel() override;
 
@@ -55,8 +52,10 @@ public:
     int colonnaDi(Colonna colonna) const; // -1 when not shown
 
     static QString caption(Colonna colonna);
-    static QString nomeColonna(Colonna colonna); // NPROG ... PRECI, IRRIG ...
     static int larghezza(Colonna colonna); // in characters
+    // The widest text the column commonly shows (a deficit of three digits,
+    // the longest advice): the column is never narrower than it.
+    static QString testoCampione(Colonna colonna);
     static QColor sfondo(Colonna colonna);
     static QColor testo(Colonna colonna);
 
@@ -72,7 +71,6 @@ public:
     int rigaCorrente() const { return m_rigaCorrente; }
     // Moves the server to the record of row (the grid's row changed).
     void vaiARiga(int row);
-    int recNoDiRiga(int row) const;
 
     // Rows decoded from the file since the model was made (the grid should
     // read only what it shows).

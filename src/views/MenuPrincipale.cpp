@@ -34,17 +34,6 @@ constexpr Voce voci[] = {
 
 } // namespace
 
-const QList<int> &MenuPrincipale::items()
-{
-    static const QList<int> ids = [] {
-        QList<int> out;
-        for (const Voce &v : voci)
-            out << v.id;
-        return out;
-    }();
-    return ids;
-}
-
 MenuPrincipale::MenuPrincipale(QMainWindow *window)
     : QMenuBar(window)
 {

@@ -33,8 +33,6 @@ public:
     // Builds the items and the toolbar; the toolbar is added to window.
     explicit MenuPrincipale(QMainWindow *window);
 
-    // The ten items, in menu order.
-    static const QList<int> &items();
     QAction *item(int id) const { return m_items.value(id); }
     QToolBar *ToolBar() const { return m_toolBar; }
 

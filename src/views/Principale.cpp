@@ -8,7 +8,6 @@
 #include "entry/Inserimento.h"
 #include "entry/Modifica2.h"
 #include "entry/WinModifica.h"
-#include "gui/DialogUnits.h"
 #include "views/BilancioBrowser.h"
 #include "views/BilancioModel.h"
 #include "views/MenuPrincipale.h"
@@ -16,6 +15,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QToolBar>
+#include <algorithm>
 
 namespace {
 const QColor sfondoFinestra(54, 135, 152);
@@ -33,9 +34,6 @@ Principale::Principale(QWidget *owner, std::unique_ptr<Bilancio> server)
     sfondo.setColor(QPalette::Window, sfondoFinestra);
     setPalette(sfondo);
     setAutoFillBackground(true);
-    // The window's units follow its 12-point font, half as large again as
-    // the 8-point font the unit helpers assume.
-    resize(DialogUnits::x(341) * 3 / 2, DialogUnits::y(160) * 3 / 2);
 
     m_menu = new MenuPrincipale(this);
     setMenuBar(m_menu);
@@ -48,6 +46,21 @@ Principale::Principale(QWidget *owner, std::unique_ptr<Bilancio> server)
     connect(m_browser, &BilancioBrowser::CellDoubleClick, this, &Principale::ApriWinModifica);
 
     PostInit();
+    adattaDimensioni();
+}
+
+void Principale::adattaDimensioni()
+{
+    // The window is 341 by 160 units of its own 12-point font (a unit is a
+    // quarter of the average character across and an eighth of the line
+    // down), below its menu; it grows when the grid needs more room to show
+    // every column of the user's level side by side, or the menu its ten items.
+    const QFontMetrics metriche = fontMetrics();
+    const int larghezza = 341 * metriche.averageCharWidth() / 4;
+    const int altezza = 160 * metriche.height() / 8 + m_menu->sizeHint().height();
+    resize(std::max({ larghezza, m_browser->larghezzaColonne(), m_menu->sizeHint().width(),
+               m_menu->ToolBar()->sizeHint().width() }),
+        altezza);
 }
 
 Principale::~Principale()

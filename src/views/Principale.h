@@ -51,6 +51,7 @@ protected:
 
 private:
     void collegaMenu();
+    void adattaDimensioni();
 
     std::unique_ptr<Bilancio> m_server;
     BilancioModel *m_model = nullptr;

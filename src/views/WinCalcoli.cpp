@@ -6,6 +6,7 @@
 #include "data/Bilancio.h"
 #include "entry/AlertSound.h"
 #include "gui/DialogUnits.h"
+#include "views/ImageTextButton.h"
 #include "views/Principale.h"
 
 #include <QLabel>
@@ -33,19 +34,17 @@ WinCalcoli::WinCalcoli(Principale *owner)
     intestazione("FtPioggeTot4", QStringLiteral("TOT. GG              "), rect(95, 6, 75, 10));
     m_ftTotGG = valore("FtTotGG", QStringLiteral("Giorni"), rect(95, 18, 75, 12));
 
-    m_pbOk = new QPushButton(QStringLiteral("Push"), this);
+    m_pbOk = new ImageTextButton(QIcon(BCalcolatrice().pixmap()), QStringLiteral("Push"), this);
     m_pbOk->setObjectName(QStringLiteral("PbOk"));
     m_pbOk->setAccessibleName(QStringLiteral("Push"));
     m_pbOk->setToolTip(QStringLiteral("Esegui i calcoli"));
-    m_pbOk->setIcon(QIcon(BCalcolatrice().pixmap()));
     m_pbOk->setIconSize(QSize(32, 32));
     m_pbOk->setDefault(true);
     m_pbOk->setGeometry(rect(40, 36, 41, 39));
-    m_pbEsci = new QPushButton(QStringLiteral("esci"), this);
+    m_pbEsci = new ImageTextButton(IUscita().icon(), QStringLiteral("esci"), this);
     m_pbEsci->setObjectName(QStringLiteral("PbEsci"));
     m_pbEsci->setAccessibleName(QStringLiteral("esci"));
     m_pbEsci->setToolTip(QStringLiteral("Esci"));
-    m_pbEsci->setIcon(IUscita().icon());
     m_pbEsci->setIconSize(QSize(32, 32));
     m_pbEsci->setGeometry(rect(184, 36, 41, 39));
 

@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -157,6 +159,50 @@ INSTANTIATE_TEST_SUITE_P(Casi, CaptionPrincipale,
         CasoCaption { "AmministratoreConArchivio", "Amministratore", "/home/u/Bilanci/Mais2025.SAV",
             "Amministratore su Ferrara   VI: Rotolone  File:/home/u/Bilanci/Mais2025.SAV" }),
     [](const auto &info) { return info.param.nome; });
+
+class LarghezzePrincipale : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(LarghezzePrincipale, NienteTagliatoEOgniColonnaInVista)
+{
+    BilancioFixture fixture;
+    // Enough days for the grid to scroll down.
+    std::vector<GiornoFixture> giorni = BilancioFixture::stagione(QDate(2025, 4, 1), 40);
+    giorni[1].deficit = -123.45;
+    giorni[2].prec = 112.5;
+    giorni[2].irri = 100;
+    giorni[3].risultato = QStringLiteral("**  PREPARATI");
+    giorni[4].min = -10.5;
+    fixture.scrivi(giorni);
+    session().cAbilitazione = QString::fromLatin1(GetParam());
+    Principale w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    BilancioBrowser *griglia = w.browser();
+    const QAbstractItemModel *model = griglia->model();
+    const QFontMetrics metriche(griglia->font());
+    // A cell's text keeps the style's margin on either side.
+    const int margini
+        = 2 * (griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, griglia) + 1);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const std::string caption = model->headerData(c, Qt::Horizontal).toString().toStdString();
+        EXPECT_GE(griglia->columnWidth(c), griglia->horizontalHeader()->sectionSizeHint(c))
+            << caption;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString testo = model->index(r, c).data().toString();
+            EXPECT_GE(griglia->columnWidth(c), metriche.horizontalAdvance(testo) + margini)
+                << caption << " " << testo.toStdString();
+        }
+    }
+    // Every column and every menu item is in sight at opening.
+    EXPECT_LE(griglia->horizontalHeader()->length(), griglia->viewport()->width());
+    EXPECT_FALSE(griglia->horizontalScrollBar()->isVisible());
+    EXPECT_LE(w.menuPrincipale()->sizeHint().width(), w.menuPrincipale()->width());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Livelli, LarghezzePrincipale, ::testing::Values("Operatore", "Amministratore"));
 
 TEST_F(PrincipaleTest, LaGrigliaSegueIlServerEViceversa)
 {

@@ -83,6 +83,31 @@ TEST_F(WinCalcoliTest, SiApreDalGiornoCorrenteAllUltimo)
     EXPECT_EQ(finestra->server().Data().toDate(), giugno(4));
 }
 
+TEST_F(WinCalcoliTest, IntestazioniEPulsantiConILoroTesti)
+{
+    WinCalcoli d(finestra);
+    const std::pair<const char *, const char *> intestazioni[] = {
+        { "FtPioggeTot4", "TOT. GG              " },
+        { "FtPioggeTot2", "PIOGGE               " },
+        { "FtPioggeTot3", "IRRIGAZIONI            " },
+        { "FSommaEtf", "SOMMA ETF" },
+        { "FMediaEtf", "ETF MEDIA" },
+        { "FSommaEtc", "SOMMA ETC            " },
+        { "FMediaEtc", "ETC MEDIA             " },
+    };
+    for (const auto &[nome, atteso] : intestazioni)
+        EXPECT_EQ(testo(d, nome), QString::fromLatin1(atteso)) << nome;
+    auto *ok = d.findChild<QPushButton *>("PbOk");
+    auto *esci = d.findChild<QPushButton *>("PbEsci");
+    EXPECT_EQ(ok->text(), "Push");
+    EXPECT_EQ(ok->toolTip(), "Esegui i calcoli");
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(ok->icon().isNull());
+    EXPECT_EQ(esci->text(), "esci");
+    EXPECT_EQ(esci->toolTip(), "Esci");
+    EXPECT_FALSE(esci->icon().isNull());
+}
+
 TEST_F(WinCalcoliTest, CalcoloAccettatoMostraIRisultatiESpostaLaFinestra)
 {
     finestra->server().goBottom();
