@@ -32,7 +32,9 @@ function(tv_add_tests layer)
     target_compile_definitions(${_exe} PRIVATE
       TV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TV_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TV_SHARE_DIR=${PROJECT_BINARY_DIR}/share/tervanola"
+      # One variable only: a list here would be split into separate properties.
+      # The test main itself makes every run headless.
+      PROPERTIES ENVIRONMENT "TV_SHARE_DIR=${PROJECT_BINARY_DIR}/share/tervanola"
       DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()

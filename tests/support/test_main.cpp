@@ -1,3 +1,5 @@
+#include "gui/FontSubstitutes.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -13,6 +15,7 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     QApplication app(argc, argv);
+    installFontSubstitutes(); // as the programs do, so sizes match what users see
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
