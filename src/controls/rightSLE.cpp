@@ -334,7 +334,14 @@ void rightSLE::SetOrigin(QWidget *popup)
     QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect available
         = where ? where->availableGeometry() : QRect(QPoint(0, 0), QSize(800, 600));
-    popup->move(popupPlace(edit, popup->frameGeometry().size(), available));
+    // A window that has not been shown yet knows nothing of the caption the
+    // window manager will put over it: count one, so that the whole popup
+    // fits on the screen.
+    QSize outer = popup->frameGeometry().size();
+    if (popup->isWindow() && outer == popup->size()
+        && !(popup->windowFlags() & Qt::FramelessWindowHint))
+        outer.rheight() += popup->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, popup);
+    popup->move(popupPlace(edit, outer, available));
 }
 
 void rightSLE::ShowCalendar()
@@ -457,6 +464,7 @@ void rightSLE::keyPressEvent(QKeyEvent *event)
                 const int finish = cursorPosition();
                 setText(SetField(text(), 1));
                 setCursorPosition(finish);
+                m_valueChanged = true;
             } else {
                 cut();
             }
@@ -607,8 +615,10 @@ void rightSLE::focusOutEvent(QFocusEvent *event)
 {
     nSavedCaret = hasSelectedText() ? selectionStart() : cursorPosition();
     QLineEdit::focusOutEvent(event);
-    // A context menu of the edit keeps the typing going on.
-    if (isDateEdit() && !isReadOnly() && event->reason() != Qt::PopupFocusReason)
+    // A context menu of the edit, or another window coming to the front,
+    // leaves the typing as it is: the user has not left the field.
+    if (isDateEdit() && !isReadOnly() && event->reason() != Qt::PopupFocusReason
+        && event->reason() != Qt::ActiveWindowFocusReason)
         acceptTypedDate();
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -349,6 +350,46 @@ TEST_F(DateEditTest, PopupOpensBesideTheEditInsideTheScreen)
     EXPECT_EQ(calendar.geometry, leftAligned);
 }
 
+TEST_F(DateEditTest, PopupCountsItsCaptionWhenChoosingBelowOrAbove)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    ScriptedCalendar calendar(
+        [](dlgPECalendar &, PECalendar &cal) { QTest::keyClick(&cal, Qt::Key_Escape); });
+    // Put the edit where the calendar's body would just fit below it, but
+    // not with the caption over it.
+    const QRect screen = date->screen()->availableGeometry();
+    const int caption = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int body = DialogUnits::y(88);
+    const int wantedBottom = screen.bottom() + 1 - 2 - body - caption / 2;
+    const int editBottom = date->mapToGlobal(QPoint(0, date->height())).y();
+    window.move(window.pos() + QPoint(0, wantedBottom - editBottom));
+    QTest::qWait(5);
+    ASSERT_EQ(date->mapToGlobal(QPoint(0, date->height())).y(), wantedBottom);
+
+    QTest::mouseDClick(date, Qt::LeftButton);
+    ASSERT_EQ(calendar.opened, 1);
+    const QRect edit(date->mapToGlobal(QPoint(0, 0)), date->size());
+    EXPECT_LT(calendar.geometry.bottom(), edit.top()) << "placed above the edit";
+    EXPECT_TRUE(screen.contains(calendar.geometry));
+}
+
+TEST_F(DateEditTest, AnotherWindowComingForwardLeavesAHalfTypedDateAlone)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    type(QStringLiteral("1503"));
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(date, &away);
+    EXPECT_EQ(date->TextValue(), QStringLiteral("15/03/    "));
+    EXPECT_EQ(beeps.count(), 0);
+    // Leaving the field itself still refuses it.
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(date, &left);
+    EXPECT_EQ(date->TextValue(), QStringLiteral("10/03/2011"));
+    EXPECT_EQ(beeps.count(), 1);
+}
+
 TEST_F(DateEditTest, DisabledOrReadOnlyEditDoesNotOpenTheCalendar)
 {
     date->setDateValue(QDate(2011, 3, 10));
@@ -671,4 +712,9 @@ TEST(rightSLENumber, ValueAndZeroPadReadTheNumberInTheText)
     EXPECT_DOUBLE_EQ(number.Value().toDouble(), 42.0);
     EXPECT_EQ(number.ZeroPad(), QStringLiteral("042"));
     EXPECT_TRUE(number.isNumericEdit());
+    EXPECT_FALSE(number.ValueChanged());
+    number.setSelection(1, 1);
+    QTest::keyClick(&number, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("4"));
+    EXPECT_TRUE(number.ValueChanged());
 }
