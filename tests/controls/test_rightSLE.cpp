@@ -350,6 +350,23 @@ TEST_F(DateEditTest, PopupOpensBesideTheEditInsideTheScreen)
     EXPECT_EQ(calendar.geometry, leftAligned);
 }
 
+TEST_F(DateEditTest, MethodNameThatNamesNothingLeavesDoubleClickAndCtrlEnterToTheEdit)
+{
+    date->setDateValue(QDate(2011, 3, 10));
+    date->symMethod = "NoSuchMethod";
+    ScriptedCalendar calendar(
+        [](dlgPECalendar &, PECalendar &cal) { QTest::keyClick(&cal, Qt::Key_Return); });
+    QTest::mouseDClick(date, Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_EQ(calendar.opened, 0);
+    EXPECT_EQ(date->dateValue(), QDate(2011, 3, 10));
+    // Ctrl+Enter is then a plain Enter: the focus moves on.
+    QTest::keyClick(date, Qt::Key_Return, Qt::ControlModifier);
+    QTest::qWait(20);
+    EXPECT_EQ(calendar.opened, 0);
+    EXPECT_TRUE(after->hasFocus());
+}
+
 TEST_F(DateEditTest, PopupCountsItsCaptionWhenChoosingBelowOrAbove)
 {
     date->setDateValue(QDate(2011, 3, 10));
