@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include "data/SessionState.h"
+#include "gui/FontSubstitutes.h"
 #include "gui/TableErrorReporting.h"
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
@@ -50,8 +51,8 @@ bool App::repairProvinceTable()
     if (!province.isOpen())
         return false;
     const bool packed = province.pack();
-    const bool indexed = province.createIndex(resolveFilePath(dir + QStringLiteral("Province.ntx")),
-                                              QStringLiteral("_Field->Nome"));
+    const bool indexed = province.createIndex(
+        resolveFilePath(dir + QStringLiteral("Province.ntx")), QStringLiteral("_Field->Nome"));
     province.close();
     return packed && indexed;
 }
@@ -74,9 +75,12 @@ void App::applyStartMenuState(MainWindow &window)
 int App::Start()
 {
     QApplication::setApplicationName(QStringLiteral("Tervanola"));
+    // Before any window is built, so every caption is measured in a font of
+    // the widths the windows were laid out for.
+    installFontSubstitutes();
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
     applyRuntimeSettings();

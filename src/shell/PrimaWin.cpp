@@ -65,7 +65,7 @@ void whiteOnGreen(QWidget *widget)
     widget->setAttribute(Qt::WA_TranslucentBackground);
 }
 
-template<typename W> W *place(W *widget, const char *name, int x, int y, int w, int h)
+template <typename W> W *place(W *widget, const char *name, int x, int y, int w, int h)
 {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(DialogUnits::rect(x, y, w, h));
@@ -95,6 +95,8 @@ PrimaWin::PrimaWin(MainWindow *owner)
     setWindowIcon(ShellImages::mainIcon());
     setFixedSize(DialogUnits::x(426), DialogUnits::y(265));
     setBackground(kGreen);
+    // The dialog's own font; controls without a font of their own use it.
+    setFont(dialogFont(QStringLiteral("MS Shell Dlg"), 8, false));
     buildControls();
     fillProvinces();
     PostInit();
@@ -116,25 +118,25 @@ void PrimaWin::buildControls()
     m_sleVi = place(numberEdit(this, 2), "SleVi", 383, 148, 27, 19);
     m_sleVi->setAccessibleName(QStringLiteral("( 0 / 100 mm )"));
 
-    m_radioButtonGroup1 = place(new QGroupBox(QStringLiteral("COLTURA"), this), "RadioButtonGroup1",
-                                142, 108, 132, 75);
+    m_radioButtonGroup1 = place(
+        new QGroupBox(QStringLiteral("COLTURA"), this), "RadioButtonGroup1", 142, 108, 132, 75);
     m_radioButtonGroup1->setFont(font2());
     whiteOnGreen(m_radioButtonGroup1);
-    m_rbAutunnale = place(new QRadioButton(QStringLiteral("Autunnale"), this), "RbAutunnale", 148,
-                          128, 64, 17);
-    m_rbPrimaverile = place(new QRadioButton(QStringLiteral("Primaverile"), this), "RbPrimaverile",
-                            148, 157, 64, 17);
-    for (QRadioButton *radio : {m_rbAutunnale, m_rbPrimaverile}) {
+    m_rbAutunnale = place(
+        new QRadioButton(QStringLiteral("Autunnale"), this), "RbAutunnale", 148, 128, 64, 17);
+    m_rbPrimaverile = place(
+        new QRadioButton(QStringLiteral("Primaverile"), this), "RbPrimaverile", 148, 157, 64, 17);
+    for (QRadioButton *radio : { m_rbAutunnale, m_rbPrimaverile }) {
         radio->setFont(font3());
         whiteOnGreen(radio);
     }
 
-    m_rbgVi = place(new QGroupBox(QStringLiteral("APPLICA VOLUME IRRIGUO"), this), "RbgVi", 296,
-                    108, 128, 75);
+    m_rbgVi = place(
+        new QGroupBox(QStringLiteral("APPLICA VOLUME IRRIGUO"), this), "RbgVi", 296, 108, 128, 75);
     m_rbgVi->setFont(font2());
     whiteOnGreen(m_rbgVi);
-    m_rbIG = place(new QRadioButton(QStringLiteral("Impianto Goccia"), this), "RbIG", 302, 124, 80,
-                   11);
+    m_rbIG = place(
+        new QRadioButton(QStringLiteral("Impianto Goccia"), this), "RbIG", 302, 124, 80, 11);
     m_rbIG->setToolTip(QStringLiteral("Il volume irriguo sarà di 20 mm"));
     m_rbMS
         = place(new QRadioButton(QStringLiteral("MiniSprinkler"), this), "RbMS", 302, 136, 80, 11);
@@ -142,15 +144,16 @@ void PrimaWin::buildControls()
     m_rbRot = place(new QRadioButton(QStringLiteral("Rotolone"), this), "RbRot", 302, 148, 66, 11);
     m_rbRot->setToolTip(
         QStringLiteral("Il volume irriguo sarà di 30 mm fino al 20/5 quindi di 40 mm"));
-    m_rbPers = place(new QRadioButton(QStringLiteral("Personalizzato"), this), "RbPers", 302, 161,
-                     67, 11);
+    m_rbPers = place(
+        new QRadioButton(QStringLiteral("Personalizzato"), this), "RbPers", 302, 161, 67, 11);
     m_rbPers->setToolTip(
         QStringLiteral("Il volume irriguo sarà quello indicato nella casella a fianco"));
     m_rbPers->setFont(font2());
-    for (QRadioButton *radio : {m_rbIG, m_rbMS, m_rbRot, m_rbPers})
+    for (QRadioButton *radio : { m_rbIG, m_rbMS, m_rbRot, m_rbPers })
         whiteOnGreen(radio);
     // The captions were sized for a smaller system font: let none be cut.
-    for (QRadioButton *radio : {m_rbAutunnale, m_rbPrimaverile, m_rbIG, m_rbMS, m_rbRot, m_rbPers})
+    for (QRadioButton *radio :
+        { m_rbAutunnale, m_rbPrimaverile, m_rbIG, m_rbMS, m_rbRot, m_rbPers })
         radio->resize(qMax(radio->width(), radio->sizeHint().width()), radio->height());
 
     // The radios sit on the dialog, not inside their group boxes, so each
@@ -159,7 +162,7 @@ void PrimaWin::buildControls()
     m_seasons->addButton(m_rbAutunnale);
     m_seasons->addButton(m_rbPrimaverile);
     m_systems = new QButtonGroup(this);
-    for (QRadioButton *radio : {m_rbIG, m_rbMS, m_rbRot, m_rbPers}) {
+    for (QRadioButton *radio : { m_rbIG, m_rbMS, m_rbRot, m_rbPers }) {
         m_systems->addButton(radio);
         connect(radio, &QRadioButton::clicked, this, [this, radio] { systemClicked(radio); });
     }
@@ -178,7 +181,7 @@ void PrimaWin::buildControls()
     m_pbHelp->setIcon(ShellImages::helpIcon());
     m_pbHelp->setAccessibleName(QStringLiteral("Help"));
     // Picture buttons: the image alone, the caption as their accessible name.
-    for (QPushButton *button : {m_pbOk, m_pbEsci, m_pbHelp}) {
+    for (QPushButton *button : { m_pbOk, m_pbEsci, m_pbHelp }) {
         button->setAutoDefault(false);
         button->setText(QString());
         button->setIconSize(button->size() - QSize(12, 12));
@@ -189,15 +192,20 @@ void PrimaWin::buildControls()
     connect(m_pbHelp, &QPushButton::clicked, this, &PrimaWin::PbHelp);
 
     m_ftVi = place(new QLabel(QStringLiteral("( 0 / 100 mm )"), this), "FtVi", 369, 168, 45, 8);
-    m_ftProv = place(new QLabel(QStringLiteral("EFFICENZA IMPIANTO"), this), "FtProv", 214, 198,
-                     120, 12);
+    m_ftProv = place(
+        new QLabel(QStringLiteral("EFFICENZA IMPIANTO"), this), "FtProv", 214, 198, 120, 12);
     m_ftProv->setFont(font4());
     m_ftEff1 = place(new QLabel(QStringLiteral("%"), this), "FtEff1", 371, 197, 13, 12);
     m_ftEff1->setFont(font5());
     m_ftEff2 = place(new QLabel(QStringLiteral("PROVINCIA"), this), "FtEff2", 214, 70, 109, 11);
     m_ftEff2->setFont(font4());
-    for (QLabel *label : {m_ftVi, m_ftProv, m_ftEff1, m_ftEff2})
+    for (QLabel *label : { m_ftVi, m_ftProv, m_ftEff1, m_ftEff2 }) {
         whiteOnGreen(label);
+        // As the radios: a caption wider than its place grows to the right,
+        // never past the dialog's edge.
+        const int room = width() - label->x();
+        label->resize(qMin(room, qMax(label->width(), label->sizeHint().width())), label->height());
+    }
     m_ftEff2->setBuddy(m_cbProvincia);
     m_ftProv->setBuddy(m_sleEff);
     m_ftVi->setBuddy(m_sleVi);
@@ -209,7 +217,7 @@ void PrimaWin::buildControls()
     m_fbIrriga->setAutoFillBackground(true);
     m_fbLogo = place(new QLabel(this), "FbLogo", 138, 4, 70, 37);
     m_fbLogoQZ = place(new QLabel(this), "FbLogoQZ", 251, 1, 173, 62);
-    for (QLabel *picture : {m_fbIrriga, m_fbLogo, m_fbLogoQZ}) {
+    for (QLabel *picture : { m_fbIrriga, m_fbLogo, m_fbLogoQZ }) {
         picture->setScaledContents(true);
         picture->lower();
     }
@@ -369,7 +377,7 @@ void PrimaWin::PbOk()
         choices, session(),
         [this] {
             return YesNoBox(this, QStringLiteral("Attenzione il bilancio attuale sarà vuotato!!"),
-                            QStringLiteral("Confermi ? "));
+                QStringLiteral("Confermi ? "));
         },
         &error);
     if (outcome == SessionStart::Outcome::Refused) {

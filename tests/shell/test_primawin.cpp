@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        writeProvinces({"PRATO", "ANCONA", "LUCCA", "IZZV"});
+        writeProvinces({ "PRATO", "ANCONA", "LUCCA", "IZZV" });
         writeTem("PRATO");
         writeTem("LUCCA");
         // The real balance window opens on Entra.
@@ -46,7 +46,7 @@ protected:
         dialog->show();
         return *dialog;
     }
-    template<typename T> T *child(const char *name)
+    template <typename T> T *child(const char *name)
     {
         return dialog->findChild<T *>(QString::fromLatin1(name));
     }
@@ -127,7 +127,7 @@ TEST_F(PrimaWinTest, FirstOpeningNamesTheSessionAndMakesADefaultProfile)
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
-    EXPECT_EQ(items, (QStringList{"ANCONA", "IZZV", "LUCCA", "PRATO"}));
+    EXPECT_EQ(items, (QStringList { "ANCONA", "IZZV", "LUCCA", "PRATO" }));
     EXPECT_EQ(combo->accessibleName(), "PROVINCIA");
     EXPECT_TRUE(child<QRadioButton>("RbPrimaverile")->isChecked());
     EXPECT_TRUE(child<QRadioButton>("RbIG")->isChecked());
@@ -180,6 +180,22 @@ TEST_F(PrimaWinTest, SystemRadiosSetTheVolume)
     EXPECT_EQ(dialog->SleVi(), 30);
     EXPECT_EQ(dialog->RbgVi(), "rbMS");
     EXPECT_EQ(dialog->RadioButtonGroup1(), "rbPrimaverile");
+}
+
+TEST_F(PrimaWinTest, EveryCaptionFitsItsControlAndTheDialog)
+{
+    open();
+    click("RbPers"); // the volume label shows only for the custom system
+    const QRect inside(QPoint(0, 0), dialog->size());
+    const char *captions[] = { "RbAutunnale", "RbPrimaverile", "RbIG", "RbMS", "RbRot", "RbPers",
+        "FtVi", "FtProv", "FtEff1", "FtEff2" };
+    for (const char *name : captions) {
+        auto *control = child<QWidget>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(control->isVisible()) << name;
+        EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+        EXPECT_TRUE(inside.contains(control->geometry())) << name;
+    }
 }
 
 TEST_F(PrimaWinTest, VolumeAndEfficiencyEditsTakeOnlyTheirDigits)
@@ -341,16 +357,15 @@ TEST_P(EntraCheck, EfficiencyIsCheckedBeforeVolume)
     EXPECT_EQ(SessionStart::check(choices), QString::fromUtf8(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, EntraCheck,
-    ::testing::Values(CheckCase{"Volume75", 100, 75, ""}, CheckCase{"BothZero", 0, 0, ""},
-                      CheckCase{"Volume99", 100, 99, ""},
-                      CheckCase{"Efficiency101", 101, 20, "Efficienza non corretta!!!"},
-                      CheckCase{"BothOut", 101, 150, "Efficienza non corretta!!!"},
-                      CheckCase{"EfficiencyNegative", -1, 20, "Efficienza non corretta!!!"},
-                      // The profile keeps two digits: 100 would not read back.
-                      CheckCase{"Volume100", 100, 100, "Volume Irriguo non corretto!!!"},
-                      CheckCase{"VolumeNegative", 50, -1, "Volume Irriguo non corretto!!!"}),
+INSTANTIATE_TEST_SUITE_P(Ranges, EntraCheck,
+    ::testing::Values(CheckCase { "Volume75", 100, 75, "" }, CheckCase { "BothZero", 0, 0, "" },
+        CheckCase { "Volume99", 100, 99, "" },
+        CheckCase { "Efficiency101", 101, 20, "Efficienza non corretta!!!" },
+        CheckCase { "BothOut", 101, 150, "Efficienza non corretta!!!" },
+        CheckCase { "EfficiencyNegative", -1, 20, "Efficienza non corretta!!!" },
+        // The profile keeps two digits: 100 would not read back.
+        CheckCase { "Volume100", 100, 100, "Volume Irriguo non corretto!!!" },
+        CheckCase { "VolumeNegative", 50, -1, "Volume Irriguo non corretto!!!" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 enum class Change { Province, Season, Volume, RotoloneAfterMiniSprinkler };
@@ -369,7 +384,7 @@ void PrintTo(const ChangeCase &c, std::ostream *os)
 std::string changeCaseName(const ::testing::TestParamInfo<ChangeCase> &info)
 {
     static const char *const names[]
-        = {"Province", "Season", "Volume", "RotoloneAfterMiniSprinkler"};
+        = { "Province", "Season", "Volume", "RotoloneAfterMiniSprinkler" };
     return std::string(names[int(info.param.change)]) + (info.param.yes ? "Yes" : "No");
 }
 
@@ -383,8 +398,7 @@ TEST_P(PrimaWinChange, AsksAndEmptiesTheBalanceOnlyOnYes)
     startSession(30, c.change == Change::RotoloneAfterMiniSprinkler ? "RbMS" : "RbIG");
     session().cBilancioSalvato = "/home/u/Bilanci/a.SAV";
     const QString profileBefore = profileField(UTENTE).toString() + profileField(BIETOLA).toString()
-                                  + profileField(ROTOLONE).toString()
-                                  + QString::number(profileField(VI).toInt());
+        + profileField(ROTOLONE).toString() + QString::number(profileField(VI).toInt());
 
     open();
     EXPECT_EQ(dialog->CbProvincia(), "PRATO");
@@ -416,9 +430,8 @@ TEST_P(PrimaWinChange, AsksAndEmptiesTheBalanceOnlyOnYes)
         EXPECT_EQ(recordCount(balanceFile()), 30);
         EXPECT_EQ(session().cBilancioSalvato, "/home/u/Bilanci/a.SAV");
         EXPECT_EQ(profileField(UTENTE).toString() + profileField(BIETOLA).toString()
-                      + profileField(ROTOLONE).toString()
-                      + QString::number(profileField(VI).toInt()),
-                  profileBefore);
+                + profileField(ROTOLONE).toString() + QString::number(profileField(VI).toInt()),
+            profileBefore);
         EXPECT_FALSE(window->oPrincipale);
         return;
     }
@@ -448,13 +461,12 @@ TEST_P(PrimaWinChange, AsksAndEmptiesTheBalanceOnlyOnYes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, PrimaWinChange,
-    ::testing::Values(ChangeCase{Change::Province, true}, ChangeCase{Change::Province, false},
-                      ChangeCase{Change::Season, true}, ChangeCase{Change::Season, false},
-                      ChangeCase{Change::Volume, true}, ChangeCase{Change::Volume, false},
-                      ChangeCase{Change::RotoloneAfterMiniSprinkler, true},
-                      ChangeCase{Change::RotoloneAfterMiniSprinkler, false}),
+INSTANTIATE_TEST_SUITE_P(Changes, PrimaWinChange,
+    ::testing::Values(ChangeCase { Change::Province, true }, ChangeCase { Change::Province, false },
+        ChangeCase { Change::Season, true }, ChangeCase { Change::Season, false },
+        ChangeCase { Change::Volume, true }, ChangeCase { Change::Volume, false },
+        ChangeCase { Change::RotoloneAfterMiniSprinkler, true },
+        ChangeCase { Change::RotoloneAfterMiniSprinkler, false }),
     changeCaseName);
 
 TEST_F(PrimaWinTest, ASystemChangeThatKeepsTheVolumeDoesNotAsk)
@@ -494,7 +506,7 @@ TEST_F(PrimaWinTest, NothingChangedKeepsTheBalanceAndRebuildsTheIndex)
 TEST_F(PrimaWinTest, ProvinceNamesCompareWhole)
 {
     // "PRATOLINO" begins with "PRATO" but is another province.
-    writeProvinces({"PRATO", "PRATOLINO"});
+    writeProvinces({ "PRATO", "PRATOLINO" });
     writeTem("PRATOLINO");
     startSession(4, "RbIG");
     open();
