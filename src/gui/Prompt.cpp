@@ -1,13 +1,33 @@
 #include "gui/Prompt.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 std::unique_ptr<Prompt> &slot()
 {
     static std::unique_ptr<Prompt> prompt = std::make_unique<DesktopPrompt>();
     return prompt;
+}
+// Several confirmations carry their warning in the title ("Attenzione il
+// bilancio attuale sarà vuotato!!") and only a short question in the text; a
+// message box sized for the text would let the window manager cut the title.
+// The box is made wide enough for its title.
+int runBox(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preferred)
+{
+    QMessageBox box(icon, title, text, buttons, owner);
+    box.setDefaultButton(preferred);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        // Room for the title bar's buttons beside the title.
+        const int wanted = QFontMetrics(box.font()).horizontalAdvance(title) + 160;
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box.exec();
 }
 } // namespace
 
@@ -25,36 +45,37 @@ std::unique_ptr<Prompt> Prompt::install(std::unique_ptr<Prompt> prompt)
 
 void DesktopPrompt::errorBox(QWidget *owner, const QString &title, const QString &text)
 {
-    QMessageBox::critical(owner, title, text);
+    runBox(owner, QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void DesktopPrompt::textBox(QWidget *owner, const QString &title, const QString &text)
 {
-    QMessageBox::information(owner, title, text);
+    runBox(owner, QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool DesktopPrompt::question(QWidget *owner, const QString &title, const QString &text)
 {
-    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-           == QMessageBox::Yes;
+    return runBox(owner, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
-QString DesktopPrompt::openFile(QWidget *owner, const QString &title, const QString &startFolder,
-                                const QString &filter)
+QString DesktopPrompt::openFile(
+    QWidget *owner, const QString &title, const QString &startFolder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(owner, title, startFolder, filter);
 }
 
-QString DesktopPrompt::saveFile(QWidget *owner, const QString &title, const QString &proposedPath,
-                                const QString &filter)
+QString DesktopPrompt::saveFile(
+    QWidget *owner, const QString &title, const QString &proposedPath, const QString &filter)
 {
     // Overwriting is asked by the program itself, with its own words.
-    return QFileDialog::getSaveFileName(owner, title, proposedPath, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(
+        owner, title, proposedPath, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
-QString DesktopPrompt::chooseFolder(QWidget *owner, const QString &title, const QString &startFolder)
+QString DesktopPrompt::chooseFolder(
+    QWidget *owner, const QString &title, const QString &startFolder)
 {
     return QFileDialog::getExistingDirectory(owner, title, startFolder);
 }
