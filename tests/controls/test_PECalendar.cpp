@@ -349,7 +349,7 @@ TEST_F(PECalendarPopup, EnterPicksTheHighlightedDayAndCloses)
     QTest::keyClick(popup.oCalendar, Qt::Key_Down);
     QTest::keyClick(popup.oCalendar, Qt::Key_Return);
     EXPECT_TRUE(popup.isVisible()); // the close is posted
-    QTRY_VERIFY(!popup.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.isVisible(); }));
     EXPECT_EQ(popup.dSelected, QDate(2011, 3, 22));
 }
 
@@ -357,7 +357,7 @@ TEST_F(PECalendarPopup, DoubleClickOnADayPicksItAndCloses)
 {
     QTest::mouseDClick(popup.oCalendar, Qt::LeftButton, Qt::NoModifier,
         cellCentre(*popup.oCalendar, QDate(2011, 3, 9)));
-    QTRY_VERIFY(!popup.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.isVisible(); }));
     EXPECT_EQ(popup.dSelected, QDate(2011, 3, 9));
 }
 
@@ -379,6 +379,6 @@ TEST_F(PECalendarPopup, EscapeClosesOnReleaseWithoutAChoice)
     QTest::qWait(20);
     EXPECT_TRUE(popup.isVisible());
     QTest::keyRelease(popup.oCalendar, Qt::Key_Escape);
-    QTRY_VERIFY(!popup.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.isVisible(); }));
     EXPECT_FALSE(popup.dSelected.isValid());
 }

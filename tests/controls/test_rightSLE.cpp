@@ -324,7 +324,7 @@ TEST_F(DateEditTest, CtrlEnterOpensTheCalendarOnceTheKeyIsHandled)
     });
     QTest::keyClick(date, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(calendar.opened, 0); // posted, not run inside the key
-    QTRY_COMPARE(calendar.opened, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar.opened == 1; }));
     EXPECT_EQ(date->dateValue(), QDate(2011, 3, 9));
     EXPECT_FALSE(after->hasFocus());
 }
@@ -528,7 +528,7 @@ TEST_F(DateEditTest, ContextMenuOffersTodayAndTheCalendar)
     EXPECT_EQ(open->text(), QStringLiteral("&Calendar..."));
     open->trigger();
     menu->close();
-    QTRY_COMPARE(calendar.opened, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar.opened == 1; }));
     EXPECT_EQ(calendar.startDate, QDate(2011, 3, 10));
     EXPECT_EQ(date->dateValue(), QDate(2011, 3, 11));
 }
