@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <cmath>
 
 FieldSpec::FieldSpec(const HyperLabel &label, char type, int length, int decimals)
     : m_label(label)
@@ -61,9 +62,11 @@ QString FieldSpec::shownName() const
 }
 
 // A number from a numeric value or from text written with "." as the decimal
-// mark (the program's fixed convention, whatever the locale).
+// mark (the program's fixed convention, whatever the locale). Infinities and
+// "nan" are no numbers a field can hold, however few characters they take.
 std::optional<double> FieldSpec::number(const QVariant &value) const
 {
+    double n = 0;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -71,17 +74,21 @@ std::optional<double> FieldSpec::number(const QVariant &value) const
     case QMetaType::ULongLong:
     case QMetaType::Double:
     case QMetaType::Float:
-        return value.toDouble();
+        n = value.toDouble();
+        break;
     case QMetaType::QString: {
         bool ok = false;
-        const double n = QLocale::c().toDouble(value.toString().trimmed(), &ok);
-        if (ok)
-            return n;
-        return std::nullopt;
+        n = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+        if (!ok)
+            return std::nullopt;
+        break;
     }
     default:
         return std::nullopt;
     }
+    if (!std::isfinite(n))
+        return std::nullopt;
+    return n;
 }
 
 bool FieldSpec::fail(const HyperLabel &label, const QString &defaultMessage)

@@ -1,8 +1,13 @@
 #include "data/ProvinceName.h"
 
+// Trailing blanks would vanish into the field's filling, while the table file
+// kept them: the province could then never find its own table.
 QString ProvinceName::forUserTable(const QString &csvBaseName)
 {
-    return QStringLiteral("+ ") + csvBaseName.toUpper();
+    QString name = csvBaseName.toUpper();
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return QStringLiteral("+ ") + name;
 }
 
 QString ProvinceName::error(const QString &nome)

@@ -9,7 +9,8 @@
 namespace ProvinceName {
 inline constexpr int maxLength = 20;
 
-// "+ " followed by the base name of the user's CSV file in capitals.
+// "+ " followed by the base name of the user's CSV file in capitals, without
+// trailing blanks; it names both the province and its temperature table.
 QString forUserTable(const QString &csvBaseName);
 
 // Why nome cannot be stored as a province name (empty when it can): it is

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <gtest/gtest.h>
+#include <limits>
 
 // The platform checks of a field rule, each with the message a dialog shows.
 namespace {
@@ -114,6 +115,14 @@ INSTANTIATE_TEST_SUITE_P(FieldSpec, FieldSpecChecks,
             "VI: non più di 4 caratteri" },
         Case { "number as text", [] { return number(4, 1); }, QString("2.5"), true, "" },
         Case { "decimal comma is not a number", [] { return number(4, 1); }, QString("2,5"), false,
+            "VI: tipo di dato non valido" },
+        // short enough for the width, but no number a field can hold
+        Case { "infinity as text", [] { return number(3, 0); }, QString("inf"), false,
+            "VI: tipo di dato non valido" },
+        Case { "nan as text", [] { return number(3, 0); }, QString("nan"), false,
+            "VI: tipo di dato non valido" },
+        Case { "infinite value", [] { return number(3, 0); },
+            QVariant(std::numeric_limits<double>::infinity()), false,
             "VI: tipo di dato non valido" },
         Case { "inside range", withRange, QVariant(100), true, "" },
         Case { "below range", withRange, QVariant(-1), false,

@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Data, ProvinceNames,
 TEST(ProvinceNames, UserTablesAreNamedFromTheirCsvFileInCapitals)
 {
     EXPECT_EQ(ProvinceName::forUserTable("Campo nord"), "+ CAMPO NORD");
+    // the province's trimmed name must still name its table file
+    EXPECT_EQ(ProvinceName::forUserTable("campo "), "+ CAMPO");
+    EXPECT_EQ(ProvinceName::forUserTable(" campo"), "+  CAMPO");
 }
 
 } // namespace
