@@ -5,6 +5,7 @@
 #include "engine/Calendario.h"
 #include "engine/CatenaFormule.h"
 #include "engine/Consiglio.h"
+#include "engine/EsecuzioneComune.h"
 #include "engine/Falda.h"
 #include "engine/FormulaRadiazione.h"
 #include "engine/IndiceBilancio.h"
@@ -16,35 +17,12 @@
 #include <utility>
 #include <vector>
 
+using namespace EsecuzioneComune;
+
 namespace {
 
 // The rain look-back of a fill-in runs for its first five missing days only.
 constexpr int GiorniMancantiConPioggia = 5;
-
-EsitoCalcolo rifiuto(const QString &messaggio)
-{
-    EsitoCalcolo esito;
-    esito.stato = EsitoCalcolo::Rifiutato;
-    esito.messaggio = messaggio;
-    return esito;
-}
-
-// The checks after the campaign and date checks, in their order; empty when
-// all pass.
-QString controllaValori(const InserimentoGiorno &in)
-{
-    if (in.temperatureManuali
-        && (in.minima < -10 || in.minima > 50 || in.massima < -10 || in.massima > 50
-            || in.massima < in.minima))
-        return QStringLiteral("TEMPERATURE ERRATE!!!");
-    if (in.prec < 0 || in.prec > 200)
-        return QStringLiteral("LIVELLO PRECIPITAZIONI ERRATO!!!");
-    if (in.irri < 0 || in.irri > 100)
-        return QStringLiteral("LIVELLO IRRIGAZIONI ERRATO!!!");
-    if (in.kcManuale && (in.kc < 0 || in.kc > 1.5))
-        return QStringLiteral("COEFFICIENTE COLTURALE ERRATO!!!");
-    return QString();
-}
 
 // The first value that cannot be stored in its balance field even without
 // decimals (the table keeps fewer decimals when that is what fits), named
@@ -64,29 +42,6 @@ QString campoTroppoStretto(const std::vector<std::pair<QString, double>> &valori
     }
     return QString();
 }
-
-// Holds the balance's notifications for the whole run and, at its end, puts
-// the server on its last record and sends the single refresh.
-class NotificheSospese
-{
-public:
-    explicit NotificheSospese(Bilancio &bilancio)
-        : m_bilancio(bilancio)
-    {
-        m_bilancio.suspendNotification();
-    }
-    ~NotificheSospese()
-    {
-        m_bilancio.goBottom();
-        m_bilancio.resetNotification();
-        m_bilancio.notify(NotifyFileChange);
-    }
-    NotificheSospese(const NotificheSospese &) = delete;
-    NotificheSospese &operator=(const NotificheSospese &) = delete;
-
-private:
-    Bilancio &m_bilancio;
-};
 
 // One run of the computation after its inputs have been accepted.
 class Esecuzione
@@ -136,19 +91,12 @@ public:
     }
 
 private:
-    double volumeDelGiorno(const QDate &giorno)
-    {
-        m_stato.nVolumeIrriguo
-            = Consiglio::volumeDelGiorno(giorno, m_stato.lRotolone, m_stato.nVolumeIrriguo);
-        return m_stato.nVolumeIrriguo;
-    }
-
     // A day between the last stored day and the chosen one: no rain, no
     // irrigation, the previous day's depth (and manual Kc), the table's
     // temperatures.
     bool giornoMancante(const QDate &giorno, int contatore)
     {
-        const double volume = volumeDelGiorno(giorno);
+        const double volume = volumeDelGiorno(m_stato, giorno);
         IngressoGiorno g;
         g.nprog = Calendario::nprog(giorno);
         g.massima = m_tem.massima();
@@ -178,22 +126,8 @@ private:
     bool giornoScelto(bool vuoto)
     {
         const QDate &giorno = m_in.data;
-        const double volume = volumeDelGiorno(giorno);
-        IngressoGiorno g;
-        g.nprog = Calendario::nprog(giorno);
-        g.prec = m_in.prec;
-        g.irri = m_in.irri;
-        g.profondita = Falda::profondita(m_in.pdf);
-        if (m_in.temperatureManuali) {
-            g.massima = m_in.massima;
-            g.minima = m_in.minima;
-        } else {
-            m_tem.cerca(giorno);
-            g.massima = m_tem.massima();
-            g.minima = m_tem.minima();
-        }
-        if (m_in.kcManuale)
-            g.kcManuale = m_in.kc;
+        const double volume = volumeDelGiorno(m_stato, giorno);
+        const IngressoGiorno g = ingressoDalModulo(m_in, Calendario::nprog(giorno), m_tem);
 
         const EsitoCatena catena = m_catena.calcola(g);
         if (!catena.ok())
@@ -285,8 +219,7 @@ EsitoCalcolo calcolaGiornaliero(
     if (!tem.aperta())
         return rifiuto(tem.tabellaNonTrovata());
     if (!tem.cerca(ingresso.data))
-        return rifiuto(
-            QStringLiteral("DATA ") + DToC(ingresso.data) + QStringLiteral(" FUORI CAMPAGNA!!"));
+        return fuoriCampagna(ingresso.data);
     if (!vuoto && ingresso.data <= ultimo)
         return rifiuto(QStringLiteral("DATA ERRATA !!!"));
     if (const QString errore = controllaValori(ingresso); !errore.isEmpty())
@@ -307,15 +240,8 @@ EsitoCalcolo calcolaGiornaliero(
     if (!catena)
         return esito;
 
-    // An index left by an interrupted run would point at other records.
-    IndiceBilancio::cancella(stato.cFileBilancio);
-    {
-        NotificheSospese sospese(bilancio);
-        esito = Esecuzione(bilancio, stato, ingresso, *catena, tem).esegui(vuoto);
-    }
-    IndiceBilancio::cancella(stato.cFileBilancio);
-    tem.chiudi();
-    return esito;
+    return eseguiSulBilancio(bilancio, stato.cFileBilancio, tem,
+        [&] { return Esecuzione(bilancio, stato, ingresso, *catena, tem).esegui(vuoto); });
 }
 
 void AggiornaBilancio()

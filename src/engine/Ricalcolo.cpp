@@ -5,6 +5,7 @@
 #include "engine/Calendario.h"
 #include "engine/CatenaFormule.h"
 #include "engine/Consiglio.h"
+#include "engine/EsecuzioneComune.h"
 #include "engine/Falda.h"
 #include "engine/IndiceBilancio.h"
 #include "engine/RegolaDeficit.h"
@@ -13,56 +14,9 @@
 
 #include <optional>
 
+using namespace EsecuzioneComune;
+
 namespace {
-
-EsitoCalcolo rifiuto(const QString &messaggio)
-{
-    EsitoCalcolo esito;
-    esito.stato = EsitoCalcolo::Rifiutato;
-    esito.messaggio = messaggio;
-    return esito;
-}
-
-// The form's checks, in their order; empty when all pass. Typed temperatures
-// have the same bounds as in the entry dialog, so a day it accepted can
-// always be corrected.
-QString controllaValori(const InserimentoGiorno &in)
-{
-    if (in.temperatureManuali
-        && (in.minima < -10 || in.minima > 50 || in.massima < -10 || in.massima > 50
-            || in.massima < in.minima))
-        return QStringLiteral("TEMPERATURE ERRATE!!!");
-    if (in.prec < 0 || in.prec > 200)
-        return QStringLiteral("LIVELLO PRECIPITAZIONI ERRATO!!!");
-    if (in.irri < 0 || in.irri > 100)
-        return QStringLiteral("LIVELLO IRRIGAZIONI ERRATO!!!");
-    if (in.kcManuale && (in.kc < 0 || in.kc > 1.5))
-        return QStringLiteral("COEFFICIENTE COLTURALE ERRATO!!!");
-    return QString();
-}
-
-// The balance's notifications are held for the whole run; at its end the
-// server goes to its last record and the browser gets one refresh.
-class NotificheSospese
-{
-public:
-    explicit NotificheSospese(Bilancio &bilancio)
-        : m_bilancio(bilancio)
-    {
-        m_bilancio.suspendNotification();
-    }
-    ~NotificheSospese()
-    {
-        m_bilancio.goBottom();
-        m_bilancio.resetNotification();
-        m_bilancio.notify(NotifyFileChange);
-    }
-    NotificheSospese(const NotificheSospese &) = delete;
-    NotificheSospese &operator=(const NotificheSospese &) = delete;
-
-private:
-    Bilancio &m_bilancio;
-};
 
 // The fields a rewrite changes, as they stood, so that a value the table
 // refuses leaves the record whole rather than half rewritten.
@@ -120,13 +74,6 @@ public:
     }
 
 private:
-    double volumeDelGiorno(const QDate &giorno)
-    {
-        m_stato.nVolumeIrriguo
-            = Consiglio::volumeDelGiorno(giorno, m_stato.lRotolone, m_stato.nVolumeIrriguo);
-        return m_stato.nVolumeIrriguo;
-    }
-
     // The deficit of the record before the current one; none for the first
     // record of the balance. The server comes back onto the current record.
     std::optional<double> deficitPrecedente()
@@ -160,23 +107,9 @@ private:
     bool giornoModificato()
     {
         const QDate giorno = m_in.data;
-        const double volume = volumeDelGiorno(giorno);
-        IngressoGiorno g;
-        g.nprog = m_b.Nprog().toInt();
+        const double volume = volumeDelGiorno(m_stato, giorno);
+        IngressoGiorno g = ingressoDalModulo(m_in, m_b.Nprog().toInt(), m_tem);
         g.ra = m_b.Ra().toDouble();
-        g.prec = m_in.prec;
-        g.irri = m_in.irri;
-        g.profondita = Falda::profondita(m_in.pdf);
-        if (m_in.temperatureManuali) {
-            g.massima = m_in.massima;
-            g.minima = m_in.minima;
-        } else {
-            m_tem.cerca(giorno);
-            g.massima = m_tem.massima();
-            g.minima = m_tem.minima();
-        }
-        if (m_in.kcManuale)
-            g.kcManuale = m_in.kc;
         m_profondita = g.profondita;
 
         const EsitoCatena catena = m_catena.calcola(g);
@@ -204,7 +137,7 @@ private:
     {
         const QDate giorno = m_b.Data().toDate();
         const int nprog = m_b.Nprog().toInt();
-        const double volume = volumeDelGiorno(giorno);
+        const double volume = volumeDelGiorno(m_stato, giorno);
         const double et0cd = m_b.Et0cd().toDouble();
         const double prec = m_b.Prec().toDouble();
         const double irri = m_b.Irri().toDouble();
@@ -310,11 +243,9 @@ EsitoCalcolo ricalcola(Bilancio &bilancio, SessionState &stato, const ModificaGi
         // Without the day's historical temperatures there is nothing to
         // compute it with: the user types them or the day stays as it is.
         if (!tem.aperta())
-            return rifiuto(QStringLiteral("TABELLA TEMPERATURE %1 NON TROVATA!!!")
-                               .arg(tem.nomeFile().toUpper()));
+            return rifiuto(tem.tabellaNonTrovata());
         if (!tem.cerca(in.data))
-            return rifiuto(
-                QStringLiteral("DATA ") + DToC(in.data) + QStringLiteral(" FUORI CAMPAGNA!!"));
+            return fuoriCampagna(in.data);
     }
 
     // The radiation is not recomputed: each day keeps its stored RA.
@@ -327,13 +258,6 @@ EsitoCalcolo ricalcola(Bilancio &bilancio, SessionState &stato, const ModificaGi
     if (!catena)
         return esito;
 
-    // An index left by an interrupted run would point at other records.
-    IndiceBilancio::cancella(stato.cFileBilancio);
-    {
-        NotificheSospese sospese(bilancio);
-        esito = Esecuzione(bilancio, stato, modifica, *catena, tem).esegui();
-    }
-    IndiceBilancio::cancella(stato.cFileBilancio);
-    tem.chiudi();
-    return esito;
+    return eseguiSulBilancio(bilancio, stato.cFileBilancio, tem,
+        [&] { return Esecuzione(bilancio, stato, modifica, *catena, tem).esegui(); });
 }

@@ -614,6 +614,19 @@ TEST_F(RicalcoloTest, AutomaticTemperaturesWithoutTheProvincesTableAreRefusedByI
     EXPECT_EQ(ricalcolaSu(m).stato, EsitoCalcolo::Eseguito);
 }
 
+TEST_F(RicalcoloTest, MissingTemperatureTableIsNamedWithoutItsFolder)
+{
+    serie(QDate(2026, 3, 1), 2);
+    // The session usually holds the whole path: the message names the file
+    // only, as the daily computation's does.
+    session().cFileTem = dataFile(QStringLiteral("Assente.TEM"));
+    ModificaGiorno m = modulo(QDate(2026, 3, 1));
+    m.giorno.temperatureManuali = false;
+    const EsitoCalcolo e = ricalcolaSu(m);
+    EXPECT_EQ(e.stato, EsitoCalcolo::Rifiutato);
+    EXPECT_EQ(e.messaggio, QStringLiteral("TABELLA TEMPERATURE ASSENTE.TEM NON TROVATA!!!"));
+}
+
 TEST_F(RicalcoloTest, RefusedWhenTheCursorIsNotOnTheFormsDay)
 {
     serie(QDate(2026, 3, 1), 2);

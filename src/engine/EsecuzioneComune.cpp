@@ -1,0 +1,109 @@
+#include "engine/EsecuzioneComune.h"
+
+#include "data/Bilancio.h"
+#include "data/SessionState.h"
+#include "engine/Consiglio.h"
+#include "engine/Falda.h"
+#include "engine/IndiceBilancio.h"
+#include "engine/TemperatureProvincia.h"
+#include "runtime/RuntimeSettings.h"
+
+namespace {
+
+// Holds the balance's notifications for the whole run and, at its end, puts
+// the server on its last record and sends the single refresh.
+class NotificheSospese
+{
+public:
+    explicit NotificheSospese(Bilancio &bilancio)
+        : m_bilancio(bilancio)
+    {
+        m_bilancio.suspendNotification();
+    }
+    ~NotificheSospese()
+    {
+        m_bilancio.goBottom();
+        m_bilancio.resetNotification();
+        m_bilancio.notify(NotifyFileChange);
+    }
+    NotificheSospese(const NotificheSospese &) = delete;
+    NotificheSospese &operator=(const NotificheSospese &) = delete;
+
+private:
+    Bilancio &m_bilancio;
+};
+
+} // namespace
+
+namespace EsecuzioneComune {
+
+EsitoCalcolo rifiuto(const QString &messaggio)
+{
+    EsitoCalcolo esito;
+    esito.stato = EsitoCalcolo::Rifiutato;
+    esito.messaggio = messaggio;
+    return esito;
+}
+
+EsitoCalcolo fuoriCampagna(const QDate &giorno)
+{
+    return rifiuto(QStringLiteral("DATA ") + DToC(giorno) + QStringLiteral(" FUORI CAMPAGNA!!"));
+}
+
+QString controllaValori(const InserimentoGiorno &in)
+{
+    if (in.temperatureManuali
+        && (in.minima < -10 || in.minima > 50 || in.massima < -10 || in.massima > 50
+            || in.massima < in.minima))
+        return QStringLiteral("TEMPERATURE ERRATE!!!");
+    if (in.prec < 0 || in.prec > 200)
+        return QStringLiteral("LIVELLO PRECIPITAZIONI ERRATO!!!");
+    if (in.irri < 0 || in.irri > 100)
+        return QStringLiteral("LIVELLO IRRIGAZIONI ERRATO!!!");
+    if (in.kcManuale && (in.kc < 0 || in.kc > 1.5))
+        return QStringLiteral("COEFFICIENTE COLTURALE ERRATO!!!");
+    return QString();
+}
+
+double volumeDelGiorno(SessionState &stato, const QDate &giorno)
+{
+    stato.nVolumeIrriguo
+        = Consiglio::volumeDelGiorno(giorno, stato.lRotolone, stato.nVolumeIrriguo);
+    return stato.nVolumeIrriguo;
+}
+
+IngressoGiorno ingressoDalModulo(const InserimentoGiorno &in, int nprog, TemperatureProvincia &tem)
+{
+    IngressoGiorno g;
+    g.nprog = nprog;
+    g.prec = in.prec;
+    g.irri = in.irri;
+    g.profondita = Falda::profondita(in.pdf);
+    if (in.temperatureManuali) {
+        g.massima = in.massima;
+        g.minima = in.minima;
+    } else {
+        tem.cerca(in.data);
+        g.massima = tem.massima();
+        g.minima = tem.minima();
+    }
+    if (in.kcManuale)
+        g.kcManuale = in.kc;
+    return g;
+}
+
+EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
+    TemperatureProvincia &tem, const std::function<EsitoCalcolo()> &corsa)
+{
+    IndiceBilancio::cancella(fileBilancio);
+    EsitoCalcolo esito;
+    {
+        NotificheSospese sospese(bilancio);
+        esito = corsa();
+    }
+    IndiceBilancio::cancella(fileBilancio);
+    tem.chiudi();
+    return esito;
+}
+
+} // namespace EsecuzioneComune

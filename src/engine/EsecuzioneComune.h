@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/CalcoloGiornaliero.h"
+#include "engine/CatenaFormule.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class Bilancio;
+class SessionState;
+class TemperatureProvincia;
+
+// What the daily computation and the recomputation after a modification do
+// alike: they check the same form, build the typed day's inputs the same way
+// and run inside the same frame on the balance window's server.
+namespace EsecuzioneComune {
+
+// A refusal of the inputs: messaggio goes to the dialog's message line and
+// nothing was written.
+EsitoCalcolo rifiuto(const QString &messaggio);
+
+// The refusal of a day the province's temperature table does not hold: the
+// campaign is the set of days in that table.
+EsitoCalcolo fuoriCampagna(const QDate &giorno);
+
+// The form's value checks, in their order; empty when all pass. Typed
+// temperatures have the same bounds in the entry and the modification
+// dialog, so a day the entry dialog accepted can always be corrected.
+QString controllaValori(const InserimentoGiorno &in);
+
+// The irrigation volume the day is judged by. It is kept in
+// stato.nVolumeIrriguo, so after a run the session holds the volume of the
+// last day computed.
+double volumeDelGiorno(SessionState &stato, const QDate &giorno);
+
+// The chain inputs of the day the form describes (in.data, day number
+// nprog): its rain, irrigation and depth, the typed Kc in manual Kc mode, and
+// the typed temperatures or, with automatic ones, the table's for that day.
+IngressoGiorno ingressoDalModulo(const InserimentoGiorno &in, int nprog, TemperatureProvincia &tem);
+
+// Runs `corsa` with the balance's notifications held: at its end the server
+// goes to its last record and the browser gets a single refresh. The
+// temporary date index is erased before (one left by an interrupted run
+// would point at other records) and after, and the temperature table closed.
+EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
+    TemperatureProvincia &tem, const std::function<EsitoCalcolo()> &corsa);
+
+} // namespace EsecuzioneComune
