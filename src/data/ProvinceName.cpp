@@ -1,5 +1,7 @@
 #include "data/ProvinceName.h"
 
+#include "runtime/Cp850.h"
+
 // Trailing blanks would vanish into the field's filling, while the table file
 // kept them: the province could then never find its own table.
 QString ProvinceName::forUserTable(const QString &csvBaseName)
@@ -22,6 +24,13 @@ QString ProvinceName::error(const QString &nome)
             .arg(name)
             .arg(name.size())
             .arg(maxLength);
+    // NOME keeps its text in code page 850: a character it lacks would be
+    // stored as '?', and the name would no longer be the table's.
+    if (Cp850::toUnicode(Cp850::fromUnicode(name)) != name)
+        return QStringLiteral(
+            "Il nome della provincia \"%1\" contiene caratteri che la tabella delle "
+            "province non può conservare.")
+            .arg(name);
     for (const QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             return QStringLiteral(

@@ -14,6 +14,7 @@ inline constexpr int maxLength = 20;
 QString forUserTable(const QString &csvBaseName);
 
 // Why nome cannot be stored as a province name (empty when it can): it is
-// empty, longer than the NOME field, or holds a character a file name cannot.
+// empty, longer than the NOME field, holds a character the table's code page
+// lacks, or one a file name cannot hold.
 QString error(const QString &nome);
 } // namespace ProvinceName

@@ -39,6 +39,15 @@ INSTANTIATE_TEST_SUITE_P(Data, ProvinceNames,
         NameCase { "+ A/B",
             "Il nome della provincia \"+ A/B\" contiene caratteri non ammessi in un nome di "
             "file." },
+        // accented letters of the code page are kept as they are
+        NameCase { "+ CITTÀ DI CASTELLO", "" },
+        // a character the table would keep as '?' parts the name from its table
+        NameCase { "+ CAMPO €",
+            "Il nome della provincia \"+ CAMPO €\" contiene caratteri che la "
+            "tabella delle province non può conservare." },
+        NameCase { "+ CAMPO 🌱",
+            "Il nome della provincia \"+ CAMPO 🌱\" contiene caratteri che la "
+            "tabella delle province non può conservare." },
         NameCase { "+ A\\B",
             "Il nome della provincia \"+ A\\B\" contiene caratteri non ammessi in un nome di "
             "file." }));
