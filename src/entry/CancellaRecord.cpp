@@ -4,10 +4,14 @@
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
 #include "entry/AlertSound.h"
-#include "gui/DialogUnits.h"
+#include "entry/DialogControls.h"
+#include "entry/FittedLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+using DialogControls::pictureButton;
+using DialogControls::place;
 
 namespace {
 
@@ -18,24 +22,6 @@ QFont sansSerif(int points, bool bold = false)
     QFont font(QStringLiteral("MS Sans Serif"), points);
     font.setBold(bold);
     return font;
-}
-
-template <typename W> W *place(W *widget, const char *name, int x, int y, int w, int h)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(DialogUnits::rect(x, y, w, h));
-    return widget;
-}
-
-QPushButton *pictureButton(QWidget *parent, const char *name, const QString &text,
-    const QIcon &icon, int x, int y, int w, int h)
-{
-    auto *b = place(new QPushButton(parent), name, x, y, w, h);
-    b->setIcon(icon);
-    b->setIconSize(b->size() - QSize(6, 6));
-    // The caption names the button; it carries no tip of its own.
-    b->setAccessibleName(text);
-    return b;
 }
 
 rightSLE *dateEdit(QWidget *parent, const char *name, const QString &label, int x, int y)
@@ -66,13 +52,13 @@ CancellaRecord::CancellaRecord(QWidget *owner, Bilancio &bilancio)
 void CancellaRecord::buildControls()
 {
     // In the order of their ids, which is also the tab order.
-    m_ftDa = place(new QLabel(QStringLiteral("DA"), this), "FtDa", 27, 14, 21, 20);
+    m_ftDa = place(new FittedLabel(QStringLiteral("DA"), this), "FtDa", 27, 14, 21, 20);
     m_ftDa->setFont(sansSerif(14, true));
     m_sleNrec = dateEdit(this, "SleNrec", QStringLiteral("DA"), 52, 14);
     m_pbOk = pictureButton(this, "PbOk", QStringLiteral("OK"), IEsegui().icon(), 51, 65, 21, 19);
     m_pbOk->setDefault(true);
 
-    m_ftMsg = place(new QLabel(QStringLiteral("MSG"), this), "FtMsg", 2, 89, 146, 21);
+    m_ftMsg = place(new FittedLabel(QStringLiteral("MSG"), this), "FtMsg", 2, 89, 146, 21);
     m_ftMsg->setFont(sansSerif(12));
     m_ftMsg->setAlignment(Qt::AlignCenter);
     QPalette pal = m_ftMsg->palette();
@@ -83,7 +69,7 @@ void CancellaRecord::buildControls()
     m_pbEsci
         = pictureButton(this, "PbEsci", QStringLiteral("Esci"), IUscita().icon(), 78, 65, 22, 19);
     m_pbEsci->setAutoDefault(false);
-    m_ftA1 = place(new QLabel(QStringLiteral("A"), this), "FtA1", 28, 41, 22, 19);
+    m_ftA1 = place(new FittedLabel(QStringLiteral("A"), this), "FtA1", 28, 41, 22, 19);
     m_ftA1->setFont(sansSerif(14, true));
     // "A" only shows the last day: the deletion always runs to the end.
     m_sleUltimoRec = dateEdit(this, "SleUltimoRec", QStringLiteral("A"), 52, 36);

@@ -9,12 +9,13 @@
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/Calendario.h"
 #include "entry/AlertSound.h"
+#include "entry/DialogControls.h"
+#include "entry/FittedLabel.h"
 #include "entry/Informazioni.h"
 #include "entry/NumericEntry.h"
 #include "entry/ProfiloScelte.h"
 #include "entry/Risultato.h"
 #include "gui/BusyCursor.h"
-#include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 
 #include <QButtonGroup>
@@ -27,6 +28,10 @@
 #include <QRadioButton>
 #include <limits>
 
+using DialogControls::colours;
+using DialogControls::pictureButton;
+using DialogControls::place;
+
 namespace {
 
 const QColor kTeal(54, 135, 152);
@@ -34,6 +39,9 @@ const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
 // The check boxes of the modification dialog stand out from the white labels.
 const QColor kYellow(255, 255, 0);
+// A disabled edit: dark grey on the light grey of a control's face.
+const QColor kDisabledText(96, 96, 96);
+const QColor kDisabledBase(224, 224, 224);
 
 const QString kTitolo = QStringLiteral("Inserimento e Calcolo");
 const QString kAttenzione = QStringLiteral("Attenzione!!");
@@ -61,36 +69,25 @@ QFont f4()
     return dialogFont(10, false);
 }
 
-void colori(QWidget *widget, const QColor &testo, const QColor &sfondo)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, testo);
-    pal.setColor(QPalette::ButtonText, testo);
-    pal.setColor(QPalette::Window, sfondo);
-    widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
-}
-
-// Red figures in the white of an edit or list.
+// Red figures in the white of an edit or list; a disabled one greys out as
+// the platform's disabled edits do, still legible.
 void testoRosso(QWidget *widget)
 {
     QPalette pal = widget->palette();
-    pal.setColor(QPalette::Text, kRed);
-    pal.setColor(QPalette::ButtonText, kRed);
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        pal.setColor(group, QPalette::Text, kRed);
+        pal.setColor(group, QPalette::ButtonText, kRed);
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, kDisabledText);
+    pal.setColor(QPalette::Disabled, QPalette::Base, kDisabledBase);
     widget->setPalette(pal);
 }
 
-template <typename W> W *place(W *widget, const char *name, int x, int y, int w, int h)
+FittedLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int w,
+    int h, bool framed = false)
 {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(DialogUnits::rect(x, y, w, h));
-    return widget;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h,
-    bool framed = false)
-{
-    auto *l = place(new QLabel(text, parent), name, x, y, w, h);
+    auto *l = place(new FittedLabel(text, parent), name, x, y, w, h);
     if (framed)
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
     return l;
@@ -101,16 +98,6 @@ QLabel *picture(QWidget *parent, const char *name, int x, int y, int w, int h)
     auto *l = place(new QLabel(parent), name, x, y, w, h);
     l->setScaledContents(true);
     return l;
-}
-
-QPushButton *pictureButton(QWidget *parent, const char *name, const QString &text,
-    const QIcon &icon, int x, int y, int w, int h)
-{
-    auto *b = place(new QPushButton(parent), name, x, y, w, h);
-    b->setIcon(icon);
-    b->setIconSize(b->size() - QSize(6, 6));
-    b->setAccessibleName(text);
-    return b;
 }
 
 } // namespace
@@ -189,7 +176,8 @@ void Inserimento::buildControls()
         = place(new QCheckBox(QStringLiteral("Azzera Deficit"), this), "CbAzzera", 8, 190, 82, 18);
     m_cbAzzera->setToolTip(QStringLiteral("azzera deficit se deficit > 0 e nei 2gg successivi"));
     m_cbAzzera->setFont(f3());
-    colori(m_cbAzzera, kWhite, kTeal);
+    colours(m_cbAzzera, kWhite, kTeal);
+    DialogControls::fitButtonCaption(m_cbAzzera);
 
     m_rbAutomatiche = place(
         new QRadioButton(QStringLiteral("Automatiche"), this), "RbAutomatiche", 287, 18, 78, 11);
@@ -205,7 +193,8 @@ void Inserimento::buildControls()
     m_rbManuale->setProperty("value", QStringLiteral("rbManuale"));
     for (QRadioButton *radio : { m_rbAutomatiche, m_rbManuali, m_rbAutomatico, m_rbManuale }) {
         radio->setFont(f3());
-        colori(radio, kWhite, kTeal);
+        colours(radio, kWhite, kTeal);
+        DialogControls::fitButtonCaption(radio);
     }
     m_gruppoTemp = new QButtonGroup(this);
     m_gruppoTemp->addButton(m_rbAutomatiche);
@@ -235,9 +224,9 @@ void Inserimento::buildControls()
         l->setFont(f4());
     for (QLabel *l : { m_scMax, m_scMin, m_scPdf, m_scPrec, m_scIrri, m_ftTemp, m_ftPrec, m_ftIrri,
              m_ftKc, m_ftData })
-        colori(l, kWhite, kTeal);
+        colours(l, kWhite, kTeal);
     m_ftMsg->setFont(f2());
-    colori(m_ftMsg, kRed, kWhite);
+    colours(m_ftMsg, kRed, kWhite);
     m_ftMsg->setAlignment(Qt::AlignCenter);
     for (QWidget *w : { static_cast<QWidget *>(m_scMax), static_cast<QWidget *>(m_scMin),
              static_cast<QWidget *>(m_ftTemp), static_cast<QWidget *>(m_ftKc),
@@ -263,14 +252,15 @@ void Inserimento::buildControls()
 
     m_fbFalda = picture(this, "FbFalda", 6, 38, 41, 38);
     m_fbIrriga = picture(this, "FbIrriga", 0, 227, 396, 89);
-    colori(m_fbIrriga, kWhite, kTeal);
+    colours(m_fbIrriga, kWhite, kTeal);
 
     m_chbPdf = place(new QCheckBox(QStringLiteral("Successivi"), this), "ChbPdf", 184, 60, 50, 13);
     m_chbPdf->setToolTip(QStringLiteral("Modifica tutte le PDF successive"));
     m_chbKc = place(new QCheckBox(QStringLiteral("Successivi"), this), "ChbKc", 242, 163, 53, 11);
     m_chbKc->setToolTip(QStringLiteral("Modifica tutti i KC successivi"));
     for (QCheckBox *chb : { m_chbPdf, m_chbKc }) {
-        colori(chb, kYellow, kTeal);
+        colours(chb, kYellow, kTeal);
+        DialogControls::fitButtonCaption(chb);
         chb->hide();
     }
 
@@ -281,10 +271,12 @@ void Inserimento::buildControls()
         235, 107, 157, 74);
     for (QGroupBox *g : { m_rbgTemp, m_rbgKc }) {
         g->setFont(f2());
-        colori(g, kWhite, kTeal);
+        colours(g, kWhite, kTeal);
         g->setAutoFillBackground(false);
         g->lower();
     }
+    // The message line's lower edge meets the banner: the whole frame shows.
+    m_ftMsg->raise();
 }
 
 void Inserimento::connectHandlers()

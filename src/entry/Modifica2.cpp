@@ -4,11 +4,15 @@
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
 #include "entry/AlertSound.h"
+#include "entry/DialogControls.h"
+#include "entry/FittedLabel.h"
 #include "entry/WinModifica.h"
-#include "gui/DialogUnits.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+using DialogControls::pictureButton;
+using DialogControls::place;
 
 namespace {
 
@@ -18,24 +22,6 @@ const QString kTitolo = QStringLiteral("Seleziona la data");
 QFont fontF()
 {
     return QFont(QStringLiteral("Microsoft Sans Serif"), 14);
-}
-
-template <typename W> W *place(W *widget, const char *name, int x, int y, int w, int h)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(DialogUnits::rect(x, y, w, h));
-    return widget;
-}
-
-QPushButton *pictureButton(QWidget *parent, const char *name, const QString &text,
-    const QIcon &icon, int x, int y, int w, int h)
-{
-    auto *b = place(new QPushButton(parent), name, x, y, w, h);
-    b->setIcon(icon);
-    b->setIconSize(b->size() - QSize(6, 6));
-    // The caption names the button; it carries no tip of its own.
-    b->setAccessibleName(text);
-    return b;
 }
 
 } // namespace
@@ -71,7 +57,7 @@ void Modifica2::buildControls()
     setTabOrder(m_sleData, m_pbOk);
     setTabOrder(m_pbOk, m_pbEsci);
 
-    m_ftMsg = place(new QLabel(QStringLiteral("MSG"), this), "FtMsg", 13, 69, 123, 13);
+    m_ftMsg = place(new FittedLabel(QStringLiteral("MSG"), this), "FtMsg", 13, 69, 123, 13);
     m_ftMsg->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_ftMsg->setFont(fontF());
     m_ftMsg->setAlignment(Qt::AlignCenter);

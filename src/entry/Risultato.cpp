@@ -4,12 +4,15 @@
 #include "controls/Icons.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
+#include "entry/DialogControls.h"
+#include "entry/FittedLabel.h"
 #include "entry/Semaforo.h"
-#include "gui/DialogUnits.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+using DialogControls::place;
 
 namespace {
 const QColor kTeal(54, 135, 152);
@@ -20,22 +23,6 @@ QFont fontF()
     QFont font(QStringLiteral("MS Sans Serif"), 14);
     font.setBold(true);
     return font;
-}
-
-void colori(QWidget *widget, const QColor &testo, const QColor &sfondo)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, testo);
-    pal.setColor(QPalette::Window, sfondo);
-    widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
-}
-
-template <typename W> W *place(W *widget, const char *name, int x, int y, int w, int h)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(DialogUnits::rect(x, y, w, h));
-    return widget;
 }
 
 QString dueDecimali(double valore)
@@ -71,10 +58,10 @@ void Risultato::buildControls()
     for (QLabel *lampada : { m_fb1, m_fb2, m_fb3 })
         lampada->setAlignment(Qt::AlignCenter);
 
-    m_ftMsg = place(new QLabel(this), "FtMsg", 10, 140, 194, 15);
-    m_ftDeficit = place(new QLabel(this), "FtDeficit", 67, 26, 107, 18);
-    m_ftData = place(new QLabel(this), "FtData", 92, 4, 57, 18);
-    m_ftVi = place(new QLabel(this), "FtVi", 36, 48, 169, 19);
+    m_ftMsg = place(new FittedLabel(QString(), this), "FtMsg", 10, 140, 194, 15);
+    m_ftDeficit = place(new FittedLabel(QString(), this), "FtDeficit", 67, 26, 107, 18);
+    m_ftData = place(new FittedLabel(QString(), this), "FtData", 92, 4, 57, 18);
+    m_ftVi = place(new FittedLabel(QString(), this), "FtVi", 36, 48, 169, 19);
     const QFont f = fontF();
     for (QLabel *testo : { m_ftMsg, m_ftDeficit, m_ftData, m_ftVi }) {
         testo->setFont(f);
@@ -82,7 +69,7 @@ void Risultato::buildControls()
         testo->setTextFormat(Qt::PlainText);
     }
     for (QLabel *testo : { m_ftDeficit, m_ftData, m_ftVi })
-        colori(testo, kBianco, kTeal);
+        DialogControls::colours(testo, kBianco, kTeal);
     // The captions keep their blanks, as they are laid out to.
     m_ftMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
@@ -113,7 +100,7 @@ void Risultato::PostInit()
     m_fb2->setPixmap(semaforo.accesa == Semaforo::Gialla ? giallo.pixmap() : spento.pixmap());
     m_fb3->setPixmap(semaforo.accesa == Semaforo::Verde ? verde.pixmap() : spento.pixmap());
     m_ftMsg->setText(semaforo.messaggio);
-    colori(m_ftMsg, semaforo.testo, semaforo.sfondo);
+    DialogControls::colours(m_ftMsg, semaforo.testo, semaforo.sfondo);
 }
 
 void Risultato::PbOk()

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace {
 const QColor kBackground(54, 135, 152);
@@ -85,11 +88,11 @@ About::About(QWidget *owner)
     m_mleInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mleInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mleInfo->setGeometry(rect(39, 11, 141, 72));
-    QFont infoFont = m_mleInfo->font();
-    infoFont.setFamily(QStringLiteral("MS Sans Serif"));
-    infoFont.setPointSize(12);
-    infoFont.setBold(true);
-    m_mleInfo->setFont(infoFont);
+    m_infoFont = m_mleInfo->font();
+    m_infoFont.setFamily(QStringLiteral("MS Sans Serif"));
+    m_infoFont.setPointSize(12);
+    m_infoFont.setBold(true);
+    m_mleInfo->setFont(m_infoFont);
     QPalette infoColours = m_mleInfo->palette();
     infoColours.setColor(QPalette::Base, Qt::black);
     infoColours.setColor(QPalette::Text, QColor(0, 255, 0));
@@ -123,8 +126,51 @@ QString About::informationText()
 void About::PostInit()
 {
     m_fbVesk->setPixmap(BVesk().pixmap());
-    m_mleInfo->setPlainText(
-        informationText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    showInformation(informationText());
+}
+
+void About::showInformation(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The font first: the box measures its lines when it takes the text.
+    m_mleInfo->setFont(fittedInformationFont(text));
+    m_mleInfo->setPlainText(text);
+}
+
+// The box has no scroll bar, so every line must show: a line wider than the
+// box breaks at a blank, and when the lines then run below the box the text
+// takes a smaller size of its font.
+QFont About::fittedInformationFont(const QString &text) const
+{
+    // No scroll bars: the text has the whole inside of the frame, less the
+    // document's margin at the sides and above, and a pixel below.
+    const int margin = int(m_mleInfo->document()->documentMargin());
+    const QRect room = m_mleInfo->contentsRect();
+    const qreal lineWidth = room.width() - 2 * margin - 1;
+    const int lastRow = room.height() - margin - 1;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto height = [&](const QFont &font) {
+        int total = 0;
+        for (const QString &line : lines) {
+            QTextLayout layout(line, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            qreal blockHeight = 0;
+            layout.beginLayout();
+            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+                row.setLineWidth(lineWidth);
+                blockHeight += row.height();
+            }
+            layout.endLayout();
+            total += int(std::ceil(blockHeight));
+        }
+        return total;
+    };
+    QFont font = m_infoFont;
+    while (height(font) > lastRow && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
 }
 
 QString About::MleInfo() const
@@ -135,8 +181,7 @@ QString About::MleInfo() const
 void About::setMleInfo(const QString &text)
 {
     m_mleInfoBuffer = text;
-    QString shown = text;
-    m_mleInfo->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    showInformation(text);
 }
 
 About::LinkOpener About::setLinkOpener(LinkOpener opener)

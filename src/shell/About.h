@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QUrl>
 #include <functional>
 
@@ -29,6 +30,8 @@ public:
 
 private:
     void PostInit();
+    void showInformation(QString text);
+    QFont fittedInformationFont(const QString &text) const;
     void PbEsci();
     void PbInvia();
     void PbInvia2();
@@ -37,4 +40,5 @@ private:
     QLabel *m_fbVesk;
     QPlainTextEdit *m_mleInfo;
     QString m_mleInfoBuffer;
+    QFont m_infoFont; // the box's font as designed, before any fitting
 };

@@ -4,12 +4,15 @@
 #include "shell/Contacts.h"
 #include "shell/Password.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,28 @@ TEST(AboutBox, ShowsTheProductLineAndFourContactLinesReadOnly)
         EXPECT_FALSE(button->icon().isNull()) << name;
         EXPECT_FALSE(button->accessibleName().isEmpty()) << name;
     }
+}
+
+// The box has no scroll bar: whatever the desktop's fonts, every line of
+// the text shows inside it, also after a longer text is written into it.
+TEST(AboutBox, EveryLineOfTheInformationShowsInsideTheBox)
+{
+    About about(nullptr);
+    about.show();
+    auto *box = about.findChild<QPlainTextEdit *>("MleInfo");
+    ASSERT_NE(box, nullptr);
+    const auto tuttoVisibile = [&] {
+        QApplication::processEvents();
+        QTextCursor fine(box->document());
+        fine.movePosition(QTextCursor::End);
+        EXPECT_EQ(box->verticalScrollBar()->maximum(), 0);
+        EXPECT_LE(box->cursorRect(fine).bottom(), box->viewport()->height());
+        EXPECT_GE(box->font().pointSizeF(), 6.0);
+    };
+    tuttoVisibile();
+    about.setMleInfo(About::informationText() + QStringLiteral("\r\nUna riga in piu' da leggere"));
+    tuttoVisibile();
+    EXPECT_TRUE(about.MleInfo().endsWith(QStringLiteral("da leggere")));
 }
 
 TEST(AboutBox, LinkButtonsOpenTheirTargetsAndLeaveTheBoxOpen)
