@@ -31,7 +31,8 @@ public:
 //
 // Each field has one accessor pair named after it: the read form returns the
 // field of the current record, the write form stores a value there and answers
-// whether the driver took it (a value wider than the field is refused).
+// whether the driver took it (a number too wide for its field is refused, a
+// text longer than its field is cut to the field's width).
 class Province : public TableServer
 {
 public:

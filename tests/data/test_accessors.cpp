@@ -186,6 +186,22 @@ TEST_F(DataTest, FormulaRowsComeInFileOrderPaddedTo200)
     EXPECT_TRUE(f.Elem(QString("X")) == false); // nothing to write past the end
 }
 
+TEST_F(DataTest, TextLongerThanItsFieldIsCutToTheWidth)
+{
+    writeRows(
+        dataFile("Formule.IRR"), { { "ELEM", 'C', 15, 0 }, { "FORMULA", 'C', 200, 0 } }, { {} });
+    const QString formula = QString("NPROG+").repeated(34); // 204 characters
+    {
+        Formule f;
+        EXPECT_TRUE(f.Formula(formula));
+        EXPECT_TRUE(f.Elem(QString("SOGLIA DI PIOGGIA")));
+        ASSERT_TRUE(f.commit());
+    }
+    Formule f;
+    EXPECT_EQ(f.Formula().toString(), formula.left(200));
+    EXPECT_EQ(f.Elem().toString(), "SOGLIA DI PIOGG");
+}
+
 TEST_F(DataTest, ANewProfileReadsBackItsDefaults)
 {
     const QString path = dataFile("Profilo45296.Irr");
