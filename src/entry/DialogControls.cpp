@@ -28,8 +28,9 @@ void colours(QWidget *widget, const QColor &text, const QColor &background)
     pal.setColor(QPalette::WindowText, text);
     pal.setColor(QPalette::ButtonText, text);
     pal.setColor(QPalette::Window, background);
-    // Styles fill a check box's or radio button's caption with the button
-    // colour; it must be the background too, or light text lands on light.
+    // Buttons fill their background with the button colour, a near white
+    // under light text: the caption of a check box or radio button would
+    // vanish. Both roles carry the background, and the window role fills it.
     pal.setColor(QPalette::Button, background);
     widget->setPalette(pal);
     widget->setBackgroundRole(QPalette::Window);
