@@ -134,7 +134,7 @@ TEST(StradaPrincipale, AWeekFromTheStartDialogToTheAdvice)
         cliccaMouse(primaWin, "PbOk");
     };
     window->Menu()->item(MainMenu::Ricomincia)->trigger();
-    QTRY_VERIFY(window->oPrincipale);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->oPrincipale); }));
     auto *principale = qobject_cast<Principale *>(window->oPrincipale.data());
     ASSERT_NE(principale, nullptr);
     ASSERT_TRUE(session().lInizializzato);
