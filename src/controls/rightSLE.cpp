@@ -385,9 +385,16 @@ bool rightSLE::acceptTypedDate()
     const bool wasModified = isModified();
     const QDate date = dateValue();
     if (!isBlankDate() && !date.isValid()) {
+        // The wrong text stays for the user to correct, and the edit holds no
+        // date meanwhile: putting back the last good date would let the next
+        // button act on a day the user never chose.
         InvalidAction();
-        setText(m_acceptedText);
-        setModified(wasModified);
+        if (TextValue() != m_acceptedText) {
+            m_acceptedText = TextValue();
+            setModified(true);
+            m_valueChanged = true;
+            emit valueEdited();
+        }
         return false;
     }
     const QString shown = date.isValid() ? DToC(date) : DToC(QDate());

@@ -133,10 +133,12 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateEditTyping,
         TypedCase { "31122010", "31/12/2010", 0 },
         TypedCase { "1 3 2011", "01/03/2011", 0 }, // blanks in the day and month
         TypedCase { "", "  /  /    ", 0 }, // emptied on purpose
-        TypedCase { "29022011", "10/03/2011", 1 }, // 2011 is no leap year
-        TypedCase { "31042011", "10/03/2011", 1 }, TypedCase { "15132011", "10/03/2011", 1 },
-        TypedCase { "00032011", "10/03/2011", 1 },
-        TypedCase { "1503", "10/03/2011", 1 })); // no year
+        // A wrong date beeps and stays for the user to correct; the edit then
+        // holds no date, so nothing can act on the previous day by mistake.
+        TypedCase { "29022011", "29/02/2011", 1 }, // 2011 is no leap year
+        TypedCase { "31042011", "31/04/2011", 1 }, TypedCase { "15132011", "15/13/2011", 1 },
+        TypedCase { "00032011", "00/03/2011", 1 },
+        TypedCase { "1503", "15/03/    ", 1 })); // no year
 
 TEST_F(DateEditTest, WrongDateIsRefusedOnEnterAndTheFocusStays)
 {
@@ -145,8 +147,9 @@ TEST_F(DateEditTest, WrongDateIsRefusedOnEnterAndTheFocusStays)
     QTest::keyClick(date, Qt::Key_Return);
     EXPECT_EQ(beeps.count(), 1);
     EXPECT_TRUE(date->hasFocus());
-    EXPECT_EQ(date->TextValue(), QStringLiteral("10/03/2011"));
-    EXPECT_EQ(date->dateValue(), QDate(2011, 3, 10));
+    EXPECT_EQ(date->TextValue(), QStringLiteral("31/02/2011"));
+    EXPECT_FALSE(date->dateValue().isValid());
+    EXPECT_TRUE(date->isModified());
 }
 
 struct StepCase
@@ -403,7 +406,8 @@ TEST_F(DateEditTest, AnotherWindowComingForwardLeavesAHalfTypedDateAlone)
     // Leaving the field itself still refuses it.
     QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(date, &left);
-    EXPECT_EQ(date->TextValue(), QStringLiteral("10/03/2011"));
+    EXPECT_EQ(date->TextValue(), QStringLiteral("15/03/    "));
+    EXPECT_FALSE(date->dateValue().isValid());
     EXPECT_EQ(beeps.count(), 1);
 }
 

@@ -8,8 +8,10 @@
 #include "entry/Inserimento.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -109,6 +111,19 @@ const Rifiuto kRifiuti[] = {
             auto *date = e.d->findChild<QLineEdit *>("SleDate");
             date->selectAll();
             QTest::keyClick(date, Qt::Key_Delete);
+        },
+        "DATA ERRATA !!!" },
+    { "DataInesistenteDigitata",
+        [](Entrata &e) {
+            // 31 June, typed over a good date and left: the edit must not
+            // fall back to the good date and compute that day.
+            auto *date = e.d->findChild<QLineEdit *>("SleDate");
+            date->selectAll();
+            QTest::keyClick(date, Qt::Key_Delete);
+            date->setCursorPosition(0);
+            QTest::keyClicks(date, "31062025");
+            QFocusEvent away(QEvent::FocusOut, Qt::MouseFocusReason);
+            QApplication::sendEvent(date, &away);
         },
         "DATA ERRATA !!!" },
     { "StessoGiornoDellUltimo", [](Entrata &e) { data(e, 9, 6); }, "DATA ERRATA !!!" },

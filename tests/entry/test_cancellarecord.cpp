@@ -140,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(Casi, CancellaRecordRifiuti,
         DaRifiutato { "DayBeforeTheFirst", QDate(2025, 5, 31) }, DaRifiutato { "Blank", QDate() }),
     [](const auto &info) { return std::string(info.param.caso); });
 
+TEST_F(CancellaRecordTest, AWrongTypedDateIsRefusedAndNothingDeleted)
+{
+    // 29 February of a year that has none: the edit must not fall back to
+    // the day it showed before and delete from there.
+    apri(QDate(2025, 6, 3));
+    digitaTestoDataIn(d.get(), "SleNrec", QStringLiteral("29022025"), "PbOk");
+    clicca(d.get(), "PbOk");
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(testo(d.get(), "FtMsg"), QStringLiteral("DATA NON VALIDA !!"));
+    EXPECT_EQ(date().size(), 5u);
+}
+
 TEST_F(CancellaRecordTest, EmptyBalanceOpensBlankAcceptsOnlyTheBlankDate)
 {
     f.scriviBilancio({});

@@ -139,6 +139,17 @@ INSTANTIATE_TEST_SUITE_P(Casi, Modifica2Rifiuti,
         DataRifiutata { "Blank", QDate() }),
     [](const auto &info) { return std::string(info.param.caso); });
 
+TEST_F(Modifica2Test, AWrongTypedDateIsRefusedInsteadOfOpeningThePreviousDay)
+{
+    su(QDate(2025, 6, 2));
+    apri();
+    digitaTestoDataIn(d.get(), "SleData", QStringLiteral("31022025"), "PbOk");
+    const Aperta a = okCosi();
+    EXPECT_FALSE(a.aperta);
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(testo(d.get(), "FtMsg"), QStringLiteral("DATA NON VALIDA !!"));
+}
+
 TEST_F(Modifica2Test, AfterARefusalAValidDateOpensTheModification)
 {
     apri();

@@ -88,6 +88,26 @@ inline void digitaDataIn(QWidget *dialog, const char *edit, const QDate &date)
         QTest::keyClicks(e, date.toString(QStringLiteral("ddMMyyyy")));
 }
 
+// Types text (digits as the user types them) into a date edit, then moves the
+// focus to the named button, as a click on it does.
+inline void digitaTestoDataIn(
+    QWidget *dialog, const char *edit, const QString &testo, const char *pulsante)
+{
+    auto *e = dialog->findChild<rightSLE *>(edit);
+    ASSERT_NE(e, nullptr) << edit;
+    dialog->activateWindow();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    e->setCursorPosition(0);
+    QTest::keyClicks(e, testo);
+    // Headless windows are never active, so the focus change a click makes
+    // is sent by hand.
+    dialog->findChild<QWidget *>(pulsante)->setFocus(Qt::MouseFocusReason);
+    QFocusEvent away(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(e, &away);
+}
+
 // Runs action; when a modal window with that object name opens meanwhile,
 // hands it to reagisci (which must close it) once.
 inline bool conFinestraModale(const char *nome, const std::function<void(QWidget *)> &reagisci,
