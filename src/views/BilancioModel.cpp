@@ -31,7 +31,8 @@ constexpr DatiColonna datiColonne[BilancioModel::NumeroColonne] = {
     { "Etf", "ETF", 4, 2, "10.00" },
     { "Prec", "PREC", 5, 1, "100.0" },
     { "Irri", "IRRI", 5, 1, "100.0" },
-    { "Deficit", "DEFICIT", 6, 2, "-999.99" },
+    // A dry season runs the deficit past a thousand millimetres.
+    { "Deficit", "DEFICIT", 6, 2, "-9999.99" },
     { "Risultato", "RISULTATO", 13, -1, "**  PREPARATI" },
 };
 

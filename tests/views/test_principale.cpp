@@ -170,6 +170,7 @@ TEST_P(LarghezzePrincipale, NienteTagliatoEOgniColonnaInVista)
     // Enough days for the grid to scroll down.
     std::vector<GiornoFixture> giorni = BilancioFixture::stagione(QDate(2025, 4, 1), 40);
     giorni[1].deficit = -123.45;
+    giorni[5].deficit = -1143.27; // a dry season runs past a thousand millimetres
     giorni[2].prec = 112.5;
     giorni[2].irri = 100;
     giorni[3].risultato = QStringLiteral("**  PREPARATI");
