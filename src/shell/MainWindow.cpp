@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -39,20 +40,20 @@ MainWindow::MainWindow(QWidget *parent)
 
     // Every command item runs the window's method of its event name.
     const std::pair<int, void (MainWindow::*)()> commands[] = {
-        {MainMenu::Abilitazione, &MainWindow::Abilitazione},
-        {MainMenu::Ricomincia, &MainWindow::PrimaWin},
-        {MainMenu::Bilancio, &MainWindow::Principale},
-        {MainMenu::Carica, &MainWindow::Carica},
-        {MainMenu::Salva, &MainWindow::Salva},
-        {MainMenu::Cancella, &MainWindow::Cancella},
-        {MainMenu::Esci, &MainWindow::Esci},
-        {MainMenu::RA, &MainWindow::WinRA},
-        {MainMenu::Altri, &MainWindow::WinFormule},
-        {MainMenu::StampaParametri, &MainWindow::StampaParametri},
-        {MainMenu::Info, &MainWindow::About},
-        {MainMenu::Aggiungi, &MainWindow::Aggiungi},
-        {MainMenu::Rimuovi, &MainWindow::Rimuovi},
-        {MainMenu::Precipitazioni, &MainWindow::Precipitazioni},
+        { MainMenu::Abilitazione, &MainWindow::Abilitazione },
+        { MainMenu::Ricomincia, &MainWindow::PrimaWin },
+        { MainMenu::Bilancio, &MainWindow::Principale },
+        { MainMenu::Carica, &MainWindow::Carica },
+        { MainMenu::Salva, &MainWindow::Salva },
+        { MainMenu::Cancella, &MainWindow::Cancella },
+        { MainMenu::Esci, &MainWindow::Esci },
+        { MainMenu::RA, &MainWindow::WinRA },
+        { MainMenu::Altri, &MainWindow::WinFormule },
+        { MainMenu::StampaParametri, &MainWindow::StampaParametri },
+        { MainMenu::Info, &MainWindow::About },
+        { MainMenu::Aggiungi, &MainWindow::Aggiungi },
+        { MainMenu::Rimuovi, &MainWindow::Rimuovi },
+        { MainMenu::Precipitazioni, &MainWindow::Precipitazioni },
     };
     for (const auto &[id, method] : commands) {
         const auto run = method;
@@ -91,8 +92,21 @@ DataWindow *MainWindow::openBalanceWindow(bool store)
     m_openWindows.insert(window);
     connect(window, &DataWindow::closed, this, [this, window] { forgetBalanceWindow(window); });
     connect(window, &QObject::destroyed, this, [this, window] { forgetBalanceWindow(window); });
+    placeOverMainWindow(window);
     window->Show(ShowNormal);
     return window;
+}
+
+void MainWindow::placeOverMainWindow(QWidget *window) const
+{
+    // The balance is the main window's child: it opens over it, a little in,
+    // and wholly inside the screen the main window is on.
+    const QRect area = screen()->availableGeometry();
+    const QSize size = window->size().boundedTo(area.size());
+    QPoint topLeft = frameGeometry().topLeft() + QPoint(24, 48);
+    topLeft.setX(qBound(area.left(), topLeft.x(), area.right() + 1 - size.width()));
+    topLeft.setY(qBound(area.top(), topLeft.y(), area.bottom() + 1 - size.height()));
+    window->move(topLeft);
 }
 
 void MainWindow::forgetBalanceWindow(QObject *window)
@@ -129,7 +143,7 @@ void MainWindow::Carica()
 {
     if (session().lInizializzato
         && YesNoBox(this, QStringLiteral("Attenzione!!"),
-                    QStringLiteral("Vuoi salvare il bilancio corrente? ")))
+            QStringLiteral("Vuoi salvare il bilancio corrente? ")))
         Salva();
     openLoadDialog();
 }
@@ -149,7 +163,7 @@ void MainWindow::Salva()
 void MainWindow::Cancella()
 {
     if (!YesNoBox(this, QStringLiteral("Attenzione il bilancio attuale sarà vuotato!!"),
-                  QStringLiteral(" Confermi? ")))
+            QStringLiteral(" Confermi? ")))
         return;
     // Without a session there is no work balance to empty.
     if (session().cFileBilancio.isEmpty())
@@ -171,17 +185,17 @@ void MainWindow::Esci()
     close();
 }
 
-void MainWindow::WinRA() {}
-void MainWindow::WinFormule() {}
-void MainWindow::StampaParametri() {}
+void MainWindow::WinRA() { }
+void MainWindow::WinFormule() { }
+void MainWindow::StampaParametri() { }
 void MainWindow::About()
 {
     ::About dialog(this);
     dialog.exec();
 }
-void MainWindow::Aggiungi() {}
-void MainWindow::Rimuovi() {}
-void MainWindow::Precipitazioni() {}
+void MainWindow::Aggiungi() { }
+void MainWindow::Rimuovi() { }
+void MainWindow::Precipitazioni() { }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
@@ -206,7 +220,7 @@ void MainWindow::endOfProgram()
     }
     if (m_principaleStored) {
         if (YesNoBox(this, QStringLiteral("Attenzione!!"),
-                     QStringLiteral("Vuoi salvare il bilancio corrente? ")))
+                QStringLiteral("Vuoi salvare il bilancio corrente? ")))
             Salva();
     }
     WorkFiles::eraseSessionFiles(session());

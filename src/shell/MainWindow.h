@@ -56,6 +56,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void placeOverMainWindow(QWidget *window) const;
     void forgetBalanceWindow(QObject *window);
     void endOfProgram();
 

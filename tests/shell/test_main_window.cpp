@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -29,9 +30,8 @@ QStringList enabledItems(const MainMenu &menu)
     return out;
 }
 
-const QStringList kAfterBalanceWindow{"&Abilitazione", "&Ricomincia", "&Bilancio",      "&Carica",
-                                      "&Salva",        "Ca&ncella",   "&Esci",          "I&nfo",
-                                      "A&ggiungi",     "R&imuovi",    "P&recipitazioni"};
+const QStringList kAfterBalanceWindow { "&Abilitazione", "&Ricomincia", "&Bilancio", "&Carica",
+    "&Salva", "Ca&ncella", "&Esci", "I&nfo", "A&ggiungi", "R&imuovi", "P&recipitazioni" };
 } // namespace
 
 class MainWindowTest : public ShellTest
@@ -80,20 +80,20 @@ TEST_F(MainWindowTest, CarriesItsCaptionMenuAndStatusBar)
         const char *eventName;
     };
     const Item items[] = {
-        {22030, "&Abilitazione", "Abilitazione"},
-        {22031, "&Ricomincia", "PrimaWin"},
-        {22032, "&Bilancio", "Principale"},
-        {22033, "&Carica", "Carica"},
-        {22034, "&Salva", "Salva"},
-        {22035, "Ca&ncella", "Cancella"},
-        {22036, "&Esci", "Esci"},
-        {22038, "&RA", "WinRA"},
-        {22039, "&Altri", "WinFormule"},
-        {22040, "&Stampa Parametri", "StampaParametri"},
-        {22041, "I&nfo", "About"},
-        {22043, "A&ggiungi", "Aggiungi"},
-        {22044, "R&imuovi", "Rimuovi"},
-        {22045, "P&recipitazioni", "Precipitazioni"},
+        { 22030, "&Abilitazione", "Abilitazione" },
+        { 22031, "&Ricomincia", "PrimaWin" },
+        { 22032, "&Bilancio", "Principale" },
+        { 22033, "&Carica", "Carica" },
+        { 22034, "&Salva", "Salva" },
+        { 22035, "Ca&ncella", "Cancella" },
+        { 22036, "&Esci", "Esci" },
+        { 22038, "&RA", "WinRA" },
+        { 22039, "&Altri", "WinFormule" },
+        { 22040, "&Stampa Parametri", "StampaParametri" },
+        { 22041, "I&nfo", "About" },
+        { 22043, "A&ggiungi", "Aggiungi" },
+        { 22044, "R&imuovi", "Rimuovi" },
+        { 22045, "P&recipitazioni", "Precipitazioni" },
     };
     for (const Item &item : items) {
         QAction *action = menu().item(item.id);
@@ -107,21 +107,16 @@ TEST_F(MainWindowTest, CarriesItsCaptionMenuAndStatusBar)
         EXPECT_FALSE(action->isSeparator());
         bar << action->text();
     }
-    EXPECT_EQ(bar,
-              (QStringList{"&File", "&Parametri", "I&nfo", "T&emperature", "P&recipitazioni"}));
+    EXPECT_EQ(
+        bar, (QStringList { "&File", "&Parametri", "I&nfo", "T&emperature", "P&recipitazioni" }));
     EXPECT_EQ(menu().item(MainMenu::Info)->menu(), nullptr);
 }
 
 TEST_F(MainWindowTest, ToolbarHasEightButtonsWithTheirTips)
 {
-    const QStringList tips{"Inserire la password",
-                           "Ricomincia",
-                           "Riapri il bilancio attuale",
-                           "Carica un bilancio salvato",
-                           "Salva il bilancio attuale",
-                           "Cancella il bilancio",
-                           "Esci",
-                           "Informazioni"};
+    const QStringList tips { "Inserire la password", "Ricomincia", "Riapri il bilancio attuale",
+        "Carica un bilancio salvato", "Salva il bilancio attuale", "Cancella il bilancio", "Esci",
+        "Informazioni" };
     QToolBar *toolBar = menu().ToolBar();
     ASSERT_NE(toolBar, nullptr);
     ASSERT_EQ(toolBar->actions().size(), 8);
@@ -138,11 +133,11 @@ TEST_F(MainWindowTest, ToolbarHasEightButtonsWithTheirTips)
 
 TEST_F(MainWindowTest, AtStartOnlyCaricaRicominciaAndInfoAreOn)
 {
-    EXPECT_EQ(enabledItems(menu()), (QStringList{"&Ricomincia", "&Carica", "I&nfo"}));
+    EXPECT_EQ(enabledItems(menu()), (QStringList { "&Ricomincia", "&Carica", "I&nfo" }));
     EXPECT_TRUE(menu().ToolBar()->isVisible());
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(button(n)->isEnabled(), n == 2 || n == 4 || n == 8) << n;
-    for (int popup : {MainMenu::File, MainMenu::Parametri, MainMenu::Temperature})
+    for (int popup : { MainMenu::File, MainMenu::Parametri, MainMenu::Temperature })
         EXPECT_TRUE(menu().popup(popup)->menuAction()->isEnabled());
 }
 
@@ -156,7 +151,7 @@ TEST_F(MainWindowTest, DisabledToolbarButtonsDoNothing)
     EXPECT_TRUE(prompt->shown().empty());
 
     QTest::mouseClick(button(4), Qt::LeftButton); // Carica, no session: no question
-    EXPECT_EQ(window->commands, QStringList{"Carica"});
+    EXPECT_EQ(window->commands, QStringList { "Carica" });
     EXPECT_TRUE(prompt->shown().empty());
 }
 
@@ -183,19 +178,17 @@ TEST_P(MenuByLevel, EnableMenuAfterDisableMenuFollowsTheUserLevel)
     menu().EnableMenu();
     QStringList expected = kAfterBalanceWindow;
     if (GetParam().parametersOn)
-        expected = QStringList{"&Abilitazione", "&Ricomincia",       "&Bilancio", "&Carica",
-                               "&Salva",        "Ca&ncella",         "&Esci",     "&RA",
-                               "&Altri",        "&Stampa Parametri", "I&nfo",     "A&ggiungi",
-                               "R&imuovi",      "P&recipitazioni"};
+        expected = QStringList { "&Abilitazione", "&Ricomincia", "&Bilancio", "&Carica", "&Salva",
+            "Ca&ncella", "&Esci", "&RA", "&Altri", "&Stampa Parametri", "I&nfo", "A&ggiungi",
+            "R&imuovi", "P&recipitazioni" };
     EXPECT_EQ(enabledItems(menu()), expected);
     for (int n = 1; n <= 8; ++n)
         EXPECT_TRUE(button(n)->isEnabled()) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MenuByLevel,
-                         ::testing::Values(LevelCase{"Operatore", false},
-                                           LevelCase{"Amministratore", true}),
-                         [](const auto &info) { return std::string(info.param.level); });
+    ::testing::Values(LevelCase { "Operatore", false }, LevelCase { "Amministratore", true }),
+    [](const auto &info) { return std::string(info.param.level); });
 
 TEST_F(MainWindowTest, EnableMenuNeverTurnsTheParameterItemsOff)
 {
@@ -214,6 +207,10 @@ TEST_F(MainWindowTest, BalanceWindowSwitchesMenuAndToolbarOffUntilItCloses)
     EXPECT_TRUE(enabledItems(menu()).isEmpty());
     EXPECT_FALSE(menu().ToolBar()->isVisible());
     EXPECT_FALSE(window->oPrincipaleStored()); // "&Bilancio" does not store it
+    // It opens over the main window, wholly on its screen.
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(balance->geometry())) << balance->x() << "," << balance->y();
+    EXPECT_TRUE(window->frameGeometry().contains(balance->pos()));
 
     balance->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !balance; }));
@@ -281,12 +278,12 @@ TEST_F(MainWindowTest, CaricaWithASessionOffersToSaveFirst)
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].title, "Attenzione!!");
     EXPECT_EQ(prompt->shown()[0].text, "Vuoi salvare il bilancio corrente? ");
-    EXPECT_EQ(window->commands, (QStringList{"Salva", "Carica"}));
+    EXPECT_EQ(window->commands, (QStringList { "Salva", "Carica" }));
 
     window->commands.clear();
     prompt->answerNo();
     window->Carica();
-    EXPECT_EQ(window->commands, QStringList{"Carica"});
+    EXPECT_EQ(window->commands, QStringList { "Carica" });
 }
 
 TEST_F(MainWindowTest, EndWithoutStoredBalanceWindowAsksNothingAndErasesTheProfile)
@@ -330,14 +327,14 @@ TEST_P(EndWithStoredWindow, AsksToSaveThenErasesTheWorkFiles)
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].title, "Attenzione!!");
     EXPECT_EQ(prompt->shown()[0].text, "Vuoi salvare il bilancio corrente? ");
-    EXPECT_EQ(window->commands, yes ? QStringList{"Salva"} : QStringList{});
+    EXPECT_EQ(window->commands, yes ? QStringList { "Salva" } : QStringList {});
     EXPECT_EQ(filesThereDuringSave, yes);
-    for (const char *name : {"Utente100.irr", "Utente100.ntx", "Profilo100.Irr"})
+    for (const char *name : { "Utente100.irr", "Utente100.ntx", "Profilo100.Irr" })
         EXPECT_FALSE(QFile::exists(path(name))) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EndWithStoredWindow, ::testing::Bool(),
-                         [](const auto &info) { return std::string(info.param ? "Yes" : "No"); });
+    [](const auto &info) { return std::string(info.param ? "Yes" : "No"); });
 
 TEST_F(MainWindowTest, EndClosesAStoredBalanceWindowStillOpen)
 {
@@ -418,7 +415,7 @@ TEST_F(MainWindowTest, BilancioCommandLeavesTheStoredWindowAsItWas)
     QWidget *reopened = window->findChild<QWidget *>("Principale");
     ASSERT_TRUE(QTest::qWaitFor([&] { return reopened && reopened->isVisible(); }));
     EXPECT_TRUE(enabledItems(menu()).isEmpty());
-    EXPECT_FALSE(window->oPrincipale);        // the reopened window is not stored...
+    EXPECT_FALSE(window->oPrincipale); // the reopened window is not stored...
     EXPECT_TRUE(window->oPrincipaleStored()); // ...and the stored one still counts at the end
 
     reopened->close();
