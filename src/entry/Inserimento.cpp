@@ -420,15 +420,7 @@ void Inserimento::PbCalcola()
             lBisestile = Calendario::bisestile(in.data.year());
         esito = calcolaGiornaliero(m_bilancio, session(), in);
     }
-    if (esito.stato == EsitoCalcolo::Rifiutato) {
-        lCalcoloInCorso = false;
-        rifiuta(esito.messaggio);
-        return;
-    }
-    const bool restaAperto = segnalaEsito(esito);
-    lCalcoloInCorso = false;
-    if (!restaAperto)
-        chiudiConRisultato();
+    concludiCalcolo(esito);
 }
 
 bool Inserimento::segnalaEsito(const EsitoCalcolo &esito)
@@ -585,4 +577,17 @@ QString Inserimento::RbgKc() const
 {
     QAbstractButton *pressed = m_gruppoKc->checkedButton();
     return pressed ? pressed->property("value").toString() : QString();
+}
+
+void Inserimento::concludiCalcolo(const EsitoCalcolo &esito)
+{
+    if (esito.stato == EsitoCalcolo::Rifiutato) {
+        lCalcoloInCorso = false;
+        rifiuta(esito.messaggio);
+        return;
+    }
+    const bool restaAperto = segnalaEsito(esito);
+    lCalcoloInCorso = false;
+    if (!restaAperto)
+        chiudiConRisultato();
 }

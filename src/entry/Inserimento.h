@@ -99,6 +99,9 @@ protected:
     // What a run that did not end normally has to say (a message box);
     // true when the dialog must stay open because nothing was changed.
     bool segnalaEsito(const EsitoCalcolo &esito);
+    // Ends a run of Calcola: a refusal goes to the red line; otherwise the
+    // outcome is reported and, unless the dialog must stay, the advice opens.
+    void concludiCalcolo(const EsitoCalcolo &esito);
 
     void mostraTemperature(bool shown);
     void mostraKc(bool shown);

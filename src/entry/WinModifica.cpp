@@ -123,13 +123,5 @@ void WinModifica::PbCalcola()
             lBisestile = Calendario::bisestile(modifica.giorno.data.year());
         esito = ricalcola(server(), session(), modifica);
     }
-    if (esito.stato == EsitoCalcolo::Rifiutato) {
-        lCalcoloInCorso = false;
-        rifiuta(esito.messaggio);
-        return;
-    }
-    const bool restaAperto = segnalaEsito(esito);
-    lCalcoloInCorso = false;
-    if (!restaAperto)
-        chiudiConRisultato();
+    concludiCalcolo(esito);
 }
