@@ -1,9 +1,14 @@
 #include "gui/Prompt.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSpacerItem>
 
 namespace {
@@ -78,4 +83,22 @@ QString DesktopPrompt::chooseFolder(
     QWidget *owner, const QString &title, const QString &startFolder)
 {
     return QFileDialog::getExistingDirectory(owner, title, startFolder);
+}
+
+void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const PaintPages &paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(title);
+    QPrintPreviewDialog preview(&printer, owner);
+    preview.setWindowTitle(title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+        [&paint](QPrinter *p) { paint(*p); });
+    preview.exec();
+}
+
+bool DesktopPrompt::openDocument(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

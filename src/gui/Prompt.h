@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
+class QPrinter;
 class QWidget;
 
 // Every message box, question and file dialog of both programs goes through
@@ -20,11 +22,25 @@ public:
     // A Yes/No question; true for Yes.
     virtual bool question(QWidget *owner, const QString &title, const QString &text) = 0;
     // Standard file dialogs: the chosen full path, empty after a cancel.
-    virtual QString openFile(QWidget *owner, const QString &title, const QString &startFolder,
-                             const QString &filter) = 0;
-    virtual QString saveFile(QWidget *owner, const QString &title, const QString &proposedPath,
-                             const QString &filter) = 0;
-    virtual QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder) = 0;
+    virtual QString openFile(
+        QWidget *owner, const QString &title, const QString &startFolder, const QString &filter)
+        = 0;
+    virtual QString saveFile(
+        QWidget *owner, const QString &title, const QString &proposedPath, const QString &filter)
+        = 0;
+    virtual QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder)
+        = 0;
+
+    // Paints a document's pages on a printer (A4 portrait at first); may be
+    // called more than once, each time for the whole document. The callback
+    // opens its own QPainter on the printer and calls newPage() between pages.
+    using PaintPages = std::function<void(QPrinter &printer)>;
+    // Shows the pages in a print preview window with title, from which the
+    // user prints to a printer or to a PDF file; returns when it closes.
+    virtual void printPreview(QWidget *owner, const QString &title, const PaintPages &paint) = 0;
+    // Opens the file at path with the desktop's default application for its
+    // kind; false when no application could be started.
+    virtual bool openDocument(const QString &path) = 0;
 
     // The prompt in force; a real QMessageBox/QFileDialog one unless replaced.
     static Prompt &current();
@@ -40,8 +56,10 @@ public:
     void textBox(QWidget *owner, const QString &title, const QString &text) override;
     bool question(QWidget *owner, const QString &title, const QString &text) override;
     QString openFile(QWidget *owner, const QString &title, const QString &startFolder,
-                     const QString &filter) override;
+        const QString &filter) override;
     QString saveFile(QWidget *owner, const QString &title, const QString &proposedPath,
-                     const QString &filter) override;
+        const QString &filter) override;
     QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
+    void printPreview(QWidget *owner, const QString &title, const PaintPages &paint) override;
+    bool openDocument(const QString &path) override;
 };

@@ -618,6 +618,8 @@ public:
         return {};
     }
     QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    void printPreview(QWidget *, const QString &, const PaintPages &) override { }
+    bool openDocument(const QString &) override { return false; }
 };
 
 TEST(InserimentoCalcolo, CloseRequestDuringTheRunIsRefused)

@@ -1,5 +1,8 @@
 #include "ScriptedPrompt.h"
 
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 ScriptedPrompt::Scope::Scope()
@@ -24,19 +27,20 @@ QStringList ScriptedPrompt::texts() const
 
 void ScriptedPrompt::errorBox(QWidget *, const QString &title, const QString &text)
 {
-    m_shown.push_back({"error", title, text});
+    m_shown.push_back({ "error", title, text });
 }
 
 void ScriptedPrompt::textBox(QWidget *, const QString &title, const QString &text)
 {
-    m_shown.push_back({"text", title, text});
+    m_shown.push_back({ "text", title, text });
 }
 
 bool ScriptedPrompt::question(QWidget *, const QString &title, const QString &text)
 {
-    m_shown.push_back({"question", title, text});
+    m_shown.push_back({ "question", title, text });
     if (m_answers.empty()) {
-        ADD_FAILURE() << "unscripted question: " << title.toStdString() << " / " << text.toStdString();
+        ADD_FAILURE() << "unscripted question: " << title.toStdString() << " / "
+                      << text.toStdString();
         return false;
     }
     const bool answer = m_answers.front();
@@ -46,7 +50,7 @@ bool ScriptedPrompt::question(QWidget *, const QString &title, const QString &te
 
 QString ScriptedPrompt::nextFile(const QString &kind, const QString &title)
 {
-    m_shown.push_back({kind, title, QString()});
+    m_shown.push_back({ kind, title, QString() });
     if (m_files.empty()) {
         ADD_FAILURE() << "unscripted file dialog: " << title.toStdString();
         return QString();
@@ -69,4 +73,29 @@ QString ScriptedPrompt::saveFile(QWidget *, const QString &title, const QString 
 QString ScriptedPrompt::chooseFolder(QWidget *, const QString &title, const QString &)
 {
     return nextFile("folder", title);
+}
+
+void ScriptedPrompt::printPreview(QWidget *, const QString &title, const PaintPages &paint)
+{
+    // The same printer set-up as the desktop preview, printing to a file.
+    const QString path
+        = m_previewFolder.filePath(QStringLiteral("anteprima-%1.pdf").arg(m_previews.size() + 1));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setDocName(title);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        paint(printer);
+    }
+    m_previews << path;
+    m_shown.push_back({ "preview", title, path });
+}
+
+bool ScriptedPrompt::openDocument(const QString &path)
+{
+    m_documents << path;
+    m_shown.push_back({ "document", QString(), path });
+    return m_openResult;
 }

@@ -3,6 +3,7 @@
 #include "gui/Prompt.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 
 // Answers the program's message boxes and file dialogs from a script and
@@ -12,7 +13,8 @@ class ScriptedPrompt : public Prompt
 public:
     struct Shown
     {
-        QString kind; // "error", "text", "question", "open", "save", "folder"
+        QString kind; // "error", "text", "question", "open", "save", "folder",
+                      // "preview" (text: the PDF's path), "document" (text: the path)
         QString title;
         QString text;
     };
@@ -36,7 +38,15 @@ public:
     void chooseFile(const QString &path) { m_files.push_back(path); }
     void cancelFile() { m_files.push_back(QString()); }
 
+    // What openDocument answers from now on (true at first).
+    void setOpenDocumentResult(bool opened) { m_openResult = opened; }
+
     const std::vector<Shown> &shown() const { return m_shown; }
+    // The PDF files the print previews were rendered into, in order; they
+    // live in a folder of their own until the prompt goes.
+    const QStringList &previews() const { return m_previews; }
+    // The paths given to openDocument, in order.
+    const QStringList &openedDocuments() const { return m_documents; }
     QStringList texts() const;
     bool allAnswersUsed() const { return m_answers.empty() && m_files.empty(); }
     void clear() { m_shown.clear(); }
@@ -45,10 +55,13 @@ public:
     void textBox(QWidget *owner, const QString &title, const QString &text) override;
     bool question(QWidget *owner, const QString &title, const QString &text) override;
     QString openFile(QWidget *owner, const QString &title, const QString &startFolder,
-                     const QString &filter) override;
+        const QString &filter) override;
     QString saveFile(QWidget *owner, const QString &title, const QString &proposedPath,
-                     const QString &filter) override;
+        const QString &filter) override;
     QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
+    // Renders the pages into a PDF file instead of showing them.
+    void printPreview(QWidget *owner, const QString &title, const PaintPages &paint) override;
+    bool openDocument(const QString &path) override;
 
 private:
     QString nextFile(const QString &kind, const QString &title);
@@ -56,4 +69,8 @@ private:
     std::deque<bool> m_answers;
     std::deque<QString> m_files;
     std::vector<Shown> m_shown;
+    QTemporaryDir m_previewFolder;
+    QStringList m_previews;
+    QStringList m_documents;
+    bool m_openResult = true;
 };

@@ -1,0 +1,147 @@
+#include "gui/TableGrid.h"
+
+#include "gui/TableGridModel.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Edits every cell as text: numbers and dates are typed as they are shown,
+// and a text field takes no more characters than it holds.
+class CellEditor : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        const int length = index.data(TableGridModel::FieldLengthRole).toInt();
+        if (length > 0)
+            edit->setMaxLength(length);
+        edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+        return edit;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QLineEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(
+        QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        // A refused value leaves the model as it was; the cell shows it again.
+        model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+    }
+};
+
+} // namespace
+
+TableGrid::TableGrid(const QString &objectName, const QString &accessibleName, QWidget *owner)
+    : QTableView(owner)
+{
+    setObjectName(objectName);
+    setAccessibleName(accessibleName);
+    setItemDelegate(new CellEditor(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    // Fixed row heights and column widths: the grid then never has to read
+    // every row to size itself.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+}
+
+void TableGrid::setTableModel(TableGridModel *model)
+{
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    setModel(model);
+    if (!model)
+        return;
+    bool editable = false;
+    for (const auto &c : model->columns())
+        editable = editable || c.editable;
+    if (editable) {
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+            | QAbstractItemView::AnyKeyPressed);
+    } else {
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    connect(model, &TableGridModel::currentRowChanged, this, &TableGrid::followCurrentRow);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &TableGrid::gridRowChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &TableGrid::fitColumns);
+    fitColumns();
+    followCurrentRow(model->currentRow());
+}
+
+void TableGrid::fitColumns()
+{
+    if (!m_model)
+        return;
+    // Widths are given in characters; a digit stands for a character, as the
+    // widest cells are numbers and dates. No column is narrower than its
+    // caption.
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const auto &columns = m_model->columns();
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const int text = columns[size_t(c)].width * digit + digit;
+        setColumnWidth(c, std::max(text, horizontalHeader()->sectionSizeHint(c)));
+    }
+}
+
+int TableGrid::columnsWidth() const
+{
+    return horizontalHeader()->length() + verticalScrollBar()->sizeHint().width()
+        + 2 * frameWidth();
+}
+
+void TableGrid::followCurrentRow(int row)
+{
+    if (!m_model)
+        return;
+    if (row < 0) {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+        return;
+    }
+    const int column = std::max(0, currentIndex().column());
+    const QModelIndex target = m_model->index(row, column);
+    if (currentIndex().row() != row) {
+        const auto how = selectionBehavior() == SelectRows
+            ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+            : QItemSelectionModel::ClearAndSelect;
+        selectionModel()->setCurrentIndex(target, how);
+    }
+    scrollTo(target);
+}
+
+void TableGrid::gridRowChanged(const QModelIndex &current)
+{
+    if (m_model && current.isValid() && current.row() != m_model->currentRow())
+        m_model->goToRow(current.row());
+}
+
+void TableGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || !m_model || (m_model->flags(index) & Qt::ItemIsEditable)) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    m_model->goToRow(index.row());
+    event->accept();
+    if (m_model->currentRow() == index.row())
+        emit CellDoubleClick(index.row(), index.column());
+}

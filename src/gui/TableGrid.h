@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QTableView>
+
+class TableGridModel;
+
+// The grid over a TableGridModel: its columns' captions, widths in characters
+// of the grid's font, and the grid's current row kept as the server's current
+// record, both ways. Read-only grids select whole rows and report a double
+// click; in a grid with editable columns a double click, F2 or typing edits
+// the cell (text fields take no more characters than the field holds).
+class TableGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    // objectName and accessibleName name the grid for tests and screen readers.
+    TableGrid(const QString &objectName, const QString &accessibleName, QWidget *owner);
+
+    // Shows model and keeps the grid's row and the server's record one.
+    void setTableModel(TableGridModel *model);
+    TableGridModel *tableModel() const { return m_model; }
+    // Sets each column's width from its width in characters.
+    void fitColumns();
+    // The width the grid needs to show all its columns side by side.
+    int columnsWidth() const;
+
+signals:
+    // A double click on a cell that is not edited, once its record is current.
+    void CellDoubleClick(int row, int column);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void followCurrentRow(int row);
+    void gridRowChanged(const QModelIndex &current);
+
+    TableGridModel *m_model = nullptr;
+};

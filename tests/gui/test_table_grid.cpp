@@ -1,0 +1,370 @@
+#include "gui/Beep.h"
+#include "gui/TableGrid.h"
+#include "gui/TableGridModel.h"
+#include "runtime/DBFileSpec.h"
+#include "runtime/RuntimeSettings.h"
+
+#include "TempDataDir.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small temperature-like table in a fresh data folder: a date, two numbers,
+// a text and a logical per record.
+class TableGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RuntimeSettings::setDefault(m_data.zolvena());
+        RuntimeSettings::setExclusive(false);
+        RuntimeSettings::setDeleted(true);
+        m_previousHook = DBServer::setErrorHook([this](const QString &m) { errors << m; });
+        m_previousBeep = Beep::install([this] { ++beeps; });
+        path = m_data.zolvena() + "Temper.dbf";
+        DBFileSpec spec;
+        ASSERT_TRUE(spec.create(path,
+            { { "DATA", 'D', 8, 0 }, { "MAX", 'N', 5, 1 }, { "MIN", 'N', 5, 1 },
+                { "NOTA", 'C', 6, 0 }, { "VALIDO", 'L', 1, 0 } }))
+            << spec.error().toStdString();
+    }
+    void TearDown() override
+    {
+        Beep::install(m_previousBeep);
+        DBServer::setErrorHook(m_previousHook);
+        RuntimeSettings::setDefault(QString());
+    }
+
+    void fill(int days)
+    {
+        DBServer db(path);
+        for (int d = 0; d < days; ++d) {
+            db.append();
+            db.fieldPut("DATA", QDate(2024, 1, 1).addDays(d));
+            db.fieldPut("MAX", 10.0 + d % 20);
+            db.fieldPut("MIN", -2.5);
+            db.fieldPut("NOTA", QStringLiteral("g%1").arg(d + 1));
+            db.fieldPut("VALIDO", d % 2 == 0);
+        }
+    }
+
+    static std::vector<TableGridColumn> columns()
+    {
+        return { { "DATA", "Data", 10, false }, { "MAX", "Max", 5, true },
+            { "MIN", "Min", 5, true, 0 }, { "NOTA", "Nota", 6, true },
+            { "VALIDO", "Valido", 2, true },
+            { "DATA", "Giorno", 3, false, -1,
+                [](const QVariant &v) { return QString::number(v.toDate().day()); } } };
+    }
+
+    QByteArray fileBytes() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString path;
+    QStringList errors;
+    int beeps = 0;
+
+private:
+    TempDataDir m_data;
+    DBServer::ErrorHook m_previousHook;
+    std::function<void()> m_previousBeep;
+};
+
+QString cell(const TableGridModel &m, int row, int column)
+{
+    return m.data(m.index(row, column)).toString();
+}
+
+TEST_F(TableGridTest, PassesTheModelTesterThroughMovesEditsAppendsAndDeletions)
+{
+    fill(150); // more rows than one block
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.rowCount(), 150);
+    ASSERT_EQ(model.columnCount(), 6);
+    for (int r = 0; r < model.rowCount(); r += 37)
+        model.goToRow(r);
+    EXPECT_TRUE(model.setData(model.index(3, 1), "21.5"));
+    db.append();
+    db.fieldPut("DATA", QDate(2024, 6, 1));
+    db.goTo(10);
+    db.deleteRecord();
+    {
+        DBServer other(path);
+        other.append();
+        other.goTo(20);
+        other.deleteRecord();
+        other.commit();
+    }
+    EXPECT_EQ(model.rowCount(), 150);
+}
+
+TEST_F(TableGridTest, ShowsNumbersWithTheirDecimalsDatesAsTextAndAppliesDisplayRules)
+{
+    fill(2);
+    {
+        DBServer db(path);
+        db.goTo(2);
+        db.fieldPut("MAX", 999.9);
+        db.fieldPut("MIN", -0.4); // rounds to zero with no decimals
+        db.fieldPut("DATA", QDate());
+    }
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    EXPECT_EQ(cell(model, 0, 0), "01/01/2024");
+    EXPECT_EQ(cell(model, 0, 1), "10.0");
+    EXPECT_EQ(cell(model, 0, 2), "-3"); // column shows no decimals: -2.5 away from zero
+    EXPECT_EQ(cell(model, 0, 3), "g1");
+    EXPECT_EQ(cell(model, 0, 4), "T");
+    EXPECT_EQ(cell(model, 0, 5), "1");
+    EXPECT_EQ(cell(model, 1, 0), "");
+    EXPECT_EQ(cell(model, 1, 1), "999.9");
+    EXPECT_EQ(cell(model, 1, 2), "0");
+    EXPECT_EQ(cell(model, 1, 4), "F");
+    // Editing shows the value at the field's precision, whatever the column shows.
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::EditRole).toString(), "-2.5");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Min");
+    EXPECT_EQ(model.data(model.index(0, 3), TableGridModel::FieldLengthRole).toInt(), 6);
+    // A number wider than its column's text is still shown whole.
+    EXPECT_EQ(TableGridModel::standardText({ "X", 'N', 3, 0 }, 123456.0), "123456");
+}
+
+TEST_F(TableGridTest, OnlyEditableColumnsOfAWritableServerAreEditable)
+{
+    fill(1);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(0, 0), "02/02/2024"));
+
+    DBServer readOnly(path, true, true);
+    TableGridModel view(readOnly, columns());
+    EXPECT_FALSE(view.flags(view.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(view.setData(view.index(0, 1), "3"));
+}
+
+TEST_F(TableGridTest, AnEditIsWrittenAndCommittedAtOnce)
+{
+    fill(5);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    model.goToRow(0);
+    EXPECT_TRUE(model.setData(model.index(3, 1), "12,5")); // comma as decimal mark
+    EXPECT_TRUE(model.setData(model.index(3, 3), QString::fromUtf8("più")));
+    EXPECT_TRUE(model.setData(model.index(3, 4), "f"));
+    EXPECT_EQ(model.currentRow(), 3);
+    EXPECT_EQ(db.recNo(), 4);
+    EXPECT_EQ(cell(model, 3, 1), "12.5");
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    DBServer second(path, true, true);
+    second.goTo(4);
+    EXPECT_DOUBLE_EQ(second.fieldGet("MAX").toDouble(), 12.5);
+    EXPECT_EQ(second.fieldGet("NOTA").toString(), QString::fromUtf8("più   "));
+    EXPECT_FALSE(second.fieldGet("VALIDO").toBool());
+
+    QProcess probe;
+    probe.start("/usr/bin/python3", { "-c", "import dbfread" });
+    if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    const char *script = "import dbfread, json, sys\n"
+                         "t = dbfread.DBF(sys.argv[1], char_decode_errors='strict')\n"
+                         "print(json.dumps([dict(r) for r in t], default=str))\n";
+    QProcess python;
+    python.start("/usr/bin/python3", { "-c", script, path });
+    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray records = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(records.size(), 5);
+    const QJsonObject r = records[3].toObject();
+    EXPECT_DOUBLE_EQ(r["MAX"].toDouble(), 12.5);
+    EXPECT_EQ(r["NOTA"].toString(), QString::fromUtf8("più"));
+    EXPECT_FALSE(r["VALIDO"].toBool());
+}
+
+TEST_F(TableGridTest, ARefusedEditBeepsAndLeavesFileAndCellAsTheyWere)
+{
+    fill(3);
+    const QByteArray before = fileBytes();
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    const struct
+    {
+        int column;
+        const char *text;
+    } refused[] = {
+        { 1, "abc" }, // not a number
+        { 1, "123456" }, // too wide for N 5.1 even without decimals
+        { 1, "12.5.3" },
+        { 0, "02/02/2024" }, // a read-only column
+        { 3, "settimo" }, // seven characters in a field of six
+        { 4, "forse" },
+    };
+    int expectedBeeps = 0;
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.text);
+        const QString shown = cell(model, 1, c.column);
+        EXPECT_FALSE(model.setData(model.index(1, c.column), QString::fromUtf8(c.text)));
+        EXPECT_EQ(cell(model, 1, c.column), shown);
+        if (model.flags(model.index(1, c.column)) & Qt::ItemIsEditable)
+            ++expectedBeeps;
+        EXPECT_EQ(beeps, expectedBeeps);
+    }
+    db.close();
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(TableGridTest, ARefusedDateBeeps)
+{
+    // The date column is made editable here: a date that does not exist is refused.
+    fill(1);
+    const QByteArray before = fileBytes();
+    DBServer db(path);
+    TableGridModel model(db, { { "DATA", "Data", 10, true } });
+    EXPECT_FALSE(model.setData(model.index(0, 0), "31/02/2024"));
+    EXPECT_FALSE(model.setData(model.index(0, 0), "domani"));
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(cell(model, 0, 0), "01/01/2024");
+    EXPECT_TRUE(model.setData(model.index(0, 0), "29/02/2024"));
+    EXPECT_EQ(cell(model, 0, 0), "29/02/2024");
+    db.close();
+    EXPECT_NE(fileBytes(), before);
+}
+
+TEST_F(TableGridTest, FollowsAppendsAndDeletionsMadeByAnotherServer)
+{
+    fill(3);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    ASSERT_EQ(model.rowCount(), 3);
+    DBServer other(path);
+    other.append();
+    other.fieldPut("DATA", QDate(2024, 3, 1));
+    other.fieldPut("MAX", 33.3);
+    other.commit();
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(cell(model, 3, 0), "01/03/2024");
+    EXPECT_EQ(cell(model, 3, 1), "33.3");
+
+    other.goTo(2);
+    other.deleteRecord();
+    other.commit();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(cell(model, 1, 3), "g3");
+    EXPECT_EQ(model.recNoOfRow(1), 3);
+
+    // A value changed elsewhere is shown too.
+    other.goTo(1);
+    other.fieldPut("NOTA", "nuovo");
+    other.commit();
+    EXPECT_EQ(cell(model, 0, 3), "nuovo");
+}
+
+TEST_F(TableGridTest, TheServerRecordAndTheGridRowAreOne)
+{
+    fill(4);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    TableGrid grid("GrigliaProva", "Prova", nullptr);
+    grid.setTableModel(&model);
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    db.goTo(3);
+    EXPECT_EQ(model.currentRow(), 2);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    grid.setCurrentIndex(model.index(1, 0));
+    EXPECT_EQ(db.recNo(), 2);
+    db.goBottom();
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    db.append(); // the new record is current and shown
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(grid.currentIndex().row(), 4);
+
+    // A double click on a read-only cell makes its row current and reports it.
+    QSignalSpy clicks(&grid, &TableGrid::CellDoubleClick);
+    const QRect r = grid.visualRect(model.index(0, 0));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 0);
+    EXPECT_EQ(db.recNo(), 1);
+}
+
+TEST_F(TableGridTest, TypingInACellWritesIt)
+{
+    fill(3);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    TableGrid grid("GrigliaProva", "Prova", nullptr);
+    grid.setTableModel(&model);
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    EXPECT_GT(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance("01/01/2024"));
+
+    grid.setCurrentIndex(model.index(2, 3));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto *edit = grid.findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->maxLength(), 6);
+    edit->selectAll();
+    QTest::keyClicks(edit, "piove!!");
+    EXPECT_EQ(edit->text(), "piove!");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits from a queued call
+    EXPECT_EQ(cell(model, 2, 3), "piove!");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+
+    grid.setCurrentIndex(model.index(2, 1));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    edit = grid.findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "caldo");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(cell(model, 2, 1), "12.0");
+
+    DBServer second(path, true, true);
+    second.goTo(3);
+    EXPECT_EQ(second.fieldGet("NOTA").toString(), "piove!");
+}
+
+TEST_F(TableGridTest, ReadsOnlyTheRowsInView)
+{
+    fill(3000);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    TableGrid grid("GrigliaProva", "Prova", nullptr);
+    grid.setTableModel(&model);
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    db.goBottom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 2999);
+    EXPECT_LT(model.rowsRead(), 400);
+}
+
+} // namespace
