@@ -1,0 +1,113 @@
+#include "data/TabelleUtente.h"
+
+#include "data/CsvStaging.h"
+#include "data/DriverMessages.h"
+#include "data/Province.h"
+#include "runtime/FileSpec.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const QString kPrefisso = QStringLiteral("+ ");
+
+QString senzaSpaziFinali(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+// The first row whose name is exactly nome (the field's blank filling
+// aside); the table is left at EOF when there is none.
+bool trovaRiga(Province &province, const QString &nome)
+{
+    const QString cercato = senzaSpaziFinali(nome);
+    for (province.goTop(); !province.eof(); province.skip()) {
+        if (senzaSpaziFinali(province.Nome().toString()) == cercato)
+            return true;
+    }
+    return false;
+}
+
+QString motivo(const DriverMessages &messages, const Province &province)
+{
+    const QString why = messages.why(province);
+    return why.isEmpty() ? QStringLiteral("errore della tabella") : why;
+}
+} // namespace
+
+QStringList TabelleUtente::elenco(const QString &provinciaCorrente)
+{
+    QStringList nomi;
+    Province province;
+    for (province.goTop(); !province.eof(); province.skip()) {
+        const QString nome = province.Nome().toString();
+        if (nome.startsWith(kPrefisso) && nome.trimmed() != provinciaCorrente.trimmed())
+            nomi << nome.trimmed();
+    }
+    province.close();
+    nomi.sort();
+    return nomi;
+}
+
+QString TabelleUtente::scriviProvincia(const QString &nome, const QString &latitudine)
+{
+    DriverMessages messages;
+    Province province;
+    if (!province.isOpen())
+        return QStringLiteral("Impossibile aprire la tabella delle province: %1")
+            .arg(motivo(messages, province));
+    bool scritto = false;
+    if (trovaRiga(province, nome)) {
+        scritto = province.Latitud(latitudine);
+    } else {
+        scritto = province.append() && province.Nome(nome) && province.Latitud(latitudine);
+    }
+    scritto = province.commit() && scritto;
+    const QString errore = scritto
+        ? QString()
+        : QStringLiteral("La provincia \"%1\" non è stata registrata: %2")
+              .arg(nome.trimmed(), motivo(messages, province));
+    province.close();
+    return errore;
+}
+
+QString TabelleUtente::installa(const QString &provvisorio, const QString &nomeFile)
+{
+    // rename() replaces the target in one step; QFile::rename would refuse
+    // an existing one.
+    if (std::rename(
+            QFile::encodeName(provvisorio).constData(), QFile::encodeName(nomeFile).constData())
+        == 0)
+        return QString();
+    const QString errore = QStringLiteral("Impossibile scrivere la tabella \"%1\": %2")
+                               .arg(nomeFile, QString::fromLocal8Bit(std::strerror(errno)));
+    CsvStaging::cancella(provvisorio);
+    return errore;
+}
+
+QString TabelleUtente::rimuovi(const QString &nome, const QString &dataDirectory)
+{
+    const QString base = dataDirectory + nome.trimmed();
+    QString errore;
+    if (!CsvStaging::cancella(base + QStringLiteral(".tem"), &errore))
+        return QStringLiteral("La tabella non è stata rimossa: %1.").arg(errore);
+    CsvStaging::cancella(base + QStringLiteral(".ntx"));
+
+    DriverMessages messages;
+    Province province;
+    if (!province.isOpen())
+        return QStringLiteral("Impossibile aprire la tabella delle province: %1")
+            .arg(motivo(messages, province));
+    if (trovaRiga(province, nome.trimmed()))
+        province.deleteRecord();
+    province.commit();
+    // Refused while another window holds the table; the deleted row is
+    // hidden meanwhile and goes at the next start.
+    province.pack();
+    province.close();
+    return QString();
+}

@@ -1,0 +1,253 @@
+// The temperature import turns a CSV file into a user province's table: the
+// names the file's name gives, and what each kind of cell becomes.
+
+#include "data_fixture.h"
+
+#include "data/CsvStaging.h"
+#include "data/ImportTables.h"
+#include "data/ImportazioneTemperature.h"
+#include "data/Tem.h"
+#include "runtime/DBFileSpec.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using namespace ImportazioneTemperature;
+
+class ImportazioneTemperatureTest : public DataTest
+{
+protected:
+    // A CSV file in a folder of its own (not the data folder), written byte by byte.
+    QString csv(const QString &name, const QByteArray &bytes)
+    {
+        QDir().mkpath(m_dir.root() + "/csv");
+        const QString path = m_dir.root() + "/csv/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    // Imports the file; the staged table's records as read back.
+    std::vector<std::vector<QVariant>> importato(const QString &path, QString *errore = nullptr)
+    {
+        const FileAppoggio files = fileAppoggio(dataDir());
+        const QString e = importa(path, files);
+        if (errore)
+            *errore = e;
+        else
+            EXPECT_EQ(e, QString());
+        std::vector<std::vector<QVariant>> rows;
+        DBServer tem(files.tabella, false);
+        for (tem.goTop(); !tem.eof(); tem.skip())
+            rows.push_back({ tem.fieldGet(1), tem.fieldGet(2), tem.fieldGet(3), tem.fieldGet(4) });
+        return rows;
+    }
+
+    QStringList dbfFiles() const
+    {
+        return QDir(dataDir()).entryList({ "*.dbf", "*.DBF" }, QDir::Files);
+    }
+};
+
+TEST_F(ImportazioneTemperatureTest, TheFileNameGivesProvinceAndTable)
+{
+    const Nomi nomi = ImportazioneTemperature::nomi("/home/u/Documenti/Bologna.CSV", dataDir());
+    EXPECT_EQ(nomi.errore, QString());
+    EXPECT_EQ(nomi.nuovaProvincia, "+ BOLOGNA");
+    EXPECT_EQ(nomi.nomeFile, dataDir() + "+ BOLOGNA.TEM");
+}
+
+TEST_F(ImportazioneTemperatureTest, AnExistingTableInAnotherCaseIsReplacedUnderItsOwnName)
+{
+    ASSERT_TRUE(CreaFile(dataFile("+ Bologna.tem")));
+    const Nomi nomi = ImportazioneTemperature::nomi("/tmp/bologna.csv", dataDir());
+    EXPECT_EQ(nomi.nuovaProvincia, "+ BOLOGNA");
+    EXPECT_EQ(nomi.nomeFile, dataFile("+ Bologna.tem"));
+}
+
+struct NameCase
+{
+    const char *file;
+    const char *error;
+};
+
+class RefusedNames : public ImportazioneTemperatureTest,
+                     public ::testing::WithParamInterface<NameCase>
+{
+};
+
+TEST_P(RefusedNames, AreRefusedBeforeAnythingIsMade)
+{
+    const Nomi nomi = ImportazioneTemperature::nomi(
+        QStringLiteral("/tmp/") + QString::fromUtf8(GetParam().file), dataDir());
+    EXPECT_EQ(nomi.errore, QString::fromUtf8(GetParam().error));
+    EXPECT_EQ(nomi.nuovaProvincia, QString());
+    EXPECT_EQ(nomi.nomeFile, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, RefusedNames,
+    ::testing::Values(
+        // 19 characters before the extension: 21 with "+ "
+        NameCase { "Abcdefghijklmnopqrs.csv",
+            "Il nome della provincia \"+ ABCDEFGHIJKLMNOPQRS\" ha 21 caratteri: il massimo "
+            "è 20." },
+        NameCase { "Bologna",
+            "Il nome del file \"Bologna\" non termina con un'estensione di tre "
+            "lettere come \".csv\"." },
+        NameCase { "Bologna.cs",
+            "Il nome del file \"Bologna.cs\" non termina con "
+            "un'estensione di tre lettere come \".csv\"." },
+        NameCase { ".csv",
+            "Il nome del file \".csv\" non termina con un'estensione di tre "
+            "lettere come \".csv\"." },
+        NameCase { "Caffè €.csv",
+            "Il nome della provincia \"+ CAFFÈ €\" contiene caratteri che la tabella delle "
+            "province non può conservare." }));
+
+TEST_F(ImportazioneTemperatureTest, EighteenCharactersMakeTheLongestName)
+{
+    const Nomi nomi = ImportazioneTemperature::nomi("/tmp/Abcdefghijklmnopqr.csv", dataDir());
+    EXPECT_EQ(nomi.errore, QString());
+    EXPECT_EQ(nomi.nuovaProvincia, "+ ABCDEFGHIJKLMNOPQR");
+}
+
+// One data line after a header, and what the table holds for it.
+struct CellCase
+{
+    const char *what;
+    const char *line;
+    double nprog;
+    QDate data;
+    double max;
+    double min;
+};
+
+void PrintTo(const CellCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class Cells : public ImportazioneTemperatureTest, public ::testing::WithParamInterface<CellCase>
+{
+};
+
+TEST_P(Cells, AreConvertedAsTheHelpTextPromises)
+{
+    const auto rows = importato(
+        csv("Prova.csv", QByteArray("NPROG,DATA,MAX,MIN\r\n") + GetParam().line + "\r\n"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), GetParam().nprog);
+    EXPECT_EQ(rows[0][1].toDate(), GetParam().data);
+    EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), GetParam().max);
+    EXPECT_DOUBLE_EQ(rows[0][3].toDouble(), GetParam().min);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, Cells,
+    ::testing::Values(
+        CellCase { "plain day", "121,01/05/2021,24.5,11.2", 121, QDate(2021, 5, 1), 24.5, 11.2 },
+        CellCase { "negative minimum", "10,10/01/2021,4.0,-5.5", 10, QDate(2021, 1, 10), 4, -5.5 },
+        // five characters are kept: 12.345 is read as 12.34
+        CellCase { "long maximum", "10,10/01/2021,12.345,1.0", 10, QDate(2021, 1, 10), 12.34, 1 },
+        // does not fit N 5.2 with two decimals; the driver keeps one
+        CellCase {
+            "minus ten and a half", "10,10/01/2021,2.0,-10.5", 10, QDate(2021, 1, 10), 2, -10.5 },
+        CellCase { "four-digit day", "1234,10/01/2021,2.0,1.0", 123, QDate(2021, 1, 10), 2, 1 },
+        // a decimal comma splits the maximum: 10 and 5, the minimum is lost
+        CellCase { "decimal comma", "10,10/01/2021,10,5,3.5", 10, QDate(2021, 1, 10), 10, 5 },
+        CellCase { "no such day", "59,31/02/2010,8.0,1.0", 59, QDate(), 8, 1 },
+        CellCase { "29 February", "60,29/02/2012,8.0,1.0", 60, QDate(2012, 2, 29), 8, 1 },
+        CellCase { "no numbers", "x,,abc,", 0, QDate(), 0, 0 },
+        CellCase { "quoted cells", "\"5\",\"05/01/2021\",\"7.5\",\"2.5\"", 5, QDate(2021, 1, 5),
+            7.5, 2.5 },
+        CellCase { "two-digit year", "5,05/01/21,7.5,2.5", 5, QDate(2021, 1, 5), 7.5, 2.5 }));
+
+TEST_F(ImportazioneTemperatureTest, AFirstLineHoldingDataIsLost)
+{
+    const auto rows = importato(csv("Prova.csv", "1,01/01/2021,6.2,0.0\n2,02/01/2021,6.3,0.1\n"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toInt(), 2);
+}
+
+TEST_F(ImportazioneTemperatureTest, BlankLinesAndAHeaderAloneGiveNoDays)
+{
+    EXPECT_EQ(importato(csv("Vuoto.csv", "NPROG,DATA,MAX,MIN\n\n\n")).size(), 0u);
+    EXPECT_EQ(importato(csv("Nulla.csv", "")).size(), 0u);
+}
+
+TEST_F(ImportazioneTemperatureTest, KeepsTheOrderOfTheFile)
+{
+    const auto rows = importato(
+        csv("Prova.csv", "h\n3,03/01/2021,1,1\n\n1,01/01/2021,1,1\n3,03/01/2021,1,1\n"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].toInt(), 3);
+    EXPECT_EQ(rows[1][0].toInt(), 1);
+    EXPECT_EQ(rows[2][0].toInt(), 3);
+}
+
+TEST_F(ImportazioneTemperatureTest, OnlyTheConvertedTableIsLeft)
+{
+    const FileAppoggio files = fileAppoggio(dataDir());
+    EXPECT_TRUE(files.testo.startsWith(dataDir() + "Temp"));
+    EXPECT_TRUE(files.tabella.startsWith(dataDir() + "Provvisorio"));
+    // one number for both names
+    EXPECT_EQ(files.testo.mid(dataDir().size() + 4), files.tabella.mid(dataDir().size() + 11));
+    ASSERT_EQ(importa(csv("Prova.csv", "h\n1,01/01/2021,1,1\n"), files), QString());
+    EXPECT_EQ(dbfFiles(), QStringList { QFileInfo(files.tabella).fileName() });
+}
+
+TEST_F(ImportazioneTemperatureTest, AnUnreadableFileLeavesNothing)
+{
+    const FileAppoggio files = fileAppoggio(dataDir());
+    const QString errore = importa(m_dir.root() + "/csv/Manca.csv", files);
+    EXPECT_TRUE(errore.contains("Manca.csv")) << errore.toStdString();
+    EXPECT_EQ(dbfFiles(), QStringList());
+}
+
+TEST_F(ImportazioneTemperatureTest, StagingNumbersAreNeverShared)
+{
+    const FileAppoggio first = fileAppoggio(dataDir());
+    ASSERT_TRUE(CreaFile(first.tabella));
+    const FileAppoggio second = fileAppoggio(dataDir());
+    EXPECT_NE(second.tabella, first.tabella);
+    EXPECT_NE(second.testo, first.testo);
+}
+
+// A value the driver refuses stops the conversion with the CSV line that
+// holds it. The temperature layout cannot produce one (five characters always
+// fit with fewer decimals), so a wider text image shows the rule.
+TEST_F(ImportazioneTemperatureTest, AValueTheTableRefusesStopsAtItsLine)
+{
+    const QString path = csv("Largo.csv",
+        "NPROG,DATA,MAX,MIN\n1,01/01/2021,5,1\n\n2,02/01/2021,"
+        "123456,1\n3,03/01/2021,5,1\n");
+    const QString testo = dataFile("Temp1.dbf");
+    const QString tabella = dataFile("Provvisorio1.dbf");
+    DBFileSpec spec;
+    ASSERT_TRUE(spec.create(testo,
+        { { "NPROG", 'C', 3, 0 }, { "DATA", 'C', 10, 0 }, { "MAX", 'C', 8, 0 },
+            { "MIN", 'C', 5, 0 } }));
+    ASSERT_TRUE(CreaFile(tabella));
+    const QString errore = CsvStaging::converti(path, testo, tabella, &converti);
+    EXPECT_EQ(errore,
+        "Riga 4 del file \"Largo.csv\": il valore \"123456\" della colonna MAX non entra nella "
+        "tabella delle temperature.");
+    EXPECT_EQ(dbfFiles(), QStringList());
+}
+
+TEST_F(ImportazioneTemperatureTest, TheShippedExampleBecomesATableOfItsDays)
+{
+    const auto rows = importato(QString(TV_SOURCE_DIR) + "/shipped/examples/Nomeprovincia.csv");
+    ASSERT_EQ(rows.size(), 243u);
+    EXPECT_EQ(rows.front()[0].toInt(), 1);
+    EXPECT_EQ(rows.front()[1].toDate(), QDate(2021, 1, 1));
+    EXPECT_EQ(rows.back()[0].toInt(), 243);
+    EXPECT_EQ(ImportazioneTemperature::nomi(
+                  QString(TV_SOURCE_DIR) + "/shipped/examples/Nomeprovincia.csv", dataDir())
+                  .nuovaProvincia,
+        "+ NOMEPROVINCIA");
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// A user's own provinces: which are offered for removal, how the province
+// row of an import is written, how the converted table takes its place and
+// how a province is removed.
+
+#include "data_fixture.h"
+
+#include "data/Province.h"
+#include "data/TabelleUtente.h"
+#include "data/Tem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const DBStructure kProvince { { "NOME", 'C', 20, 0 }, { "BACINO", 'C', 6, 0 },
+    { "LATITUD", 'C', 4, 0 } };
+
+class TabelleUtenteTest : public DataTest
+{
+protected:
+    // The province table with these rows (name, latitude), indexed on the name.
+    void province(const std::vector<std::pair<QString, QString>> &rows)
+    {
+        std::vector<std::vector<QVariant>> values;
+        for (const auto &[nome, lat] : rows)
+            values.push_back({ nome, QString(), lat });
+        writeRows(dataFile("Province.IRR"), kProvince, values);
+        DBServer table(dataFile("Province.IRR"));
+        ASSERT_TRUE(table.createIndex(dataFile("Province.ntx"), "_Field->Nome"));
+    }
+
+    // Every live row, in record order, as "NOME|LATITUD" (name trimmed).
+    QStringList righe()
+    {
+        QStringList out;
+        DBServer table(dataFile("Province.IRR"));
+        for (table.goTop(); !table.eof(); table.skip())
+            out << table.fieldGet("NOME").toString().trimmed() + "|"
+                    + table.fieldGet("LATITUD").toString().trimmed();
+        return out;
+    }
+
+    int recordCount()
+    {
+        DBServer table(dataFile("Province.IRR"));
+        return table.recCount();
+    }
+
+    void file(const QString &name, const QByteArray &bytes = "x")
+    {
+        QFile f(dataFile(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QStringList files() const { return QDir(dataDir()).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(TabelleUtenteTest, OnlyUserProvincesOtherThanTheCurrentOneAreOffered)
+{
+    province({ { "FERRARA", "44.8" }, { "+ ZETA", "45.0" }, { "+ ALFA", "44.0" },
+        { "+ CORRENTE", "41.0" }, { "+BETA", "40.0" } });
+    EXPECT_EQ(TabelleUtente::elenco("+ CORRENTE          "), (QStringList { "+ ALFA", "+ ZETA" }));
+    EXPECT_EQ(TabelleUtente::elenco("FERRARA"), (QStringList { "+ ALFA", "+ CORRENTE", "+ ZETA" }));
+}
+
+TEST_F(TabelleUtenteTest, WithNoUserProvinceTheListIsEmpty)
+{
+    province({ { "FERRARA", "44.8" }, { "+ SOLA", "44.0" } });
+    EXPECT_EQ(TabelleUtente::elenco("+ SOLA"), QStringList());
+}
+
+TEST_F(TabelleUtenteTest, ANewProvinceGetsARowOfItsOwn)
+{
+    province({ { "FERRARA", "44.8" }, { "+ BOLOGNA BIS", "41.0" } });
+    ASSERT_EQ(TabelleUtente::scriviProvincia("+ BOLOGNA", "44.5"), QString());
+    EXPECT_EQ(righe(), (QStringList { "FERRARA|44.8", "+ BOLOGNA BIS|41.0", "+ BOLOGNA|44.5" }));
+    // the name index follows the new row
+    Province byName;
+    EXPECT_TRUE(byName.seek(QStringLiteral("+ BOLOGNA").leftJustified(20)));
+}
+
+TEST_F(TabelleUtenteTest, AnExistingRowTakesOnlyTheLatitude)
+{
+    // "+ BO" begins "+ BOLOGNA" but is another province
+    province({ { "+ BOLOGNA", "41.0" }, { "+ BO", "40.0" }, { "FERRARA", "44.8" } });
+    ASSERT_EQ(TabelleUtente::scriviProvincia("+ BO", "44.5"), QString());
+    EXPECT_EQ(righe(), (QStringList { "+ BOLOGNA|41.0", "+ BO|44.5", "FERRARA|44.8" }));
+}
+
+TEST_F(TabelleUtenteTest, TheConvertedTableReplacesTheOldOneWhole)
+{
+    file("+ BOLOGNA.TEM", "old");
+    file("Provvisorio7.dbf", "new");
+    ASSERT_EQ(TabelleUtente::installa(dataFile("Provvisorio7.dbf"), dataFile("+ BOLOGNA.TEM")),
+        QString());
+    EXPECT_EQ(files(), QStringList { "+ BOLOGNA.TEM" });
+    QFile f(dataFile("+ BOLOGNA.TEM"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "new");
+}
+
+TEST_F(TabelleUtenteTest, AReplacementThatFailsLeavesTheOldTableAndNoStaging)
+{
+    // a folder in the table's place cannot be replaced by a file
+    ASSERT_TRUE(QDir().mkpath(dataFile("+ BOLOGNA.TEM")));
+    QFile(dataFile("+ BOLOGNA.TEM/old")).open(QIODevice::WriteOnly);
+    file("Provvisorio7.dbf", "new");
+    const QString errore
+        = TabelleUtente::installa(dataFile("Provvisorio7.dbf"), dataFile("+ BOLOGNA.TEM"));
+    EXPECT_TRUE(errore.startsWith("Impossibile scrivere la tabella")) << errore.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dataFile("+ BOLOGNA.TEM/old")));
+    EXPECT_FALSE(QFileInfo::exists(dataFile("Provvisorio7.dbf")));
+}
+
+TEST_F(TabelleUtenteTest, RemovalErasesTableIndexAndRow)
+{
+    province({ { "FERRARA", "44.8" }, { "+ BOLOGNA", "44.5" }, { "+ BOLOGNA BIS", "41.0" } });
+    // found whatever the letter case of the files
+    file("+ Bologna.tem");
+    file("+ BOLOGNA.NTX");
+    file("+ BOLOGNA BIS.tem");
+    ASSERT_EQ(TabelleUtente::rimuovi("+ BOLOGNA", dataDir()), QString());
+    EXPECT_EQ(righe(), (QStringList { "FERRARA|44.8", "+ BOLOGNA BIS|41.0" }));
+    EXPECT_EQ(recordCount(), 2); // packed
+    EXPECT_EQ(files().filter("+ "), QStringList { "+ BOLOGNA BIS.tem" });
+    EXPECT_EQ(TabelleUtente::elenco("FERRARA"), QStringList { "+ BOLOGNA BIS" });
+}
+
+TEST_F(TabelleUtenteTest, AProvinceNeverUsedHasNoIndexAndIsRemovedAllTheSame)
+{
+    province({ { "+ NUOVA", "44.5" } });
+    file("+ NUOVA.TEM");
+    ASSERT_EQ(TabelleUtente::rimuovi("+ NUOVA", dataDir()), QString());
+    EXPECT_EQ(righe(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(dataFile("+ NUOVA.TEM")));
+}
+
+TEST_F(TabelleUtenteTest, ARefusedPackLeavesTheRowHidden)
+{
+    province({ { "+ NUOVA", "44.5" }, { "FERRARA", "44.8" } });
+    file("+ NUOVA.TEM");
+    DBServer other(dataFile("Province.IRR")); // another window holds the table
+    ASSERT_EQ(TabelleUtente::rimuovi("+ NUOVA", dataDir()), QString());
+    EXPECT_EQ(righe(), QStringList { "FERRARA|44.8" });
+    EXPECT_EQ(recordCount(), 2);
+}
+
+TEST_F(TabelleUtenteTest, ATableThatCannotBeErasedRemovesNothing)
+{
+    province({ { "+ NUOVA", "44.5" } });
+    ASSERT_TRUE(QDir().mkpath(dataFile("+ NUOVA.TEM")));
+    QFile(dataFile("+ NUOVA.TEM/x")).open(QIODevice::WriteOnly);
+    const QString errore = TabelleUtente::rimuovi("+ NUOVA", dataDir());
+    EXPECT_TRUE(errore.startsWith("La tabella non è stata rimossa")) << errore.toStdString();
+    EXPECT_EQ(righe(), QStringList { "+ NUOVA|44.5" });
+}
+
+} // namespace
