@@ -40,6 +40,9 @@ void App::resetSession()
 void App::prepareDataFolder(const QString &shareFolder)
 {
     DataFolder::prepare(SessionState::dataDirectory(), shareFolder + QStringLiteral("/tables"));
+    // The import's help text invites the user to try its example, and its
+    // file dialog opens in the data folder: the example must be there.
+    DataFolder::prepare(SessionState::dataDirectory(), shareFolder + QStringLiteral("/examples"));
 }
 
 bool App::repairProvinceTable()

@@ -16,6 +16,8 @@
 #include "shell/WorkFiles.h"
 
 #include "views/Principale.h"
+#include "views/WinAggiungi.h"
+#include "views/WinRimuovi.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -193,8 +195,17 @@ void MainWindow::About()
     ::About dialog(this);
     dialog.exec();
 }
-void MainWindow::Aggiungi() { }
-void MainWindow::Rimuovi() { }
+void MainWindow::Aggiungi()
+{
+    ::WinAggiungi dialog(this);
+    dialog.Show(ShowModal);
+}
+
+void MainWindow::Rimuovi()
+{
+    ::WinRimuovi dialog(this);
+    dialog.Show(ShowModal);
+}
 void MainWindow::Precipitazioni() { }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -7,6 +7,7 @@
 #include "data/SessionState.h"
 #include "engine/Consiglio.h"
 #include "entry/AlertSound.h"
+#include "runtime/DBServer.h"
 #include "shell/App.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
@@ -233,6 +234,98 @@ TEST(StradaPrincipale, AWeekFromTheStartDialogToTheAdvice)
     principale->close();
     window->close();
     EXPECT_FALSE(QFileInfo::exists(lavoro));
+    EXPECT_TRUE(prompt->allAnswersUsed());
+    AlertSound::install({});
+}
+
+// A province of the user's own: after a first session on a shipped province,
+// the example file of the import's help text (found where its file dialog
+// opens) becomes a province with the latitude of FERRARA, whose values it
+// holds; the start dialog offers it, and a day entered for it takes its
+// temperatures from the new table.
+TEST(StradaPrincipale, AUserTableFromTheImportToADaysComputation)
+{
+    TempDataDir dir;
+    ScriptedPrompt::Scope prompt;
+    QApplication::setQuitOnLastWindowClosed(false);
+    AlertSound::install([] { ADD_FAILURE() << "an input was refused"; });
+
+    App::applyRuntimeSettings();
+    App::resetSession();
+    App::prepareDataFolder(shareFolder());
+    ASSERT_TRUE(App::repairProvinceTable());
+    const QString esempio = SessionState::dataFile("Nomeprovincia.csv");
+    ASSERT_TRUE(QFileInfo::exists(esempio));
+    std::unique_ptr<MainWindow> window = App::createMainWindow();
+    window->show();
+
+    ModalDriver driver;
+    auto avvia = [&driver](const QString &nome) {
+        driver.handlers["PrimaWin"] = [nome](QWidget *primaWin) {
+            auto *province = primaWin->findChild<QComboBox *>("CbProvincia");
+            const int i = province->findText(nome);
+            ASSERT_GE(i, 0) << nome.toStdString();
+            province->setCurrentIndex(i);
+            emit province->activated(i);
+            cliccaMouse(primaWin, "RbPrimaverile");
+            cliccaMouse(primaWin, "RbIG");
+            cliccaMouse(primaWin, "PbOk");
+        };
+    };
+    avvia("BOLOGNA");
+    window->Menu()->item(MainMenu::Ricomincia)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->oPrincipale); }));
+    window->oPrincipale->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->oPrincipale; }));
+
+    driver.handlers["Nuovo"] = [](QWidget *nuovo) {
+        auto *lat = nuovo->findChild<QComboBox *>("CbLat");
+        lat->setCurrentIndex(lat->findText("FERRARA"));
+        cliccaMouse(nuovo, "PbOk");
+    };
+    driver.handlers["WinAggiungi"] = [esempio, &prompt](QWidget *winAggiungi) {
+        prompt->chooseFile(esempio);
+        cliccaMouse(winAggiungi, "PbSfoglia");
+        cliccaMouse(winAggiungi, "PbEsegui");
+    };
+    QAction *aggiungi = window->Menu()->item(MainMenu::Aggiungi);
+    ASSERT_TRUE(aggiungi->isEnabled());
+    aggiungi->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(SessionState::dataFile("+ NOMEPROVINCIA.TEM")));
+
+    avvia("+ NOMEPROVINCIA");
+    prompt->answerYes(); // the balance of BOLOGNA is emptied
+    window->Menu()->item(MainMenu::Ricomincia)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->oPrincipale); }));
+    EXPECT_EQ(session().cProvincia.trimmed(), "+ NOMEPROVINCIA");
+    auto *principale = qobject_cast<Principale *>(window->oPrincipale.data());
+    ASSERT_NE(principale, nullptr);
+
+    driver.handlers["Inserimento"] = [](QWidget *inserimento) {
+        digitaData(inserimento, QDate(2025, 6, 2));
+        cliccaMouse(inserimento, "PbCalcola");
+    };
+    driver.handlers["Risultato"] = [](QWidget *risultato) { cliccaMouse(risultato, "PbOk"); };
+    principale->menuPrincipale()->item(MenuPrincipale::Inserisci)->trigger();
+
+    // 2 June is day 153; the example holds FERRARA's values for it.
+    DBServer ferrara(SessionState::dataFile("FERRARA.TEM"));
+    for (ferrara.goTop(); !ferrara.eof() && ferrara.fieldGet("NPROG").toInt() != 153;)
+        ferrara.skip();
+    ASSERT_FALSE(ferrara.eof());
+    Bilancio &b = principale->server();
+    b.goTop();
+    ASSERT_FALSE(b.eof());
+    EXPECT_EQ(b.Data().toDate(), QDate(2025, 6, 2));
+    EXPECT_DOUBLE_EQ(b.Max().toDouble(), ferrara.fieldGet("MAX").toDouble());
+    EXPECT_DOUBLE_EQ(b.Min().toDouble(), ferrara.fieldGet("MIN").toDouble());
+    EXPECT_GT(b.Etf().toDouble(), 0);
+    ferrara.close();
+
+    prompt->answerNo();
+    principale->close();
+    window->close();
     EXPECT_TRUE(prompt->allAnswersUsed());
     AlertSound::install({});
 }
