@@ -3,7 +3,7 @@
 #include "controls/Icons.h"
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
-#include "entry/AlertSound.h"
+#include "gui/AlertSound.h"
 #include "entry/DialogControls.h"
 #include "entry/FittedLabel.h"
 #include "entry/WinModifica.h"

@@ -1,12 +1,9 @@
 #include "shell/App.h"
 
-#include "data/SessionState.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/TableErrorReporting.h"
-#include "runtime/DBServer.h"
-#include "runtime/FileSpec.h"
-#include "runtime/RuntimeSettings.h"
-#include "shell/DataFolder.h"
+#include "session/DataFolder.h"
+#include "session/ProgramSetup.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 
@@ -16,49 +13,6 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
-
-void App::applyRuntimeSettings()
-{
-    // Numbers and dates as text follow the program's own conventions ("."
-    // as decimal mark, dd/mm/yyyy), never the user's locale.
-    QLocale::setDefault(QLocale::c());
-    RuntimeSettings::setExclusive(false);
-    RuntimeSettings::setEpoch(1960);
-    RuntimeSettings::setDeleted(true);
-    RuntimeSettings::setDefault(SessionState::dataDirectory());
-}
-
-void App::resetSession()
-{
-    session().reset();
-    session().lInizializzato = false;
-    session().cPasswordAmministratore = QStringLiteral("lucciola");
-    session().cAbilitazione = QStringLiteral("Operatore");
-    session().cBilancioSalvato = QStringLiteral("Predefinito");
-}
-
-void App::prepareDataFolder(const QString &shareFolder)
-{
-    DataFolder::prepare(SessionState::dataDirectory(), shareFolder + QStringLiteral("/tables"));
-    // The import's help text invites the user to try its example, and its
-    // file dialog opens in the data folder: the example must be there.
-    DataFolder::prepare(SessionState::dataDirectory(), shareFolder + QStringLiteral("/examples"));
-}
-
-bool App::repairProvinceTable()
-{
-    const QString dir = SessionState::dataDirectory();
-    if (!FileSpec(dir + QStringLiteral("Province.IRR")).find())
-        return false;
-    DBServer province(dir + QStringLiteral("Province.IRR"), false);
-    if (!province.isOpen())
-        return false;
-    const bool packed = province.pack();
-    const bool indexed = province.createIndex(
-        resolveFilePath(dir + QStringLiteral("Province.ntx")), QStringLiteral("_Field->Nome"));
-    province.close();
-    return packed && indexed;
-}
 
 std::unique_ptr<MainWindow> App::createMainWindow()
 {
@@ -86,11 +40,11 @@ int App::Start()
             QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    applyRuntimeSettings();
-    resetSession();
+    ProgramSetup::applyRuntimeSettings();
+    ProgramSetup::resetSession();
     installTableErrorReporting();
-    prepareDataFolder(DataFolder::shareFolder(QApplication::applicationDirPath()));
-    repairProvinceTable();
+    ProgramSetup::prepareDataFolder(DataFolder::shareFolder(QApplication::applicationDirPath()));
+    ProgramSetup::repairProvinceTable();
 
     std::unique_ptr<MainWindow> window = createMainWindow();
     window->show();

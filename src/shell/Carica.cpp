@@ -6,8 +6,8 @@
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Prompt.h"
-#include "shell/ArchivioBilancio.h"
-#include "shell/CaricamentoArchivio.h"
+#include "session/ArchivioBilancio.h"
+#include "session/CaricamentoArchivio.h"
 #include "shell/MainWindow.h"
 
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "shell/PrimaWin.h"
 #include "shell/Salva.h"
 #include "shell/ShellImages.h"
-#include "shell/WorkFiles.h"
+#include "session/WorkFiles.h"
 
 #include "views/Principale.h"
 #include "views/WinAggiungi.h"

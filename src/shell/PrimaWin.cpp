@@ -4,11 +4,11 @@
 #include "data/Province.h"
 #include "data/SessionState.h"
 #include "data/Tem.h"
-#include "entry/Informazioni.h"
+#include "controls/Informazioni.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "shell/MainWindow.h"
-#include "shell/SessionStart.h"
+#include "session/SessionStart.h"
 #include "shell/ShellImages.h"
 
 #include <QButtonGroup>

@@ -2,8 +2,8 @@
 
 #include "data/SessionState.h"
 #include "gui/MessageBoxes.h"
-#include "shell/ArchivioBilancio.h"
-#include "shell/SalvataggioArchivio.h"
+#include "session/ArchivioBilancio.h"
+#include "session/SalvataggioArchivio.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "entry/CancellaRecord.h"
-#include "entry/Informazioni.h"
+#include "controls/Informazioni.h"
 #include "entry/Inserimento.h"
 #include "entry/Modifica2.h"
 #include "entry/WinModifica.h"

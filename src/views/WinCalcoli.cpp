@@ -4,7 +4,7 @@
 #include "controls/Icons.h"
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
-#include "entry/AlertSound.h"
+#include "gui/AlertSound.h"
 #include "gui/DialogUnits.h"
 #include "views/ImageTextButton.h"
 #include "views/Principale.h"

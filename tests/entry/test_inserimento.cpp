@@ -4,7 +4,7 @@
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
-#include "entry/AlertSound.h"
+#include "gui/AlertSound.h"
 #include "entry/Inserimento.h"
 #include "runtime/DBServer.h"
 

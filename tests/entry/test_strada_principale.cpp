@@ -6,8 +6,9 @@
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "engine/Consiglio.h"
-#include "entry/AlertSound.h"
+#include "gui/AlertSound.h"
 #include "runtime/DBServer.h"
+#include "session/ProgramSetup.h"
 #include "shell/App.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
@@ -112,10 +113,10 @@ TEST(StradaPrincipale, AWeekFromTheStartDialogToTheAdvice)
     QApplication::setQuitOnLastWindowClosed(false);
     AlertSound::install([] { ADD_FAILURE() << "an input was refused"; });
 
-    App::applyRuntimeSettings();
-    App::resetSession();
-    App::prepareDataFolder(shareFolder());
-    ASSERT_TRUE(App::repairProvinceTable());
+    ProgramSetup::applyRuntimeSettings();
+    ProgramSetup::resetSession();
+    ProgramSetup::prepareDataFolder(shareFolder());
+    ASSERT_TRUE(ProgramSetup::repairProvinceTable());
     std::unique_ptr<MainWindow> window = App::createMainWindow();
     window->show();
 
@@ -250,10 +251,10 @@ TEST(StradaPrincipale, AUserTableFromTheImportToADaysComputation)
     QApplication::setQuitOnLastWindowClosed(false);
     AlertSound::install([] { ADD_FAILURE() << "an input was refused"; });
 
-    App::applyRuntimeSettings();
-    App::resetSession();
-    App::prepareDataFolder(shareFolder());
-    ASSERT_TRUE(App::repairProvinceTable());
+    ProgramSetup::applyRuntimeSettings();
+    ProgramSetup::resetSession();
+    ProgramSetup::prepareDataFolder(shareFolder());
+    ASSERT_TRUE(ProgramSetup::repairProvinceTable());
     const QString esempio = SessionState::dataFile("Nomeprovincia.csv");
     ASSERT_TRUE(QFileInfo::exists(esempio));
     std::unique_ptr<MainWindow> window = App::createMainWindow();

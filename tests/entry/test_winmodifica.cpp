@@ -1,8 +1,8 @@
 #include "test_winmodifica_fixture.h"
 
 #include "data/SessionState.h"
-#include "entry/HelpTexts.h"
-#include "entry/Informazioni.h"
+#include "gui/HelpTexts.h"
+#include "controls/Informazioni.h"
 #include "entry/WinModifica.h"
 
 #include <QCheckBox>

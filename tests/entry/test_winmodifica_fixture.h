@@ -9,7 +9,7 @@
 
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
-#include "entry/AlertSound.h"
+#include "gui/AlertSound.h"
 
 #include <QAbstractButton>
 #include <QApplication>

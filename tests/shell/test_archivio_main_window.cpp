@@ -1,12 +1,13 @@
 #include "ScriptedPrompt.h"
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
-#include "test_archivio_tables.h"
+#include "session/test_archivio_tables.h"
 
 #include "data/SessionState.h"
-#include "entry/HelpTexts.h"
+#include "gui/HelpTexts.h"
+#include "session/ProgramSetup.h"
 #include "shell/App.h"
-#include "shell/CaricamentoArchivio.h"
+#include "session/CaricamentoArchivio.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 
@@ -33,7 +34,7 @@ protected:
     {
         ShellTest::SetUp();
         writeProvinces({ "BOLOGNA", "FERRARA" });
-        ASSERT_TRUE(App::repairProvinceTable());
+        ASSERT_TRUE(ProgramSetup::repairProvinceTable());
         writeTem("BOLOGNA");
         QDir().mkpath(path("Bilanci"));
 

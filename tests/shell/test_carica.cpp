@@ -1,12 +1,13 @@
 #include "ScriptedPrompt.h"
 #include "shell_fixture.h"
-#include "test_archivio_tables.h"
+#include "session/test_archivio_tables.h"
 
 #include "data/SessionState.h"
 #include "data/Tem.h"
+#include "session/ProgramSetup.h"
 #include "shell/App.h"
 #include "shell/Carica.h"
-#include "shell/CaricamentoArchivio.h"
+#include "session/CaricamentoArchivio.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 
@@ -43,7 +44,7 @@ protected:
         ShellTest::SetUp();
         writeProvinces({ "BOLOGNA", "FERRARA", "ROVIGO" });
         // As at every start: the name index of the provinces is there.
-        ASSERT_TRUE(App::repairProvinceTable());
+        ASSERT_TRUE(ProgramSetup::repairProvinceTable());
         writeTem("BOLOGNA");
         writeTem("FERRARA");
         QDir().mkpath(path("Bilanci"));

@@ -7,7 +7,7 @@
 #include "data/Tem.h"
 #include "runtime/DBServer.h"
 #include "shell/PrimaWin.h"
-#include "shell/SessionStart.h"
+#include "session/SessionStart.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,11 +1,11 @@
 #include "ScriptedPrompt.h"
 #include "shell_fixture.h"
-#include "test_archivio_tables.h"
+#include "session/test_archivio_tables.h"
 
 #include "data/SessionState.h"
 #include "shell/MainWindow.h"
 #include "shell/Salva.h"
-#include "shell/SalvataggioArchivio.h"
+#include "session/SalvataggioArchivio.h"
 
 #include <QDir>
 #include <QLabel>

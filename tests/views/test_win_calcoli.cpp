@@ -2,7 +2,7 @@
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
-#include "entry/AlertSound.h"
+#include "gui/AlertSound.h"
 #include "views/BilancioBrowser.h"
 #include "views/MenuPrincipale.h"
 #include "views/Principale.h"

@@ -1,4 +1,4 @@
-#include "shell/CaricamentoArchivio.h"
+#include "session/CaricamentoArchivio.h"
 
 #include "data/ProfiloUtente.h"
 #include "data/Province.h"
@@ -6,9 +6,9 @@
 #include "data/Tem.h"
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
-#include "shell/ArchivioBilancio.h"
-#include "shell/SessionStart.h"
-#include "shell/WorkFiles.h"
+#include "session/ArchivioBilancio.h"
+#include "session/SessionStart.h"
+#include "session/WorkFiles.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
-#include "shell/SalvataggioArchivio.h"
+#include "session/SalvataggioArchivio.h"
 
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
-#include "shell/ArchivioBilancio.h"
+#include "session/ArchivioBilancio.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "entry/AlertSound.h"
+#include "gui/AlertSound.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "entry/Informazioni.h"
+#include "controls/Informazioni.h"
 
 #include "controls/Icons.h"
-#include "entry/HelpTexts.h"
+#include "gui/HelpTexts.h"
 #include "gui/DialogUnits.h"
 
 #include <QPalette>

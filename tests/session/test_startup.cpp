@@ -1,9 +1,9 @@
-#include "shell_fixture.h"
+#include "SessionTest.h"
 
 #include "data/SessionState.h"
 #include "runtime/RuntimeSettings.h"
-#include "shell/App.h"
-#include "shell/DataFolder.h"
+#include "session/ProgramSetup.h"
+#include "session/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,14 +25,14 @@ QByteArray readFile(const QString &path)
 }
 } // namespace
 
-using StartUp = ShellTest;
+using StartUp = SessionTest;
 
 TEST_F(StartUp, SessionStartsWithItsDefaults)
 {
     session().cProvincia = "PRATO";
     session().lInizializzato = true;
     session().cAbilitazione = "Amministratore";
-    App::resetSession();
+    ProgramSetup::resetSession();
     EXPECT_FALSE(session().lInizializzato);
     EXPECT_EQ(session().cPasswordAmministratore, "lucciola");
     EXPECT_EQ(session().cAbilitazione, "Operatore");
@@ -46,7 +46,7 @@ TEST_F(StartUp, SessionStartsWithItsDefaults)
 TEST_F(StartUp, RuntimeSettingsIgnoreTheUserLocale)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    App::applyRuntimeSettings();
+    ProgramSetup::applyRuntimeSettings();
     EXPECT_EQ(QLocale().toString(2.5), "2.5");
     EXPECT_EQ(DToC(QDate(2006, 3, 5)), "05/03/2006");
     EXPECT_EQ(CToD("05/03/2006"), QDate(2006, 3, 5));
@@ -88,7 +88,7 @@ TEST_F(StartUp, DataFolderIsMadeWhenMissing)
     writeFile(share.path() + "/tables/Formule.IRR", "formule");
     QDir(dataDir()).removeRecursively();
 
-    App::prepareDataFolder(share.path());
+    ProgramSetup::prepareDataFolder(share.path());
 
     EXPECT_EQ(readFile(path("Formule.IRR")), "formule");
     EXPECT_TRUE(QFileInfo(path("Bilanci")).isDir());
@@ -116,7 +116,7 @@ TEST_F(StartUp, ProvinceTableIsPackedAndReindexedByName)
     writeProvinces({"PRATO", "ANCONA", "ZARA"}, {"BOLOGNA"});
     ASSERT_EQ(recordCount(path("Province.IRR")), 4);
 
-    EXPECT_TRUE(App::repairProvinceTable());
+    EXPECT_TRUE(ProgramSetup::repairProvinceTable());
 
     EXPECT_EQ(recordCount(path("Province.IRR")), 3);
     EXPECT_EQ(provincesByIndex(), (QStringList{"ANCONA", "PRATO", "ZARA"}));
@@ -124,6 +124,6 @@ TEST_F(StartUp, ProvinceTableIsPackedAndReindexedByName)
 
 TEST_F(StartUp, MissingProvinceTableIsPassedOver)
 {
-    EXPECT_FALSE(App::repairProvinceTable());
+    EXPECT_FALSE(ProgramSetup::repairProvinceTable());
     EXPECT_FALSE(QFile::exists(path("Province.IRR")));
 }

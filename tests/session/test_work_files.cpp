@@ -1,7 +1,7 @@
-#include "shell_fixture.h"
+#include "SessionTest.h"
 
 #include "data/SessionState.h"
-#include "shell/WorkFiles.h"
+#include "session/WorkFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, SessionNumber,
                                            SessionNumberCase{"HalfRoundsUp", 45296.5, "45297"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-using WorkFileNames = ShellTest;
+using WorkFileNames = SessionTest;
 
 TEST_F(WorkFileNames, NumberIsBumpedPastExistingWorkFiles)
 {

@@ -1,10 +1,10 @@
-#include "shell_fixture.h"
+#include "SessionTest.h"
 #include "test_archivio_tables.h"
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
-#include "shell/ArchivioBilancio.h"
-#include "shell/SalvataggioArchivio.h"
+#include "session/ArchivioBilancio.h"
+#include "session/SalvataggioArchivio.h"
 
 #include <QDir>
 
@@ -57,12 +57,12 @@ TEST(ArchivioCompatibility, TheFifteenthFieldMustBeThirteenLong)
     EXPECT_FALSE(compatibile({}));
 }
 
-class ArchivioSaveName : public ShellTest
+class ArchivioSaveName : public SessionTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        SessionTest::SetUp();
         session().cFileBilancio = "Utente100";
         session().cFileProfilo = "Profilo100.Irr";
         session().lInizializzato = true;

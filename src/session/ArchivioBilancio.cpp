@@ -1,4 +1,4 @@
-#include "shell/ArchivioBilancio.h"
+#include "session/ArchivioBilancio.h"
 
 #include "data/SessionState.h"
 #include "runtime/DbfFormat.h"

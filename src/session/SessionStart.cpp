@@ -1,4 +1,4 @@
-#include "shell/SessionStart.h"
+#include "session/SessionStart.h"
 
 #include "data/Bilancio.h"
 #include "data/ProfiloUtente.h"
@@ -6,7 +6,7 @@
 #include "data/Tem.h"
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
-#include "shell/WorkFiles.h"
+#include "session/WorkFiles.h"
 
 namespace {
 const QString kPredefinito = QStringLiteral("Predefinito");

@@ -1,4 +1,4 @@
-#include "shell/WorkFiles.h"
+#include "session/WorkFiles.h"
 
 #include "data/SessionState.h"
 #include "runtime/FileSpec.h"

@@ -1,5 +1,5 @@
-#include "entry/HelpTexts.h"
-#include "entry/Informazioni.h"
+#include "gui/HelpTexts.h"
+#include "controls/Informazioni.h"
 
 #include <QCryptographicHash>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "entry/HelpTexts.h"
+#include "gui/HelpTexts.h"
 
 // The user guide, one text per window that offers help. Lines end with CR LF
 // (none after the last line); the blanks inside them belong to the text.

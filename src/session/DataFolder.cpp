@@ -1,4 +1,4 @@
-#include "shell/DataFolder.h"
+#include "session/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
