@@ -1,16 +1,13 @@
 #include "controls/Informazioni.h"
 
 #include "controls/Icons.h"
+#include "gui/DialogStyle.h"
 #include "gui/HelpTexts.h"
 #include "gui/DialogUnits.h"
 
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-const QColor kDialogBackground(54, 135, 152);
-}
 
 Informazioni::Informazioni(QWidget *owner)
     : QDialog(owner)
@@ -19,7 +16,7 @@ Informazioni::Informazioni(QWidget *owner)
     setWindowTitle("Informazioni");
     setFixedSize(DialogUnits::x(411), DialogUnits::y(175));
     QPalette background = palette();
-    background.setColor(QPalette::Window, kDialogBackground);
+    background.setColor(QPalette::Window, DialogStyle::teal);
     setPalette(background);
     setAutoFillBackground(true);
 
@@ -46,7 +43,7 @@ Informazioni::Informazioni(QWidget *owner)
     m_mleInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_mleInfo->setGeometry(DialogUnits::rect(8, 6, 388, 111));
     QPalette text = m_mleInfo->palette();
-    text.setColor(QPalette::Base, Qt::white);
+    text.setColor(QPalette::Base, DialogStyle::white);
     text.setColor(QPalette::Text, QColor(64, 0, 64));
     // The selection stays visible when the box loses the focus.
     text.setColor(

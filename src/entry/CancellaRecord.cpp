@@ -6,6 +6,7 @@
 #include "gui/AlertSound.h"
 #include "entry/DialogControls.h"
 #include "entry/FittedLabel.h"
+#include "gui/DialogStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,9 +20,7 @@ const QString kTitolo = QStringLiteral("Cancella Record");
 
 QFont sansSerif(int points, bool bold = false)
 {
-    QFont font(QStringLiteral("MS Sans Serif"), points);
-    font.setBold(bold);
-    return font;
+    return DialogStyle::font(DialogStyle::Face::SansSerif, points, bold);
 }
 
 rightSLE *dateEdit(QWidget *parent, const char *name, const QString &label, int x, int y)
@@ -62,7 +61,7 @@ void CancellaRecord::buildControls()
     m_ftMsg->setFont(sansSerif(12));
     m_ftMsg->setAlignment(Qt::AlignCenter);
     QPalette pal = m_ftMsg->palette();
-    pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    pal.setColor(QPalette::WindowText, DialogStyle::red);
     m_ftMsg->setPalette(pal);
     m_ftMsg->hide();
 

@@ -16,6 +16,7 @@
 #include "entry/ProfiloScelte.h"
 #include "entry/Risultato.h"
 #include "gui/BusyCursor.h"
+#include "gui/DialogStyle.h"
 #include "gui/MessageBoxes.h"
 
 #include <QButtonGroup>
@@ -34,9 +35,6 @@ using DialogControls::place;
 
 namespace {
 
-const QColor kTeal(54, 135, 152);
-const QColor kWhite(255, 255, 255);
-const QColor kRed(255, 0, 0);
 // The check boxes of the modification dialog stand out from the white labels.
 const QColor kYellow(255, 255, 0);
 // A disabled edit: dark grey on the light grey of a control's face.
@@ -48,9 +46,7 @@ const QString kAttenzione = QStringLiteral("Attenzione!!");
 
 QFont dialogFont(int points, bool bold)
 {
-    QFont font(QStringLiteral("MS Sans Serif"), points);
-    font.setBold(bold);
-    return font;
+    return DialogStyle::font(DialogStyle::Face::SansSerif, points, bold);
 }
 QFont f1()
 {
@@ -75,8 +71,8 @@ void testoRosso(QWidget *widget)
 {
     QPalette pal = widget->palette();
     for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
-        pal.setColor(group, QPalette::Text, kRed);
-        pal.setColor(group, QPalette::ButtonText, kRed);
+        pal.setColor(group, QPalette::Text, DialogStyle::red);
+        pal.setColor(group, QPalette::ButtonText, DialogStyle::red);
     }
     pal.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
     pal.setColor(QPalette::Disabled, QPalette::ButtonText, kDisabledText);
@@ -119,7 +115,7 @@ Inserimento::Inserimento(QWidget *owner, Bilancio &bilancio, SenzaPostInit)
     setWindowTitle(kTitolo);
     setAccessibleName(kTitolo);
     setWindowIcon(ICalcola().icon());
-    setBackground(kTeal);
+    setBackground(DialogStyle::teal);
     connectHandlers();
 }
 
@@ -176,7 +172,7 @@ void Inserimento::buildControls()
         = place(new QCheckBox(QStringLiteral("Azzera Deficit"), this), "CbAzzera", 8, 190, 82, 18);
     m_cbAzzera->setToolTip(QStringLiteral("azzera deficit se deficit > 0 e nei 2gg successivi"));
     m_cbAzzera->setFont(f3());
-    colours(m_cbAzzera, kWhite, kTeal);
+    colours(m_cbAzzera, DialogStyle::white, DialogStyle::teal);
     DialogControls::fitButtonCaption(m_cbAzzera);
 
     m_rbAutomatiche = place(
@@ -193,7 +189,7 @@ void Inserimento::buildControls()
     m_rbManuale->setProperty("value", QStringLiteral("rbManuale"));
     for (QRadioButton *radio : { m_rbAutomatiche, m_rbManuali, m_rbAutomatico, m_rbManuale }) {
         radio->setFont(f3());
-        colours(radio, kWhite, kTeal);
+        colours(radio, DialogStyle::white, DialogStyle::teal);
         DialogControls::fitButtonCaption(radio);
     }
     m_gruppoTemp = new QButtonGroup(this);
@@ -224,9 +220,9 @@ void Inserimento::buildControls()
         l->setFont(f4());
     for (QLabel *l : { m_scMax, m_scMin, m_scPdf, m_scPrec, m_scIrri, m_ftTemp, m_ftPrec, m_ftIrri,
              m_ftKc, m_ftData })
-        colours(l, kWhite, kTeal);
+        colours(l, DialogStyle::white, DialogStyle::teal);
     m_ftMsg->setFont(f2());
-    colours(m_ftMsg, kRed, kWhite);
+    colours(m_ftMsg, DialogStyle::red, DialogStyle::white);
     m_ftMsg->setAlignment(Qt::AlignCenter);
     for (QWidget *w : { static_cast<QWidget *>(m_scMax), static_cast<QWidget *>(m_scMin),
              static_cast<QWidget *>(m_ftTemp), static_cast<QWidget *>(m_ftKc),
@@ -252,14 +248,14 @@ void Inserimento::buildControls()
 
     m_fbFalda = picture(this, "FbFalda", 6, 38, 41, 38);
     m_fbIrriga = picture(this, "FbIrriga", 0, 227, 396, 89);
-    colours(m_fbIrriga, kWhite, kTeal);
+    colours(m_fbIrriga, DialogStyle::white, DialogStyle::teal);
 
     m_chbPdf = place(new QCheckBox(QStringLiteral("Successivi"), this), "ChbPdf", 184, 60, 50, 13);
     m_chbPdf->setToolTip(QStringLiteral("Modifica tutte le PDF successive"));
     m_chbKc = place(new QCheckBox(QStringLiteral("Successivi"), this), "ChbKc", 242, 163, 53, 11);
     m_chbKc->setToolTip(QStringLiteral("Modifica tutti i KC successivi"));
     for (QCheckBox *chb : { m_chbPdf, m_chbKc }) {
-        colours(chb, kYellow, kTeal);
+        colours(chb, kYellow, DialogStyle::teal);
         DialogControls::fitButtonCaption(chb);
         chb->hide();
     }
@@ -271,7 +267,7 @@ void Inserimento::buildControls()
         235, 107, 157, 74);
     for (QGroupBox *g : { m_rbgTemp, m_rbgKc }) {
         g->setFont(f2());
-        colours(g, kWhite, kTeal);
+        colours(g, DialogStyle::white, DialogStyle::teal);
         g->setAutoFillBackground(false);
         g->lower();
     }

@@ -7,6 +7,7 @@
 #include "entry/DialogControls.h"
 #include "entry/FittedLabel.h"
 #include "entry/WinModifica.h"
+#include "gui/DialogStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,12 +17,11 @@ using DialogControls::place;
 
 namespace {
 
-const QColor kTeal(54, 135, 152);
 const QString kTitolo = QStringLiteral("Seleziona la data");
 
 QFont fontF()
 {
-    return QFont(QStringLiteral("Microsoft Sans Serif"), 14);
+    return DialogStyle::font(DialogStyle::Face::MicrosoftSansSerif, 14);
 }
 
 } // namespace
@@ -35,7 +35,7 @@ Modifica2::Modifica2(QWidget *owner, Bilancio &bilancio)
     setWindowTitle(kTitolo);
     setAccessibleName(kTitolo);
     setFixedSize(DialogUnits::x(150), DialogUnits::y(87));
-    setBackground(kTeal);
+    setBackground(DialogStyle::teal);
     buildControls();
     PostInit();
 }
@@ -62,8 +62,8 @@ void Modifica2::buildControls()
     m_ftMsg->setFont(fontF());
     m_ftMsg->setAlignment(Qt::AlignCenter);
     QPalette pal = m_ftMsg->palette();
-    pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    pal.setColor(QPalette::Window, QColor(255, 255, 255));
+    pal.setColor(QPalette::WindowText, DialogStyle::red);
+    pal.setColor(QPalette::Window, DialogStyle::white);
     m_ftMsg->setPalette(pal);
     m_ftMsg->setAutoFillBackground(true);
     m_ftMsg->hide();

@@ -7,6 +7,7 @@
 #include "entry/DialogControls.h"
 #include "entry/FittedLabel.h"
 #include "entry/Semaforo.h"
+#include "gui/DialogStyle.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QLabel>
@@ -15,14 +16,10 @@
 using DialogControls::place;
 
 namespace {
-const QColor kTeal(54, 135, 152);
-const QColor kBianco(255, 255, 255);
 
 QFont fontF()
 {
-    QFont font(QStringLiteral("MS Sans Serif"), 14);
-    font.setBold(true);
-    return font;
+    return DialogStyle::font(DialogStyle::Face::SansSerif, 14, true);
 }
 
 QString dueDecimali(double valore)
@@ -39,7 +36,7 @@ Risultato::Risultato(QWidget *owner)
     setWindowTitle(QString());
     setWindowIcon(IGenerica().icon());
     setFixedSize(DialogUnits::x(241), DialogUnits::y(170));
-    setBackground(kTeal);
+    setBackground(DialogStyle::teal);
     buildControls();
     PostInit();
 }
@@ -69,7 +66,7 @@ void Risultato::buildControls()
         testo->setTextFormat(Qt::PlainText);
     }
     for (QLabel *testo : { m_ftDeficit, m_ftData, m_ftVi })
-        DialogControls::colours(testo, kBianco, kTeal);
+        DialogControls::colours(testo, DialogStyle::white, DialogStyle::teal);
     // The captions keep their blanks, as they are laid out to.
     m_ftMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }

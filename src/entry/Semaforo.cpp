@@ -1,10 +1,10 @@
 #include "entry/Semaforo.h"
 
 #include "engine/Consiglio.h"
+#include "gui/DialogStyle.h"
 #include "runtime/RuntimeSettings.h"
 
 namespace {
-const QColor kBianco(255, 255, 255);
 // The wait caption is white on the red of its lamp.
 const QColor kRossoAttesa(192, 0, 0);
 const QColor kVerdeScuro(0, 111, 0);
@@ -24,9 +24,9 @@ Semaforo Semaforo::perConsiglio(const QString &risultato)
 {
     const QString consiglio = senzaBlanchiIniziali(risultato);
     if (consiglio.startsWith(Consiglio::Aspetta))
-        return { Rossa, QStringLiteral("     ASPETTA AD IRRIGARE "), kRossoAttesa, kBianco };
+        return { Rossa, QStringLiteral("     ASPETTA AD IRRIGARE "), kRossoAttesa, DialogStyle::white };
     if (consiglio.startsWith(Consiglio::Irriga))
-        return { Verde, QStringLiteral("     PROCEDI AD IRRIGARE "), kVerdeScuro, kBianco };
+        return { Verde, QStringLiteral("     PROCEDI AD IRRIGARE "), kVerdeScuro, DialogStyle::white };
     return { Gialla, QStringLiteral("    PREPARATI AD IRRIGARE"), kGialloChiaro, kVerdeTesto };
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/Bitmaps.h"
 #include "controls/Icons.h"
+#include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "shell/Contacts.h"
 
@@ -14,7 +15,6 @@
 #include <cmath>
 
 namespace {
-const QColor kBackground(54, 135, 152);
 
 About::LinkOpener &linkOpener()
 {
@@ -32,11 +32,10 @@ QLabel *sectorLabel(QWidget *parent, const char *name, const QString &text, QRec
     label->setWordWrap(true);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Window, DialogStyle::teal);
+    palette.setColor(QPalette::WindowText, DialogStyle::white);
     label->setPalette(palette);
-    QFont font(QStringLiteral("Microsoft Sans Serif"), 8);
-    label->setFont(font);
+    label->setFont(DialogStyle::font(DialogStyle::Face::MicrosoftSansSerif, 8));
     label->setGeometry(geometry);
     return label;
 }
@@ -67,7 +66,7 @@ About::About(QWidget *owner)
     setFixedSize(DialogUnits::x(220), DialogUnits::y(166));
     setWindowIcon(IGenerica().icon());
     QPalette background = palette();
-    background.setColor(QPalette::Window, kBackground);
+    background.setColor(QPalette::Window, DialogStyle::teal);
     setPalette(background);
     setAutoFillBackground(true);
 
@@ -88,10 +87,7 @@ About::About(QWidget *owner)
     m_mleInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mleInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mleInfo->setGeometry(rect(39, 11, 141, 72));
-    m_infoFont = m_mleInfo->font();
-    m_infoFont.setFamily(QStringLiteral("MS Sans Serif"));
-    m_infoFont.setPointSize(12);
-    m_infoFont.setBold(true);
+    m_infoFont = DialogStyle::font(DialogStyle::Face::SansSerif, 12, true);
     m_mleInfo->setFont(m_infoFont);
     QPalette infoColours = m_mleInfo->palette();
     infoColours.setColor(QPalette::Base, Qt::black);

@@ -3,6 +3,7 @@
 #include "controls/Icons.h"
 #include "data/SessionState.h"
 #include "gui/BusyCursor.h"
+#include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Prompt.h"
@@ -16,7 +17,6 @@
 #include <QStatusBar>
 
 namespace {
-const QColor kSfondo(54, 135, 152);
 
 QLabel *avviso(QWidget *parent, const char *name, const QString &text, const QColor &testo,
     const QColor &sfondo, bool grassetto, QRect geometry)
@@ -28,9 +28,7 @@ QLabel *avviso(QWidget *parent, const char *name, const QString &text, const QCo
     colori.setColor(QPalette::Window, sfondo);
     colori.setColor(QPalette::WindowText, testo);
     label->setPalette(colori);
-    QFont font(QStringLiteral("Microsoft Sans Serif"), 10);
-    font.setBold(grassetto);
-    label->setFont(font);
+    label->setFont(DialogStyle::font(DialogStyle::Face::MicrosoftSansSerif, 10, grassetto));
     label->setGeometry(geometry);
     label->hide();
     return label;
@@ -57,17 +55,17 @@ Carica::Carica(MainWindow *owner)
     setObjectName(QStringLiteral("Carica"));
     setWindowTitle(QStringLiteral("Carica Bilancio Salvato"));
     setFixedSize(DialogUnits::x(320), DialogUnits::y(64));
-    setBackground(kSfondo);
+    setBackground(DialogStyle::teal);
 
     m_sleFileName = new QLineEdit(this);
     m_sleFileName->setObjectName(QStringLiteral("SleFileName"));
     m_sleFileName->setAccessibleName(QStringLiteral("Bilancio salvato"));
     m_sleFileName->setReadOnly(true);
     m_sleFileName->setGeometry(rect(11, 4, 297, 20));
-    m_sleFileName->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    m_sleFileName->setFont(DialogStyle::font(DialogStyle::Face::SansSerif, 12));
     QPalette colori = m_sleFileName->palette();
-    colori.setColor(QPalette::Base, kSfondo);
-    colori.setColor(QPalette::Text, Qt::white);
+    colori.setColor(QPalette::Base, DialogStyle::teal);
+    colori.setColor(QPalette::Text, DialogStyle::white);
     m_sleFileName->setPalette(colori);
 
     m_pbSfoglia = pulsante(this, "PbSfoglia", QStringLiteral("Sfoglia"), ISfoglia().icon(),
@@ -78,8 +76,8 @@ Carica::Carica(MainWindow *owner)
     m_pbEsegui->setEnabled(false);
 
     m_ft1 = avviso(this, "FT1", QStringLiteral("NON LASCIARE SPAZI PRIMA DI .SAV"),
-        QColor(255, 0, 0), Qt::white, false, rect(11, 50, 163, 11));
-    m_ft2 = avviso(this, "FT2", QStringLiteral("ATTENZIONE:"), Qt::white, QColor(255, 0, 0), true,
+        DialogStyle::red, DialogStyle::white, false, rect(11, 50, 163, 11));
+    m_ft2 = avviso(this, "FT2", QStringLiteral("ATTENZIONE:"), DialogStyle::white, DialogStyle::red, true,
         rect(11, 39, 69, 11));
 
     // Through lambdas, so that the save dialog's own handlers run in it.

@@ -2,6 +2,7 @@
 
 #include "controls/Icons.h"
 #include "data/SessionState.h"
+#include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 
@@ -18,7 +19,7 @@ Password::Password(QWidget *owner)
     setFixedSize(DialogUnits::x(120), DialogUnits::y(36));
     setWindowIcon(IPass().icon());
     QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(54, 135, 152));
+    background.setColor(QPalette::Window, DialogStyle::teal);
     setPalette(background);
     setAutoFillBackground(true);
 
@@ -27,7 +28,7 @@ Password::Password(QWidget *owner)
     m_slePass->setAccessibleName("Password");
     m_slePass->setEchoMode(QLineEdit::Password);
     m_slePass->setGeometry(DialogUnits::rect(9, 11, 47, 19));
-    m_slePass->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    m_slePass->setFont(DialogStyle::font(DialogStyle::Face::SansSerif, 12));
     // Eight positions, each a letter or a digit, in the case typed.
     m_slePass->setMaxLength(8);
     m_slePass->setValidator(new QRegularExpressionValidator(

@@ -5,6 +5,7 @@
 #include "data/SessionState.h"
 #include "data/Tem.h"
 #include "controls/Informazioni.h"
+#include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "shell/MainWindow.h"
@@ -22,34 +23,26 @@
 
 namespace {
 const QColor kGreen(91, 181, 26);
-const QColor kWhite(255, 255, 255);
-
-QFont dialogFont(const QString &family, int points, bool bold)
-{
-    QFont font(family, points);
-    font.setBold(bold);
-    return font;
-}
 
 QFont font1()
 {
-    return dialogFont(QStringLiteral("MS Sans Serif"), 12, true);
+    return DialogStyle::font(DialogStyle::Face::SansSerif, 12, true);
 }
 QFont font2()
 {
-    return dialogFont(QStringLiteral("Microsoft Sans Serif"), 8, true);
+    return DialogStyle::font(DialogStyle::Face::MicrosoftSansSerif, 8, true);
 }
 QFont font3()
 {
-    return dialogFont(QStringLiteral("Microsoft Sans Serif"), 10, false);
+    return DialogStyle::font(DialogStyle::Face::MicrosoftSansSerif, 10, false);
 }
 QFont font4()
 {
-    return dialogFont(QStringLiteral("MS Sans Serif"), 11, true);
+    return DialogStyle::font(DialogStyle::Face::SansSerif, 11, true);
 }
 QFont font5()
 {
-    return dialogFont(QStringLiteral("MS Sans Serif"), 14, false);
+    return DialogStyle::font(DialogStyle::Face::SansSerif, 14, false);
 }
 
 // White text straight on the dialog's green (the control paints no
@@ -58,8 +51,8 @@ void whiteOnGreen(QWidget *widget)
 {
     QPalette pal = widget->palette();
     pal.setColor(QPalette::Window, kGreen);
-    pal.setColor(QPalette::WindowText, kWhite);
-    pal.setColor(QPalette::ButtonText, kWhite);
+    pal.setColor(QPalette::WindowText, DialogStyle::white);
+    pal.setColor(QPalette::ButtonText, DialogStyle::white);
     widget->setPalette(pal);
     widget->setAutoFillBackground(false);
     widget->setAttribute(Qt::WA_TranslucentBackground);
@@ -96,7 +89,7 @@ PrimaWin::PrimaWin(MainWindow *owner)
     setFixedSize(DialogUnits::x(426), DialogUnits::y(265));
     setBackground(kGreen);
     // The dialog's own font; controls without a font of their own use it.
-    setFont(dialogFont(QStringLiteral("MS Shell Dlg"), 8, false));
+    setFont(DialogStyle::dialogFont());
     buildControls();
     fillProvinces();
     PostInit();
@@ -212,7 +205,7 @@ void PrimaWin::buildControls()
 
     m_fbIrriga = place(new QLabel(this), "FbIrriga", 0, 0, 128, 265);
     QPalette white = m_fbIrriga->palette();
-    white.setColor(QPalette::Window, kWhite);
+    white.setColor(QPalette::Window, DialogStyle::white);
     m_fbIrriga->setPalette(white);
     m_fbIrriga->setAutoFillBackground(true);
     m_fbLogo = place(new QLabel(this), "FbLogo", 138, 4, 70, 37);

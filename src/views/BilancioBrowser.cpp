@@ -1,5 +1,6 @@
 #include "views/BilancioBrowser.h"
 
+#include "gui/DialogStyle.h"
 #include "views/BilancioModel.h"
 
 #include <QHeaderView>
@@ -11,7 +12,7 @@ BilancioBrowser::BilancioBrowser(QWidget *owner)
 {
     setObjectName(QStringLiteral("BilancioBrowser"));
     setAccessibleName(QStringLiteral("Bilancio"));
-    setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 12));
+    setFont(DialogStyle::font(DialogStyle::Face::MicrosoftSansSerif, 12));
     // Rows change only through the window's dialogs.
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

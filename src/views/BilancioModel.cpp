@@ -1,5 +1,6 @@
 #include "views/BilancioModel.h"
 
+#include "gui/DialogStyle.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QScopedValueRollback>
@@ -38,7 +39,6 @@ constexpr DatiColonna datiColonne[BilancioModel::NumeroColonne] = {
 
 const QColor verdeAcqua(0, 128, 128);
 const QColor verdeScuro(0, 74, 74);
-const QColor bianco(255, 255, 255);
 
 } // namespace
 
@@ -94,7 +94,7 @@ QColor BilancioModel::sfondo(Colonna colonna)
     case Deficit:
         return verdeScuro;
     case Risultato:
-        return bianco;
+        return DialogStyle::white;
     default:
         return verdeAcqua;
     }
@@ -102,7 +102,7 @@ QColor BilancioModel::sfondo(Colonna colonna)
 
 QColor BilancioModel::testo(Colonna colonna)
 {
-    return colonna == Risultato ? verdeScuro : bianco;
+    return colonna == Risultato ? verdeScuro : DialogStyle::white;
 }
 
 int BilancioModel::rowCount(const QModelIndex &parent) const

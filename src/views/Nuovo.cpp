@@ -2,6 +2,7 @@
 
 #include "controls/Icons.h"
 #include "data/Province.h"
+#include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "views/ImageTextButton.h"
@@ -48,9 +49,9 @@ Nuovo::Nuovo(WinAggiungi *owner)
     setObjectName(QStringLiteral("Nuovo"));
     setWindowTitle(QStringLiteral("Nuova Tabella"));
     setAccessibleName(QStringLiteral("Nuova Tabella"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(DialogStyle::dialogFont());
     setFixedSize(DialogUnits::x(300), DialogUnits::y(214));
-    setBackground(TabelleUtenteLook::sfondo);
+    setBackground(DialogStyle::teal);
 
     m_cornice = new QFrame(this);
     m_cornice->setObjectName(QStringLiteral("Cornice"));

@@ -8,6 +8,7 @@
 #include "entry/Inserimento.h"
 #include "entry/Modifica2.h"
 #include "entry/WinModifica.h"
+#include "gui/DialogStyle.h"
 #include "views/BilancioBrowser.h"
 #include "views/BilancioModel.h"
 #include "views/MenuPrincipale.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 
 namespace {
-const QColor sfondoFinestra(54, 135, 152);
 }
 
 Principale::Principale(QWidget *owner, std::unique_ptr<Bilancio> server)
@@ -29,9 +29,9 @@ Principale::Principale(QWidget *owner, std::unique_ptr<Bilancio> server)
     setObjectName(QStringLiteral("Principale"));
     setWindowTitle(QString());
     setWindowIcon(IGenerica().icon());
-    setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 12));
+    setFont(DialogStyle::font(DialogStyle::Face::MicrosoftSansSerif, 12));
     QPalette sfondo = palette();
-    sfondo.setColor(QPalette::Window, sfondoFinestra);
+    sfondo.setColor(QPalette::Window, DialogStyle::teal);
     setPalette(sfondo);
     setAutoFillBackground(true);
 

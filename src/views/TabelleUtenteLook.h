@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/DialogStyle.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -8,7 +10,6 @@
 // built on them) share: one teal brush for the dialogs, their labels and
 // their help text, and the platform's colour number 7 for the text.
 namespace TabelleUtenteLook {
-inline const QColor sfondo(54, 135, 152);
 // The colour made from the single value 7: red 7, green 0, blue 0, so a
 // black that reads well on the teal.
 inline const QColor testo(7, 0, 0);
@@ -17,8 +18,8 @@ inline const QColor testo(7, 0, 0);
 inline void dipingi(QWidget *widget)
 {
     QPalette colori = widget->palette();
-    colori.setColor(QPalette::Window, sfondo);
-    colori.setColor(QPalette::Base, sfondo);
+    colori.setColor(QPalette::Window, DialogStyle::teal);
+    colori.setColor(QPalette::Base, DialogStyle::teal);
     colori.setColor(QPalette::WindowText, testo);
     colori.setColor(QPalette::Text, testo);
     widget->setPalette(colori);

@@ -6,6 +6,7 @@
 #include "data/SessionState.h"
 #include "data/TabelleUtente.h"
 #include "gui/BusyCursor.h"
+#include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "views/ImageTextButton.h"
@@ -37,9 +38,9 @@ WinAggiungi::WinAggiungi(QWidget *owner)
     setObjectName(QStringLiteral("WinAggiungi"));
     setWindowTitle(QStringLiteral("Aggiungi Tabella Temperature"));
     setAccessibleName(QStringLiteral("Aggiungi Tabella Temperature"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(DialogStyle::dialogFont());
     setFixedSize(DialogUnits::x(300), DialogUnits::y(200));
-    setBackground(TabelleUtenteLook::sfondo);
+    setBackground(DialogStyle::teal);
 
     m_sleFileCsv = new QLineEdit(this);
     m_sleFileCsv->setObjectName(QStringLiteral("SleFileCsv"));

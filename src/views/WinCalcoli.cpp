@@ -5,6 +5,7 @@
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
 #include "gui/AlertSound.h"
+#include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "views/ImageTextButton.h"
 #include "views/Principale.h"
@@ -13,9 +14,6 @@
 #include <QPushButton>
 
 namespace {
-const QColor sfondoDialogo(54, 135, 152);
-const QColor testoIntestazione(255, 255, 255);
-const QColor rosso(255, 0, 0);
 } // namespace
 
 WinCalcoli::WinCalcoli(Principale *owner)
@@ -25,9 +23,9 @@ WinCalcoli::WinCalcoli(Principale *owner)
     using DialogUnits::rect;
     setObjectName(QStringLiteral("WinCalcoli"));
     setWindowTitle(QStringLiteral("Calcoli statistici"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(DialogStyle::dialogFont());
     setFixedSize(DialogUnits::x(265), DialogUnits::y(203));
-    setBackground(sfondoDialogo);
+    setBackground(DialogStyle::teal);
 
     m_sleNRec = editData("SleNRec", QStringLiteral("Data iniziale"), rect(8, 8, 70, 13));
     m_sleUltimoRec = editData("SleUltimoRec", QStringLiteral("Data finale"), rect(187, 8, 70, 13));
@@ -67,10 +65,10 @@ WinCalcoli::WinCalcoli(Principale *owner)
 
     m_ftMsg = new QLabel(QStringLiteral("MSG"), this);
     m_ftMsg->setObjectName(QStringLiteral("FtMsg"));
-    m_ftMsg->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    m_ftMsg->setFont(DialogStyle::font(DialogStyle::Face::SansSerif, 12));
     QPalette msg = m_ftMsg->palette();
-    msg.setColor(QPalette::Window, sfondoDialogo);
-    msg.setColor(QPalette::WindowText, rosso);
+    msg.setColor(QPalette::Window, DialogStyle::teal);
+    msg.setColor(QPalette::WindowText, DialogStyle::red);
     m_ftMsg->setPalette(msg);
     m_ftMsg->setAutoFillBackground(true);
     m_ftMsg->setGeometry(rect(8, 172, 249, 22));
@@ -87,8 +85,8 @@ QLabel *WinCalcoli::intestazione(const char *nome, const QString &testo, const Q
     label->setObjectName(QLatin1String(nome));
     label->setFrameStyle(QFrame::Panel | QFrame::Plain);
     QPalette p = label->palette();
-    p.setColor(QPalette::Window, sfondoDialogo);
-    p.setColor(QPalette::WindowText, testoIntestazione);
+    p.setColor(QPalette::Window, DialogStyle::teal);
+    p.setColor(QPalette::WindowText, DialogStyle::white);
     label->setPalette(p);
     label->setAutoFillBackground(true);
     label->setGeometry(dove);
@@ -108,7 +106,7 @@ QLabel *WinCalcoli::valore(const char *nome, const QString &etichetta, const QRe
     label->setFont(fisso);
     label->setAutoFillBackground(true);
     QPalette p = label->palette();
-    p.setColor(QPalette::Window, QColor(255, 255, 255));
+    p.setColor(QPalette::Window, DialogStyle::white);
     p.setColor(QPalette::WindowText, QColor(0, 0, 0));
     label->setPalette(p);
     label->setGeometry(dove);

@@ -3,6 +3,7 @@
 #include "controls/Icons.h"
 #include "data/SessionState.h"
 #include "data/TabelleUtente.h"
+#include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "views/ImageTextButton.h"
@@ -30,9 +31,9 @@ WinRimuovi::WinRimuovi(QWidget *owner)
     setObjectName(QStringLiteral("WinRimuovi"));
     setWindowTitle(QStringLiteral("Rimuovi una tabella"));
     setAccessibleName(QStringLiteral("Rimuovi una tabella"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    setFont(DialogStyle::dialogFont());
     setFixedSize(DialogUnits::x(200), DialogUnits::y(62));
-    setBackground(TabelleUtenteLook::sfondo);
+    setBackground(DialogStyle::teal);
 
     m_cbTabelle = new QComboBox(this);
     m_cbTabelle->setObjectName(QStringLiteral("CbTabelle"));
