@@ -14,29 +14,29 @@ MainMenu::MainMenu(QMainWindow *window)
     setObjectName(QStringLiteral("MainMenu"));
 
     QMenu *file = addPopup(File, QStringLiteral("&File"), QStringLiteral("File"));
-    addItem(file, Abilitazione, QStringLiteral("&Abilitazione"), QStringLiteral("Abilitazione"),
-            {});
+    addItem(
+        file, Abilitazione, QStringLiteral("&Abilitazione"), QStringLiteral("Abilitazione"), {});
     addItem(file, Ricomincia, QStringLiteral("&Ricomincia"), QStringLiteral("PrimaWin"), {});
     addItem(file, Bilancio, QStringLiteral("&Bilancio"), QStringLiteral("Principale"), {});
     addItem(file, Carica, QStringLiteral("&Carica"), QStringLiteral("Carica"),
-            QStringLiteral("Open a file"));
+        QStringLiteral("Open a file"));
     addItem(file, Salva, QStringLiteral("&Salva"), QStringLiteral("Salva"),
-            QStringLiteral("Salva il Bilancio attuale"));
+        QStringLiteral("Salva il Bilancio attuale"));
     addItem(file, Cancella, QStringLiteral("Ca&ncella"), QStringLiteral("Cancella"), {});
     addItem(file, Esci, QStringLiteral("&Esci"), QStringLiteral("Esci"),
-            QStringLiteral("End of application"));
+        QStringLiteral("End of application"));
 
     // The parameter popup's event name is "Help" in the menu resource.
     QMenu *parametri = addPopup(Parametri, QStringLiteral("&Parametri"), QStringLiteral("Help"));
     addItem(parametri, RA, QStringLiteral("&RA"), QStringLiteral("WinRA"),
-            QStringLiteral("Index of help"));
+        QStringLiteral("Index of help"));
     addItem(parametri, Altri, QStringLiteral("&Altri"), QStringLiteral("WinFormule"),
-            QStringLiteral("Commands of help"));
+        QStringLiteral("Commands of help"));
     addItem(parametri, StampaParametri, QStringLiteral("&Stampa Parametri"),
-            QStringLiteral("StampaParametri"), {});
+        QStringLiteral("StampaParametri"), {});
 
     addItem(nullptr, Info, QStringLiteral("I&nfo"), QStringLiteral("About"),
-            QStringLiteral("About application"));
+        QStringLiteral("About application"));
 
     QMenu *temperature
         = addPopup(Temperature, QStringLiteral("T&emperature"), QStringLiteral("_Temperature"));
@@ -44,17 +44,29 @@ MainMenu::MainMenu(QMainWindow *window)
     addItem(temperature, Rimuovi, QStringLiteral("R&imuovi"), QStringLiteral("Rimuovi"), {});
 
     addItem(nullptr, Precipitazioni, QStringLiteral("P&recipitazioni"),
-            QStringLiteral("Precipitazioni"), {});
+        QStringLiteral("Precipitazioni"), {});
 
     buildToolBar(window);
 }
 
 const QList<int> &MainMenu::commandItems()
 {
-    static const QList<int> ids{Abilitazione, Ricomincia, Bilancio, Carica,        Salva,
-                                Cancella,     Esci,       RA,       Altri,         StampaParametri,
-                                Info,         Aggiungi,   Rimuovi,  Precipitazioni};
+    static const QList<int> ids { Abilitazione, Ricomincia, Bilancio, Carica, Salva, Cancella, Esci,
+        RA, Altri, StampaParametri, Info, Aggiungi, Rimuovi, Precipitazioni };
     return ids;
+}
+
+bool MainMenu::isBuilt(int id)
+{
+    // The commands whose windows are still to come; each leaves this list
+    // when its window arrives.
+    static const QSet<int> unbuilt {
+        RA,
+        Altri,
+        StampaParametri,
+        Precipitazioni,
+    };
+    return !unbuilt.contains(id);
 }
 
 QMenu *MainMenu::addPopup(int id, const QString &text, const QString &eventName)
@@ -67,8 +79,8 @@ QMenu *MainMenu::addPopup(int id, const QString &text, const QString &eventName)
     return menu;
 }
 
-QAction *MainMenu::addItem(QMenu *popup, int id, const QString &text, const QString &eventName,
-                           const QString &description)
+QAction *MainMenu::addItem(
+    QMenu *popup, int id, const QString &text, const QString &eventName, const QString &description)
 {
     // An item of the bar itself when popup is null ("I&nfo", "P&recipitazioni").
     QAction *action = popup ? popup->addAction(text) : addAction(text);
@@ -76,6 +88,9 @@ QAction *MainMenu::addItem(QMenu *popup, int id, const QString &text, const QStr
     action->setProperty("menuItemId", id);
     if (!description.isEmpty())
         action->setProperty("description", description);
+    // On until the start-up sets the menu, but never shown so when not built.
+    m_switchedOn.insert(id);
+    action->setEnabled(isBuilt(id));
     m_items.insert(id, action);
     return action;
 }
@@ -88,14 +103,14 @@ void MainMenu::buildToolBar(QMainWindow *window)
         const char *tip;
     };
     static const Button buttons[] = {
-        {Abilitazione, "Inserire la password"},
-        {Ricomincia, "Ricomincia"},
-        {Bilancio, "Riapri il bilancio attuale"},
-        {Carica, "Carica un bilancio salvato"},
-        {Salva, "Salva il bilancio attuale"},
-        {Cancella, "Cancella il bilancio"},
-        {Esci, "Esci"},
-        {Info, "Informazioni"},
+        { Abilitazione, "Inserire la password" },
+        { Ricomincia, "Ricomincia" },
+        { Bilancio, "Riapri il bilancio attuale" },
+        { Carica, "Carica un bilancio salvato" },
+        { Salva, "Salva il bilancio attuale" },
+        { Cancella, "Cancella il bilancio" },
+        { Esci, "Esci" },
+        { Info, "Informazioni" },
     };
 
     m_toolBar = new QToolBar(window);
@@ -150,12 +165,18 @@ void MainMenu::EnableMenu()
 
 void MainMenu::EnableItem(int id)
 {
-    if (QAction *action = m_items.value(id))
-        action->setEnabled(true);
+    QAction *action = m_items.value(id);
+    if (!action)
+        return;
+    m_switchedOn.insert(id);
+    action->setEnabled(isBuilt(id));
 }
 
 void MainMenu::DisableItem(int id)
 {
-    if (QAction *action = m_items.value(id))
-        action->setEnabled(false);
+    QAction *action = m_items.value(id);
+    if (!action)
+        return;
+    m_switchedOn.remove(id);
+    action->setEnabled(false);
 }

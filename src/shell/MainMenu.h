@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMenuBar>
+#include <QSet>
 
 class QAction;
 class QMainWindow;
@@ -42,13 +43,21 @@ public:
 
     // The fourteen command items, in id order.
     static const QList<int> &commandItems();
+    // Whether the item's window exists in this version. An item that is not
+    // built stays greyed whatever the session switches on, so that no command
+    // looks available and does nothing.
+    static bool isBuilt(int id);
 
     // Every command item off (the popup titles stay usable).
     void DisableMenu();
     // Every command item on, the three parameter items only for "Amministratore".
     void EnableMenu();
+    // Switches an item on or off for the session; an item shows enabled when
+    // it is switched on and built.
     void EnableItem(int id);
     void DisableItem(int id);
+    // Whether the session has the item switched on, built or not.
+    bool isSwitchedOn(int id) const { return m_switchedOn.contains(id); }
 
     QAction *item(int id) const { return m_items.value(id); }
     QMenu *popup(int id) const { return m_popups.value(id); }
@@ -57,10 +66,11 @@ public:
 private:
     QMenu *addPopup(int id, const QString &text, const QString &eventName);
     QAction *addItem(QMenu *popup, int id, const QString &text, const QString &eventName,
-                     const QString &description);
+        const QString &description);
     void buildToolBar(QMainWindow *window);
 
     QHash<int, QAction *> m_items;
     QHash<int, QMenu *> m_popups;
+    QSet<int> m_switchedOn;
     QToolBar *m_toolBar = nullptr;
 };

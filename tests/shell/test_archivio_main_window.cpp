@@ -73,9 +73,16 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
     bool itemOn(int id) { return window->Menu()->item(id)->isEnabled(); }
+    // Whether the session has each parameter item switched on; each shows
+    // enabled only once its window is built.
     QList<bool> parameterItems()
     {
-        return { itemOn(MainMenu::RA), itemOn(MainMenu::Altri), itemOn(MainMenu::StampaParametri) };
+        QList<bool> on;
+        for (int id : { MainMenu::RA, MainMenu::Altri, MainMenu::StampaParametri }) {
+            on << window->Menu()->isSwitchedOn(id);
+            EXPECT_EQ(itemOn(id), on.back() && MainMenu::isBuilt(id)) << id;
+        }
+        return on;
     }
     // Opens a balance window with "&Bilancio" (or as a load does) and closes it again.
     void openAndCloseBalanceWindow(bool stored = false)

@@ -20,11 +20,15 @@
 #include <QToolButton>
 
 namespace {
-QStringList enabledItems(const MainMenu &menu)
+// The items the session has switched on; each shows enabled exactly when it
+// is switched on and its window is built.
+QStringList switchedOnItems(const MainMenu &menu)
 {
     QStringList out;
     for (int id : MainMenu::commandItems()) {
-        if (menu.item(id)->isEnabled())
+        EXPECT_EQ(menu.item(id)->isEnabled(), menu.isSwitchedOn(id) && MainMenu::isBuilt(id))
+            << menu.item(id)->text().toStdString();
+        if (menu.isSwitchedOn(id))
             out << menu.item(id)->text();
     }
     return out;
@@ -133,7 +137,7 @@ TEST_F(MainWindowTest, ToolbarHasEightButtonsWithTheirTips)
 
 TEST_F(MainWindowTest, AtStartOnlyCaricaRicominciaAndInfoAreOn)
 {
-    EXPECT_EQ(enabledItems(menu()), (QStringList { "&Ricomincia", "&Carica", "I&nfo" }));
+    EXPECT_EQ(switchedOnItems(menu()), (QStringList { "&Ricomincia", "&Carica", "I&nfo" }));
     EXPECT_TRUE(menu().ToolBar()->isVisible());
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(button(n)->isEnabled(), n == 2 || n == 4 || n == 8) << n;
@@ -174,14 +178,14 @@ TEST_P(MenuByLevel, EnableMenuAfterDisableMenuFollowsTheUserLevel)
 {
     session().cAbilitazione = GetParam().level;
     menu().DisableMenu();
-    EXPECT_TRUE(enabledItems(menu()).isEmpty());
+    EXPECT_TRUE(switchedOnItems(menu()).isEmpty());
     menu().EnableMenu();
     QStringList expected = kAfterBalanceWindow;
     if (GetParam().parametersOn)
         expected = QStringList { "&Abilitazione", "&Ricomincia", "&Bilancio", "&Carica", "&Salva",
             "Ca&ncella", "&Esci", "&RA", "&Altri", "&Stampa Parametri", "I&nfo", "A&ggiungi",
             "R&imuovi", "P&recipitazioni" };
-    EXPECT_EQ(enabledItems(menu()), expected);
+    EXPECT_EQ(switchedOnItems(menu()), expected);
     for (int n = 1; n <= 8; ++n)
         EXPECT_TRUE(button(n)->isEnabled()) << n;
 }
@@ -196,7 +200,9 @@ TEST_F(MainWindowTest, EnableMenuNeverTurnsTheParameterItemsOff)
     menu().EnableItem(MainMenu::RA);
     session().cAbilitazione = "Operatore";
     menu().EnableMenu();
-    EXPECT_TRUE(menu().item(MainMenu::RA)->isEnabled());
+    EXPECT_TRUE(menu().isSwitchedOn(MainMenu::RA));
+    EXPECT_FALSE(menu().isSwitchedOn(MainMenu::Altri));
+    EXPECT_EQ(menu().item(MainMenu::RA)->isEnabled(), MainMenu::isBuilt(MainMenu::RA));
     EXPECT_FALSE(menu().item(MainMenu::Altri)->isEnabled());
 }
 
@@ -204,7 +210,7 @@ TEST_F(MainWindowTest, BalanceWindowSwitchesMenuAndToolbarOffUntilItCloses)
 {
     QPointer<QWidget> balance = window->openBalanceWindow(false);
     ASSERT_TRUE(balance);
-    EXPECT_TRUE(enabledItems(menu()).isEmpty());
+    EXPECT_TRUE(switchedOnItems(menu()).isEmpty());
     EXPECT_FALSE(menu().ToolBar()->isVisible());
     EXPECT_FALSE(window->oPrincipaleStored()); // "&Bilancio" does not store it
     // It opens over the main window, wholly on its screen.
@@ -214,7 +220,7 @@ TEST_F(MainWindowTest, BalanceWindowSwitchesMenuAndToolbarOffUntilItCloses)
 
     balance->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !balance; }));
-    EXPECT_EQ(enabledItems(menu()), kAfterBalanceWindow);
+    EXPECT_EQ(switchedOnItems(menu()), kAfterBalanceWindow);
     EXPECT_TRUE(menu().ToolBar()->isVisible());
 }
 
@@ -377,7 +383,7 @@ TEST_F(MainWindowTest, InfoButtonOpensTheAboutBox)
 TEST_F(MainWindowTest, RightPasswordTurnsTheParameterItemsOn)
 {
     menu().EnableMenu();
-    ASSERT_FALSE(menu().item(MainMenu::RA)->isEnabled());
+    ASSERT_FALSE(menu().isSwitchedOn(MainMenu::RA));
     onNextModal([&](QWidget *modal) {
         QTest::keyClicks(modal->findChild<QLineEdit *>("SlePass"), "lucciola");
         QTest::mouseClick(modal->findChild<QPushButton *>("PbOk"), Qt::LeftButton);
@@ -386,9 +392,10 @@ TEST_F(MainWindowTest, RightPasswordTurnsTheParameterItemsOn)
     });
     QTest::mouseClick(button(1), Qt::LeftButton);
     EXPECT_EQ(session().cAbilitazione, "Amministratore");
-    EXPECT_TRUE(menu().item(MainMenu::RA)->isEnabled());
-    EXPECT_TRUE(menu().item(MainMenu::Altri)->isEnabled());
-    EXPECT_TRUE(menu().item(MainMenu::StampaParametri)->isEnabled());
+    const QStringList on = switchedOnItems(menu());
+    EXPECT_TRUE(on.contains("&RA"));
+    EXPECT_TRUE(on.contains("&Altri"));
+    EXPECT_TRUE(on.contains("&Stampa Parametri"));
 }
 
 TEST_F(MainWindowTest, EndClosesAnUnstoredBalanceWindowWithoutAsking)
@@ -414,10 +421,43 @@ TEST_F(MainWindowTest, BilancioCommandLeavesTheStoredWindowAsItWas)
     QTest::mouseClick(button(3), Qt::LeftButton); // "&Bilancio"
     QWidget *reopened = window->findChild<QWidget *>("Principale");
     ASSERT_TRUE(QTest::qWaitFor([&] { return reopened && reopened->isVisible(); }));
-    EXPECT_TRUE(enabledItems(menu()).isEmpty());
+    EXPECT_TRUE(switchedOnItems(menu()).isEmpty());
     EXPECT_FALSE(window->oPrincipale); // the reopened window is not stored...
     EXPECT_TRUE(window->oPrincipaleStored()); // ...and the stored one still counts at the end
 
     reopened->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return enabledItems(menu()) == kAfterBalanceWindow; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return switchedOnItems(menu()) == kAfterBalanceWindow; }));
+}
+
+// Each command whose window is still to come stays greyed even when the
+// administrator's level switches everything on; the others are on.
+TEST_F(MainWindowTest, CommandsNotYetBuiltStayGreyed)
+{
+    session().cAbilitazione = "Amministratore";
+    menu().EnableMenu();
+    const struct
+    {
+        int id;
+        bool built;
+    } cases[] = {
+        { MainMenu::RA, false },
+        { MainMenu::Altri, false },
+        { MainMenu::StampaParametri, false },
+        { MainMenu::Aggiungi, true },
+        { MainMenu::Rimuovi, true },
+        { MainMenu::Precipitazioni, false },
+        { MainMenu::Abilitazione, true },
+        { MainMenu::Bilancio, true },
+        { MainMenu::Salva, true },
+        { MainMenu::Info, true },
+    };
+    for (const auto &c : cases) {
+        QAction *item = menu().item(c.id);
+        SCOPED_TRACE(item->objectName().toStdString());
+        EXPECT_EQ(MainMenu::isBuilt(c.id), c.built);
+        EXPECT_TRUE(menu().isSwitchedOn(c.id));
+        EXPECT_EQ(item->isEnabled(), c.built);
+        menu().EnableItem(c.id); // as the login does
+        EXPECT_EQ(item->isEnabled(), c.built);
+    }
 }
