@@ -22,6 +22,9 @@ public:
     {
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
+        // Screen readers announce the edit by its column.
+        edit->setAccessibleName(
+            index.model()->headerData(index.column(), Qt::Horizontal).toString());
         const int length = index.data(TableGridModel::FieldLengthRole).toInt();
         if (length > 0)
             edit->setMaxLength(length);

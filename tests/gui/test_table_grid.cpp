@@ -327,6 +327,7 @@ TEST_F(TableGridTest, TypingInACellWritesIt)
     auto *edit = grid.findChild<QLineEdit *>();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->maxLength(), 6);
+    EXPECT_EQ(edit->accessibleName(), "Nota");
     edit->selectAll();
     QTest::keyClicks(edit, "piove!!");
     EXPECT_EQ(edit->text(), "piove!");
