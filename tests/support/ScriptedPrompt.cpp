@@ -48,8 +48,10 @@ bool ScriptedPrompt::question(QWidget *, const QString &title, const QString &te
     return answer;
 }
 
-QString ScriptedPrompt::nextFile(const QString &kind, const QString &title)
+QString ScriptedPrompt::nextFile(
+    const QString &kind, const QString &title, const QString &start, const QString &filter)
 {
+    m_fileDialogs.push_back({kind, title, start, filter});
     m_shown.push_back({ kind, title, QString() });
     if (m_files.empty()) {
         ADD_FAILURE() << "unscripted file dialog: " << title.toStdString();
@@ -60,19 +62,21 @@ QString ScriptedPrompt::nextFile(const QString &kind, const QString &title)
     return path;
 }
 
-QString ScriptedPrompt::openFile(QWidget *, const QString &title, const QString &, const QString &)
+QString ScriptedPrompt::openFile(
+    QWidget *, const QString &title, const QString &startFolder, const QString &filter)
 {
-    return nextFile("open", title);
+    return nextFile("open", title, startFolder, filter);
 }
 
-QString ScriptedPrompt::saveFile(QWidget *, const QString &title, const QString &, const QString &)
+QString ScriptedPrompt::saveFile(
+    QWidget *, const QString &title, const QString &proposedPath, const QString &filter)
 {
-    return nextFile("save", title);
+    return nextFile("save", title, proposedPath, filter);
 }
 
-QString ScriptedPrompt::chooseFolder(QWidget *, const QString &title, const QString &)
+QString ScriptedPrompt::chooseFolder(QWidget *, const QString &title, const QString &startFolder)
 {
-    return nextFile("folder", title);
+    return nextFile("folder", title, startFolder, QString());
 }
 
 void ScriptedPrompt::printPreview(QWidget *, const QString &title, const PaintPages &paint)

@@ -19,6 +19,16 @@ public:
         QString text;
     };
 
+    // A file or folder dialog as it was asked for: where it started (a
+    // folder or a proposed file) and its filter.
+    struct FileDialogAsked
+    {
+        QString kind; // "open", "save", "folder"
+        QString title;
+        QString start;
+        QString filter;
+    };
+
     // Installs a fresh scripted prompt for the lifetime of the returned guard.
     class Scope
     {
@@ -42,6 +52,7 @@ public:
     void setOpenDocumentResult(bool opened) { m_openResult = opened; }
 
     const std::vector<Shown> &shown() const { return m_shown; }
+    const std::vector<FileDialogAsked> &fileDialogs() const { return m_fileDialogs; }
     // The PDF files the print previews were rendered into, in order; they
     // live in a folder of their own until the prompt goes.
     const QStringList &previews() const { return m_previews; }
@@ -64,11 +75,13 @@ public:
     bool openDocument(const QString &path) override;
 
 private:
-    QString nextFile(const QString &kind, const QString &title);
+    QString nextFile(
+        const QString &kind, const QString &title, const QString &start, const QString &filter);
 
     std::deque<bool> m_answers;
     std::deque<QString> m_files;
     std::vector<Shown> m_shown;
+    std::vector<FileDialogAsked> m_fileDialogs;
     QTemporaryDir m_previewFolder;
     QStringList m_previews;
     QStringList m_documents;
