@@ -4,6 +4,7 @@
 #include "gui/DialogStyle.h"
 #include "gui/HelpTexts.h"
 #include "gui/DialogUnits.h"
+#include "gui/ModalDialog.h"
 
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -89,6 +90,5 @@ void Informazioni::PbEsci()
 
 void Informazioni::showFor(QWidget *owner)
 {
-    Informazioni dialog(owner);
-    dialog.exec();
+    ModalDialog<Informazioni>(owner).run();
 }

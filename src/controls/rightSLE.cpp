@@ -5,6 +5,7 @@
 #include "controls/dlgPECalendar.h"
 #include "data/FieldSpec.h"
 #include "gui/Beep.h"
+#include "gui/ModalDialog.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QAbstractButton>
@@ -356,11 +357,15 @@ void rightSLE::ShowCalendar()
     if (FirstDayOfTheWeek == 99)
         FirstDayOfTheWeek = CalendarDates::LocaleFirstDayOfWeek(QLocale());
 
-    dlgPECalendar popup(window(), this);
-    SetOrigin(&popup);
-    popup.run();
-    if (popup.dSelected.isValid())
-        putDate(popup.dSelected);
+    const QPointer<rightSLE> alive(this);
+    ModalDialog<dlgPECalendar> popup(window(), this);
+    SetOrigin(popup.get());
+    popup->run();
+    // The edit and its calendar may have gone with their window meanwhile.
+    if (!alive || !popup)
+        return;
+    if (popup->dSelected.isValid())
+        putDate(popup->dSelected);
     setFocus(Qt::PopupFocusReason);
 }
 

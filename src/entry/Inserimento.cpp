@@ -18,6 +18,7 @@
 #include "gui/BusyCursor.h"
 #include "gui/DialogStyle.h"
 #include "gui/MessageBoxes.h"
+#include "gui/ModalDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -442,8 +443,7 @@ bool Inserimento::segnalaEsito(const EsitoCalcolo &esito)
 void Inserimento::chiudiConRisultato()
 {
     EndWindow(QDialog::Accepted);
-    Risultato risultato(m_owner);
-    risultato.Show(ShowModal);
+    ModalDialog<Risultato>(m_owner).run();
 }
 
 void Inserimento::PbEsci()

@@ -8,6 +8,7 @@
 #include "entry/FittedLabel.h"
 #include "entry/WinModifica.h"
 #include "gui/DialogStyle.h"
+#include "gui/ModalDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -120,8 +121,7 @@ void Modifica2::PbOk()
         return;
     }
     EndWindow(QDialog::Accepted);
-    WinModifica modifica(m_owner, m_bilancio);
-    modifica.Show(ShowModal);
+    ModalDialog<WinModifica>(m_owner, m_bilancio).run();
 }
 
 void Modifica2::PbEsci()

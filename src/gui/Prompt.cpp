@@ -1,5 +1,7 @@
 #include "gui/Prompt.h"
 
+#include "gui/ModalDialog.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -24,15 +26,15 @@ std::unique_ptr<Prompt> &slot()
 int runBox(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preferred)
 {
-    QMessageBox box(icon, title, text, buttons, owner);
-    box.setDefaultButton(preferred);
-    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+    ModalDialog<QMessageBox> box(icon, title, text, buttons, owner);
+    box->setDefaultButton(preferred);
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
         // Room for the title bar's buttons beside the title.
-        const int wanted = QFontMetrics(box.font()).horizontalAdvance(title) + 160;
+        const int wanted = QFontMetrics(box->font()).horizontalAdvance(title) + 160;
         grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
             grid->rowCount(), 0, 1, grid->columnCount());
     }
-    return box.exec();
+    return box.run();
 }
 } // namespace
 
@@ -91,11 +93,11 @@ void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const Pai
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(title);
-    QPrintPreviewDialog preview(&printer, owner);
-    preview.setWindowTitle(title);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+    ModalDialog<QPrintPreviewDialog> preview(&printer, owner);
+    preview->setWindowTitle(title);
+    QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
         [&paint](QPrinter *p) { paint(*p); });
-    preview.exec();
+    preview.run();
 }
 
 bool DesktopPrompt::openDocument(const QString &path)

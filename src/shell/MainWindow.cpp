@@ -5,6 +5,7 @@
 #include "gui/DataDialog.h"
 #include "gui/DataWindow.h"
 #include "gui/MessageBoxes.h"
+#include "gui/ModalDialog.h"
 #include "runtime/DBServer.h"
 #include "shell/About.h"
 #include "shell/Carica.h"
@@ -123,17 +124,15 @@ void MainWindow::forgetBalanceWindow(QObject *window)
 
 void MainWindow::Abilitazione()
 {
-    Password dialog(this);
-    connect(&dialog, &Password::enableItem, m_menu, &MainMenu::EnableItem);
-    connect(&dialog, &Password::disableItem, m_menu, &MainMenu::DisableItem);
-    dialog.exec();
+    ModalDialog<Password> dialog(this);
+    connect(dialog.get(), &Password::enableItem, m_menu, &MainMenu::EnableItem);
+    connect(dialog.get(), &Password::disableItem, m_menu, &MainMenu::DisableItem);
+    dialog.run();
 }
 
 void MainWindow::PrimaWin()
 {
-    QPointer<::PrimaWin> dialog = new ::PrimaWin(this);
-    dialog->Show(ShowModal);
-    delete dialog.data();
+    ModalDialog<::PrimaWin>(this).run();
 }
 
 void MainWindow::Principale()
@@ -152,14 +151,12 @@ void MainWindow::Carica()
 
 void MainWindow::openLoadDialog()
 {
-    ::Carica dialog(this);
-    dialog.Show(ShowModal);
+    ModalDialog<::Carica>(this).run();
 }
 
 void MainWindow::Salva()
 {
-    ::Salva dialog(this);
-    dialog.Show(ShowModal);
+    ModalDialog<::Salva>(this).run();
 }
 
 void MainWindow::Cancella()
@@ -192,19 +189,16 @@ void MainWindow::WinFormule() { }
 void MainWindow::StampaParametri() { }
 void MainWindow::About()
 {
-    ::About dialog(this);
-    dialog.exec();
+    ModalDialog<::About>(this).run();
 }
 void MainWindow::Aggiungi()
 {
-    ::WinAggiungi dialog(this);
-    dialog.Show(ShowModal);
+    ModalDialog<::WinAggiungi>(this).run();
 }
 
 void MainWindow::Rimuovi()
 {
-    ::WinRimuovi dialog(this);
-    dialog.Show(ShowModal);
+    ModalDialog<::WinRimuovi>(this).run();
 }
 void MainWindow::Precipitazioni() { }
 

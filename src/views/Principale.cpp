@@ -9,6 +9,7 @@
 #include "entry/Modifica2.h"
 #include "entry/WinModifica.h"
 #include "gui/DialogStyle.h"
+#include "gui/ModalDialog.h"
 #include "views/BilancioBrowser.h"
 #include "views/BilancioModel.h"
 #include "views/MenuPrincipale.h"
@@ -116,29 +117,24 @@ void Principale::closeEvent(QCloseEvent *event)
 
 void Principale::Inserisci()
 {
-    auto *dialogo = new Inserimento(this, server());
-    dialogo->setAttribute(Qt::WA_DeleteOnClose);
-    dialogo->Show(ShowModal);
+    ModalDialog<Inserimento>(this, server()).run();
 }
 
 void Principale::Modifica2()
 {
     // The date chooser opens the modification dialog on the chosen day.
-    ::Modifica2 dialogo(this, server());
-    dialogo.Show(ShowModal);
+    ModalDialog<::Modifica2>(this, server()).run();
 }
 
 void Principale::ApriCancellaRecord()
 {
-    CancellaRecord dialogo(this, server());
-    dialogo.Show(ShowModal);
+    ModalDialog<CancellaRecord>(this, server()).run();
 }
 
 void Principale::ApriWinModifica()
 {
     // Modal, so that the cursor stays on the day being modified.
-    WinModifica dialogo(this, server());
-    dialogo.Show(ShowModal);
+    ModalDialog<WinModifica>(this, server()).run();
 }
 
 void Principale::Inizio()
@@ -168,9 +164,7 @@ void Principale::WinEsporta()
 
 void Principale::Calcoli()
 {
-    auto *dialogo = new WinCalcoli(this);
-    dialogo->setAttribute(Qt::WA_DeleteOnClose);
-    dialogo->Show(ShowModal);
+    ModalDialog<WinCalcoli>(this).run();
 }
 
 void Principale::Informazioni()

@@ -9,6 +9,7 @@
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
+#include "gui/ModalDialog.h"
 #include "views/ImageTextButton.h"
 #include "views/Nuovo.h"
 #include "views/TabelleUtenteLook.h"
@@ -203,8 +204,7 @@ void WinAggiungi::Converti(const QString &cFile)
 
 void WinAggiungi::apriVerifica()
 {
-    Nuovo verifica(this);
-    verifica.Show(ShowModal);
+    ModalDialog<Nuovo>(this).run();
 }
 
 bool WinAggiungi::Conferma(const QString &latitudine)
