@@ -26,6 +26,7 @@ SLEButton *SLEButton::attachTo(rightSLE *edit, const Fit &fit)
     button->hBitmapUp = pixmapResource(QString::fromLatin1(fit.up));
     button->hBitmapDown = pixmapResource(QString::fromLatin1(fit.down));
     button->setAccessibleName(QString::fromUtf8(fit.accessibleName));
+    button->setToolTip(button->accessibleName());
     if (owner == edit) {
         QMargins margins = edit->textMargins();
         margins.setRight(margins.right() + fit.width);

@@ -123,6 +123,7 @@ TEST_P(ButtonFitTest, ButtonStandsAtTheRightEndOfTheNarrowedEdit)
     EXPECT_EQ(
         argb(button->hBitmapDown.toImage()), argb(imageResource(QString::fromLatin1(c.fit.down))));
     EXPECT_FALSE(button->accessibleName().isEmpty());
+    EXPECT_EQ(button->toolTip(), button->accessibleName());
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
 }
 

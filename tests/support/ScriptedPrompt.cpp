@@ -51,7 +51,7 @@ bool ScriptedPrompt::question(QWidget *, const QString &title, const QString &te
 QString ScriptedPrompt::nextFile(
     const QString &kind, const QString &title, const QString &start, const QString &filter)
 {
-    m_fileDialogs.push_back({kind, title, start, filter});
+    m_fileDialogs.push_back({ kind, title, start, filter });
     m_shown.push_back({ kind, title, QString() });
     if (m_files.empty()) {
         ADD_FAILURE() << "unscripted file dialog: " << title.toStdString();
