@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 QStringList texts(const QVariant &value)
@@ -92,8 +93,12 @@ void FileSLE::ShowFileDialog()
     // sInitDir, when there is one.
     const QString proposed = CurrentText().trimmed();
     const QString start = proposed.isEmpty() ? sInitDir : proposed;
+    const QPointer<FileSLE> alive(this);
     const QString chosen
         = Prompt::current().openFile(window(), sTitle, start, dialogFilter(xFilter, xFilterDesc));
+    // The edit may have gone with its window while the dialog ran.
+    if (!alive)
+        return;
     if (!chosen.isEmpty() && chosen != text()) {
         setTextValue(chosen);
         setModified(true);
@@ -151,8 +156,11 @@ void FolderSLE::ShowFolderDialog()
         return;
     // Always from the edit: a start folder set by hand is not used.
     xStartFolder = TextValue().isEmpty() ? QStringLiteral("/") : TextValue();
+    const QPointer<FolderSLE> alive(this);
     const QString chosen
         = Prompt::current().chooseFolder(window(), xTitle, withoutTrailingBlanks(xStartFolder));
+    if (!alive)
+        return;
     if (!chosen.isEmpty()) {
         if (chosen != text()) {
             setTextValue(chosen);

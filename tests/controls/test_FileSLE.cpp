@@ -2,6 +2,7 @@
 #include "controls/FileSLE.h"
 #include "controls/SLEButton.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QVBoxLayout>
@@ -201,4 +202,46 @@ TEST(FileSLEPlain, EditsWithoutButtonKeepTheirWidth)
     EXPECT_EQ(folder.PB(), nullptr);
     EXPECT_EQ(file.width(), 120);
     EXPECT_EQ(folder.width(), 120);
+}
+
+namespace {
+// A dialog during which the edit's window is closed by the program.
+class WindowGoesPrompt : public ScriptedPrompt
+{
+public:
+    QWidget *window = nullptr;
+    QString openFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        delete window;
+        return QStringLiteral("/dati/a.irr");
+    }
+    QString chooseFolder(QWidget *, const QString &, const QString &) override
+    {
+        delete window;
+        return QStringLiteral("/dati");
+    }
+};
+} // namespace
+
+TEST(FileSLEPlain, EditThatGoesWithItsWindowDuringTheDialogIsLeftAlone)
+{
+    auto prompt = std::make_unique<WindowGoesPrompt>();
+    WindowGoesPrompt *goes = prompt.get();
+    auto previous = Prompt::install(std::move(prompt));
+    for (const bool folder : { false, true }) {
+        auto *window = new QWidget;
+        goes->window = window;
+        QPointer<rightSLE> edit;
+        if (folder) {
+            auto *e = new FolderSLE(window);
+            edit = e;
+            e->ShowFolderDialog();
+        } else {
+            auto *e = new FileSLE(window);
+            edit = e;
+            e->ShowFileDialog();
+        }
+        EXPECT_TRUE(edit.isNull());
+    }
+    Prompt::install(std::move(previous));
 }
