@@ -1,6 +1,8 @@
 // Appending, scanning and seeking a balance-layout table with our driver, and
 // the same append and scan with shapelib's DBF functions; the ratio of the two
-// is printed at the end (target: ours no slower, ratio <= 1).
+// is printed at the end as a figure (the project's goal for the scan: at most
+// a quarter of shapelib's time).
+#include "Figures.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/DBServer.h"
 
@@ -200,15 +202,14 @@ public:
 };
 
 void printRatio(const RatioReporter &reporter, const char *what, const std::string &ours,
-    const std::string &theirs)
+    const std::string &theirs, std::optional<double> goal)
 {
     const auto o = reporter.seconds.find(ours);
     const auto t = reporter.seconds.find(theirs);
     if (o == reporter.seconds.end() || t == reporter.seconds.end() || t->second <= 0)
         return;
     const double ratio = o->second / t->second;
-    std::printf("%s ratio (ours / shapelib): %.2f %s\n", what, ratio,
-        ratio <= 1.0 ? "(target met)" : "(SLOWER than shapelib)");
+    printFigure(what, ratio, goal);
 }
 } // namespace
 
@@ -222,8 +223,9 @@ int main(int argc, char **argv)
     });
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "append", "BM_AppendOurs", "BM_AppendShapelib");
-    printRatio(reporter, "scan", "BM_ScanOurs", "BM_ScanShapelib");
+    // Ratios of our time to shapelib's.
+    printRatio(reporter, "table append", "BM_AppendOurs", "BM_AppendShapelib", std::nullopt);
+    printRatio(reporter, "table scan", "BM_ScanOurs", "BM_ScanShapelib", 0.25);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "Figures.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "data/Tem.h"
@@ -183,7 +184,7 @@ int main(int argc, char **argv)
     GiornoReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto &[nome, us] : reporter.perGiorno)
-        std::printf("%s: %.1f us per day\n", nome.c_str(), us);
+        printFigure(("engine " + nome).c_str(), us, std::nullopt, " us per day");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "Figures.h"
 #include "runtime/Expression.h"
 
 #include <benchmark/benchmark.h>
@@ -8,8 +9,8 @@
 #include <string>
 
 // Our evaluation per call against muparser's, on the shipped Hargreaves ET0
-// formula and the radiation formula of latitude 44.8 of the shipped tables. Target: the ratio
-// ours / muparser printed at the end is at most 1.0.
+// formula and the radiation formula of latitude 44.8 of the shipped tables. The ratios
+// ours / muparser are printed at the end as figures against the project's goals.
 
 namespace {
 
@@ -110,14 +111,21 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char *formula : { "Et0", "Ra" }) {
-        const auto ours = reporter.times.find(std::string("Ours_") + formula);
-        const auto theirs = reporter.times.find(std::string("Muparser_") + formula);
+    struct Goal
+    {
+        const char *formula;
+        const char *figure;
+        double ratio;
+    };
+    for (const Goal &goal :
+        { Goal { "Et0", "eval ET0", 0.7 }, Goal { "Ra", "eval radiation", 0.5 } }) {
+        const std::string formula = goal.formula;
+        const auto ours = reporter.times.find("Ours_" + formula);
+        const auto theirs = reporter.times.find("Muparser_" + formula);
         if (ours == reporter.times.end() || theirs == reporter.times.end() || theirs->second <= 0)
             continue;
         const double ratio = ours->second / theirs->second;
-        std::printf("%s: ours/muparser = %.3f (target <= 1.0) %s\n", formula, ratio,
-            ratio <= 1.0 ? "ok" : "SLOWER");
+        printFigure(goal.figure, ratio, goal.ratio);
     }
     benchmark::Shutdown();
     return 0;
