@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libshp-dev libmuparser-dev python3 python3-dbfread
   poppler-utils python3-openpyxl
+  clang-format
 )
 
 missing=()
