@@ -226,7 +226,8 @@ EsitoCalcolo calcolaGiornaliero(
         return rifiuto(errore);
 
     // Every formula the run needs is compiled and checked before anything
-    // is written.
+    // is written. With the manual Kc every day takes a typed or stored Kc,
+    // so a broken Kc formula does not stand in the way.
     EsitoCalcolo esito;
     esito.stato = EsitoCalcolo::FormuleNonValide;
     const FormulaRadiazione radiazione = scegliFormulaRadiazione(stato.cProvincia);
@@ -234,9 +235,10 @@ EsitoCalcolo calcolaGiornaliero(
         esito.messaggio = radiazione.motivo(stato.cProvincia);
         return esito;
     }
-    const std::optional<CatenaFormule> catena
-        = CatenaFormule::prepara(RigheFormule::leggi(), stato.nPrimaverile, CatenaFormule::Tutti,
-            &esito.messaggio, radiazione.formula, radiazione.latitudine);
+    const unsigned passi = ingresso.kcManuale ? CatenaFormule::Tutti & ~unsigned(CatenaFormule::Kc)
+                                              : unsigned(CatenaFormule::Tutti);
+    const std::optional<CatenaFormule> catena = CatenaFormule::prepara(RigheFormule::leggi(),
+        stato.nPrimaverile, passi, &esito.messaggio, radiazione.formula, radiazione.latitudine);
     if (!catena)
         return esito;
 

@@ -167,8 +167,11 @@ private:
 
         const int profondita
             = m_modifica.pdfSuccessivi ? m_profondita : Falda::profondita(m_b.Pdf().toString());
-        // The water-table threshold looks at the Kc as the record keeps it.
-        const ExpressionResult etf = m_catena.etf(etc.value, kcScritto, profondita);
+        // The water-table threshold looks at the Kc the day is computed
+        // with, unrounded, as the daily computation does: a Kc just under
+        // the threshold that rounds onto it must not switch the water table
+        // on, or a modification that changes nothing would change later days.
+        const ExpressionResult etf = m_catena.etf(etc.value, kc, profondita);
         if (!etf.ok())
             return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
 
