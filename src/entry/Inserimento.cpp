@@ -213,6 +213,13 @@ void Inserimento::buildControls()
     m_ftKc = label(this, "FtKc", QStringLiteral("(da 0 a 1.5)"), 301, 164, 53, 12);
     m_ftMsg = label(this, "FtMsg", QStringLiteral("MSG"), 8, 208, 218, 20, true);
     m_ftData = label(this, "FtData", QStringLiteral("DATA:"), 5, 9, 107, 19, true);
+    // A caption names its edit or list for screen readers.
+    m_ftData->setBuddy(m_sleDate);
+    m_scPdf->setBuddy(m_cbPdf);
+    m_scPrec->setBuddy(m_prec);
+    m_scIrri->setBuddy(m_irri);
+    m_scMin->setBuddy(m_min);
+    m_scMax->setBuddy(m_max);
     for (QLabel *l : { m_scPdf, m_scPrec, m_scIrri, m_ftData })
         l->setFont(f1());
     for (QLabel *l : { m_scMax, m_scMin, m_ftTemp })
@@ -282,8 +289,33 @@ void Inserimento::connectHandlers()
     connect(m_pbEsci, &QPushButton::clicked, this, &Inserimento::PbEsci);
     connect(m_pbHelp, &QPushButton::clicked, this, &Inserimento::PbHelp);
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *> { m_cbAzzera,
-             m_rbAutomatiche, m_rbManuali, m_rbAutomatico, m_rbManuale, m_chbPdf, m_chbKc })
-        connect(b, &QAbstractButton::clicked, this, [this, b] { ButtonClick(b); });
+             m_rbAutomatiche, m_rbManuali, m_rbAutomatico, m_rbManuale, m_chbPdf, m_chbKc }) {
+        connect(b, &QAbstractButton::toggled, this, [this, b](bool on) { statoCambiato(b, on); });
+        connect(b, &QAbstractButton::pressed, this, [this] { m_clicCambiaStato = false; });
+        connect(b, &QAbstractButton::clicked, this, [this, b] { cliccato(b); });
+    }
+}
+
+void Inserimento::statoCambiato(QAbstractButton *control, bool on)
+{
+    m_clicCambiaStato = true;
+    if (m_statoProprio > 0)
+        return;
+    // Choosing a radio button releases the other one of its group: the
+    // choice is the press.
+    if (!on && qobject_cast<QRadioButton *>(control))
+        return;
+    ButtonClick(control);
+}
+
+void Inserimento::cliccato(QAbstractButton *control)
+{
+    // A click that changed the state has been answered by the change. One on
+    // a radio button already pressed changes nothing, yet it is still a
+    // choice: "Manuale" asks again and the reset choice is checked again.
+    if (m_clicCambiaStato || m_statoProprio > 0)
+        return;
+    ButtonClick(control);
 }
 
 QStringList Inserimento::APdf()
@@ -305,6 +337,7 @@ void Inserimento::mostraImmagini()
 
 void Inserimento::PostInit()
 {
+    const StatoProprio apertura(*this);
     mostraImmagini();
 
     // The server stays on the last day until the computation runs.
@@ -353,6 +386,7 @@ void Inserimento::ButtonClick(QAbstractButton *control)
             ProfiloScelte::scrivi(ProfiloUtente::KC, QStringLiteral("M"));
             mostraKc(true);
         } else {
+            const StatoProprio ripristino(*this);
             m_rbAutomatico->setChecked(true);
             mostraKc(false);
         }
@@ -375,6 +409,7 @@ void Inserimento::sincronizzaAzzera()
                    this, kAttenzione, QStringLiteral("Confermi annullamento della funzione ? "))) {
         ProfiloScelte::scrivi(ProfiloUtente::AZZERA, QStringLiteral("N"));
     } else {
+        const StatoProprio ripristino(*this);
         m_cbAzzera->setChecked(true);
     }
 }
@@ -540,6 +575,7 @@ bool Inserimento::CbAzzera() const
 
 void Inserimento::setCbAzzera(bool ticked)
 {
+    const StatoProprio valore(*this);
     m_cbAzzera->setChecked(ticked);
 }
 
@@ -550,6 +586,7 @@ bool Inserimento::ChbPdf() const
 
 void Inserimento::setChbPdf(bool ticked)
 {
+    const StatoProprio valore(*this);
     m_chbPdf->setChecked(ticked);
 }
 
@@ -560,6 +597,7 @@ bool Inserimento::ChbKc() const
 
 void Inserimento::setChbKc(bool ticked)
 {
+    const StatoProprio valore(*this);
     m_chbKc->setChecked(ticked);
 }
 

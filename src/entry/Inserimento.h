@@ -86,8 +86,29 @@ protected:
 
     void PostInit() override;
     bool QueryClose() override;
-    // A click on a check box or radio button of the dialog.
+    // A choice on a check box or radio button of the dialog: its state
+    // changed, whatever changed it (a click, the keyboard, an assistive
+    // tool), or a click landed on a radio button already pressed.
     virtual void ButtonClick(QAbstractButton *control);
+
+    // While it lives, the dialog is setting its own controls (its opening
+    // state, a refused choice put back, a bound value written): their state
+    // changes are not the user's choices and reach no handler.
+    class StatoProprio
+    {
+    public:
+        explicit StatoProprio(Inserimento &dialogo)
+            : m_dialogo(dialogo)
+        {
+            ++m_dialogo.m_statoProprio;
+        }
+        ~StatoProprio() { --m_dialogo.m_statoProprio; }
+        StatoProprio(const StatoProprio &) = delete;
+        StatoProprio &operator=(const StatoProprio &) = delete;
+
+    private:
+        Inserimento &m_dialogo;
+    };
 
     // The inputs as the computations take them. A number edit whose text is
     // no number reads as minus infinity, which every range check refuses.
@@ -154,10 +175,15 @@ private:
     void mostraImmagini();
     // The deficit-reset choice follows the check box after every click.
     void sincronizzaAzzera();
+    void statoCambiato(QAbstractButton *control, bool on);
+    void cliccato(QAbstractButton *control);
     static double numero(const QLineEdit *edit);
 
     QWidget *m_owner;
     Bilancio &m_bilancio;
     QButtonGroup *m_gruppoTemp = nullptr;
     QButtonGroup *m_gruppoKc = nullptr;
+    int m_statoProprio = 0;
+    // Whether the press under way has changed a button's state yet.
+    bool m_clicCambiaStato = false;
 };

@@ -93,9 +93,24 @@ void Risultato::PostInit()
         + dueDecimali(volumeLordo(stato.nVolumeIrriguo, stato.nEfficienza)));
 
     const Semaforo semaforo = Semaforo::perConsiglio(risultato);
-    m_fb1->setPixmap(semaforo.accesa == Semaforo::Rossa ? rosso.pixmap() : spento.pixmap());
-    m_fb2->setPixmap(semaforo.accesa == Semaforo::Gialla ? giallo.pixmap() : spento.pixmap());
-    m_fb3->setPixmap(semaforo.accesa == Semaforo::Verde ? verde.pixmap() : spento.pixmap());
+    // A screen reader cannot see which lamp is lit: each lamp says it.
+    const struct
+    {
+        QLabel *lampada;
+        Semaforo::Lampada colore;
+        const QPixmap accesa;
+        QString nome;
+    } lampade[] = {
+        { m_fb1, Semaforo::Rossa, rosso.pixmap(), QStringLiteral("Luce rossa") },
+        { m_fb2, Semaforo::Gialla, giallo.pixmap(), QStringLiteral("Luce gialla") },
+        { m_fb3, Semaforo::Verde, verde.pixmap(), QStringLiteral("Luce verde") },
+    };
+    for (const auto &l : lampade) {
+        const bool accesa = semaforo.accesa == l.colore;
+        l.lampada->setPixmap(accesa ? l.accesa : spento.pixmap());
+        l.lampada->setAccessibleName(
+            l.nome + (accesa ? QStringLiteral(" accesa") : QStringLiteral(" spenta")));
+    }
     m_ftMsg->setText(semaforo.messaggio);
     DialogControls::colours(m_ftMsg, semaforo.testo, semaforo.sfondo);
 }

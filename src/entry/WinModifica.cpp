@@ -34,6 +34,7 @@ WinModifica::WinModifica(QWidget *owner, Bilancio &bilancio)
 
 void WinModifica::PostInit()
 {
+    const StatoProprio apertura(*this);
     m_fbIrriga->setPixmap(pixmapResource(QStringLiteral("IRRIGABIS")));
     m_chbPdf->setChecked(false);
     m_chbPdf->show();
@@ -80,6 +81,7 @@ void WinModifica::ButtonClick(QAbstractButton *control)
             mostraKc(true);
             ProfiloScelte::scrivi(ProfiloUtente::KC, QStringLiteral("M"));
         } else {
+            const StatoProprio ripristino(*this);
             m_rbAutomatico->setChecked(true);
         }
     } else if (control == m_rbAutomatico) {
@@ -97,12 +99,12 @@ void WinModifica::ButtonClick(QAbstractButton *control)
 
 void WinModifica::ListBoxSelect()
 {
-    m_chbPdf->setChecked(true);
+    setChbPdf(true);
 }
 
 void WinModifica::EditChange()
 {
-    m_chbKc->setChecked(true);
+    setChbKc(true);
 }
 
 void WinModifica::PbCalcola()

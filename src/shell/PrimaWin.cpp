@@ -103,7 +103,11 @@ void PrimaWin::buildControls()
     m_cbProvincia->setFont(font1());
     m_cbProvincia->setEditable(false);
     m_cbProvincia->setAccessibleName(QStringLiteral("PROVINCIA"));
+    // A short list that scrolls, rather than one as tall as the screen: the
+    // list style honours the number of visible items where a style would
+    // otherwise pop the whole list up as a menu.
     m_cbProvincia->setMaxVisibleItems(8);
+    m_cbProvincia->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 
     m_sleEff = place(numberEdit(this, 3), "SleEff", 342, 191, 26, 18);
     m_sleEff->setText(QStringLiteral("100"));
@@ -157,7 +161,13 @@ void PrimaWin::buildControls()
     m_systems = new QButtonGroup(this);
     for (QRadioButton *radio : { m_rbIG, m_rbMS, m_rbRot, m_rbPers }) {
         m_systems->addButton(radio);
-        connect(radio, &QRadioButton::clicked, this, [this, radio] { systemClicked(radio); });
+        // The volume follows the pressed system however it was pressed: by a
+        // click, the keyboard or an assistive tool's action, which gives no
+        // click. A click on the system already pressed changes nothing.
+        connect(radio, &QRadioButton::toggled, this, [this, radio](bool on) {
+            if (on && !m_initialising)
+                systemChosen(radio);
+        });
     }
 
     m_pbOk = place(new QPushButton(QStringLiteral("Entra"), this), "PbOk", 140, 216, 43, 40);
@@ -255,15 +265,22 @@ void PrimaWin::PostInit()
             m_rbAutunnale->setChecked(true);
         else
             m_rbPrimaverile->setChecked(true);
+        QRadioButton *system = nullptr;
         if (profile.rotolone == QStringLiteral("i"))
-            systemClicked(m_rbIG);
+            system = m_rbIG;
         else if (profile.rotolone == QStringLiteral("m"))
-            systemClicked(m_rbMS);
+            system = m_rbMS;
         else if (profile.rotolone == QStringLiteral("r"))
-            systemClicked(m_rbRot);
+            system = m_rbRot;
         else if (profile.rotolone == QStringLiteral("p")) {
             setSleVi(profile.vi);
-            systemClicked(m_rbPers);
+            system = m_rbPers;
+        }
+        if (system) {
+            m_initialising = true;
+            system->setChecked(true);
+            m_initialising = false;
+            systemChosen(system);
         }
     }
     // At opening only a province with its temperature table lets Entra on.
@@ -333,9 +350,8 @@ void PrimaWin::showVolume(bool shown)
     m_ftVi->setVisible(shown);
 }
 
-void PrimaWin::systemClicked(QRadioButton *radio)
+void PrimaWin::systemChosen(QRadioButton *radio)
 {
-    radio->setChecked(true);
     if (radio == m_rbPers) {
         showVolume(true);
         return;

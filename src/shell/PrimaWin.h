@@ -48,7 +48,8 @@ private:
     void buildControls();
     void fillProvinces();
     void ListBoxSelect();
-    void systemClicked(QRadioButton *radio);
+    // The volume and its edit as the pressed system asks.
+    void systemChosen(QRadioButton *radio);
     void showVolume(bool shown);
 
     MainWindow *m_owner;
@@ -77,4 +78,6 @@ private:
     QLabel *m_fbLogoQZ;
     QButtonGroup *m_seasons;
     QButtonGroup *m_systems;
+    // The dialog is pressing the profile's system itself.
+    bool m_initialising = false;
 };

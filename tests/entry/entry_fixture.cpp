@@ -241,7 +241,9 @@ RisultatoVisto leggiRisultato(QWidget *w)
     int accese = 0;
     int spente = 0;
     for (int i = 0; i < 3; ++i) {
-        const QImage shown = w->findChild<QLabel *>(lampade[i].first)->pixmap().toImage();
+        auto *lampada = w->findChild<QLabel *>(lampade[i].first);
+        v.nomiLampade << lampada->accessibleName();
+        const QImage shown = lampada->pixmap().toImage();
         if (shown == lampade[i].second) {
             ++accese;
             v.lampada = nomi[i];

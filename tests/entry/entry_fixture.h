@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -90,6 +91,8 @@ struct RisultatoVisto
     // "rosso", "giallo", "verde": the lit lamp and where it is; empty when
     // the lamps are not one lit and two unlit.
     QString lampada;
+    // The accessible names of the three lamps, top to bottom.
+    QStringList nomiLampade;
 };
 
 // Runs action; an advice window opened modally meanwhile is read and closed

@@ -71,6 +71,13 @@ TEST_P(RisultatoLampada, LightsTheLampOfTheLastDaysAdvice)
     const RisultatoVisto v = mostra(f);
     ASSERT_TRUE(v.aperto);
     EXPECT_EQ(v.lampada, c.lampada);
+    // A screen reader hears which lamp is lit.
+    const QString colori[] = { "rossa", "gialla", "verde" };
+    const QString lampade[] = { "rosso", "giallo", "verde" };
+    ASSERT_EQ(v.nomiLampade.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(v.nomiLampade[i],
+            "Luce " + colori[i] + (lampade[i] == c.lampada ? " accesa" : " spenta"));
     EXPECT_EQ(v.messaggio, c.messaggio);
     EXPECT_EQ(v.messaggio.size(), 25);
     EXPECT_EQ(v.sfondoMessaggio, c.sfondo);

@@ -9,6 +9,7 @@
 #include "shell/PrimaWin.h"
 #include "session/SessionStart.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace ProfiloUtente;
@@ -516,4 +518,83 @@ TEST_F(PrimaWinTest, ProvinceNamesCompareWhole)
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].kind, "question");
     EXPECT_EQ(recordCount(balanceFile()), 4);
+}
+
+// A system radio chosen without a click, the way an assistive tool's action
+// does it (the state changes, no click arrives), sets the volume as a click.
+struct SystemChoice
+{
+    const char *name;
+    const char *before; // a system clicked first, or nullptr
+    const char *radio;
+    bool toggle; // toggle() as the accessibility action; else setChecked(true)
+    const char *volume;
+    bool volumeShown;
+    const char *value;
+};
+
+void PrintTo(const SystemChoice &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PrimaWinWithoutClick : public PrimaWinTest, public ::testing::WithParamInterface<SystemChoice>
+{
+};
+
+TEST_P(PrimaWinWithoutClick, SystemChosenSetsTheVolume)
+{
+    const SystemChoice &c = GetParam();
+    open();
+    if (c.before)
+        click(c.before);
+    auto *radio = child<QRadioButton>(c.radio);
+    if (c.toggle)
+        radio->toggle();
+    else
+        radio->setChecked(true);
+    EXPECT_EQ(child<QLineEdit>("SleVi")->text(), QString::fromLatin1(c.volume));
+    EXPECT_EQ(child<QLineEdit>("SleVi")->isVisible(), c.volumeShown);
+    EXPECT_EQ(child<QLabel>("FtVi")->isVisible(), c.volumeShown);
+    EXPECT_EQ(dialog->RbgVi(), QString::fromLatin1(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, PrimaWinWithoutClick,
+    ::testing::Values(
+        SystemChoice { "RotoloneSetsForty", nullptr, "RbRot", true, "40", false, "rbRot" },
+        SystemChoice { "MiniSprinklerSetsThirty", nullptr, "RbMS", false, "30", false, "rbMS" },
+        SystemChoice { "GocciaSetsTwenty", "RbRot", "RbIG", true, "20", false, "rbIG" },
+        SystemChoice {
+            "PersonalizzatoShowsTheLastPreset", "RbRot", "RbPers", true, "40", true, "rbPers" },
+        SystemChoice {
+            "PersonalizzatoAfterTheOpeningDrip", nullptr, "RbPers", false, "20", true, "rbPers" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PrimaWinTest, OpeningWithTheProfilesCustomVolumeShowsIt)
+{
+    startSession(0, "RbPers");
+    open();
+    EXPECT_EQ(dialog->RbgVi(), "rbPers");
+    EXPECT_TRUE(child<QLineEdit>("SleVi")->isVisible());
+    EXPECT_EQ(child<QLineEdit>("SleVi")->text(), "20");
+}
+
+TEST_F(PrimaWinTest, ProvinceListIsAShortScrollingList)
+{
+    QStringList names;
+    for (char c = 'A'; c <= 'T'; ++c)
+        names << QStringLiteral("PROVINCIA%1").arg(QLatin1Char(c));
+    writeProvinces(names);
+    open();
+    auto *combo = child<QComboBox>("CbProvincia");
+    ASSERT_EQ(combo->count(), 20);
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const int row = list->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    // Eight rows and a frame, far from the screen's height.
+    EXPECT_LE(list->window()->height(), 9 * row + 16);
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0); // the rest scrolls
+    combo->hidePopup();
 }
