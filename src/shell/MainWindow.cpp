@@ -58,9 +58,15 @@ MainWindow::MainWindow(QWidget *parent)
         { MainMenu::Rimuovi, &MainWindow::Rimuovi },
         { MainMenu::Precipitazioni, &MainWindow::Precipitazioni },
     };
+    // A command that opens a modal dialog runs once the trigger has
+    // returned: an assistive tool that triggers it through the accessibility
+    // interface gets its answer at once instead of waiting until the dialog
+    // closes. The balance window is modeless and opens at once.
     for (const auto &[id, method] : commands) {
         const auto run = method;
-        connect(m_menu->item(id), &QAction::triggered, this, [this, run] { (this->*run)(); });
+        connect(
+            m_menu->item(id), &QAction::triggered, this, [this, run] { (this->*run)(); },
+            id == MainMenu::Bilancio ? Qt::AutoConnection : Qt::QueuedConnection);
     }
 }
 

@@ -76,16 +76,23 @@ void Principale::collegaMenu()
     const auto lega = [this](int id, void (Principale::*metodo)()) {
         connect(m_menu->item(id), &QAction::triggered, this, metodo);
     };
-    lega(MenuPrincipale::Inserisci, &Principale::Inserisci);
-    lega(MenuPrincipale::Modifica, &Principale::Modifica2);
-    lega(MenuPrincipale::Cancella, &Principale::ApriCancellaRecord);
+    // A command that opens a modal dialog runs once the trigger has
+    // returned: an assistive tool that triggers it through the accessibility
+    // interface gets its answer at once instead of waiting until the dialog
+    // closes.
+    const auto legaModale = [this](int id, void (Principale::*metodo)()) {
+        connect(m_menu->item(id), &QAction::triggered, this, metodo, Qt::QueuedConnection);
+    };
+    legaModale(MenuPrincipale::Inserisci, &Principale::Inserisci);
+    legaModale(MenuPrincipale::Modifica, &Principale::Modifica2);
+    legaModale(MenuPrincipale::Cancella, &Principale::ApriCancellaRecord);
     lega(MenuPrincipale::Inizio, &Principale::Inizio);
     lega(MenuPrincipale::Fine, &Principale::Fine);
-    lega(MenuPrincipale::Stampa, &Principale::StampaBilancio);
-    lega(MenuPrincipale::Esporta, &Principale::EsportaFile);
-    lega(MenuPrincipale::Calcoli, &Principale::Calcoli);
+    legaModale(MenuPrincipale::Stampa, &Principale::StampaBilancio);
+    legaModale(MenuPrincipale::Esporta, &Principale::EsportaFile);
+    legaModale(MenuPrincipale::Calcoli, &Principale::Calcoli);
     lega(MenuPrincipale::Esci, &Principale::EndWindow);
-    lega(MenuPrincipale::Aiuto, &Principale::Informazioni);
+    legaModale(MenuPrincipale::Aiuto, &Principale::Informazioni);
 }
 
 void Principale::PostInit()

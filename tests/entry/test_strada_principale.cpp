@@ -1,5 +1,6 @@
 #include "entry_fixture.h"
 
+#include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "TempDataDir.h"
 
@@ -165,7 +166,7 @@ TEST(StradaPrincipale, AWeekFromTheStartDialogToTheAdvice)
         };
         QAction *inserisci = principale->menuPrincipale()->item(MenuPrincipale::Inserisci);
         ASSERT_TRUE(inserisci->isEnabled());
-        inserisci->trigger();
+        runCommand(inserisci);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     ASSERT_EQ(consigli.size(), 6u);

@@ -1,5 +1,6 @@
 #include "test_winmodifica_fixture.h"
 
+#include "RunCommand.h"
 #include "entry/CancellaRecord.h"
 #include "entry/Modifica2.h"
 #include "entry/WinModifica.h"
@@ -131,7 +132,7 @@ TEST_F(PrincipaleModificaTest, ModificaProposesTheCurrentDayAndOpensTheModificat
                 },
                 [&] { clicca(w, "PbOk"); });
         },
-        [&] { finestra->menuPrincipale()->item(MenuPrincipale::Modifica)->trigger(); });
+        [&] { runCommand(finestra->menuPrincipale()->item(MenuPrincipale::Modifica)); });
     ASSERT_TRUE(aperta);
     EXPECT_EQ(proposta, QDate(2025, 6, 2));
     EXPECT_EQ(modificata, QDate(2025, 6, 4));
@@ -146,7 +147,7 @@ TEST_F(PrincipaleModificaTest, CancellaDeletesFromTheChosenDayAndTheGridFollows)
             digitaDataIn(w, "SleNrec", QDate(2025, 6, 4));
             clicca(w, "PbOk");
         },
-        [&] { finestra->menuPrincipale()->item(MenuPrincipale::Cancella)->trigger(); });
+        [&] { runCommand(finestra->menuPrincipale()->item(MenuPrincipale::Cancella)); });
     ASSERT_TRUE(aperta);
     EXPECT_EQ(finestra->model()->rowCount(), 3);
     EXPECT_EQ(finestra->model()->rigaCorrente(), 2);

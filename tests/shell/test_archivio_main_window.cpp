@@ -1,3 +1,4 @@
+#include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
@@ -71,6 +72,7 @@ protected:
         ASSERT_TRUE(b);
         ASSERT_TRUE(b->isEnabled()) << "toolbar button " << n;
         QTest::mouseClick(b, Qt::LeftButton);
+        runQueuedCommands();
     }
     bool itemOn(int id) { return window->Menu()->item(id)->isEnabled(); }
     // Whether the session has each parameter item switched on; each shows
@@ -322,7 +324,7 @@ TEST_F(ContextHelp, TheBalanceWindowsAiutoShowsItsGuide)
             aiuto = action;
     }
     ASSERT_TRUE(aiuto);
-    aiuto->trigger();
+    runCommand(aiuto);
     EXPECT_EQ(helpText, helpTextFor("Principale").replace("\r\n", "\n"));
     EXPECT_TRUE(helpText.startsWith("SCHERMATA CON PROSPETTO DATI\n"));
     balance->close();

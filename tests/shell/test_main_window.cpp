@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
 
+#include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
@@ -150,11 +151,13 @@ TEST_F(MainWindowTest, DisabledToolbarButtonsDoNothing)
     QTest::mouseClick(button(7), Qt::LeftButton); // Esci
     QTest::mouseClick(button(6), Qt::LeftButton); // Cancella
     QTest::mouseClick(button(5), Qt::LeftButton); // Salva
+    runQueuedCommands();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->commands.isEmpty());
     EXPECT_TRUE(prompt->shown().empty());
 
     QTest::mouseClick(button(4), Qt::LeftButton); // Carica, no session: no question
+    runQueuedCommands();
     EXPECT_EQ(window->commands, QStringList { "Carica" });
     EXPECT_TRUE(prompt->shown().empty());
 }
@@ -328,6 +331,7 @@ TEST_P(EndWithStoredWindow, AsksToSaveThenErasesTheWorkFiles)
     window->duringSalva = [&] { filesThereDuringSave = QFile::exists(path("Utente100.irr")); };
     yes ? prompt->answerYes() : prompt->answerNo();
     QTest::mouseClick(window->findChild<QToolButton *>("ToolBarButton7"), Qt::LeftButton); // Esci
+    runQueuedCommands();
 
     EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(prompt->shown().size(), 1u);
@@ -362,11 +366,27 @@ TEST_F(MainWindowTest, RicominciaButtonOpensTheInitialisationDialogModally)
         QTest::mouseClick(modal->findChild<QPushButton *>("PbEsci"), Qt::LeftButton);
     });
     QTest::mouseClick(button(2), Qt::LeftButton);
+    runQueuedCommands();
     EXPECT_EQ(opened, "PrimaWin");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(session().lInizializzato);
     EXPECT_FALSE(window->oPrincipaleStored());
     EXPECT_TRUE(QFile::exists(path(session().cFileProfilo)));
+}
+
+TEST_F(MainWindowTest, ModalCommandReturnsBeforeItsDialogOpens)
+{
+    // An assistive tool triggers the item as trigger() does: the call must
+    // come back at once, and the dialog open right after.
+    QString opened;
+    onNextModal([&](QWidget *modal) {
+        opened = modal->objectName();
+        modal->close();
+    });
+    menu().item(MainMenu::Info)->trigger();
+    EXPECT_TRUE(opened.isEmpty()) << "the dialog ran inside the trigger";
+    runQueuedCommands();
+    EXPECT_EQ(opened, "About");
 }
 
 TEST_F(MainWindowTest, InfoButtonOpensTheAboutBox)
@@ -377,6 +397,7 @@ TEST_F(MainWindowTest, InfoButtonOpensTheAboutBox)
         modal->close();
     });
     QTest::mouseClick(button(8), Qt::LeftButton);
+    runQueuedCommands();
     EXPECT_EQ(opened, "About");
 }
 
@@ -391,6 +412,7 @@ TEST_F(MainWindowTest, RightPasswordTurnsTheParameterItemsOn)
             modal->close();
     });
     QTest::mouseClick(button(1), Qt::LeftButton);
+    runQueuedCommands();
     EXPECT_EQ(session().cAbilitazione, "Amministratore");
     const QStringList on = switchedOnItems(menu());
     EXPECT_TRUE(on.contains("&RA"));

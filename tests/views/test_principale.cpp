@@ -1,5 +1,6 @@
 #include "views/Principale.h"
 
+#include "RunCommand.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "entry/CancellaRecord.h"
@@ -319,11 +320,11 @@ TEST_F(PrincipaleTest, OgniPulsanteFaCioCheFaLaSuaVoce)
         if (!voci[i]->isEnabled())
             continue;
         w->chiamate.clear();
-        voci[i]->trigger();
+        runCommand(voci[i]);
         const QStringList dallaVoce = w->chiamate;
         w->chiamate.clear();
         ASSERT_TRUE(pulsanti[i]->isEnabled());
-        pulsanti[i]->trigger();
+        runCommand(pulsanti[i]);
         EXPECT_EQ(w->chiamate, dallaVoce) << voci[i]->objectName().toStdString();
     }
     w->close();
@@ -398,7 +399,8 @@ TEST_F(PrincipaleTest, InserisciApreLInserimentoSulServerDellaFinestra)
     w->Inizio();
     QString aperto;
     QWidget *proprietarioDialogo = nullptr;
-    QTimer::singleShot(0, [&] {
+    // A timer, not a queued call: the command's own queued call runs first.
+    QTimer::singleShot(1, [&] {
         QWidget *modale = QApplication::activeModalWidget();
         if (modale) {
             aperto = modale->objectName();
@@ -406,7 +408,7 @@ TEST_F(PrincipaleTest, InserisciApreLInserimentoSulServerDellaFinestra)
             modale->close();
         }
     });
-    w->menuPrincipale()->item(MenuPrincipale::Inserisci)->trigger();
+    runCommand(w->menuPrincipale()->item(MenuPrincipale::Inserisci));
     EXPECT_EQ(aperto, "Inserimento");
     EXPECT_EQ(proprietarioDialogo, w);
     // The entry works on the last day of the window's own balance.
@@ -419,7 +421,8 @@ TEST_F(PrincipaleTest, InserisciApreLInserimentoSulServerDellaFinestra)
 std::pair<QString, QDate> dialogoAperto(const std::function<void()> &azione)
 {
     std::pair<QString, QDate> visto;
-    QTimer::singleShot(0, [&] {
+    // A timer, not a queued call: the command's own queued call runs first.
+    QTimer::singleShot(1, [&] {
         QWidget *modale = QApplication::activeModalWidget();
         if (!modale)
             return;
@@ -442,11 +445,11 @@ TEST_F(PrincipaleTest, ModificaECancellaPropongonoIlGiornoCorrente)
     w->Inizio();
     w->server().skip(9);
     EXPECT_EQ(
-        dialogoAperto([&] { w->menuPrincipale()->item(MenuPrincipale::Modifica)->trigger(); }),
+        dialogoAperto([&] { runCommand(w->menuPrincipale()->item(MenuPrincipale::Modifica)); }),
         std::make_pair(QStringLiteral("Modifica2"), QDate(2025, 4, 10)));
     w->server().goTo(10);
     EXPECT_EQ(
-        dialogoAperto([&] { w->menuPrincipale()->item(MenuPrincipale::Cancella)->trigger(); }),
+        dialogoAperto([&] { runCommand(w->menuPrincipale()->item(MenuPrincipale::Cancella)); }),
         std::make_pair(QStringLiteral("CancellaRecord"), QDate(2025, 4, 10)));
     w->close();
 }
@@ -464,11 +467,35 @@ TEST_F(PrincipaleTest, IlDoppioClicApreLaModificaDelGiornoCliccato)
     w->close();
 }
 
+TEST_F(PrincipaleTest, IComandiConDialogoRispondonoPrimaDiAprirlo)
+{
+    // An assistive tool triggers the item as trigger() does: the call must
+    // come back at once, and the dialog open right after.
+    auto *w = proprietario.apri<Principale>();
+    for (int voce : { MenuPrincipale::Inserisci, MenuPrincipale::Modifica, MenuPrincipale::Cancella,
+             MenuPrincipale::Calcoli, MenuPrincipale::Aiuto }) {
+        QString aperto;
+        // A timer, not a queued call: the command's own queued call runs first.
+        QTimer::singleShot(1, [&] {
+            if (QWidget *modale = QApplication::activeModalWidget()) {
+                aperto = modale->objectName();
+                modale->close();
+            }
+        });
+        w->menuPrincipale()->item(voce)->trigger();
+        EXPECT_TRUE(aperto.isEmpty()) << voce << ": the dialog ran inside the trigger";
+        runQueuedCommands();
+        EXPECT_FALSE(aperto.isEmpty()) << voce;
+    }
+    w->close();
+}
+
 TEST_F(PrincipaleTest, AiutoApreLaGuidaDelFoglio)
 {
     auto *w = proprietario.apri<Principale>();
     QString aperto, testoAiuto;
-    QTimer::singleShot(0, [&] {
+    // A timer, not a queued call: the command's own queued call runs first.
+    QTimer::singleShot(1, [&] {
         QWidget *modale = QApplication::activeModalWidget();
         if (modale) {
             aperto = modale->objectName();
@@ -477,7 +504,7 @@ TEST_F(PrincipaleTest, AiutoApreLaGuidaDelFoglio)
             modale->close();
         }
     });
-    w->menuPrincipale()->item(MenuPrincipale::Aiuto)->trigger();
+    runCommand(w->menuPrincipale()->item(MenuPrincipale::Aiuto));
     EXPECT_EQ(aperto, "Informazioni");
     EXPECT_FALSE(testoAiuto.isEmpty());
     w->close();

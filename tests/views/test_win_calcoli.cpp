@@ -1,5 +1,6 @@
 #include "views/WinCalcoli.h"
 
+#include "RunCommand.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "gui/AlertSound.h"
@@ -221,14 +222,15 @@ TEST_F(WinCalcoliTest, BilancioVuotoRifiutaTutto)
 TEST_F(WinCalcoliTest, IlComandoCalcoliApreIlDialogoEdEsciLoChiude)
 {
     bool aperto = false;
-    QTimer::singleShot(0, [&] {
+    // A timer, not a queued call: the command's own queued call runs first.
+    QTimer::singleShot(1, [&] {
         auto *d = qobject_cast<WinCalcoli *>(QApplication::activeModalWidget());
         if (!d)
             return;
         aperto = true;
         QTest::mouseClick(d->findChild<QPushButton *>("PbEsci"), Qt::LeftButton);
     });
-    finestra->menuPrincipale()->item(MenuPrincipale::Calcoli)->trigger();
+    runCommand(finestra->menuPrincipale()->item(MenuPrincipale::Calcoli));
     EXPECT_TRUE(aperto);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(finestra->findChild<WinCalcoli *>(), nullptr);
