@@ -63,6 +63,11 @@ unsigned LocaleFirstDayOfWeek(const QLocale &locale)
     return locale.firstDayOfWeek() == Qt::Sunday ? 1 : 2;
 }
 
+unsigned SystemFirstDayOfWeek()
+{
+    return LocaleFirstDayOfWeek(QLocale::system());
+}
+
 unsigned NormalizedFirstDayOfWeek(unsigned value, const QLocale &locale)
 {
     return value == 1 || value == 2 ? value : LocaleFirstDayOfWeek(locale);

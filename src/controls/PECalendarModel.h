@@ -40,9 +40,13 @@ QString WeekdayAbbreviation(int dayOfWeek);
 // 1 when the locale's weeks start on Sunday, 2 for Monday and for any other
 // day: the calendar only lays out weeks starting on Sunday or Monday.
 unsigned LocaleFirstDayOfWeek(const QLocale &locale);
+// The first day of the week of the user's own locale. The programs make the C
+// locale their default (numbers and dates as the tables hold them), so the
+// default locale cannot tell; the system locale can.
+unsigned SystemFirstDayOfWeek();
 // 1 and 2 are kept; anything else (0 "unset", 99 "ask the locale", another
 // weekday) becomes the locale's choice.
-unsigned NormalizedFirstDayOfWeek(unsigned value, const QLocale &locale = QLocale());
+unsigned NormalizedFirstDayOfWeek(unsigned value, const QLocale &locale = QLocale::system());
 // Years the calendar accepts when the user types one.
 constexpr int kFirstYear = 1752;
 constexpr int kLastYear = 2999;
@@ -68,7 +72,7 @@ public:
     // The layout is fixed here for the control's size; today is the day the
     // calendar starts on and marks as today.
     PECalendarModel(int width, int height, const QDate &today = QDate::currentDate(),
-        const QLocale &locale = QLocale());
+        const QLocale &locale = QLocale::system());
 
     // Layout.
     int ctlWidth() const { return m_ctlWidth; }

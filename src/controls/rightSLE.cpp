@@ -355,7 +355,7 @@ void rightSLE::ShowCalendar()
     }
     lSendFromButton = false;
     if (FirstDayOfTheWeek == 99)
-        FirstDayOfTheWeek = CalendarDates::LocaleFirstDayOfWeek(QLocale());
+        FirstDayOfTheWeek = CalendarDates::SystemFirstDayOfWeek();
 
     const QPointer<rightSLE> alive(this);
     ModalDialog<dlgPECalendar> popup(window(), this);

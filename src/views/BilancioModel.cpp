@@ -136,8 +136,6 @@ QVariant BilancioModel::headerData(int section, Qt::Orientation orientation, int
     switch (role) {
     case Qt::DisplayRole:
         return caption(colonna);
-    case Qt::ToolTipRole:
-        return QStringLiteral("Bilancio_") + QString::fromLatin1(datiColonne[colonna].campo);
     default:
         return {};
     }

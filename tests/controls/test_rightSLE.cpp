@@ -435,23 +435,30 @@ TEST_F(DateEditTest, DisabledOrReadOnlyEditDoesNotOpenTheCalendar)
     EXPECT_EQ(date->dateValue(), QDate(2011, 3, 10));
 }
 
-TEST_F(DateEditTest, FirstDayOfTheWeekComesFromTheLocaleOnceAndStays)
+TEST_F(DateEditTest, FirstDayOfTheWeekComesFromTheSystemLocaleOnceAndStays)
 {
+    // The programs' default locale is C: it must not decide the week. The
+    // system locale's own day is checked under Sunday-first and Monday-first
+    // locales in test_settimana_di_sistema.
     const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const unsigned sistema = CalendarDates::SystemFirstDayOfWeek();
+    const unsigned altro = sistema == 1 ? 2 : 1;
+    QLocale::setDefault(
+        altro == 1 ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale::c());
     ScriptedCalendar calendar(
         [](dlgPECalendar &, PECalendar &cal) { QTest::keyClick(&cal, Qt::Key_Escape); });
     EXPECT_EQ(date->FirstDayOfTheWeek, 99u);
     QTest::mouseDClick(date, Qt::LeftButton);
-    EXPECT_EQ(date->FirstDayOfTheWeek, 1u);
-    EXPECT_EQ(calendar.firstDay, 1u);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    EXPECT_EQ(date->FirstDayOfTheWeek, sistema);
+    EXPECT_EQ(calendar.firstDay, sistema);
+    // A day set on the edit goes to the calendar as it is.
+    date->FirstDayOfTheWeek = altro;
     QTest::mouseDClick(date, Qt::LeftButton);
-    EXPECT_EQ(calendar.firstDay, 1u);
-    // A value that names neither Sunday nor Monday gives the locale's day.
+    EXPECT_EQ(calendar.firstDay, altro);
+    // A value that names neither Sunday nor Monday gives the system's day.
     date->FirstDayOfTheWeek = 5;
     QTest::mouseDClick(date, Qt::LeftButton);
-    EXPECT_EQ(calendar.firstDay, 2u);
+    EXPECT_EQ(calendar.firstDay, sistema);
     QLocale::setDefault(saved);
 }
 

@@ -58,6 +58,16 @@ TEST_F(BilancioModelTest, IntestazioniInOrdine)
         "Deficit,Risultato");
 }
 
+TEST_F(BilancioModelTest, IntestazioniSenzaSuggerimenti)
+{
+    // The columns' labels carry no description, so pointing at a heading
+    // shows nothing (no internal name such as the field rule's).
+    Bilancio bilancio;
+    BilancioModel model(bilancio);
+    for (int c = 0; c < model.columnCount(); ++c)
+        EXPECT_FALSE(model.headerData(c, Qt::Horizontal, Qt::ToolTipRole).isValid()) << c;
+}
+
 TEST_F(BilancioModelTest, FormatiDelleCelle)
 {
     Bilancio bilancio;
