@@ -292,7 +292,7 @@ TEST(StradaPrincipale, AUserTableFromTheImportToADaysComputation)
     };
     QAction *aggiungi = window->Menu()->item(MainMenu::Aggiungi);
     ASSERT_TRUE(aggiungi->isEnabled());
-    aggiungi->trigger();
+    runCommand(aggiungi);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(SessionState::dataFile("+ NOMEPROVINCIA.TEM")));
 
@@ -309,7 +309,7 @@ TEST(StradaPrincipale, AUserTableFromTheImportToADaysComputation)
         cliccaMouse(inserimento, "PbCalcola");
     };
     driver.handlers["Risultato"] = [](QWidget *risultato) { cliccaMouse(risultato, "PbOk"); };
-    principale->menuPrincipale()->item(MenuPrincipale::Inserisci)->trigger();
+    runCommand(principale->menuPrincipale()->item(MenuPrincipale::Inserisci));
 
     // 2 June is day 153; the example holds FERRARA's values for it.
     DBServer ferrara(SessionState::dataFile("FERRARA.TEM"));

@@ -4,6 +4,7 @@
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
 
+#include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "shell/App.h"
 #include "shell/MainMenu.h"
@@ -55,7 +56,7 @@ protected:
         });
         QAction *action = window->Menu()->item(item);
         EXPECT_TRUE(action->isEnabled());
-        action->trigger();
+        runCommand(action);
         return visto;
     }
 
