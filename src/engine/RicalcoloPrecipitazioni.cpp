@@ -1,0 +1,263 @@
+#include "engine/RicalcoloPrecipitazioni.h"
+
+#include "data/Bilancio.h"
+#include "data/DriverMessages.h"
+#include "data/SessionState.h"
+#include "engine/Calendario.h"
+#include "engine/CatenaFormule.h"
+#include "engine/Consiglio.h"
+#include "engine/EsecuzioneComune.h"
+#include "engine/Falda.h"
+#include "engine/IndiceBilancio.h"
+#include "engine/RegolaDeficit.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QHash>
+#include <initializer_list>
+#include <optional>
+
+namespace {
+
+// The fields a rewrite changes, as they stood, so that a value the table
+// refuses leaves the record whole rather than half rewritten.
+class RecordSalvato
+{
+public:
+    RecordSalvato(const Bilancio &b, std::initializer_list<const char *> nomi)
+    {
+        for (const char *nome : nomi)
+            m_campi.emplace_back(QLatin1String(nome), b.fieldGet(QLatin1String(nome)));
+    }
+    void ripristina(Bilancio &b) const
+    {
+        for (const auto &[nome, valore] : m_campi)
+            b.fieldPut(nome, valore);
+    }
+
+private:
+    std::vector<std::pair<QString, QVariant>> m_campi;
+};
+
+// One run over the rows that will be applied.
+class Esecuzione
+{
+public:
+    Esecuzione(Bilancio &bilancio, SessionState &stato, const CatenaFormule &catena, bool azzera)
+        : m_b(bilancio)
+        , m_stato(stato)
+        , m_catena(catena)
+        , m_azzera(azzera)
+    {
+    }
+
+    // recordDi: the record of every date the balance carries.
+    EsitoPrecipitazioni esegui(
+        const std::vector<RigaPrecipitazioni> &righe, const QHash<QDate, int> &recordDi)
+    {
+        for (std::size_t i = 0; i < righe.size(); ++i) {
+            const RigaPrecipitazioni &riga = righe[i];
+            // The pass over the following days stops where the next row's
+            // own work begins; after the last row it runs to the end.
+            const QDate prossima = i + 1 < righe.size() ? righe[i + 1].data : QDate();
+            m_b.goTo(recordDi.value(riga.data));
+            m_finestra = FinestraZero();
+            if (m_azzera) {
+                m_finestra = guardaIndietro(riga.data, m_stato.cFileBilancio);
+                apriIndice();
+            }
+            if (!giornoImportato(riga))
+                return m_esito;
+            ++m_esito.applicate;
+            for (m_b.skip(1); !m_b.eof() && m_b.Data().toDate() != prossima; m_b.skip(1)) {
+                if (!giornoSeguente())
+                    return m_esito;
+            }
+        }
+        m_esito.stato = EsitoPrecipitazioni::Eseguito;
+        return m_esito;
+    }
+
+private:
+    // The rain look-back of every day opens the date index again; while one
+    // server holds it the driver shares the order instead of rebuilding it
+    // from the whole table each time.
+    void apriIndice()
+    {
+        if (m_indice)
+            return;
+        m_indice.emplace();
+        m_indice->setIndex(IndiceBilancio::percorso(m_stato.cFileBilancio));
+    }
+
+    // The deficit of the record before the current one; none for the first
+    // record of the balance. The server comes back onto the current record.
+    std::optional<double> deficitPrecedente()
+    {
+        const int corrente = m_b.recNo();
+        m_b.skip(-1);
+        std::optional<double> precedente;
+        if (!m_b.bof() && m_b.recNo() != corrente)
+            precedente = m_b.Deficit().toDouble();
+        m_b.goTo(corrente);
+        return precedente;
+    }
+
+    // The deficit after the reset rules; opens the zero days the day sets,
+    // wrapped as the daily computation wraps them.
+    double deficit(const QDate &giorno, int nprog, std::optional<double> precedente, double etf,
+        double prec, double irri, double volume)
+    {
+        const Deficit d
+            = regolaDeficit(m_azzera, precedente, etf, prec, irri, m_finestra.contiene(nprog));
+        double valore = d.valore;
+        if (m_azzera) {
+            if (d.apreFinestra)
+                m_finestra.apriDopo(nprog, Calendario::lunghezzaAnno(giorno.addDays(-5)));
+            if (SommaPiogge(giorno, volume, m_stato.cFileBilancio))
+                valore = 0.0;
+        }
+        return valore;
+    }
+
+    // The imported day: the row's rain and irrigation on the day's stored
+    // ET0, KC and depth.
+    bool giornoImportato(const RigaPrecipitazioni &riga)
+    {
+        const QDate giorno = riga.data;
+        const int nprog = m_b.Nprog().toInt();
+        const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
+        const double kc = m_b.Kc().toDouble();
+        const int profondita = Falda::profondita(m_b.Pdf().toString());
+
+        const double et0cd = m_catena.et0cd(m_b.Et0().toDouble(), riga.prec, riga.irri);
+        const ExpressionResult etc = m_catena.etc(et0cd, kc);
+        if (!etc.ok())
+            return interrompi(giorno, descrizione(FormulaEtc, etc));
+        const ExpressionResult etf = m_catena.etf(etc.value, kc, profondita);
+        if (!etf.ok())
+            return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
+
+        const double d
+            = deficit(giorno, nprog, deficitPrecedente(), etf.value, riga.prec, riga.irri, volume);
+        const RecordSalvato salvato(
+            m_b, { "ET0CD", "ETC", "ETF", "PREC", "IRRI", "DEFICIT", "RISULTATO" });
+        const bool scritto = m_b.Et0cd(Round(et0cd, 2)) && m_b.Etc(Round(etc.value, 2))
+            && m_b.Etf(Round(etf.value, 2)) && m_b.Prec(riga.prec) && m_b.Irri(riga.irri)
+            && m_b.Deficit(Round(d, 2)) && m_b.Risultato(Consiglio::perDeficit(d, volume));
+        if (!scritto)
+            return rifiutatoDallaTabella(giorno, salvato);
+        // The day after starts from this deficit as computed.
+        m_precedente = d;
+        return true;
+    }
+
+    // A following day: only its deficit and advice, from its stored ETF,
+    // rain and irrigation.
+    bool giornoSeguente()
+    {
+        const QDate giorno = m_b.Data().toDate();
+        const int nprog = m_b.Nprog().toInt();
+        const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
+        const double d = Round(deficit(giorno, nprog, m_precedente, m_b.Etf().toDouble(),
+                                   m_b.Prec().toDouble(), m_b.Irri().toDouble(), volume),
+            2);
+        const RecordSalvato salvato(m_b, { "DEFICIT", "RISULTATO" });
+        if (!m_b.Deficit(d) || !m_b.Risultato(Consiglio::perDeficit(d, volume)))
+            return rifiutatoDallaTabella(giorno, salvato);
+        m_precedente = d;
+        return true;
+    }
+
+    static QString descrizione(int riga, const ExpressionResult &r)
+    {
+        EsitoCatena e;
+        e.riga = riga;
+        e.errore = r.error;
+        return e.descrizione();
+    }
+
+    bool rifiutatoDallaTabella(const QDate &giorno, const RecordSalvato &salvato)
+    {
+        const QString motivo = m_b.status();
+        salvato.ripristina(m_b);
+        return interrompi(
+            giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
+    }
+
+    bool interrompi(const QDate &giorno, const QString &motivo)
+    {
+        m_esito.stato = EsitoPrecipitazioni::Interrotto;
+        m_esito.giornoInterrotto = giorno;
+        m_esito.messaggio = QStringLiteral("Ricalcolo interrotto al giorno %1: %2. %3; i giorni "
+                                           "dal %1 in poi restano come erano.")
+                                .arg(DToC(giorno), motivo, testoInserite(m_esito.applicate));
+        return false;
+    }
+
+    Bilancio &m_b;
+    SessionState &m_stato;
+    const CatenaFormule &m_catena;
+    const bool m_azzera;
+    FinestraZero m_finestra;
+    EsitoPrecipitazioni m_esito;
+    std::optional<double> m_precedente;
+    std::optional<Bilancio> m_indice;
+};
+
+EsitoPrecipitazioni rifiutato(const QString &messaggio)
+{
+    EsitoPrecipitazioni esito;
+    esito.stato = EsitoPrecipitazioni::Rifiutato;
+    esito.messaggio = messaggio;
+    return esito;
+}
+
+} // namespace
+
+QString testoInserite(int applicate)
+{
+    return QStringLiteral("Inserite nr.") + QString::number(applicate)
+        + QStringLiteral(" modifiche");
+}
+
+EsitoPrecipitazioni ricalcolaPrecipitazioni(
+    SessionState &stato, const std::vector<RigaPrecipitazioni> &righe, bool azzera)
+{
+    // Every formula the run needs is compiled and checked before anything
+    // is written; the imported days start from their stored ET0 and KC.
+    QString errore;
+    const std::optional<CatenaFormule> catena = CatenaFormule::prepara(RigheFormule::leggi(),
+        stato.nPrimaverile, CatenaFormule::Etc | CatenaFormule::Etf, &errore);
+    if (!catena)
+        return rifiutato(errore);
+
+    DriverMessages messaggi;
+    Bilancio bilancio;
+    if (!bilancio.isOpen())
+        return rifiutato(
+            QStringLiteral("Impossibile aprire il bilancio: %1").arg(messaggi.why(bilancio)));
+
+    // The rows that will not be applied go first, so that no pass stops at
+    // a day whose row is then passed over.
+    QHash<QDate, int> recordDi;
+    for (bilancio.goTop(); !bilancio.eof(); bilancio.skip(1)) {
+        const QDate data = bilancio.Data().toDate();
+        if (data.isValid() && !recordDi.contains(data))
+            recordDi.insert(data, bilancio.recNo());
+    }
+    std::vector<RigaPrecipitazioni> applicabili;
+    for (const RigaPrecipitazioni &r : righe) {
+        if (recordDi.contains(r.data) && r.prec >= 0 && r.prec <= 200 && r.irri >= 0
+            && r.irri <= 100)
+            applicabili.push_back(r);
+    }
+
+    // An index left by an interrupted run would point at other records.
+    IndiceBilancio::cancella(stato.cFileBilancio);
+    EsitoPrecipitazioni esito
+        = Esecuzione(bilancio, stato, *catena, azzera).esegui(applicabili, recordDi);
+    bilancio.commit();
+    bilancio.close();
+    IndiceBilancio::cancella(stato.cFileBilancio);
+    return esito;
+}
