@@ -73,7 +73,6 @@ bool MenuPrincipale::isBuilt(int id)
     // when its window arrives.
     static const QSet<int> unbuilt {
         Stampa,
-        Esporta,
     };
     return !unbuilt.contains(id);
 }

@@ -12,6 +12,8 @@
 #include "gui/ModalDialog.h"
 #include "views/BilancioBrowser.h"
 #include "views/BilancioModel.h"
+#include "views/Esporta.h"
+#include "views/EsportazioneBilancio.h"
 #include "views/MenuPrincipale.h"
 #include "views/WinCalcoli.h"
 
@@ -161,12 +163,15 @@ void Principale::StampaBilancio()
 
 void Principale::EsportaFile()
 {
-    // Exports the balance to a workbook, then ends the window.
+    // The window's table is closed by the export, so the window ends after
+    // it, whether or not the workbook could be written.
+    esportaBilancio(*this, this);
+    EndWindow();
 }
 
 void Principale::WinEsporta()
 {
-    // Opens the export dialog (Esporta).
+    ModalDialog<Esporta>(this).run();
 }
 
 void Principale::Calcoli()

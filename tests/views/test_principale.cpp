@@ -345,7 +345,7 @@ TEST_F(PrincipaleTest, IComandiNonAncoraCostruitiSonoSpentiConIlLoroPulsante)
         { MenuPrincipale::Inizio, true },
         { MenuPrincipale::Fine, true },
         { MenuPrincipale::Stampa, false },
-        { MenuPrincipale::Esporta, false },
+        { MenuPrincipale::Esporta, true },
         { MenuPrincipale::Calcoli, true },
         { MenuPrincipale::Esci, true },
         { MenuPrincipale::Aiuto, true },
