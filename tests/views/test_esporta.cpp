@@ -1,5 +1,6 @@
 #include "views/Esporta.h"
 
+#include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "data/ProfiloUtente.h"
 #include "data/SessionState.h"
@@ -95,7 +96,7 @@ TEST_F(EsportaTest, IlComandoEsportaApreIlFoglioEChiudeLaFinestra)
     QPointer<Principale> w = proprietario.apri();
     QAction *esporta = w->menuPrincipale()->item(MenuPrincipale::Esporta);
     ASSERT_TRUE(esporta->isEnabled());
-    esporta->trigger();
+    runCommand(esporta);
 
     EXPECT_TRUE(QFile::exists(workbookDiOggi()));
     EXPECT_EQ(prompt->openedDocuments(), QStringList { workbookDiOggi() });
