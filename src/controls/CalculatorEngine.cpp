@@ -36,7 +36,7 @@ void CalculatorEngine::AutoClear()
 {
     if (lTyping)
         return;
-    setDisplayText(QString());
+    clearDisplay();
     lTyping = true;
     lError = false;
 }
@@ -246,7 +246,8 @@ void CalculatorEngine::memoryOperation(char op)
         return;
     }
     // At most ten blanks before the number, in 18 characters.
-    setMemoryText(QStringLiteral("M=") + (QString(10, QLatin1Char(' ')) + FloatToString(nMemory)).right(18));
+    setMemoryText(
+        QStringLiteral("M=") + (QString(10, QLatin1Char(' ')) + FloatToString(nMemory)).right(18));
     refocus();
 }
 

@@ -67,7 +67,7 @@ public:
 
     double operand1() const { return nOperand1; }
     double operand2() const { return nOperand2; }
-    double result() const { return nResult; }
+    double resultValue() const { return nResult; }
     QString pendingOperator() const { return sOperator; }
     int stage() const { return nStage; }
     bool isTyping() const { return lTyping; }
@@ -91,6 +91,8 @@ protected:
     virtual void focusDisplay() { }
     // The display's text right after InitCalc.
     virtual void resetDisplay() { setDisplayText(QStringLiteral("0.0")); }
+    // AutoClear's emptying of the display.
+    virtual void clearDisplay() { setDisplayText(QString()); }
     // The conversion at the end of StringToFloat.
     virtual double textToNumber(const QString &text) const;
     // The "=" step.

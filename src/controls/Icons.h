@@ -83,3 +83,10 @@ class IVesk : public IconResource
 public:
     IVesk() : IconResource("IVESK", QSize(32, 32)) { }
 };
+
+// PopupCalcIco: a teal pocket calculator: the icon of the popup calculator.
+class PopupCalcIco : public IconResource
+{
+public:
+    PopupCalcIco() : IconResource("POPUPCALCICO", QSize(32, 32)) { }
+};

@@ -6,10 +6,10 @@
 #include "data/FieldSpec.h"
 #include "gui/Beep.h"
 #include "gui/ModalDialog.h"
+#include "runtime/NumberPicture.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QAbstractButton>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -32,6 +32,16 @@ bool isClipboardKey(int key)
     return key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_Z;
 }
 
+// A character typed without Ctrl: Ctrl with a key is a command (select all,
+// a word left) and Escape belongs to the dialog.
+bool isTypedCharacter(const QKeyEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier)
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 bool isNumericEditingKey(int key)
 {
     return key == Qt::Key_Backspace || key == Qt::Key_End || key == Qt::Key_Home
@@ -50,9 +60,9 @@ QString withoutTrailingBlanks(const QString &text)
 rightSLE::rightSLE(QWidget *owner)
     : QLineEdit(owner)
 {
-    // The thousands separator of the program's number format (a comma), then
-    // the characters a formatted amount may carry.
-    cStripChars = QStringLiteral(",()$ ");
+    // The thousands separator of the program's number format, then the
+    // characters a formatted amount may carry.
+    cStripChars = NumberPicture::kThousandsSeparator + QStringLiteral("()$ ");
     m_chosenFont = font();
     connect(this, &QLineEdit::textChanged, this, [this](const QString &) {
         // Texts the program writes become the last accepted text; what the
@@ -104,6 +114,10 @@ void rightSLE::applyPicture()
         setInputMask(QString());
         if (m_fieldSpec && m_fieldSpec->valType() == 'C' && m_fieldSpec->length() > 0)
             setMaxLength(m_fieldSpec->length());
+        // A number always shows in the field's whole width, so that typing
+        // fills it from the right.
+        if (valType() == 'N')
+            setText(SetField(text(), 1));
     }
     fitDateFont();
 }
@@ -187,7 +201,7 @@ QVariant rightSLE::Value() const
         QString t = text();
         for (const QChar c : cStripChars)
             t.remove(c);
-        return Val(t);
+        return NumberPicture::toNumber(t, picture());
     }
     default:
         return text();
@@ -201,7 +215,7 @@ void rightSLE::setValue(const QVariant &value)
         setDateValue(value.toDate());
         break;
     case 'N':
-        setText(Str(value.toDouble(), m_fieldSpec->length(), m_fieldSpec->decimals()));
+        setText(formatNumber(value.toDouble()));
         break;
     default:
         setText(value.toString());
@@ -271,42 +285,9 @@ bool rightSLE::DoubleAsToday(const QVariant &value)
     return lDoubleAsToday;
 }
 
-void rightSLE::ProcessNum(QKeyEvent *event)
-{
-    // The right-aligned numeric entry replaces this; until then characters,
-    // Backspace and Delete edit the text as a plain line edit does, and the
-    // caret keys are left to the line edit after this call.
-    const int key = event->key();
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete || !event->text().isEmpty()) {
-        m_userEditing = true;
-        QLineEdit::keyPressEvent(event);
-        m_userEditing = false;
-    }
-}
-
-QString rightSLE::SetField(const QString &text, int /*sign*/)
-{
-    // The numeric entry formats the text through the field rule here.
-    return text;
-}
-
 void rightSLE::InvalidAction()
 {
     Beep::play();
-}
-
-void rightSLE::ShowCalc()
-{
-    // The popup calculator of a numeric edit opens here.
-}
-
-bool rightSLE::RSLEPaste()
-{
-    // The numeric entry replays the clipboard as typed keys here.
-    if (QGuiApplication::clipboard()->text().isEmpty())
-        return false;
-    paste();
-    return true;
 }
 
 int rightSLE::ProcessEnter()
@@ -425,18 +406,24 @@ void rightSLE::runMethod(const QByteArray &name)
     QMetaObject::invokeMethod(this, name.constData(), Qt::DirectConnection);
 }
 
-void rightSLE::doubleClickAction()
+bool rightSLE::doubleClickAction()
 {
     if (isReadOnly() || !isEnabled())
-        return;
+        return false;
     if (isDateEdit()) {
-        if (hasMethod(symMethod))
-            runMethod(symMethod);
-    } else if (isNumericEdit()) {
+        if (!hasMethod(symMethod))
+            return false;
+        runMethod(symMethod);
+        return true;
+    }
+    if (isNumericEdit()) {
+        // The next key replaces the whole value.
         setFocus(Qt::MouseFocusReason);
         selectAll();
         lSelectAll = true;
+        return true;
     }
+    return false;
 }
 
 bool rightSLE::ContextCommand(int commandId)
@@ -507,7 +494,8 @@ void rightSLE::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (ctrl && hasMethod(symMethod)) {
             // Runs as a double click once this key has been handled.
-            QMetaObject::invokeMethod(this, &rightSLE::doubleClickAction, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { doubleClickAction(); }, Qt::QueuedConnection);
             event->accept();
             return;
         }
@@ -545,8 +533,10 @@ void rightSLE::keyPressEvent(QKeyEvent *event)
                 event->accept();
                 return;
             }
-        } else if (!event->text().isEmpty() && !(ctrl && lClipboardKeys)) {
-            ProcessNum(event);
+        } else if (isTypedCharacter(event)) {
+            // Every character goes through the entry, never straight into the text.
+            if (!alt && !(mods & Qt::MetaModifier))
+                ProcessNum(event);
             event->accept();
             return;
         }
@@ -566,18 +556,8 @@ void rightSLE::mousePressEvent(QMouseEvent *event)
 
 void rightSLE::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (isReadOnly()) {
-        QLineEdit::mouseDoubleClickEvent(event);
-        return;
-    }
-    if (isDateEdit() && hasMethod(symMethod)) {
+    if (doubleClickAction()) {
         event->accept();
-        runMethod(symMethod);
-        return;
-    }
-    if (isNumericEdit()) {
-        event->accept();
-        doubleClickAction();
         return;
     }
     QLineEdit::mouseDoubleClickEvent(event);

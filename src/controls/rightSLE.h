@@ -71,12 +71,15 @@ public:
     virtual bool ObeyFocus(const QVariant &value);
     virtual bool ProcessEnterKey(const QVariant &value);
     virtual bool DoubleAsToday(const QVariant &value);
-    // Numeric entry of one key; until the right-aligned entry is built it
-    // hands characters, Backspace and Delete to the plain line edit.
+    // The right-aligned numeric entry of one key: a character, Backspace,
+    // Delete, Home, End, Left or Right.
     virtual void ProcessNum(QKeyEvent *event);
+    // The edited text back as the field shows its number: the characters of
+    // cStripChars dropped, times sign (a time "12:30" keeps no sign).
     virtual QString SetField(const QString &text, int sign);
     // The refusal of a key: a simple beep.
     virtual void InvalidAction();
+    // Opens the popup calculator on the edit's value and takes its result.
     Q_INVOKABLE virtual void ShowCalc();
     Q_INVOKABLE virtual void ShowCalendar();
     // Enter: the focus goes to the next field (nDirection 1), the previous
@@ -86,6 +89,8 @@ public:
     virtual void CalKeyDown(QKeyEvent *event);
     // Moves a popup that is about to be shown beside the edit.
     virtual void SetOrigin(QWidget *popup);
+    // A paste into a number, replayed as typing after the current key; false
+    // without text on the clipboard.
     virtual bool RSLEPaste();
 
     // The attached button follows the edit.
@@ -102,7 +107,7 @@ public:
     static constexpr int kCommandCalendar = 22581;
     // Runs one of them; false when the edit is no date edit or the id is
     // not one of them.
-    bool ContextCommand(int commandId);
+    virtual bool ContextCommand(int commandId);
 
     // Settings other classes read and write by name.
     bool lAlignCalendarLeft = true;
@@ -134,8 +139,14 @@ protected:
     void attachButton(QAbstractButton *button);
     bool hasMethod(const QByteArray &name) const;
     void runMethod(const QByteArray &name);
-    // What a double click does for this kind of edit.
-    void doubleClickAction();
+    // What a double click (and Ctrl+Enter) does for this kind of edit; false
+    // when it leaves the click to the line edit.
+    virtual bool doubleClickAction();
+    // The number as the field shows it.
+    QString formatNumber(double value) const;
+    // Writes a text the numeric entry built, as one undoable user edit, and
+    // puts the caret.
+    void putNumericText(const QString &text, int caret);
     // Writes a date the edit produced itself (never typed).
     void putDate(const QDate &date);
     // Checks a typed date: a blank or valid text is accepted (and shown in
@@ -156,6 +167,10 @@ protected:
     int nSavedCaret = -1;
 
 private:
+    // The steps of the numeric entry for one key: a typed character, or a
+    // virtual key code (Backspace 8, End 35, Home 36, Left 37, Right 39,
+    // Delete 46).
+    void applyNumericKey(bool isChar, int key);
     void applyPicture();
     bool valueIsEmpty() const;
     void placeCaretOnFocus();

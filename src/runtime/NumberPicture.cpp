@@ -5,10 +5,10 @@
 namespace NumberPicture {
 
 namespace {
-bool isDigitPlace(QChar p)
-{
-    return p == QLatin1Char('9') || p == QLatin1Char('#');
-}
+    bool isDigitPlace(QChar p)
+    {
+        return p == QLatin1Char('9') || p == QLatin1Char('#');
+    }
 } // namespace
 
 bool isTemplate(const QString &picture)

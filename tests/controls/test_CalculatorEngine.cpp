@@ -171,7 +171,8 @@ TEST_P(FloatToStringCases, ShowsTheDecimalsThatFitAndReadsBack)
     EXPECT_EQ(text, QString::fromLatin1(GetParam().text));
     EXPECT_LE(text.size(), 18);
     if (!calc.hasError()) {
-        EXPECT_NEAR(calc.StringToFloat(text), GetParam().value, 1e-15 * (1 + std::abs(GetParam().value)));
+        EXPECT_NEAR(
+            calc.StringToFloat(text), GetParam().value, 1e-15 * (1 + std::abs(GetParam().value)));
     }
 }
 
@@ -182,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Values, FloatToStringCases,
         NumberText { 999999999999999.0, "999999999999999." },
         NumberText { 1000000000000000.0, "Error" }, NumberText { -0.5, "-0.5" },
         NumberText { -1.0 / 3, "-0.333333333333333" }, NumberText { -1e-20, "0." },
-        NumberText { 9.99999999999999999, "10." }, NumberText { -999999999999999.0, "-999999999999999." }));
+        NumberText { 9.99999999999999999, "10." },
+        NumberText { -999999999999999.0, "-999999999999999." }));
 
 TEST(CalculatorEngine, MemoryKeysKeepTheLabelAndRecallItsText)
 {

@@ -1,0 +1,325 @@
+#include "calendar_fixture.h"
+#include "controls/rightSLE.h"
+#include "data/FieldSpec.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+std::shared_ptr<FieldSpec> numberRule(int length, int decimals)
+{
+    return std::make_shared<FieldSpec>(
+        HyperLabel { QStringLiteral("NUMERO"), {}, {}, {} }, 'N', length, decimals);
+}
+
+// A number edit of width 7 with 2 decimals between two other edits.
+class NumericEntryTest : public ::testing::Test
+{
+protected:
+    NumericEntryTest()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        before = new rightSLE(&window);
+        number = new rightSLE(&window);
+        number->setObjectName(QStringLiteral("SleNumero"));
+        number->setFieldSpec(numberRule(7, 2));
+        after = new rightSLE(&window);
+        layout->addWidget(before);
+        layout->addWidget(number);
+        layout->addWidget(after);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        number->setFocus();
+        QTest::qWait(5); // the focus's caret placement is posted
+    }
+
+    void start(const QString &text, int caret)
+    {
+        number->setTextValue(text);
+        number->setCursorPosition(caret);
+    }
+
+    QWidget window;
+    rightSLE *before;
+    rightSLE *number;
+    rightSLE *after;
+    BeepCounter beeps;
+};
+
+// A key: a typed character, or (with ch 0) an editing key.
+struct Key
+{
+    char ch;
+    Qt::Key key;
+};
+constexpr Key typed(char c)
+{
+    return { c, Qt::Key_unknown };
+}
+constexpr Key pressed(Qt::Key k)
+{
+    return { 0, k };
+}
+
+void click(QWidget *w, Key k)
+{
+    if (k.ch)
+        QTest::keyClick(w, k.ch);
+    else
+        QTest::keyClick(w, k.key);
+}
+
+struct EntryCase
+{
+    const char *start;
+    int caret;
+    Key key;
+    const char *text;
+    int caretAfter;
+    int beeps;
+};
+
+class NumericEntryKeys : public NumericEntryTest, public ::testing::WithParamInterface<EntryCase>
+{
+};
+
+TEST_P(NumericEntryKeys, KeyRebuildsTheRightAlignedNumber)
+{
+    const EntryCase c = GetParam();
+    start(QString::fromLatin1(c.start), c.caret);
+    click(number, c.key);
+    EXPECT_EQ(number->TextValue(), QString::fromLatin1(c.text));
+    EXPECT_EQ(number->cursorPosition(), c.caretAfter);
+    EXPECT_EQ(beeps.count(), c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoDecimalsWidthSeven, NumericEntryKeys,
+    ::testing::Values(
+        // Digits in the whole part push it left; the caret stays before the separator.
+        EntryCase { "   0.00", 4, typed('5'), "   5.00", 4, 0 },
+        EntryCase { "   5.00", 4, typed('2'), "  52.00", 4, 0 },
+        EntryCase { "   0.00", 0, typed('7'), "   7.00", 4, 0 },
+        // The decimal key jumps behind the separator; decimals fill from the left.
+        EntryCase { "  52.00", 4, typed('.'), "  52.00", 5, 0 },
+        EntryCase { "  52.00", 4, typed(','), "  52.00", 5, 0 },
+        EntryCase { "  52.00", 5, typed('7'), "  52.70", 6, 0 },
+        EntryCase { "  52.70", 6, typed('5'), "  52.75", 7, 0 },
+        // The last decimal falls off; a digit behind the last one is dropped.
+        EntryCase { "  52.75", 6, typed('9'), "  52.79", 7, 0 },
+        EntryCase { "  52.75", 7, typed('9'), "  52.75", 7, 0 },
+        // Backspace and Delete close the gap.
+        EntryCase { "  52.75", 4, pressed(Qt::Key_Backspace), "   5.75", 4, 0 },
+        EntryCase { "   5.75", 4, pressed(Qt::Key_Backspace), "   0.75", 4, 0 },
+        EntryCase { "  52.75", 3, pressed(Qt::Key_Delete), "   5.75", 4, 0 },
+        EntryCase { "  52.75", 7, pressed(Qt::Key_Backspace), "  52.70", 6, 0 },
+        EntryCase { "  52.75", 6, pressed(Qt::Key_Delete), "  52.70", 6, 0 },
+        // Signs.
+        EntryCase { "  52.75", 4, typed('-'), " -52.75", 4, 0 },
+        EntryCase { "5252.75", 4, typed('-'), "5252.75", 4, 1 },
+        EntryCase { " -52.75", 4, typed('+'), "  52.75", 4, 0 },
+        EntryCase { "  52.75", 4, typed('+'), "  52.75", 4, 0 },
+        EntryCase { " -52.75", 4, typed('-'), " -52.75", 4, 0 },
+        EntryCase { " -52.75", 4, typed('1'), "-521.75", 4, 0 },
+        // A full number refuses another digit; a letter changes nothing, silently.
+        EntryCase { "5252.75", 4, typed('1'), "5252.75", 4, 1 },
+        EntryCase { "  52.75", 4, typed('a'), "  52.75", 4, 0 },
+        // End lets the caret pass the separator, Home brings it back.
+        EntryCase { "  52.75", 4, pressed(Qt::Key_End), "  52.75", 7, 0 },
+        EntryCase { "  52.75", 7, pressed(Qt::Key_Home), "  52.75", 0, 0 },
+        EntryCase { "  52.75", 7, pressed(Qt::Key_Left), "  52.75", 6, 0 },
+        // Backspace right behind the separator has no decimal to take: nothing
+        // changes; Delete there takes the first decimal.
+        EntryCase { "  52.75", 5, pressed(Qt::Key_Backspace), "  52.75", 5, 0 },
+        EntryCase { "  52.75", 5, pressed(Qt::Key_Delete), "  52.50", 5, 0 },
+        // A digit on a negative zero whole part keeps the minus.
+        EntryCase { " -0.50", 3, typed('5'), "  -5.50", 4, 0 }));
+
+// The minus on a zero waits for the next digit.
+TEST_F(NumericEntryTest, MinusOnZeroMakesTheNextDigitNegative)
+{
+    start(QStringLiteral("   0.00"), 4);
+    QTest::keyClick(number, '-');
+    EXPECT_EQ(number->TextValue(), QStringLiteral("   0.00"));
+    QTest::keyClick(number, '3');
+    EXPECT_EQ(number->TextValue(), QStringLiteral("  -3.00"));
+    QTest::keyClick(number, '1');
+    EXPECT_EQ(number->TextValue(), QStringLiteral(" -31.00"));
+    EXPECT_DOUBLE_EQ(number->Value().toDouble(), -31.0);
+    EXPECT_TRUE(number->isModified());
+}
+
+struct SelectAllCase
+{
+    Key key;
+    const char *text;
+    int caret;
+};
+
+class NumericEntrySelectAll : public NumericEntryTest,
+                              public ::testing::WithParamInterface<SelectAllCase>
+{
+};
+
+// After a double click the whole value is selected and the next key replaces it.
+TEST_P(NumericEntrySelectAll, NextKeyReplacesTheWholeValue)
+{
+    start(QStringLiteral("  52.75"), 4);
+    QTest::mouseDClick(number, Qt::LeftButton);
+    ASSERT_EQ(number->selectedText(), QStringLiteral("  52.75"));
+    click(number, GetParam().key);
+    EXPECT_EQ(number->TextValue(), QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(number->cursorPosition(), GetParam().caret);
+    EXPECT_FALSE(number->hasSelectedText());
+    EXPECT_EQ(beeps.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NumericEntrySelectAll,
+    ::testing::Values(SelectAllCase { typed('8'), "   8.00", 4 },
+        SelectAllCase { pressed(Qt::Key_Backspace), "   0.00", 4 },
+        SelectAllCase { pressed(Qt::Key_Delete), "   0.00", 4 },
+        SelectAllCase { typed(','), "   0.00", 5 }, SelectAllCase { typed('.'), "   0.00", 5 },
+        SelectAllCase { typed('x'), "   0.00", 4 }, SelectAllCase { typed('-'), "   0.00", 4 }));
+
+TEST_F(NumericEntryTest, MinusOverTheWholeValueWaitsForTheDigit)
+{
+    start(QStringLiteral("  52.75"), 4);
+    QTest::mouseDClick(number, Qt::LeftButton);
+    QTest::keyClick(number, '-');
+    QTest::keyClick(number, '4');
+    EXPECT_EQ(number->TextValue(), QStringLiteral("  -4.00"));
+}
+
+TEST_F(NumericEntryTest, TypingOverAPartOfTheNumberRemovesItFirst)
+{
+    start(QStringLiteral("  52.75"), 0);
+    number->setSelection(2, 1); // the "5"
+    QTest::keyClick(number, '9');
+    EXPECT_EQ(number->TextValue(), QStringLiteral("  92.75"));
+    number->setSelection(3, 3); // "2.7"
+    QTest::keyClick(number, Qt::Key_Delete);
+    EXPECT_EQ(number->TextValue(), QStringLiteral("   9.50"));
+}
+
+TEST_F(NumericEntryTest, ShiftArrowsExtendTheSelection)
+{
+    start(QStringLiteral("  52.75"), 4);
+    QTest::keyClick(number, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(number->selectedText(), QStringLiteral("2"));
+}
+
+TEST_F(NumericEntryTest, PasteIsTypedKeyByKeyAfterTheKey)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,234.5"));
+    start(QStringLiteral("   0.00"), 4);
+    QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(number->TextValue(), QStringLiteral("   0.00")); // replayed once the key is handled
+    QTRY_COMPARE(number->TextValue(), QStringLiteral("1234.50"));
+    EXPECT_EQ(beeps.count(), 0);
+
+    // Over a selection: the selection goes first; a digit that no longer fits beeps.
+    QGuiApplication::clipboard()->setText(QStringLiteral("$(98765)"));
+    number->setSelection(0, 1);
+    QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(number->TextValue(), QStringLiteral("9876.50"));
+    QTRY_COMPARE(beeps.count(), 1);
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(number->RSLEPaste());
+}
+
+TEST_F(NumericEntryTest, TypedDigitIsOneUndoableStep)
+{
+    start(QStringLiteral("  52.75"), 4);
+    QTest::keyClick(number, '1');
+    EXPECT_EQ(number->TextValue(), QStringLiteral(" 521.75"));
+    QTest::keyClick(number, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(number->TextValue(), QStringLiteral("  52.75"));
+}
+
+TEST_F(NumericEntryTest, ReadOnlyNumberIsNeverChangedByAKey)
+{
+    start(QStringLiteral("  52.75"), 4);
+    number->ReadOnly(true);
+    QTest::keyClicks(number, QStringLiteral("1-."));
+    QTest::keyClick(number, Qt::Key_Backspace);
+    QTest::keyClick(number, Qt::Key_Delete);
+    QTest::mouseDClick(number, Qt::LeftButton);
+    QTest::keyClick(number, '8');
+    EXPECT_EQ(number->TextValue(), QStringLiteral("  52.75"));
+    EXPECT_FALSE(number->isModified());
+}
+
+TEST_F(NumericEntryTest, EscapeReachesTheDialog)
+{
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(number, &escape);
+    EXPECT_FALSE(escape.isAccepted());
+}
+
+TEST(NumericEntry, NewNumberEditShowsZeroInItsWholeWidth)
+{
+    rightSLE edit;
+    edit.setFieldSpec(numberRule(7, 2));
+    EXPECT_EQ(edit.TextValue(), QStringLiteral("   0.00"));
+    edit.setValue(-123.456);
+    EXPECT_EQ(edit.TextValue(), QStringLiteral("-123.46"));
+    EXPECT_EQ(edit.SetField(QStringLiteral("1,23.5"), -1), QStringLiteral("-123.50"));
+    EXPECT_EQ(edit.SetField(QStringLiteral("$ 12"), 1), QStringLiteral("  12.00"));
+    EXPECT_EQ(edit.SetField(QStringLiteral("123456"), 1), QStringLiteral("*******"));
+}
+
+TEST(NumericEntry, PictureWithoutPointTakesWholeNumbers)
+{
+    BeepCounter beeps;
+    rightSLE edit;
+    edit.setFieldSpec(numberRule(7, 2));
+    edit.setPicture(QStringLiteral("9999999"));
+    EXPECT_EQ(edit.TextValue(), QStringLiteral("      0"));
+    edit.setCursorPosition(7);
+    QTest::keyClicks(&edit, QStringLiteral("12.3"));
+    EXPECT_EQ(edit.TextValue(), QStringLiteral("    123"));
+    EXPECT_EQ(beeps.count(), 0);
+}
+
+TEST(NumericEntry, ThousandsSeparatorsOfThePictureFollowTheNumber)
+{
+    rightSLE edit;
+    edit.setFieldSpec(numberRule(10, 2));
+    edit.setPicture(QStringLiteral("999,999.99"));
+    edit.setValue(1234.5);
+    EXPECT_EQ(edit.TextValue(), QStringLiteral("  1,234.50"));
+    EXPECT_DOUBLE_EQ(edit.Value().toDouble(), 1234.5);
+    edit.setCursorPosition(7);
+    QTest::keyClick(&edit, '6');
+    EXPECT_EQ(edit.TextValue(), QStringLiteral(" 12,346.50"));
+    // Backspace on a separator takes the digit before it too.
+    edit.setCursorPosition(4);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.TextValue(), QStringLiteral("  1,346.50"));
+    edit.setValue(-234);
+    EXPECT_EQ(edit.TextValue(), QStringLiteral("   -234.00"));
+}
+
+TEST(NumericEntry, TimeTypedAsDigitsFillsFromTheRightAndBeepsWhenFull)
+{
+    BeepCounter beeps;
+    rightSLE edit;
+    edit.setFieldSpec(
+        std::make_shared<FieldSpec>(HyperLabel { QStringLiteral("ORA"), {}, {}, {} }, 'C', 5, 0));
+    edit.setPicture(QStringLiteral("99:99"));
+    ASSERT_TRUE(edit.isNumericEdit());
+    edit.setTextValue(QStringLiteral("  : 0"));
+    edit.setCursorPosition(5);
+    QTest::keyClicks(&edit, QStringLiteral("123"));
+    EXPECT_EQ(edit.TextValue(), QStringLiteral(" 1:23"));
+    QTest::keyClicks(&edit, QStringLiteral("0"));
+    EXPECT_EQ(edit.TextValue(), QStringLiteral("12:30"));
+    EXPECT_EQ(edit.SetField(QStringLiteral("12:30"), -1), QStringLiteral("12:30"));
+    QTest::keyClick(&edit, '5');
+    EXPECT_EQ(edit.TextValue(), QStringLiteral("12:30"));
+    EXPECT_EQ(beeps.count(), 1);
+}
+} // namespace
