@@ -129,6 +129,9 @@ QString InlineCalcSLE::sExport() const
 
 void InlineCalcSLE::DoOperation(const QString &op)
 {
+    // A read-only edit is never changed by the calculator.
+    if (!calculatorApplies())
+        return;
     m_calc->DoOperation(op);
 }
 
@@ -164,7 +167,7 @@ void InlineCalcSLE::InitCalc()
 
 int InlineCalcSLE::ProcessEnter()
 {
-    if (!lEnterDone && lCalcUsed) {
+    if (!lEnterDone && lCalcUsed && calculatorApplies()) {
         DoOperation(QStringLiteral("="));
         lEnterDone = true;
         return 1; // the focus stays

@@ -162,6 +162,11 @@ void PopupCalc::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     refocus();
+    // Once the dialog has given its first control the focus (which selects
+    // an edit's whole text): the caret goes to the end, so that the start
+    // number counts as typed.
+    QMetaObject::invokeMethod(
+        this, [this] { refocus(); }, Qt::QueuedConnection);
 }
 
 QString PopupCalc::displayText() const
