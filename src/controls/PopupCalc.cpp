@@ -2,6 +2,7 @@
 
 #include "controls/CalcSingleLineEdit.h"
 #include "controls/Icons.h"
+#include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 
 #include <QLabel>
@@ -9,6 +10,9 @@
 #include <QPushButton>
 
 namespace {
+// The calculator's own pale green, unlike the program's teal dialogs.
+const QColor kCalculatorGreen(190, 220, 190);
+
 PopupCalc::Runner &runnerInForce()
 {
     static PopupCalc::Runner runner;
@@ -67,8 +71,9 @@ PopupCalc::PopupCalc(QWidget *owner, const QVariant &cStartValue)
     setWindowIcon(PopupCalcIco().icon());
     setModal(true);
     setFixedSize(DialogUnits::x(139), DialogUnits::y(201));
+    setFont(DialogStyle::dialogFont());
     QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(190, 220, 190));
+    background.setColor(QPalette::Window, kCalculatorGreen);
     setPalette(background);
     setAutoFillBackground(true);
     buildControls();
@@ -97,7 +102,7 @@ void PopupCalc::buildControls()
     m_display->setAccessibleName(QStringLiteral("Calculator display"));
     m_display->setGeometry(DialogUnits::rect(6, 6, 127, 18));
     m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_display->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    m_display->setFont(DialogStyle::font(DialogStyle::Face::SansSerif, 10));
     QPalette text = m_display->palette();
     text.setColor(QPalette::Text, Qt::black);
     m_display->setPalette(text);
@@ -112,6 +117,7 @@ void PopupCalc::buildControls()
     quit->setGeometry(DialogUnits::rect(6, 177, 54, 18));
     connect(quit, &QPushButton::clicked, this, &PopupCalc::QuitButton);
 
+    // The keys' serif face is the calculator's alone.
     QFont keyFont(QStringLiteral("Times New Roman"), 10);
     keyFont.setBold(true);
     for (const KeyLayout &key : kKeys) {
