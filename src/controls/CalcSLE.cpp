@@ -1,14 +1,19 @@
 #include "controls/CalcSLE.h"
 
 #include "controls/CalcSLEContextMenu.h"
+#include "controls/SLEButton.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
-CalcSLE::CalcSLE(QWidget *owner)
+CalcSLE::CalcSLE(QWidget *owner, const QRect &geometry)
     : rightSLE(owner)
     , m_contextMenu(new CalcSLEContextMenu(this))
 {
+    setObjectName(QStringLiteral("CalcSLE"));
+    setAccessibleName(QStringLiteral("Numero"));
+    if (geometry.isValid())
+        setGeometry(geometry);
     symMethod = "ShowCalc";
     // The calculator opens once the menu has gone.
     connect(
@@ -55,4 +60,12 @@ void CalcSLE::contextMenuEvent(QContextMenuEvent *event)
     m_contextMenu->calculatorAction()->setEnabled(calculatorApplies() && hasMethod(symMethod));
     m_contextMenu->popup(event->globalPos());
     event->accept();
+}
+
+PBCalcSLE::PBCalcSLE(QWidget *owner, const QRect &geometry)
+    : CalcSLE(owner, geometry)
+{
+    setObjectName(QStringLiteral("PBCalcSLE"));
+    attachButton(SLEButton::attachTo(this, SLEButton::kCalculatorFit));
+    ShowPB();
 }

@@ -13,7 +13,8 @@ class CalcSLE : public rightSLE
     Q_OBJECT
 
 public:
-    explicit CalcSLE(QWidget *owner = nullptr);
+    // Without a geometry the edit keeps the size it has when created.
+    explicit CalcSLE(QWidget *owner = nullptr, const QRect &geometry = QRect());
 
     CalcSLEContextMenu *ContextMenu() const { return m_contextMenu; }
     // Also the menu's "&Calculator" (CalcSLEContextMenu::kCommandCalculator).
@@ -28,4 +29,15 @@ protected:
 
 private:
     CalcSLEContextMenu *m_contextMenu;
+};
+
+// A calculator edit with a calculator button at its right end: a click on it
+// opens the popup calculator as a double click does. The edit is narrowed by
+// the button's width; a read-only or disabled edit disables the button.
+class PBCalcSLE : public CalcSLE
+{
+    Q_OBJECT
+
+public:
+    explicit PBCalcSLE(QWidget *owner = nullptr, const QRect &geometry = QRect());
 };

@@ -1,6 +1,7 @@
 #include "controls/InlineCalcSLE.h"
 
 #include "controls/CalculatorEngine.h"
+#include "controls/SLEButton.h"
 #include "runtime/NumberPicture.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -106,10 +107,11 @@ private:
     InlineCalcSLE *m_edit;
 };
 
-InlineCalcSLE::InlineCalcSLE(QWidget *owner)
-    : CalcSLE(owner)
+InlineCalcSLE::InlineCalcSLE(QWidget *owner, const QRect &geometry)
+    : CalcSLE(owner, geometry)
     , m_calc(std::make_unique<Engine>(this))
 {
+    setObjectName(QStringLiteral("InlineCalcSLE"));
     lSkipEnter = false;
     symMethod = "ShowCalc";
     m_calc->InitCalc();
@@ -220,4 +222,11 @@ void InlineCalcSLE::focusOutEvent(QFocusEvent *event)
 {
     CalcSLE::focusOutEvent(event);
     focusChanged();
+}
+
+PBInlineCalcSLE::PBInlineCalcSLE(QWidget *owner, const QRect &geometry)
+    : InlineCalcSLE(owner, geometry)
+{
+    setObjectName(QStringLiteral("PBInlineCalcSLE"));
+    attachButton(SLEButton::attachTo(this, SLEButton::kCalculatorFit));
 }

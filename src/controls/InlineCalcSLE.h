@@ -21,7 +21,8 @@ class InlineCalcSLE : public CalcSLE
     Q_OBJECT
 
 public:
-    explicit InlineCalcSLE(QWidget *owner = nullptr);
+    // Without a geometry the edit keeps the size it has when created.
+    explicit InlineCalcSLE(QWidget *owner = nullptr, const QRect &geometry = QRect());
     ~InlineCalcSLE() override;
 
     // The calculator arithmetic run on the edit's own text (operands,
@@ -56,4 +57,15 @@ private:
     std::unique_ptr<Engine> m_calc;
     bool lEnterDone = false;
     bool lCalcUsed = false;
+};
+
+// An inline calculator edit with a calculator button at its right end, which
+// opens the popup calculator. The button shows, and greys for a read-only or
+// disabled edit, with the edit itself.
+class PBInlineCalcSLE : public InlineCalcSLE
+{
+    Q_OBJECT
+
+public:
+    explicit PBInlineCalcSLE(QWidget *owner = nullptr, const QRect &geometry = QRect());
 };

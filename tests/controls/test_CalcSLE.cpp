@@ -4,6 +4,7 @@
 #include "controls/CalcSLEContextMenu.h"
 #include "controls/CalculatorEngine.h"
 #include "controls/InlineCalcSLE.h"
+#include "controls/SLEButton.h"
 #include "data/FieldSpec.h"
 #include "data/Formule.h"
 
@@ -325,5 +326,68 @@ TEST_F(InlineCalcTest, ReadOnlyEditIsNeverChangedByTheCalculator)
     EXPECT_EQ(edit->TextValue(), QStringLiteral("  12.00"));
     EXPECT_EQ(edit->calculator().stage(), 1);
     EXPECT_EQ(edit->calculator().pendingOperator(), QStringLiteral("+"));
+}
+
+// The edits with a calculator button, on a numeric rule in a dialog.
+template <typename Edit> class ButtonedEdit : public ::testing::Test
+{
+protected:
+    ButtonedEdit()
+    {
+        window.resize(300, 200);
+        edit = new Edit(&window, QRect(20, 30, 100, 24));
+        edit->setFieldSpec(numberRule(7, 2));
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget window;
+    Edit *edit;
+    BeepCounter beeps;
+};
+
+using ButtonedEditTypes = ::testing::Types<PBCalcSLE, PBInlineCalcSLE>;
+template <typename Edit> class CalculatorButton : public ButtonedEdit<Edit>
+{
+};
+TYPED_TEST_SUITE(CalculatorButton, ButtonedEditTypes);
+
+// 100 wide: 70 wide, with a 30-pixel button 72 pixels from its left edge.
+TYPED_TEST(CalculatorButton, SitsAtTheRightEndAndOpensTheCalculatorOncePerClick)
+{
+    auto *edit = this->edit;
+    EXPECT_EQ(edit->geometry(), QRect(20, 30, 70, 24));
+    auto *button = qobject_cast<SLEButton *>(edit->PB());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry(), QRect(92, 30, 30, 25));
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(button->accessibleName().isEmpty());
+
+    edit->setValue(12.5);
+    ScriptedPopupCalc popup(
+        [](PopupCalc &calc) { clickKeys(calc, QStringLiteral("x 2 SAVE/EXIT")); });
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(popup.opened, 0); // posted, runs after the click
+    QTRY_COMPARE(popup.opened, 1);
+    EXPECT_EQ(popup.startText, QStringLiteral("12.5"));
+    EXPECT_EQ(edit->TextValue(), QStringLiteral("  25.00"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popup.opened, 1);
+}
+
+TYPED_TEST(CalculatorButton, ReadOnlyEditGreysItsButtonAndOpensNothing)
+{
+    auto *edit = this->edit;
+    edit->ReadOnly(true);
+    EXPECT_FALSE(edit->PB()->isEnabled());
+    ScriptedPopupCalc popup({});
+    edit->PB()->click(); // an assistive tool's press
+    QTest::mouseDClick(edit, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popup.opened, 0);
+    edit->ReadOnly(false);
+    EXPECT_TRUE(edit->PB()->isEnabled());
 }
 } // namespace
