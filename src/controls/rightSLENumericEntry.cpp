@@ -4,6 +4,7 @@
 #include "controls/PopupCalc.h"
 #include "controls/rightSLE.h"
 #include "data/FieldSpec.h"
+#include "gui/ModalDialog.h"
 #include "runtime/NumberPicture.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -482,12 +483,18 @@ void rightSLE::ShowCalc()
         return;
     const int decimals = m_fieldSpec ? m_fieldSpec->decimals() : 0;
     const double start = NumberPicture::toNumber(TextValue(), picture());
-    PopupCalc calc(window(), QString::number(start, 'f', std::max(decimals, 0)));
-    SetOrigin(&calc);
-    calc.run();
-    if (!calc.sExport.isEmpty()) {
-        const QString t = SetField(calc.sExport, 1);
-        if (calc.sExport == QLatin1String("Error") || t.contains(QLatin1Char('*'))) {
+    const QPointer<rightSLE> alive(this);
+    ModalDialog<PopupCalc> calc(
+        window(), QVariant(QString::number(start, 'f', std::max(decimals, 0))));
+    SetOrigin(calc.get());
+    calc->run();
+    // The edit and its calculator may have gone with their window meanwhile.
+    if (!alive || !calc)
+        return;
+    const QString exported = calc->sExport;
+    if (!exported.isEmpty()) {
+        const QString t = SetField(exported, 1);
+        if (exported == QLatin1String("Error") || t.contains(QLatin1Char('*'))) {
             // "Error", or a result the field cannot show: the value stays.
             InvalidAction();
         } else {
