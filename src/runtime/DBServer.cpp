@@ -3,23 +3,6 @@
 #include "runtime/DBServerPrivate.h"
 #include "runtime/TablePaths.h"
 
-#include <QDebug>
-
-namespace {
-DBServer::ErrorHook &errorHook()
-{
-    static DBServer::ErrorHook hook
-        = [](const QString &message) { qWarning().noquote() << message; };
-    return hook;
-}
-} // namespace
-
-void reportError(const QString &message)
-{
-    if (errorHook())
-        errorHook()(message);
-}
-
 DBServer::DBServer()
     : d(std::make_unique<Private>(this))
 {
@@ -38,9 +21,7 @@ DBServer::~DBServer()
 
 DBServer::ErrorHook DBServer::setErrorHook(ErrorHook hook)
 {
-    ErrorHook previous = errorHook();
-    errorHook() = std::move(hook);
-    return previous;
+    return setDriverErrorHook(std::move(hook));
 }
 
 bool DBServer::open(const QString &file, std::optional<bool> shared, bool readOnly)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "runtime/DBField.h"
+#include "runtime/DriverErrors.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -9,19 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// One field of a table's structure (DBStruct): name, type letter (C, N, D, L),
-// length and decimals.
-struct DBField
-{
-    QString name;
-    char type = 'C';
-    int length = 0;
-    int decimals = 0;
-
-    bool operator==(const DBField &) const = default;
-};
-using DBStructure = std::vector<DBField>;
 
 // Notification codes sent to whoever watches a server (the browser grids).
 enum DBNotify : int {
@@ -158,7 +148,7 @@ public:
     void notify(int code); // sends code to this server's watchers (unless suspended)
 
     // Where failures are reported once (the GUI installs a message box).
-    using ErrorHook = std::function<void(const QString &message)>;
+    using ErrorHook = DriverErrorHook;
     static ErrorHook setErrorHook(ErrorHook hook);
 
 signals:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/DBServer.h"
+#include "runtime/DBField.h"
 
 #include <QByteArray>
 #include <QDate>
