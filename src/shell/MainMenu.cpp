@@ -64,7 +64,6 @@ bool MainMenu::isBuilt(int id)
         RA,
         Altri,
         StampaParametri,
-        Precipitazioni,
     };
     return !unbuilt.contains(id);
 }

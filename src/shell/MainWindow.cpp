@@ -18,6 +18,7 @@
 
 #include "views/Principale.h"
 #include "views/WinAggiungi.h"
+#include "views/WinPrecipitazioni.h"
 #include "views/WinRimuovi.h"
 
 #include <QAction>
@@ -206,7 +207,15 @@ void MainWindow::Rimuovi()
 {
     ModalDialog<::WinRimuovi>(this).run();
 }
-void MainWindow::Precipitazioni() { }
+void MainWindow::Precipitazioni()
+{
+    ModalDialog<::WinPrecipitazioni> dialog(this);
+    dialog.run();
+    // The import has rewritten the balance: a new balance window shows it
+    // on its last day. It is not kept as the session's balance window.
+    if (dialog && dialog->Applicata())
+        openBalanceWindow(false);
+}
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {

@@ -467,7 +467,7 @@ TEST_F(MainWindowTest, CommandsNotYetBuiltStayGreyed)
         { MainMenu::StampaParametri, false },
         { MainMenu::Aggiungi, true },
         { MainMenu::Rimuovi, true },
-        { MainMenu::Precipitazioni, false },
+        { MainMenu::Precipitazioni, true },
         { MainMenu::Abilitazione, true },
         { MainMenu::Bilancio, true },
         { MainMenu::Salva, true },

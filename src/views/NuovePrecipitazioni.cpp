@@ -1,0 +1,57 @@
+#include "views/NuovePrecipitazioni.h"
+
+#include "data/ImportazionePrecipitazioni.h"
+#include "data/SessionState.h"
+#include "engine/RicalcoloPrecipitazioni.h"
+#include "entry/ProfiloScelte.h"
+#include "gui/BusyCursor.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Prompt.h"
+#include "views/SbVedi.h"
+#include "views/WinPrecipitazioni.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+NuovePrecipitazioni::NuovePrecipitazioni(WinPrecipitazioni *owner)
+    : Nuovo(owner)
+    , m_importazione(owner)
+{
+    setObjectName(QStringLiteral("NuovePrecipitazioni"));
+    PostInit();
+}
+
+void NuovePrecipitazioni::PostInit()
+{
+    InAttesa = true;
+    // The rows go into the current balance: no province is asked for.
+    m_cbLat->hide();
+    m_fixedText1->hide();
+}
+
+void NuovePrecipitazioni::PbOk()
+{
+    InAttesa = true;
+    QString errore;
+    EsitoPrecipitazioni esito;
+    {
+        BusyCursor busy;
+        const bool azzera = ProfiloScelte::leggi(ProfiloUtente::AZZERA) == QLatin1String("S");
+        const std::vector<RigaPrecipitazioni> righe
+            = ImportazionePrecipitazioni::leggi(m_importazione->Provvisorio(), &errore);
+        if (errore.isEmpty())
+            esito = ricalcolaPrecipitazioni(session(), righe, azzera);
+    }
+    if (!errore.isEmpty())
+        ErrorBox(this, errore);
+    else if (esito.stato == EsitoPrecipitazioni::Eseguito)
+        // A plain box with no title of its own.
+        Prompt::current().textBox(this, QString(), testoInserite(esito.applicate));
+    else
+        ErrorBox(this, esito.messaggio);
+    m_importazione->setApplicata(errore.isEmpty() && esito.modificato());
+    InAttesa = false;
+    // The import's end erases the table: the browse lets it go first.
+    m_sbVedi->chiudi();
+    chiudiTutto(QDialog::Accepted);
+}

@@ -1,0 +1,296 @@
+// The rain and irrigation import, driven through its real dialogs: the user
+// picks a CSV file, Esegui converts it into a typed table, the check dialog
+// shows it, and OK brings its rows into the current balance.
+
+#include "tabelle_utente_fixture.h"
+
+#include "data/Bilancio.h"
+#include "data/ProfiloUtente.h"
+#include "data/SessionState.h"
+#include "gui/TableGrid.h"
+#include "runtime/DBFileSpec.h"
+#include "runtime/DBServer.h"
+#include "views/NuovePrecipitazioni.h"
+#include "views/SbVedi.h"
+#include "views/WinPrecipitazioni.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+const QByteArray kTreGiorni = "DATA,PREC,IRRI\r\n"
+                              "02/03/2026,1.0,0.0\r\n"
+                              "03/03/2026,2.0,0.0\r\n"
+                              "05/03/2026,0.0,4.0\r\n";
+
+class WinPrecipitazioniTest : public TabelleUtenteTest
+{
+protected:
+    void SetUp() override
+    {
+        TabelleUtenteTest::SetUp();
+        session().cFileBilancio = "Utente77";
+        session().cFileProfilo = "Profilo77.Irr";
+        session().nVolumeIrriguo = 30;
+        session().lInizializzato = true;
+        profilo("N");
+        // ETC = ET0CD*KC; rain above 5 mm gives ET0CD 1, irrigation above 10 mm 2;
+        // the water table from Kc 0.5 halves ETC per metre; ETF factor 1.
+        formule({ "MAXI-MINI", "MAXI-MINI", "NPROG/1000", "NPROG/1000", "ET0CD*KC", "ETC*PDFA/200",
+            "5", "10", "1", "2", "100", "100", "200", "200", "0.3", "0.3", "0.9", "0.9", "1", "1",
+            "0.5" });
+        // 1 to 5 March 2026, dry, ET0 10, Kc 0.3: ETF 3 a day.
+        ASSERT_TRUE(CreaBilancio(path("Utente77.irr")));
+        Bilancio b;
+        for (int i = 0; i < 5; ++i) {
+            const QDate data = QDate(2026, 3, 1).addDays(i);
+            ASSERT_TRUE(b.append());
+            b.Nprog(data.dayOfYear());
+            b.Data(data);
+            b.Max(25.0);
+            b.Min(15.0);
+            b.Ra(7.5);
+            b.Et0(10.0);
+            b.Et0cd(10.0);
+            b.Kc(0.3);
+            b.Etc(3.0);
+            b.Pdf("ASS");
+            b.Etf(3.0);
+            b.Deficit(-3.0 * (i + 1));
+            b.Risultato("*   ASPETTA");
+        }
+        b.close();
+        dialog = std::make_unique<WinPrecipitazioni>(nullptr);
+        dialog->show();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        TabelleUtenteTest::TearDown();
+    }
+
+    void profilo(const QString &azzera)
+    {
+        ASSERT_TRUE(CreaUser(path("Profilo77.Irr")));
+        DBServer p(path("Profilo77.Irr"));
+        ASSERT_TRUE(ProfiloUtente::appendDefaults(p));
+        p.fieldPut(ProfiloUtente::AZZERA, azzera);
+        p.close();
+    }
+    void formule(const QStringList &testi)
+    {
+        DBFileSpec spec;
+        ASSERT_TRUE(spec.create(
+            path("Formule.IRR"), { { "ELEM", 'C', 15, 0 }, { "FORMULA", 'C', 200, 0 } }));
+        DBServer t(path("Formule.IRR"));
+        for (const QString &testo : testi) {
+            ASSERT_TRUE(t.append());
+            t.fieldPut(2, testo);
+        }
+        t.close();
+    }
+    std::vector<double> deficit()
+    {
+        std::vector<double> d;
+        Bilancio b;
+        for (b.goTop(); !b.eof(); b.skip())
+            d.push_back(b.Deficit().toDouble());
+        return d;
+    }
+    QStringList staging() const
+    {
+        return QDir(dataDir()).entryList({ "Tabella*", "TabTemp*" }, QDir::Files);
+    }
+
+    QPushButton *button(QWidget *w, const char *name)
+    {
+        auto *b = w->findChild<QPushButton *>(name);
+        EXPECT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b && b->isEnabled()) << name;
+        return b;
+    }
+    void scegli(const QString &file)
+    {
+        prompt().chooseFile(file);
+        button(dialog.get(), "PbSfoglia")->click();
+    }
+    // Esegui; while the check dialog shows (modal), rispondi acts on it. Says
+    // whether the check dialog opened.
+    bool esegui(const std::function<void(NuovePrecipitazioni &)> &rispondi)
+    {
+        bool aperto = false;
+        QTimer::singleShot(0, [&] {
+            auto *nuovo = qobject_cast<NuovePrecipitazioni *>(QApplication::activeModalWidget());
+            if (!nuovo)
+                return;
+            aperto = true;
+            rispondi(*nuovo);
+            if (nuovo->isVisible()) {
+                ADD_FAILURE() << "the check dialog is still open";
+                nuovo->PbAnnulla();
+            }
+        });
+        button(dialog.get(), "PbEsegui")->click();
+        QCoreApplication::processEvents();
+        return aperto;
+    }
+    static void ok(NuovePrecipitazioni &n) { n.findChild<QPushButton *>("PbOk")->click(); }
+    static void annulla(NuovePrecipitazioni &n)
+    {
+        n.findChild<QPushButton *>("PbAnnulla")->click();
+    }
+
+    std::unique_ptr<WinPrecipitazioni> dialog;
+};
+
+TEST_F(WinPrecipitazioniTest, KeepsTheTemperatureCaptionWithItsOwnHelpText)
+{
+    EXPECT_EQ(dialog->objectName(), "WinPrecipitazioni");
+    EXPECT_EQ(dialog->windowTitle(), "Aggiungi Tabella Temperature");
+    const QStringList attese { "Il file *.csv deve riportare: ", "1a colonna: data",
+        "con formato cella Data (GG/MM/AAAA)", "2a colonna: precipitazioni ",
+        "con formato cella Numero con 1 decimali", "3a colonna: irrigazioni",
+        "con formato cella Numero con 1 decimali", "IL 29/2 VA SEMPRE OMESSO!!",
+        "IL SEGNO DECIMALE DEVE ESSERE IL PUNTO!!", "NESSUNA CELLA DEVE ESSERE VUOTA!!",
+        "IMPORTANTE: la procedura modifica il bilancio corrente!!!" };
+    EXPECT_EQ(dialog->MleSpiegazione().split('\n'), attese);
+    EXPECT_EQ(WinPrecipitazioni::testoSpiegazione(), attese.join("\r\n"));
+    EXPECT_EQ(
+        dialog->findChild<QPlainTextEdit *>("MleSpiegazione")->toPlainText(), attese.join("\n"));
+}
+
+TEST_F(WinPrecipitazioniTest, NothingChosen)
+{
+    button(dialog.get(), "PbEsegui")->click();
+    EXPECT_EQ(prompt().texts(), QStringList { "Nessuna selezione!!!" });
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(staging().isEmpty());
+}
+
+TEST_F(WinPrecipitazioniTest, CheckDialogShowsTheTypedTableWithoutTheProvinceChoice)
+{
+    scegli(csv("Piogge.csv",
+        "DATA,PREC,IRRI\r\n"
+        "02/03/2026,12.34,123.456\r\n" // five characters kept: 12.3 and 123.4
+        "03/03/2026,12,5,7\r\n" // a decimal comma splits the cell
+        "31/02/2010,,1.5\r\n")); // no such day; an empty cell is 0
+    const bool aperto = esegui([&](NuovePrecipitazioni &n) {
+        EXPECT_EQ(n.objectName(), "NuovePrecipitazioni");
+        EXPECT_EQ(n.windowTitle(), "Nuova Tabella");
+        EXPECT_TRUE(n.InAttesa);
+        EXPECT_FALSE(n.findChild<QComboBox *>("CbLat")->isVisible());
+        EXPECT_FALSE(n.findChild<QLabel *>("FixedText1")->isVisible());
+        EXPECT_TRUE(n.findChild<QLabel *>("FixedText3")->isVisible());
+        EXPECT_EQ(n.findChild<QPushButton *>("PbOk")->toolTip(), "Conferma");
+
+        // The frame cannot close it.
+        n.close();
+        EXPECT_TRUE(n.isVisible());
+
+        QAbstractItemModel *m = n.sbVedi()->grid()->model();
+        ASSERT_EQ(m->columnCount(), 3);
+        QStringList colonne;
+        for (int c = 0; c < 3; ++c)
+            colonne << m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(colonne, (QStringList { "DATA", "PREC", "IRRI" }));
+        ASSERT_EQ(m->rowCount(), 3);
+        auto cella = [m](int r, int c) { return m->index(r, c).data().toString().trimmed(); };
+        EXPECT_EQ(cella(0, 1), "12.3");
+        EXPECT_EQ(cella(0, 2), "123.4");
+        EXPECT_EQ(cella(1, 1), "12.0");
+        EXPECT_EQ(cella(1, 2), "5.0");
+        EXPECT_EQ(cella(2, 0), "");
+        EXPECT_EQ(cella(2, 1), "0.0");
+        annulla(n);
+    });
+    EXPECT_TRUE(aperto);
+}
+
+TEST_F(WinPrecipitazioniTest, OkAppliesTheRowsAndTellsHowMany)
+{
+    scegli(csv("Piogge.csv", kTreGiorni));
+    bool inAttesaDopo = true;
+    ASSERT_TRUE(esegui([&](NuovePrecipitazioni &n) {
+        ok(n);
+        inAttesaDopo = n.InAttesa;
+    }));
+    ASSERT_EQ(prompt().shown().size(), 2u); // the open dialog, the count
+    const ScriptedPrompt::Shown &conteggio = prompt().shown().back();
+    EXPECT_EQ(conteggio.kind, "text");
+    EXPECT_EQ(conteggio.title, "");
+    EXPECT_EQ(conteggio.text, "Inserite nr.3 modifiche");
+    EXPECT_FALSE(inAttesaDopo);
+    // 2 March -3 -3 +1; 3 March -5 -3 +2; 4 March -9; 5 March -9 -3 +4.
+    EXPECT_EQ(deficit(), (std::vector<double> { -3, -5, -6, -9, -8 }));
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_TRUE(dialog->Applicata());
+    EXPECT_TRUE(staging().isEmpty());
+}
+
+TEST_F(WinPrecipitazioniTest, HeaderOnlyChangesNothingAndCountsZero)
+{
+    scegli(csv("Vuoto.csv", "DATA,PREC,IRRI\r\n"));
+    ASSERT_TRUE(esegui([&](NuovePrecipitazioni &n) {
+        EXPECT_EQ(n.sbVedi()->grid()->model()->rowCount(), 0);
+        ok(n);
+    }));
+    EXPECT_EQ(prompt().shown().back().text, "Inserite nr.0 modifiche");
+    EXPECT_EQ(deficit(), (std::vector<double> { -3, -6, -9, -12, -15 }));
+    EXPECT_TRUE(dialog->Applicata()); // the balance window opens on its last day
+    EXPECT_TRUE(staging().isEmpty());
+}
+
+TEST_F(WinPrecipitazioniTest, AnnullaChangesNoRecordAndLeavesNoStagingFile)
+{
+    scegli(csv("Piogge.csv", kTreGiorni));
+    ASSERT_TRUE(esegui([&](NuovePrecipitazioni &n) {
+        EXPECT_EQ(staging().size(), 1); // the typed table, while it is checked
+        annulla(n);
+    }));
+    EXPECT_EQ(deficit(), (std::vector<double> { -3, -6, -9, -12, -15 }));
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_FALSE(dialog->Applicata());
+    EXPECT_TRUE(staging().isEmpty());
+    EXPECT_EQ(prompt().shown().size(), 1u); // the open dialog only
+}
+
+TEST_F(WinPrecipitazioniTest, DeficitResetComesFromTheProfile)
+{
+    profilo("S");
+    scegli(csv("Irrigazione.csv", "DATA,PREC,IRRI\r\n02/03/2026,0.0,6.0\r\n"));
+    ASSERT_TRUE(esegui(&ok));
+    // More than 5 mm: the day and the two after it are 0.
+    EXPECT_EQ(deficit(), (std::vector<double> { -3, 0, 0, 0, -3 }));
+}
+
+TEST_F(WinPrecipitazioniTest, BrokenFormulaIsReportedAndChangesNothing)
+{
+    formule({ "MAXI-MINI", "MAXI-MINI", "NPROG/1000", "NPROG/1000", "ET0CD*KC*NPROG" });
+    scegli(csv("Piogge.csv", kTreGiorni));
+    ASSERT_TRUE(esegui(&ok));
+    const ScriptedPrompt::Shown &errore = prompt().shown().back();
+    EXPECT_EQ(errore.kind, "error");
+    EXPECT_TRUE(errore.text.contains("riga 5")) << errore.text.toStdString();
+    EXPECT_EQ(deficit(), (std::vector<double> { -3, -6, -9, -12, -15 }));
+    EXPECT_FALSE(dialog->Applicata());
+    EXPECT_TRUE(staging().isEmpty());
+}
+
+TEST_F(WinPrecipitazioniTest, UnreadableFileIsReportedAndNoCheckDialogOpens)
+{
+    scegli(dataDir() + "Nessuno.csv");
+    EXPECT_FALSE(esegui(&annulla));
+    EXPECT_EQ(prompt().shown().back().kind, "error");
+    EXPECT_TRUE(staging().isEmpty());
+    EXPECT_FALSE(dialog->isEnded());
+}
+
+} // namespace
