@@ -27,8 +27,11 @@ void coloriDelDialogo(QWidget *widget)
     QPalette p = widget->palette();
     p.setColor(QPalette::Window, DialogStyle::teal);
     p.setColor(QPalette::WindowText, DialogStyle::white);
+    p.setColor(QPalette::ButtonText, DialogStyle::white);
     widget->setPalette(p);
-    widget->setAutoFillBackground(true);
+    // The teal of the dialog shows through, whatever the style paints.
+    widget->setAutoFillBackground(false);
+    widget->setAttribute(Qt::WA_TranslucentBackground);
 }
 
 QString profilo()
@@ -65,8 +68,9 @@ Esporta::Esporta(Principale *owner)
     bianco.setColor(QPalette::Window, DialogStyle::white);
     bianco.setColor(QPalette::WindowText, DialogStyle::red);
     avviso->setPalette(bianco);
-    // The warning is one line: let no font cut it.
+    // The warning is one line: let no font cut it, and the dialog hold it.
     avviso->resize(qMax(avviso->width(), avviso->sizeHint().width()), avviso->height());
+    setFixedSize(qMax(width(), avviso->geometry().right() + DialogUnits::x(8)), height());
 
     m_rbgTipoExcel = new QGroupBox(QStringLiteral("TIPO DI EXCEL"), this);
     m_rbgTipoExcel->setObjectName(QStringLiteral("RbgTipoExcel"));
