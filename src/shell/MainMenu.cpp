@@ -63,7 +63,6 @@ bool MainMenu::isBuilt(int id)
     static const QSet<int> unbuilt {
         RA,
         Altri,
-        StampaParametri,
     };
     return !unbuilt.contains(id);
 }

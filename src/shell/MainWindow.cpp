@@ -17,6 +17,7 @@
 #include "session/WorkFiles.h"
 
 #include "views/Principale.h"
+#include "views/StampaReport.h"
 #include "views/WinAggiungi.h"
 #include "views/WinPrecipitazioni.h"
 #include "views/WinRimuovi.h"
@@ -193,7 +194,10 @@ void MainWindow::Esci()
 
 void MainWindow::WinRA() { }
 void MainWindow::WinFormule() { }
-void MainWindow::StampaParametri() { }
+void MainWindow::StampaParametri()
+{
+    stampaParametri(this);
+}
 void MainWindow::About()
 {
     ModalDialog<::About>(this).run();

@@ -73,9 +73,32 @@ int BilancioModel::colonnaDi(Colonna colonna) const
     return it == m_colonne.end() ? -1 : int(it - m_colonne.begin());
 }
 
+std::vector<BilancioModel::Colonna> BilancioModel::colonneDelLivello(const QString &abilitazione)
+{
+    if (abilitazione == QLatin1String("Amministratore")) {
+        std::vector<Colonna> tutte;
+        for (int c = 0; c < NumeroColonne; ++c)
+            tutte.push_back(static_cast<Colonna>(c));
+        return tutte;
+    }
+    return { Nprog, Data, Max, Min, Pdf, Preci, Irrig, Deficit, Risultato };
+}
+
 QString BilancioModel::caption(Colonna colonna)
 {
     return QString::fromLatin1(datiColonne[colonna].caption);
+}
+
+QString BilancioModel::campo(Colonna colonna)
+{
+    return QString::fromLatin1(datiColonne[colonna].campo);
+}
+
+Qt::Alignment BilancioModel::allineamento(Colonna colonna)
+{
+    if (datiColonne[colonna].decimali < 0 && colonna != Data)
+        return Qt::AlignLeft;
+    return Qt::AlignRight;
 }
 
 int BilancioModel::larghezza(Colonna colonna)
@@ -148,11 +171,9 @@ QVariant BilancioModel::data(const QModelIndex &index, int role) const
     const Colonna colonna = m_colonne[index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return testo(valore(index.row(), colonna), colonna);
+        return testoCella(valore(index.row(), colonna), colonna);
     case Qt::TextAlignmentRole:
-        if (datiColonne[colonna].decimali < 0 && colonna != Data)
-            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(allineamento(colonna) | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         return sfondo(colonna);
     case Qt::ForegroundRole:
@@ -162,7 +183,7 @@ QVariant BilancioModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QString BilancioModel::testo(const QVariant &v, Colonna colonna) const
+QString BilancioModel::testoCella(const QVariant &v, Colonna colonna)
 {
     if (v.isNull())
         return colonna == Preci || colonna == Irrig ? QStringLiteral(" ") : QString();

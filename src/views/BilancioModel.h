@@ -51,7 +51,18 @@ public:
     const std::vector<Colonna> &colonne() const { return m_colonne; }
     int colonnaDi(Colonna colonna) const; // -1 when not shown
 
+    // The columns a user level sees, in order: all fifteen for the
+    // administrator, nine for any other level.
+    static std::vector<Colonna> colonneDelLivello(const QString &abilitazione);
+
     static QString caption(Colonna colonna);
+    // The balance field the column reads (PREC and IRRI for Prec and Irri).
+    static QString campo(Colonna colonna);
+    // The text of a cell holding value, as the grid shows it; the printed
+    // balance uses the same texts so that paper and screen agree.
+    static QString testoCella(const QVariant &value, Colonna colonna);
+    // Numbers and dates right-aligned, texts left-aligned.
+    static Qt::Alignment allineamento(Colonna colonna);
     static int larghezza(Colonna colonna); // in characters
     // The widest text the column commonly shows (a deficit of three digits,
     // the longest advice): the column is never narrower than it.
@@ -91,7 +102,6 @@ private:
     const Riga *riga(int row) const;
     Riga leggiRiga(int recNo) const;
     QVariant valore(int row, Colonna colonna) const;
-    QString testo(const QVariant &v, Colonna colonna) const;
     int rigaDiRecNo(int recNo) const;
 
     DBServer &m_server;

@@ -71,8 +71,6 @@ bool MenuPrincipale::isBuilt(int id)
 {
     // The commands whose windows are still to come; each leaves this list
     // when its window arrives.
-    static const QSet<int> unbuilt {
-        Stampa,
-    };
+    static const QSet<int> unbuilt {};
     return !unbuilt.contains(id);
 }

@@ -15,6 +15,7 @@
 #include "views/Esporta.h"
 #include "views/EsportazioneBilancio.h"
 #include "views/MenuPrincipale.h"
+#include "views/StampaReport.h"
 #include "views/WinCalcoli.h"
 
 #include <QAction>
@@ -108,9 +109,7 @@ void Principale::PostInit()
         + QStringLiteral("  File:") + s.cBilancioSalvato);
     if (amministratore)
         return; // all fifteen columns, on the first day
-    m_model->setColonne({ BilancioModel::Nprog, BilancioModel::Data, BilancioModel::Max,
-        BilancioModel::Min, BilancioModel::Pdf, BilancioModel::Preci, BilancioModel::Irrig,
-        BilancioModel::Deficit, BilancioModel::Risultato });
+    m_model->setColonne(BilancioModel::colonneDelLivello(s.cAbilitazione));
     // The operator sees the latest day first.
     m_server->goBottom();
 }
@@ -158,7 +157,9 @@ void Principale::Fine()
 
 void Principale::StampaBilancio()
 {
-    // Prints the balance through the report layer.
+    // The report reads the balance through a server of its own: the grid
+    // stays on its day.
+    stampaBilancio(this);
 }
 
 void Principale::EsportaFile()

@@ -464,7 +464,7 @@ TEST_F(MainWindowTest, CommandsNotYetBuiltStayGreyed)
     } cases[] = {
         { MainMenu::RA, false },
         { MainMenu::Altri, false },
-        { MainMenu::StampaParametri, false },
+        { MainMenu::StampaParametri, true },
         { MainMenu::Aggiungi, true },
         { MainMenu::Rimuovi, true },
         { MainMenu::Precipitazioni, true },

@@ -344,7 +344,7 @@ TEST_F(PrincipaleTest, IComandiNonAncoraCostruitiSonoSpentiConIlLoroPulsante)
         { MenuPrincipale::Cancella, true },
         { MenuPrincipale::Inizio, true },
         { MenuPrincipale::Fine, true },
-        { MenuPrincipale::Stampa, false },
+        { MenuPrincipale::Stampa, true },
         { MenuPrincipale::Esporta, true },
         { MenuPrincipale::Calcoli, true },
         { MenuPrincipale::Esci, true },

@@ -1,0 +1,109 @@
+#include "views/StampaReport.h"
+
+#include "gui/BusyCursor.h"
+#include "gui/MessageBoxes.h"
+#include "gui/Prompt.h"
+#include "views/Report.h"
+#include "views/ReportBilancio.h"
+#include "views/ReportPainter.h"
+#include "views/ReportParametri.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QPrinter>
+#include <QStatusBar>
+#include <memory>
+
+namespace {
+
+const QString kStampaInCorso = QStringLiteral("Stampa in corso");
+
+// The status bar of the program's main window: the outermost window above
+// owner that has one (the balance window has none of its own).
+QStatusBar *barraDiStato(QWidget *owner)
+{
+    QStatusBar *trovata = nullptr;
+    for (QWidget *w = owner; w; w = w->parentWidget()) {
+        if (qobject_cast<QMainWindow *>(w)) {
+            if (auto *barra = w->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly))
+                trovata = barra;
+        }
+    }
+    return trovata;
+}
+
+// "Stampa in corso" and the busy pointer while one rendering runs.
+class IndicazioneStampa
+{
+public:
+    explicit IndicazioneStampa(QWidget *owner)
+        : m_barra(barraDiStato(owner))
+    {
+        if (m_barra) {
+            m_barra->showMessage(kStampaInCorso);
+            m_barra->repaint();
+        }
+    }
+    ~IndicazioneStampa()
+    {
+        if (m_barra && m_barra->currentMessage() == kStampaInCorso)
+            m_barra->clearMessage();
+    }
+    IndicazioneStampa(const IndicazioneStampa &) = delete;
+    IndicazioneStampa &operator=(const IndicazioneStampa &) = delete;
+
+private:
+    BusyCursor m_occupato;
+    QPointer<QStatusBar> m_barra;
+};
+
+} // namespace
+
+void anteprimaReport(QWidget *owner, const Report &report)
+{
+    // The report's own page set-up is given once; if the user then changes
+    // orientation or margins in the preview, the pages follow that choice.
+    auto impostata = std::make_shared<bool>(false);
+    Prompt::current().printPreview(
+        owner, QStringLiteral("Report di stampa"), [owner, &report, impostata](QPrinter &printer) {
+            if (!*impostata) {
+                *impostata = true;
+                printer.setPageOrientation(report.orientamento == Report::Orientamento::Orizzontale
+                        ? QPageLayout::Landscape
+                        : QPageLayout::Portrait);
+                printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+            }
+            IndicazioneStampa indicazione(owner);
+            disegnaReport(report, printer);
+        });
+}
+
+void stampaParametri(QWidget *owner)
+{
+    QString errore;
+    Report report;
+    {
+        BusyCursor occupato;
+        report = reportParametri(errore);
+    }
+    if (!errore.isEmpty()) {
+        ErrorBox(owner, errore);
+        return;
+    }
+    anteprimaReport(owner, report);
+}
+
+void stampaBilancio(QWidget *owner)
+{
+    QString errore;
+    Report report;
+    {
+        BusyCursor occupato;
+        report = reportBilancio(errore);
+    }
+    if (!errore.isEmpty()) {
+        ErrorBox(owner, errore);
+        return;
+    }
+    anteprimaReport(owner, report);
+}
