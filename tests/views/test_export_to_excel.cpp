@@ -2,6 +2,8 @@
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
+#include "runtime/DBServer.h"
+#include "runtime/RuntimeSettings.h"
 #include "views_fixture.h"
 
 #include <QDir>
@@ -185,6 +187,22 @@ TEST_F(ExportToExcelTest, BilancioVuotoDaSoloLIntestazione)
     const QJsonObject foglio = esporta(true);
     EXPECT_EQ(foglio["maxRow"].toInt(), 1);
     EXPECT_EQ(intestazione(foglio).size(), 15);
+}
+
+TEST_F(ExportToExcelTest, UnGiornoCancellatoNonVieneEsportatoNemmenoSeVisibile)
+{
+    {
+        DBServer tabella(fixture.fileBilancio(), false);
+        ASSERT_TRUE(tabella.goTo(2));
+        ASSERT_TRUE(tabella.deleteRecord());
+        ASSERT_TRUE(tabella.commit());
+    }
+    // Even a driver that shows deleted records does not put them in the workbook.
+    RuntimeSettings::setDeleted(false);
+    const QJsonObject foglio = esporta(false);
+    RuntimeSettings::setDeleted(true);
+    EXPECT_EQ(foglio["maxRow"].toInt(), 3);
+    EXPECT_EQ(foglio["rows"].toArray().at(2).toArray().at(1)["v"].toString(), "2010-03-03");
 }
 
 TEST_F(ExportToExcelTest, UnWorkbookGiaPresenteVieneSostituito)
