@@ -73,8 +73,9 @@ QString cella(const RigaReport &riga, size_t colonna)
     return colonna < size_t(riga.celle.size()) ? riga.celle.at(qsizetype(colonna)) : QString();
 }
 
-// The fonts at a size and the widths they give the columns; empty widths when
-// the columns do not fit across the page at that size.
+// The widths the columns take at the fonts of imp; false when they do not fit
+// across the page at that size, unless forzaAdattamento shares the page out
+// anyway (their texts then wrap).
 bool provaLarghezze(const Report &report, QPagedPaintDevice &device, double larghezzaPagina,
     ImpaginazioneReport &imp, bool forzaAdattamento)
 {

@@ -611,3 +611,42 @@ TEST(AnteprimaDesktop, IlBilancioDellAmministratoreSiApreOrizzontale)
 }
 
 } // namespace
+
+namespace {
+
+// Fifteen columns of long unbroken texts do not fit a portrait page at any
+// size: the columns share the page and their texts wrap, whole.
+TEST(ImpaginazioneReport, TroppeColonneLarghePerLaPaginaVannoACapo)
+{
+    Report report;
+    report.titolo = QStringLiteral("Titolo");
+    RigaReport riga;
+    for (int c = 0; c < 15; ++c) {
+        report.colonne.push_back({ QStringLiteral("C%1").arg(c), Qt::AlignRight, false });
+        // A letter of its own per column, so that its count tells nothing
+        // was cut, however the reader orders the wrapped lines.
+        riga.celle << QString(30, QChar(c < 12 ? 'D' + c : 'E' + c)); // D to S but P
+    }
+    report.righe.assign(3, riga);
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath("stretta.pdf");
+    QPdfWriter pdf(file);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(1200);
+    const ImpaginazioneReport imp = impaginaReport(report, pdf);
+    double totale = 0;
+    for (double l : imp.larghezze)
+        totale += l;
+    EXPECT_LE(totale, imp.pagina.width());
+    const double riga1 = QFontMetricsF(imp.corpo, &pdf).lineSpacing();
+    for (double h : imp.altezzeRighe)
+        EXPECT_GT(h, 1.5 * riga1); // wrapped onto more lines
+    EXPECT_EQ(disegnaReport(report, pdf), 1);
+
+    RICHIEDE_PDFTOTEXT();
+    const QString testo = testoPdf(file);
+    for (const QString &t : riga.celle)
+        EXPECT_EQ(testo.count(t.at(0)), 3 * 30) << t.toStdString() << "\n" << testo.toStdString();
+}
+
+} // namespace
