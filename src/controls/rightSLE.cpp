@@ -458,15 +458,10 @@ void rightSLE::keyPressEvent(QKeyEvent *event)
         m_userEditing = true;
         switch (key) {
         case Qt::Key_X:
-            if (valType() == 'N') {
+            if (valType() == 'N')
+                numericCut();
+            else
                 cut();
-                const int finish = cursorPosition();
-                setText(SetField(text(), 1));
-                setCursorPosition(finish);
-                m_valueChanged = true;
-            } else {
-                cut();
-            }
             break;
         case Qt::Key_C:
             copy();
@@ -616,7 +611,8 @@ void rightSLE::focusOutEvent(QFocusEvent *event)
 
 void rightSLE::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = createStandardContextMenu();
+    QMenu *menu
+        = isNumericEdit() && !isReadOnly() ? numericContextMenu() : createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (isDateEdit() && !isReadOnly()) {
         menu->addSeparator();

@@ -10,6 +10,7 @@
 
 class FieldSpec;
 class QAbstractButton;
+class QMenu;
 
 // The program's single-line edit. Its field rule decides how it behaves:
 // - a date rule ("D"): the text follows the picture "  /  /    "; keypad +/-
@@ -171,6 +172,11 @@ private:
     // virtual key code (Backspace 8, End 35, Home 36, Left 37, Right 39,
     // Delete 46).
     void applyNumericKey(bool isChar, int key);
+    // Ctrl+X in a number: the selection to the clipboard, the rest shown as
+    // the field's number.
+    void numericCut();
+    // The context menu of a writable number.
+    QMenu *numericContextMenu();
     void applyPicture();
     bool valueIsEmpty() const;
     void placeCaretOnFocus();

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace {
 // Virtual key codes of the editing keys the entry handles; a typed character
@@ -507,4 +508,47 @@ void rightSLE::ShowCalc()
         }
     }
     setFocus(Qt::PopupFocusReason);
+}
+
+void rightSLE::numericCut()
+{
+    cut();
+    const int finish = cursorPosition();
+    setText(SetField(text(), 1));
+    setCursorPosition(finish);
+    m_valueChanged = true;
+}
+
+QMenu *rightSLE::numericContextMenu()
+{
+    // The line edit's own menu would put any text into a number: this one
+    // offers the same commands, and its cut, paste and delete go through the
+    // numeric entry as their keys do.
+    auto *menu = new QMenu(this);
+    const auto add = [menu](const char *name, const QString &text, bool enabled, auto command) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, menu, command);
+    };
+    const bool selection = hasSelectedText();
+    add("edit-undo", QStringLiteral("&Undo\tCtrl+Z"), isUndoAvailable(), [this] { undo(); });
+    menu->addSeparator();
+    add("edit-cut", QStringLiteral("Cu&t\tCtrl+X"), selection, [this] {
+        if (valType() == 'N') {
+            numericCut();
+        } else {
+            copy();
+            applyNumericKey(false, kDelete);
+        }
+    });
+    add("edit-copy", QStringLiteral("&Copy\tCtrl+C"), selection, [this] { copy(); });
+    add("edit-paste", QStringLiteral("&Paste\tCtrl+V"),
+        !QGuiApplication::clipboard()->text().isEmpty(), [this] { RSLEPaste(); });
+    add("edit-delete", QStringLiteral("Delete"), selection,
+        [this] { applyNumericKey(false, kDelete); });
+    menu->addSeparator();
+    add("select-all", QStringLiteral("Select All\tCtrl+A"), !TextValue().isEmpty(),
+        [this] { selectAll(); });
+    return menu;
 }

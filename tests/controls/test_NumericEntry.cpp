@@ -3,7 +3,9 @@
 #include "data/FieldSpec.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -228,6 +230,47 @@ TEST_F(NumericEntryTest, PasteIsTypedKeyByKeyAfterTheKey)
 
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(number->RSLEPaste());
+}
+
+// The context menu's paste, cut and delete act as their keys do, so no text
+// that is no number gets into the edit.
+TEST_F(NumericEntryTest, ContextMenuCommandsGoThroughTheEntry)
+{
+    const auto command = [this](const char *name) {
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, QPoint(5, 5), number->mapToGlobal(QPoint(5, 5)));
+        const int caret = number->cursorPosition();
+        const int start = number->selectionStart();
+        const int length = int(number->selectedText().size());
+        QApplication::sendEvent(number, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return;
+        // The right click leaves the caret or selection where it was.
+        if (length > 0)
+            number->setSelection(start, length);
+        else
+            number->setCursorPosition(caret);
+        QAction *action = menu->findChild<QAction *>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        if (action)
+            action->trigger();
+        menu->close();
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc12"));
+    start(QStringLiteral("   0.00"), 4);
+    command("edit-paste");
+    QTRY_COMPARE(number->TextValue(), QStringLiteral("  12.00"));
+    number->setSelection(2, 1);
+    command("edit-cut");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1"));
+    EXPECT_EQ(number->TextValue(), QStringLiteral("   2.00"));
+    number->setCursorPosition(6);
+    number->setSelection(5, 2);
+    command("edit-delete");
+    EXPECT_EQ(number->TextValue(), QStringLiteral("   2.00"));
+    EXPECT_EQ(beeps.count(), 0);
 }
 
 TEST_F(NumericEntryTest, TypedDigitIsOneUndoableStep)
