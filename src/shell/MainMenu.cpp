@@ -59,11 +59,8 @@ const QList<int> &MainMenu::commandItems()
 bool MainMenu::isBuilt(int id)
 {
     // The commands whose windows are still to come; each leaves this list
-    // when its window arrives.
-    static const QSet<int> unbuilt {
-        RA,
-        Altri,
-    };
+    // when its window arrives. Every command has its window now.
+    static const QSet<int> unbuilt;
     return !unbuilt.contains(id);
 }
 

@@ -19,7 +19,9 @@
 #include "views/Principale.h"
 #include "views/StampaReport.h"
 #include "views/WinAggiungi.h"
+#include "views/WinFormule.h"
 #include "views/WinPrecipitazioni.h"
+#include "views/WinRA.h"
 #include "views/WinRimuovi.h"
 
 #include <QAction>
@@ -192,8 +194,20 @@ void MainWindow::Esci()
     close();
 }
 
-void MainWindow::WinRA() { }
-void MainWindow::WinFormule() { }
+void MainWindow::WinRA()
+{
+    ModalDialog<::WinRA> window(this);
+    if (window->tableOpened())
+        window.run();
+}
+
+void MainWindow::WinFormule()
+{
+    ModalDialog<::WinFormule> window(this);
+    if (window->tableOpened())
+        window.run();
+}
+
 void MainWindow::StampaParametri()
 {
     stampaParametri(this);

@@ -462,8 +462,8 @@ TEST_F(MainWindowTest, CommandsNotYetBuiltStayGreyed)
         int id;
         bool built;
     } cases[] = {
-        { MainMenu::RA, false },
-        { MainMenu::Altri, false },
+        { MainMenu::RA, true },
+        { MainMenu::Altri, true },
         { MainMenu::StampaParametri, true },
         { MainMenu::Aggiungi, true },
         { MainMenu::Rimuovi, true },

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "views/ParameterRowEditor.h"
+
+class RA;
+
+// "Modifica": the editor of one row of the radiation table. It shows the
+// row's latitude (FtLati) and its formula in NPROG; the trial evaluation
+// binds NPROG to 10.
+class ModificaRA : public ParameterRowEditor
+{
+    Q_OBJECT
+
+public:
+    // server: the radiation window's table, standing on the row to edit.
+    ModificaRA(QWidget *owner, RA &server);
+};

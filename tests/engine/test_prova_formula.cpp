@@ -1,0 +1,95 @@
+// The check the parameter editors make on a typed formula before storing it:
+// blanks at both ends do not count, a blank or a comma inside refuses it, and
+// a trial evaluation with the variables at 10 must not fail.
+
+#include "data/SessionState.h"
+#include "engine/ProvaFormula.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+enum class Editore { Ra, Formule };
+
+struct Caso
+{
+    const char *testo;
+    Editore editore;
+    EsitoProva atteso;
+};
+
+std::ostream &operator<<(std::ostream &os, const Caso &c)
+{
+    return os << '"' << c.testo << '"' << (c.editore == Editore::Ra ? " (RA)" : " (Formule)");
+}
+
+class ProvaFormulaTest : public ::testing::TestWithParam<Caso>
+{
+protected:
+    void TearDown() override { session().reset(); }
+};
+
+TEST_P(ProvaFormulaTest, GivesTheOutcomeAndLeavesTheFlagAsTheTrialEnded)
+{
+    const Caso &c = GetParam();
+    // A failure of an earlier trial must not count against this one.
+    session().lErroreFormula = true;
+    const FormulaVariables variabili
+        = c.editore == Editore::Ra ? variabiliProvaRa() : variabiliProvaFormule();
+    const EsitoProva esito = provaFormula(QString::fromUtf8(c.testo), variabili);
+    EXPECT_EQ(esito, c.atteso);
+    EXPECT_EQ(session().lErroreFormula, c.atteso == EsitoProva::Errata);
+}
+
+INSTANTIATE_TEST_SUITE_P(TestiDigitati, ProvaFormulaTest,
+    ::testing::Values(
+        // Blanks and commas inside are refused before any trial.
+        Caso { "A B", Editore::Ra, EsitoProva::SpaziOVirgole },
+        Caso { "NPROG *2", Editore::Ra, EsitoProva::SpaziOVirgole },
+        Caso { "NPROG\t*2", Editore::Ra, EsitoProva::SpaziOVirgole },
+        Caso { "10,5", Editore::Ra, EsitoProva::SpaziOVirgole },
+        Caso { "0,65", Editore::Formule, EsitoProva::SpaziOVirgole },
+        Caso { " 1 ,5 ", Editore::Formule, EsitoProva::SpaziOVirgole },
+        // Blanks at both ends are not looked at.
+        Caso { "  NPROG*2  ", Editore::Ra, EsitoProva::Accettata },
+        Caso { "0.65", Editore::Formule, EsitoProva::Accettata },
+        // The trial runs at 10 only.
+        Caso { "1/(NPROG-10)", Editore::Ra, EsitoProva::Errata },
+        Caso { "1/(NPROG-11)", Editore::Ra, EsitoProva::Accettata },
+        Caso { "1/(KC-ETC)", Editore::Formule, EsitoProva::Errata },
+        // Malformed, unknown, not a number, empty.
+        Caso { "1+", Editore::Ra, EsitoProva::Errata },
+        Caso { "(NPROG", Editore::Ra, EsitoProva::Errata },
+        Caso { "FOO", Editore::Ra, EsitoProva::Errata },
+        Caso { "SQRT(-1)", Editore::Ra, EsitoProva::Errata },
+        Caso { "", Editore::Ra, EsitoProva::Errata },
+        Caso { "   ", Editore::Formule, EsitoProva::Errata },
+        // The radiation trial binds NPROG alone; the formula trial all
+        // eleven, whatever the row's role.
+        Caso { "KC*2", Editore::Ra, EsitoProva::Errata },
+        Caso { "KC*2", Editore::Formule, EsitoProva::Accettata },
+        Caso { "RAA+NPROG+MAXI+MINI+ET0CD+KC+ETC+PDFA+PREC+IRRI+ETF", Editore::Formule,
+            EsitoProva::Accettata }));
+
+TEST(MessaggioProva, NamesEachRefusal)
+{
+    EXPECT_EQ(
+        messaggioProva(EsitoProva::SpaziOVirgole), "SPAZI O VIRGOLE ALL'INTERNO DELLA FORMULA!!!");
+    EXPECT_EQ(messaggioProva(EsitoProva::Errata), "FORMULA ERRATA!!!");
+    EXPECT_TRUE(messaggioProva(EsitoProva::Accettata).isEmpty());
+}
+
+TEST(VariabiliProva, BindEachNameTheEditorNamesToTen)
+{
+    const FormulaVariables ra = variabiliProvaRa();
+    EXPECT_EQ(ra.bound(), variableBit(FormulaVariable::NPROG));
+    EXPECT_EQ(ra.value(FormulaVariable::NPROG), 10);
+    const FormulaVariables formule = variabiliProvaFormule();
+    for (int i = 0; i < FormulaVariableCount; ++i) {
+        EXPECT_TRUE(formule.bound() & variableBit(FormulaVariable(i))) << i;
+        EXPECT_EQ(formule.value(FormulaVariable(i)), 10) << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,356 @@
+// The administrator's editors of the radiation and formula tables, driven
+// through their real windows: a typed formula is stored only when it holds no
+// blank or comma inside and its trial evaluation succeeds; otherwise the red
+// message line says why, the alert sound plays once and nothing is written.
+
+#include "parametri_fixture.h"
+
+#include "controls/rightSLE.h"
+#include "data/Formule.h"
+#include "data/RA.h"
+#include "data/SessionState.h"
+#include "gui/TableErrorReporting.h"
+#include "gui/TableGrid.h"
+#include "gui/TableGridModel.h"
+#include "runtime/DBServer.h"
+#include "views/ModificaFormule.h"
+#include "views/ModificaRA.h"
+#include "views/WinFormule.h"
+#include "views/WinRA.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <ostream>
+
+namespace {
+
+const QString kSpazi = QStringLiteral("SPAZI O VIRGOLE ALL'INTERNO DELLA FORMULA!!!");
+const QString kErrata = QStringLiteral("FORMULA ERRATA!!!");
+
+const std::vector<std::pair<QString, QString>> kRa {
+    { "44.7", "NPROG/9" },
+    { "44.8", "NPROG/10" },
+    { "44.9", "NPROG/11" },
+};
+const std::vector<std::pair<QString, QString>> kFormule {
+    { "ET0 AUTUNNALE", "MAXI-MINI" },
+    { "ET0 PRIMAVERILE", "(MAXI-MINI)*2" },
+    { "SOGLIA PIOGGIA", "5" },
+};
+
+QStringList comeNelFile(const std::vector<std::pair<QString, QString>> &righe, int larghezza)
+{
+    QStringList out;
+    for (const auto &[k, f] : righe)
+        out << campo(k, larghezza) + "|" + campo(f, 200);
+    return out;
+}
+
+enum class Tabella { Ra, Formule };
+
+// The driver's failures shown in error boxes, as the program shows them, so
+// that a test sees a failure reported twice.
+class ConErroriInScatola
+{
+public:
+    ConErroriInScatola()
+        : m_precedente(DBServer::setErrorHook([](const QString &) {}))
+    {
+        installTableErrorReporting();
+    }
+    ~ConErroriInScatola() { DBServer::setErrorHook(m_precedente); }
+
+private:
+    DBServer::ErrorHook m_precedente;
+};
+
+// A typed text and what OK makes of it on the middle row.
+struct Caso
+{
+    Tabella tabella;
+    const char *digitato;
+    QString messaggio; // empty: stored and the editor closed
+};
+
+std::ostream &operator<<(std::ostream &os, const Caso &c)
+{
+    return os << (c.tabella == Tabella::Ra ? "RA " : "Formule ") << '"' << c.digitato << '"';
+}
+
+class EditoriParametriTest : public ParametriTest
+{
+protected:
+    void SetUp() override
+    {
+        ParametriTest::SetUp();
+        scriviRa(kRa);
+        scriviFormule(kFormule);
+    }
+
+    std::unique_ptr<ParameterTableWindow> apri(Tabella tabella)
+    {
+        std::unique_ptr<ParameterTableWindow> window;
+        if (tabella == Tabella::Ra)
+            window = std::make_unique<WinRA>(nullptr);
+        else
+            window = std::make_unique<WinFormule>(nullptr);
+        window->show();
+        return window;
+    }
+    static QString file(Tabella t) { return t == Tabella::Ra ? "Ra.IRR" : "Formule.IRR"; }
+    static QStringList iniziali(Tabella t)
+    {
+        return t == Tabella::Ra ? comeNelFile(kRa, 4) : comeNelFile(kFormule, 15);
+    }
+    static QString cella(ParameterTableWindow &w, int row, int column)
+    {
+        return w.Browser()->model()->index(row, column).data().toString();
+    }
+};
+
+class TestiDigitati : public EditoriParametriTest, public ::testing::WithParamInterface<Caso>
+{
+};
+
+TEST_P(TestiDigitati, OkStoresOrRefusesAsTheChecksSay)
+{
+    const Caso &c = GetParam();
+    auto window = apri(c.tabella);
+    QString messaggio;
+    bool chiuso = false;
+    int suoniAlOk = -1;
+    ASSERT_TRUE(modifica(*window, 1, [&](ParameterRowEditor &editor) {
+        digita(editor, QString::fromUtf8(c.digitato));
+        premi(editor, "PbOk");
+        suoniAlOk = suoni;
+        messaggio = editor.FtMsg();
+        chiuso = editor.isEnded();
+        if (!chiuso) {
+            auto *line = editor.findChild<QLabel *>("FtMsg");
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        }
+    }));
+
+    QStringList attese = iniziali(c.tabella);
+    const bool salvato = c.messaggio.isEmpty();
+    EXPECT_EQ(chiuso, salvato);
+    EXPECT_EQ(messaggio, c.messaggio);
+    EXPECT_EQ(suoniAlOk, salvato ? 0 : 1);
+    EXPECT_EQ(suoni, salvato ? 0 : 1); // Esci adds none
+    if (salvato) {
+        // The text as typed, blanks at both ends included; the key as it was.
+        const int larghezza = c.tabella == Tabella::Ra ? 4 : 15;
+        attese[1] = attese[1].left(larghezza + 1) + campo(QString::fromUtf8(c.digitato), 200);
+        EXPECT_EQ(cella(*window, 1, 1),
+            QString::fromUtf8(c.digitato).trimmed().isEmpty()
+                ? QString()
+                : QString::fromUtf8(c.digitato).remove(QRegularExpression(" +$")));
+    }
+    EXPECT_EQ(righe(file(c.tabella)), attese);
+    EXPECT_EQ(window->Browser()->model()->rowCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditoriParametri, TestiDigitati,
+    ::testing::Values(Caso { Tabella::Ra, "A B", kSpazi }, Caso { Tabella::Ra, "10,5", kSpazi },
+        Caso { Tabella::Ra, "  NPROG*2  ", QString() },
+        Caso { Tabella::Ra, "1/(NPROG-10)", kErrata },
+        Caso { Tabella::Ra, "1/(NPROG-11)", QString() }, Caso { Tabella::Ra, "1+", kErrata },
+        Caso { Tabella::Ra, "FOO", kErrata }, Caso { Tabella::Ra, "SQRT(-1)", kErrata },
+        Caso { Tabella::Ra, "", kErrata }, Caso { Tabella::Ra, "KC*2", kErrata },
+        Caso { Tabella::Formule, "A B", kSpazi }, Caso { Tabella::Formule, "0,65", kSpazi },
+        Caso { Tabella::Formule, " 0.65", QString() },
+        Caso { Tabella::Formule, "1/(KC-10)", kErrata }, Caso { Tabella::Formule, "FOO", kErrata },
+        Caso { Tabella::Formule, "", kErrata },
+        // A name another step binds passes: the trial binds all eleven.
+        Caso { Tabella::Formule, "KC*(MAXI-MINI)", QString() }));
+
+TEST_F(EditoriParametriTest, WindowsListEveryRowInReadOnlyGridsWithNoButtons)
+{
+    for (Tabella t : { Tabella::Ra, Tabella::Formule }) {
+        auto window = apri(t);
+        const bool ra = t == Tabella::Ra;
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(window->objectName(), ra ? "WinRA" : "WinFormule");
+        EXPECT_EQ(window->windowTitle(), ra ? "RA" : "Formule");
+        TableGrid *grid = window->Browser();
+        EXPECT_EQ(grid->objectName(), ra ? "WinRABrowser" : "WinFormuleBrowser");
+        EXPECT_FALSE(grid->accessibleName().isEmpty());
+        auto *model = grid->tableModel();
+        ASSERT_EQ(model->rowCount(), 3);
+        ASSERT_EQ(model->columnCount(), 2);
+        EXPECT_EQ(
+            model->headerData(0, Qt::Horizontal).toString(), ra ? "Latitudine:" : "Elemento:");
+        EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Formula:");
+        EXPECT_EQ(model->columns()[0].width, ra ? 12 : 14);
+        EXPECT_EQ(model->columns()[1].width, ra ? 61 : 73);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_FALSE(model->flags(model->index(r, 0)) & Qt::ItemIsEditable);
+            EXPECT_FALSE(model->flags(model->index(r, 1)) & Qt::ItemIsEditable);
+        }
+        EXPECT_EQ(cella(*window, 0, 0), ra ? "44.7" : "ET0 AUTUNNALE");
+        EXPECT_EQ(cella(*window, 2, 1), ra ? "NPROG/11" : "5");
+        EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_TRUE(window->findChildren<QPushButton *>().isEmpty());
+        // The whole of both columns is in view.
+        EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
+    }
+}
+
+TEST_F(EditoriParametriTest, EditorShowsTheKeyInBoldAndTheFormulaWithoutTrailingBlanks)
+{
+    scriviRa({ { "44.7", "  NPROG/9" }, { "44.8", QString(200, 'X') } });
+    auto window = apri(Tabella::Ra);
+    ASSERT_TRUE(modifica(*window, 0, [&](ParameterRowEditor &editor) {
+        EXPECT_EQ(editor.windowTitle(), "Modifica");
+        EXPECT_EQ(editor.objectName(), "ModificaRA");
+        auto *lati = editor.findChild<QLabel *>("FtLati");
+        ASSERT_NE(lati, nullptr);
+        EXPECT_EQ(lati->text().trimmed(), "44.7");
+        EXPECT_TRUE(lati->font().bold());
+        EXPECT_EQ(lati->font().pointSize(), 12);
+        auto *edit = editor.findChild<QLineEdit *>("SleFormula");
+        EXPECT_EQ(edit->text(), "  NPROG/9"); // leading blanks kept
+        EXPECT_EQ(edit->maxLength(), 200);
+        EXPECT_FALSE(edit->font().bold());
+        EXPECT_EQ(edit->font().pointSize(), 12);
+        EXPECT_FALSE(edit->accessibleName().isEmpty());
+        EXPECT_EQ(editor.findChild<QPushButton *>("PbEsci")->toolTip(), "Esci");
+        EXPECT_FALSE(editor.findChild<QPushButton *>("PbOk")->icon().isNull());
+        EXPECT_FALSE(editor.findChild<QPushButton *>("PbEsci")->icon().isNull());
+        // Room to type: the loaded text is not padded to the field's width.
+        edit->end(false);
+        QTest::keyClicks(edit, "+1");
+        EXPECT_EQ(edit->text(), "  NPROG/9+1");
+    }));
+    // A formula that fills the field: the edit takes no more.
+    ASSERT_TRUE(modifica(*window, 1, [&](ParameterRowEditor &editor) {
+        auto *edit = editor.findChild<QLineEdit *>("SleFormula");
+        EXPECT_EQ(edit->text(), QString(200, 'X'));
+        edit->end(false);
+        QTest::keyClicks(edit, "+1");
+        EXPECT_EQ(edit->text(), QString(200, 'X'));
+    }));
+    EXPECT_EQ(suoni, 0);
+}
+
+TEST_F(EditoriParametriTest, KeyLabelShowsItsPlaceholderUntilTheRowIsLoaded)
+{
+    RA ra;
+    ModificaRA editorRa(nullptr, ra);
+    EXPECT_EQ(editorRa.chiave(), "LATITUDINE");
+    Formule formule;
+    ModificaFormule editorFormule(nullptr, formule);
+    EXPECT_EQ(editorFormule.chiave(), "ELEMENTO");
+    EXPECT_EQ(editorFormule.windowTitle(), "Modifica Formule");
+    auto *elem = editorFormule.findChild<QLabel *>("FtElem");
+    ASSERT_NE(elem, nullptr);
+    EXPECT_TRUE(elem->font().bold());
+    // The formula edit is the program's own edit, held to the field's width.
+    auto *edit = editorFormule.findChild<rightSLE *>("SleFormula");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->maxLength(), 200);
+    formule.goTo(3);
+    editorFormule.FromServerToScreen();
+    EXPECT_EQ(editorFormule.chiave(), campo("SOGLIA PIOGGIA", 15));
+    EXPECT_EQ(editorFormule.SleFormula(), "5");
+}
+
+TEST_F(EditoriParametriTest, EsciAfterARefusalWritesNothing)
+{
+    auto window = apri(Tabella::Formule);
+    ASSERT_TRUE(modifica(*window, 2, [&](ParameterRowEditor &editor) {
+        digita(editor, "1 0");
+        premi(editor, "PbOk");
+        EXPECT_EQ(editor.FtMsg(), kSpazi);
+        digita(editor, "1/(IRRI-10)");
+        premi(editor, "PbOk");
+        EXPECT_EQ(editor.FtMsg(), kErrata); // the next message replaces the last
+        premi(editor, "PbEsci");
+        EXPECT_TRUE(editor.isEnded());
+    }));
+    EXPECT_EQ(suoni, 2);
+    EXPECT_EQ(righe("Formule.IRR"), iniziali(Tabella::Formule));
+    EXPECT_EQ(cella(*window, 2, 1), "5");
+}
+
+TEST_F(EditoriParametriTest, EditorWritesTheRowItLoadedWhereverTheTableStands)
+{
+    RA ra;
+    ra.goTo(2);
+    ModificaRA editor(nullptr, ra);
+    editor.FromServerToScreen();
+    ra.goTo(3); // the table moved while the editor was open
+    editor.setSleFormula("NPROG/20");
+    editor.PbOk();
+    EXPECT_TRUE(editor.isEnded());
+    EXPECT_EQ(ra.recNo(), 2);
+    QStringList attese = iniziali(Tabella::Ra);
+    attese[1] = campo("44.8", 4) + "|" + campo("NPROG/20", 200);
+    EXPECT_EQ(righe("Ra.IRR"), attese);
+}
+
+TEST_F(EditoriParametriTest, EnterOnTheCurrentRowOpensTheEditorToo)
+{
+    auto window = apri(Tabella::Ra);
+    TableGrid *grid = window->Browser();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->currentIndex().row(), 1);
+    QString chiave;
+    QTimer::singleShot(0, [&] {
+        if (auto *editor = qobject_cast<ParameterRowEditor *>(QApplication::activeModalWidget())) {
+            chiave = editor->chiave();
+            digita(*editor, "NPROG/12");
+            QTest::keyClick(editor->findChild<QLineEdit *>("SleFormula"), Qt::Key_Return);
+        }
+    });
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(chiave, "44.8");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(cella(*window, 1, 1), "NPROG/12");
+}
+
+TEST_F(EditoriParametriTest, AWriteTheTableRefusesIsReportedAndTheEditorStaysOpen)
+{
+    RA soloLettura(std::nullopt, true, true);
+    ASSERT_TRUE(soloLettura.isOpen());
+    ConErroriInScatola scatole;
+    WinRA window(nullptr, &soloLettura);
+    window.show();
+    bool aperto = false;
+    ASSERT_TRUE(modifica(window, 0, [&](ParameterRowEditor &editor) {
+        digita(editor, "NPROG/2");
+        premi(editor, "PbOk");
+        aperto = !editor.isEnded();
+    }));
+    EXPECT_TRUE(aperto);
+    ASSERT_EQ(prompt().shown().size(), 1u);
+    EXPECT_EQ(prompt().shown()[0].kind, "error");
+    EXPECT_TRUE(prompt().shown()[0].text.contains("Ra.IRR"))
+        << prompt().shown()[0].text.toStdString();
+    EXPECT_EQ(righe("Ra.IRR"), iniziali(Tabella::Ra));
+    EXPECT_EQ(cella(window, 0, 1), "NPROG/9");
+}
+
+TEST_F(EditoriParametriTest, AMissingTableIsReportedOnceAndTheWindowIsNotShown)
+{
+    QFile::remove(path("Ra.IRR"));
+    ConErroriInScatola scatole;
+    WinRA window(nullptr);
+    EXPECT_FALSE(window.tableOpened());
+    ASSERT_EQ(prompt().shown().size(), 1u);
+    EXPECT_EQ(prompt().shown()[0].kind, "error");
+    EXPECT_TRUE(prompt().shown()[0].text.contains("Ra.IRR"))
+        << prompt().shown()[0].text.toStdString();
+}
+
+} // namespace
