@@ -116,7 +116,7 @@ void rightSLE::applyPicture()
             setMaxLength(m_fieldSpec->length());
         // A number always shows in the field's whole width, so that typing
         // fills it from the right.
-        if (valType() == 'N')
+        if (valType() == 'N' || (isNumericEdit() && text().isEmpty()))
             setText(SetField(text(), 1));
     }
     fitDateFont();

@@ -354,7 +354,7 @@ TEST(NumericEntry, TimeTypedAsDigitsFillsFromTheRightAndBeepsWhenFull)
         std::make_shared<FieldSpec>(HyperLabel { QStringLiteral("ORA"), {}, {}, {} }, 'C', 5, 0));
     edit.setPicture(QStringLiteral("99:99"));
     ASSERT_TRUE(edit.isNumericEdit());
-    edit.setTextValue(QStringLiteral("  : 0"));
+    EXPECT_EQ(edit.TextValue(), QStringLiteral("  : 0"));
     edit.setCursorPosition(5);
     QTest::keyClicks(&edit, QStringLiteral("123"));
     EXPECT_EQ(edit.TextValue(), QStringLiteral(" 1:23"));
