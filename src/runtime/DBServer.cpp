@@ -144,7 +144,8 @@ bool DBServer::skip(int count)
                 d->load(d->recAt(o, p));
         }
     } else {
-        for (int i = 0; i < -count; ++i) {
+        // In 64 bits: the count may be INT_MIN, whose negation an int cannot hold.
+        for (qint64 i = 0; i < -qint64(count); ++i) {
             const int from = d->eof ? n - 1 : d->posOf(o, d->recNo) - 1;
             const int p = d->visibleFrom(o, from, -1);
             if (p < 0) {

@@ -254,6 +254,14 @@ bool parseFields(const QByteArray &header, int recordLength, Layout &layout, QSt
             error = QStringLiteral("il campo %1 ha lunghezza zero").arg(f.name);
             return false;
         }
+        // A date is always eight digits; any other width cannot be read or
+        // written as a date, so the table is refused rather than misread.
+        if (f.type == 'D' && f.length != 8) {
+            error = QStringLiteral("il campo data %1 è lungo %2 invece di 8")
+                        .arg(f.name)
+                        .arg(f.length);
+            return false;
+        }
         layout.fields.push_back(f);
         layout.offsets.push_back(offset);
         offset += f.length;
@@ -329,7 +337,7 @@ bool formatNumber(double value, int length, int decimals, char *out)
         } else {
             n = std::snprintf(buf, sizeof buf, "%.*f", d, r == 0.0 ? 0.0 : r);
         }
-        if (n > 0 && n <= length) {
+        if (n > 0 && n < int(sizeof buf) && n <= length) {
             std::memset(out, ' ', size_t(length - n));
             std::memcpy(out + (length - n), buf, size_t(n));
             return true;
@@ -398,15 +406,13 @@ bool encode(const DBField &field, const QVariant &value, char *out, QString &err
             error = QStringLiteral("il valore \"%1\" non è un numero").arg(value.toString());
             return false;
         }
-        char buf[32];
-        if (!formatNumber(v, len, field.decimals, buf)) {
+        if (!formatNumber(v, len, field.decimals, out)) {
             error = QStringLiteral("il valore %1 non entra nel campo %2 (N %3.%4)")
                         .arg(QString::number(v, 'g', 15), field.name)
                         .arg(len)
                         .arg(field.decimals);
             return false;
         }
-        std::memcpy(out, buf, size_t(len));
         return true;
     }
     case 'D': {

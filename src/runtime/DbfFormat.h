@@ -48,7 +48,8 @@ QVariant decode(const DBField &field, const char *text);
 // Value to field text, exactly field.length bytes at out. False (and why) when
 // the value does not fit or has the wrong kind; out is then untouched.
 bool encode(const DBField &field, const QVariant &value, char *out, QString &error);
-// A number as N text of the field's width, using fewer decimals when needed.
+// A number as N text of the field's width (any width), using fewer decimals
+// when needed; writes exactly length bytes at out, or nothing when it fails.
 bool formatNumber(double value, int length, int decimals, char *out);
 double parseNumber(const char *text, int length);
 

@@ -309,13 +309,13 @@ bool NtxOrder::write(QString &error)
     // Keys as the file holds them: the field's text.
     std::vector<QByteArray> keys;
     keys.reserve(m_sorted.size());
-    char buf[32];
+    QByteArray text(keySize, '*'); // as wide as the field, however wide that is
     for (int r : m_sorted) {
         const std::string &k = m_keys[size_t(r - 1)];
         if (numeric) {
-            if (!DbfFormat::formatNumber(numberOfKey(k), keySize, m_field.decimals, buf))
-                std::memset(buf, '*', size_t(keySize));
-            keys.emplace_back(buf, keySize);
+            if (!DbfFormat::formatNumber(numberOfKey(k), keySize, m_field.decimals, text.data()))
+                text.fill('*');
+            keys.push_back(text);
         } else {
             keys.emplace_back(k.data(), qsizetype(k.size()));
         }
