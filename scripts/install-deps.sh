@@ -10,6 +10,7 @@ packages=(
   libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libshp-dev libmuparser-dev python3 python3-dbfread
+  clang libclang-rt-14-dev
   poppler-utils python3-openpyxl
   clang-format
 )

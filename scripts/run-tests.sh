@@ -6,3 +6,4 @@ bash scripts/install-deps.sh
 bash scripts/build.sh -DTV_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" --timeout 600
+bash scripts/run-fuzz.sh

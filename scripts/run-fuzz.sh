@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in their own folder (build-fuzz/ or
+# $FUZZ_BUILD_DIR) and runs each over its seed corpus plus a bounded number
+# of new inputs. Extra arguments go to cmake, e.g. -DTV_FUZZ_RUNS=1000000.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir="${FUZZ_BUILD_DIR:-build-fuzz}"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$@"
+cmake --build "$build_dir" --parallel "$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600

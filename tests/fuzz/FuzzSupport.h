@@ -1,0 +1,75 @@
+#pragma once
+
+#include "runtime/DBFileSpec.h"
+#include "runtime/DBServer.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+// What every fuzz target shares: a private folder for the files an input
+// becomes, and a driver that reports into nothing (a report is not a fault).
+namespace FuzzSupport {
+
+inline const QString &folder()
+{
+    static QTemporaryDir dir;
+    static const bool quiet = [] {
+        DBServer::setErrorHook([](const QString &) {});
+        return true;
+    }();
+    (void)quiet;
+    static const QString path = dir.path() + QLatin1Char('/');
+    return path;
+}
+
+inline QString writeInput(const QString &name, const uint8_t *data, size_t size)
+{
+    const QString path = folder() + name;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(reinterpret_cast<const char *>(data), qint64(size));
+    return path;
+}
+
+// Reads every field of every record the server shows, in its active order.
+inline void walk(DBServer &db)
+{
+    int guard = 0;
+    for (db.goTop(); !db.eof() && guard < 100000; db.skip(), ++guard) {
+        for (int f = 1; f <= db.fieldCount(); ++f)
+            (void)db.fieldGet(f);
+        (void)db.deleted();
+    }
+    db.goBottom();
+    db.skip(-3);
+    db.skip(INT32_MIN);
+}
+
+// A small genuine table with one field of each kind, remade for each input.
+inline QString sampleTable(const QString &name)
+{
+    const QString path = folder() + name;
+    QFile::remove(path);
+    DBFileSpec spec;
+    spec.create(path,
+        { { "NOME", 'C', 12, 0 }, { "VALORE", 'N', 8, 2 }, { "GIORNO", 'D', 8, 0 },
+            { "FLAG", 'L', 1, 0 } });
+    DBServer db(path, false);
+    const char *names[] = { "ALFA", "BETA", "GAMMA" };
+    for (int i = 0; i < 3; ++i) {
+        db.append();
+        db.fieldPut(1, QString::fromLatin1(names[i]));
+        db.fieldPut(2, 10.5 * (3 - i));
+        db.fieldPut(3, QDate(2024, 3, 1 + i));
+        db.fieldPut(4, i % 2 == 0);
+    }
+    db.close();
+    return path;
+}
+
+} // namespace FuzzSupport

@@ -1,0 +1,35 @@
+// Opens any bytes as a table and does what the program does with a table:
+// reads every field of every record, writes each value back, and seeks
+// through an index built on each field.
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = FuzzSupport::writeInput(QStringLiteral("t.dbf"), data, size);
+    DBServer db(path, false);
+    if (!db.isOpen())
+        return 0;
+    FuzzSupport::walk(db);
+    db.goTop();
+    if (!db.eof()) {
+        for (int f = 1; f <= db.fieldCount(); ++f)
+            db.fieldPut(f, db.fieldGet(f));
+        db.commit();
+    }
+    const int fields = qMin(db.fieldCount(), 4);
+    for (int f = 1; f <= fields; ++f) {
+        if (!db.createIndex(QStringLiteral("t%1").arg(f), db.fieldName(f)))
+            continue;
+        FuzzSupport::walk(db);
+        db.goTop();
+        const QVariant key = db.fieldGet(f);
+        db.seek(key);
+        db.seek(key, true);
+        db.seek(QStringLiteral("A"), true);
+    }
+    db.append();
+    db.fieldPut(1, QStringLiteral("9"));
+    db.commit();
+    db.close();
+    return 0;
+}
