@@ -224,8 +224,8 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Ratios of our time to shapelib's.
-    printRatio(reporter, "table append", "BM_AppendOurs", "BM_AppendShapelib", std::nullopt);
-    printRatio(reporter, "table scan", "BM_ScanOurs", "BM_ScanShapelib", 0.25);
+    printRatio(reporter, "append_ratio", "BM_AppendOurs", "BM_AppendShapelib", std::nullopt);
+    printRatio(reporter, "scan_ratio", "BM_ScanOurs", "BM_ScanShapelib", 0.25);
     benchmark::Shutdown();
     return 0;
 }

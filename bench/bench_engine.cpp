@@ -20,8 +20,10 @@
 
 // A whole year's balance from an empty table against a temperature table
 // covering every day, with the shipped formulas: once as one computation
-// that fills 364 missing days, once as 365 daily entries. Reported as time
-// per stored day.
+// that fills 364 missing days, once as 365 daily entries. Reported as CPU
+// time per stored day. Then one daily entry at the end of a balance of
+// 100,000 days against the same entry at the end of a 100-day one: an entry
+// must cost the same whatever the balance's length.
 
 namespace {
 
@@ -102,6 +104,39 @@ public:
         return std::make_unique<Bilancio>();
     }
 
+    // A work balance of `giorni` consecutive days ending the day before
+    // `dopo`, as a long run of entries leaves it, and the window's server on it.
+    std::unique_ptr<Bilancio> bilancioDi(int giorni, const QDate &dopo)
+    {
+        const QString file = m_dir.path() + QStringLiteral("/Utente1.irr");
+        CreaBilancio(file);
+        {
+            DBServer t(file, false);
+            const int nprog = t.fieldPos(QStringLiteral("NPROG"));
+            const int data = t.fieldPos(QStringLiteral("DATA"));
+            const int max = t.fieldPos(QStringLiteral("MAX"));
+            const int min = t.fieldPos(QStringLiteral("MIN"));
+            const int etc = t.fieldPos(QStringLiteral("ETC"));
+            const int pdf = t.fieldPos(QStringLiteral("PDF"));
+            const int deficit = t.fieldPos(QStringLiteral("DEFICIT"));
+            const int risultato = t.fieldPos(QStringLiteral("RISULTATO"));
+            for (int i = 0; i < giorni; ++i) {
+                const QDate g = dopo.addDays(i - giorni);
+                t.append();
+                t.fieldPut(nprog, g.dayOfYear());
+                t.fieldPut(data, g);
+                t.fieldPut(max, 20.0 + i % 10);
+                t.fieldPut(min, 8.0 + i % 7);
+                t.fieldPut(etc, 3.0 + (i % 5) * 0.2);
+                t.fieldPut(pdf, QStringLiteral("120"));
+                t.fieldPut(deficit, -(i % 40) * 1.0);
+                t.fieldPut(risultato, QStringLiteral("*   ASPETTA"));
+            }
+            t.commit();
+        }
+        return std::make_unique<Bilancio>();
+    }
+
 private:
     QTemporaryDir m_dir;
 };
@@ -156,10 +191,31 @@ void AnnoGiornoPerGiorno(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * GiorniAnno);
 }
 
+// One daily entry after the last day of a balance of range(0) days; every
+// iteration enters the next day, so the balance grows by the (few, fixed)
+// iterations only.
+void GiornoInCoda(benchmark::State &state)
+{
+    Cartella cartella;
+    const QDate primoNuovo(2026, 1, 1);
+    auto bilancio = cartella.bilancioDi(int(state.range(0)), primoNuovo);
+    int i = 0;
+    for (auto _ : state) {
+        const EsitoCalcolo e
+            = calcolaGiornaliero(*bilancio, session(), giorno(primoNuovo.addDays(i++)));
+        if (e.stato != EsitoCalcolo::Eseguito || e.giorniScritti != 1) {
+            state.SkipWithError(e.messaggio.toLocal8Bit().constData());
+            break;
+        }
+    }
+}
+
 BENCHMARK(AnnoInUnCalcolo)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnnoGiornoPerGiorno)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GiornoInCoda)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Console output as usual, then the time per stored day in microseconds.
+// Console output as usual, keeping the CPU time per stored day in
+// microseconds and the real time per iteration (the entry's sync included).
 class GiornoReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -167,12 +223,16 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                perGiorno[run.benchmark_name()]
-                    = run.real_accumulated_time / double(run.iterations) / GiorniAnno * 1e6;
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            perGiorno[run.benchmark_name()]
+                = run.cpu_accumulated_time / double(run.iterations) / GiorniAnno * 1e6;
+            perIterazione[run.benchmark_name()]
+                = run.real_accumulated_time / double(run.iterations);
         }
     }
     std::map<std::string, double> perGiorno;
+    std::map<std::string, double> perIterazione;
 };
 
 } // namespace
@@ -183,8 +243,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     GiornoReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto &[nome, us] : reporter.perGiorno)
-        printFigure(("engine " + nome).c_str(), us, std::nullopt, " us per day");
+    const auto giorno = reporter.perGiorno.find("AnnoInUnCalcolo");
+    if (giorno != reporter.perGiorno.end())
+        printFigure("fill_in_us_per_day", giorno->second, 5.0);
+    const auto lunga = reporter.perIterazione.find("GiornoInCoda/100000/iterations:20");
+    const auto corta = reporter.perIterazione.find("GiornoInCoda/100/iterations:20");
+    if (lunga != reporter.perIterazione.end() && corta != reporter.perIterazione.end()
+        && corta->second > 0)
+        printFigure("entry_100k_vs_100_ratio", lunga->second / corta->second, 1.5);
     benchmark::Shutdown();
     return 0;
 }

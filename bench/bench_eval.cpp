@@ -118,7 +118,7 @@ int main(int argc, char **argv)
         double ratio;
     };
     for (const Goal &goal :
-        { Goal { "Et0", "eval ET0", 0.7 }, Goal { "Ra", "eval radiation", 0.5 } }) {
+        { Goal { "Et0", "eval_et0_ratio", 0.7 }, Goal { "Ra", "eval_radiation_ratio", 0.5 } }) {
         const std::string formula = goal.formula;
         const auto ours = reporter.times.find("Ours_" + formula);
         const auto theirs = reporter.times.find("Muparser_" + formula);

@@ -1,8 +1,10 @@
 // Recomputing a balance of ten seasons (3,650 days) from its first day, as a
 // modification of the first day does, with the shipped formulas. The time is
 // reported per recomputed day ("per_giorno"), with the deficit reset off and
-// on (on, every day also runs the rain look-back over the date index).
+// on (on, every day also runs the rain look-back over the date index), and
+// printed at the end as CPU time per day against the project's goals.
 
+#include "Figures.h"
 #include "data/Bilancio.h"
 #include "data/Formule.h"
 #include "data/SessionState.h"
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 namespace {
 
@@ -86,6 +90,9 @@ ModificaGiorno primoGiornoModificato(bool azzera)
     return m;
 }
 
+// The days rewritten by the last run of each benchmark, for the figures.
+std::map<std::string, int> giorniRiscritti;
+
 void BM_RicalcolaDalPrimoGiorno(benchmark::State &state)
 {
     const ModificaGiorno m = primoGiornoModificato(state.range(0) != 0);
@@ -101,6 +108,8 @@ void BM_RicalcolaDalPrimoGiorno(benchmark::State &state)
         riscritti = esito.giorniScritti;
     }
     state.counters["giorni"] = riscritti;
+    giorniRiscritti["BM_RicalcolaDalPrimoGiorno/azzera:" + std::to_string(state.range(0))]
+        = riscritti;
     state.counters["per_giorno"]
         = benchmark::Counter(double(riscritti) * double(state.iterations()),
             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -110,6 +119,25 @@ BENCHMARK(BM_RicalcolaDalPrimoGiorno)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
+
+// Console output as usual, keeping the CPU time per recomputed day.
+class GiornoReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            const auto giorni = giorniRiscritti.find(run.benchmark_name());
+            if (giorni != giorniRiscritti.end() && giorni->second > 0)
+                usPerGiorno[run.benchmark_name()]
+                    = run.cpu_accumulated_time / double(run.iterations) / giorni->second * 1e6;
+        }
+    }
+    std::map<std::string, double> usPerGiorno;
+};
 
 } // namespace
 
@@ -129,7 +157,21 @@ int main(int argc, char **argv)
         return 1;
     scriviBilancio();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    GiornoReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    struct Goal
+    {
+        const char *benchmark;
+        const char *figure;
+        double us;
+    };
+    for (const Goal &goal :
+        { Goal { "BM_RicalcolaDalPrimoGiorno/azzera:1", "recompute_reset_us_per_day", 5.0 },
+            Goal { "BM_RicalcolaDalPrimoGiorno/azzera:0", "recompute_noreset_us_per_day", 3.0 } }) {
+        const auto us = reporter.usPerGiorno.find(goal.benchmark);
+        if (us != reporter.usPerGiorno.end())
+            printFigure(goal.figure, us->second, goal.us);
+    }
     benchmark::Shutdown();
     return 0;
 }
