@@ -45,6 +45,23 @@ bool DBServer::open(const QString &file, std::optional<bool> shared, bool readOn
     return true;
 }
 
+bool DBServer::openBeside(const DBServer &owner, bool readOnly)
+{
+    close();
+    d->status.clear();
+    if (!owner.d->ready() || &owner == this)
+        return false;
+    d->shared = owner.d->shared;
+    d->readOnly = readOnly || owner.d->readOnly;
+    d->table = owner.d->table;
+    d->table->addClient(d.get());
+    d->rec = QByteArray(d->table->recordLength(), ' ');
+    d->aliases.assign(d->layout().fields.size(), QString());
+    d->found = false;
+    goTop();
+    return true;
+}
+
 void DBServer::close()
 {
     if (!d->ready())

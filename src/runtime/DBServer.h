@@ -58,6 +58,11 @@ public:
     // and keeps everyone else out until close.
     bool open(
         const QString &file, std::optional<bool> shared = std::nullopt, bool readOnly = false);
+    // A second cursor on the table that owner has open, sharing owner's hold
+    // on the file (even an exclusive one) instead of opening it again: how a
+    // part of the same window, such as its grid, reads the rows without
+    // moving owner's cursor. Refused (false) when owner is not open.
+    bool openBeside(const DBServer &owner, bool readOnly = true);
     void close();
     bool isOpen() const;
     bool isShared() const;

@@ -1,11 +1,10 @@
+#include "tempeditor/App.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Pravello");
-    QMainWindow window;
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    Pravello::App app;
+    return app.Start();
 }

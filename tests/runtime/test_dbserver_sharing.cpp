@@ -253,3 +253,40 @@ TEST_F(SharingTest, RecordsAppendedByAnotherProgramAppearAtTheNextMoveToAnEnd)
     EXPECT_DOUBLE_EQ(db.fieldGet("NPROG").toDouble(), 9.0);
     EXPECT_DOUBLE_EQ(db.fieldGet("PREC").toDouble(), 12.5);
 }
+
+TEST_F(SharingTest, ACursorBesideAnExclusiveOwnerReadsWithoutMovingIt)
+{
+    DBServer owner(path, false);
+    ASSERT_TRUE(owner.isOpen());
+    owner.goTo(2);
+    DBServer beside;
+    ASSERT_TRUE(beside.openBeside(owner));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(beside.isReadOnly());
+    EXPECT_EQ(beside.filePath(), owner.filePath());
+    EXPECT_EQ(beside.recNo(), 1);
+    EXPECT_EQ(owner.recNo(), 2);
+
+    // It sees what the owner writes, and cannot write itself.
+    owner.fieldPut("PREC", 4.5);
+    owner.commit();
+    beside.goTo(2);
+    EXPECT_DOUBLE_EQ(beside.fieldGet("PREC").toDouble(), 4.5);
+    EXPECT_FALSE(beside.fieldPut("PREC", 1.0));
+    EXPECT_EQ(owner.recNo(), 2);
+
+    // Anyone else is still kept out, and the file is free once both have closed.
+    DBServer other(path);
+    EXPECT_FALSE(other.isOpen());
+    owner.close();
+    beside.close();
+    EXPECT_TRUE(other.open(path, false));
+}
+
+TEST_F(SharingTest, ACursorBesideNothingIsRefused)
+{
+    DBServer closed;
+    DBServer beside;
+    EXPECT_FALSE(beside.openBeside(closed));
+    EXPECT_FALSE(beside.isOpen());
+}

@@ -1,0 +1,70 @@
+#include "tempeditor/App.h"
+
+#include "gui/FontSubstitutes.h"
+#include "gui/TableErrorReporting.h"
+#include "runtime/RuntimeSettings.h"
+#include "tempeditor/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTimer>
+#include <QTranslator>
+
+namespace Pravello {
+
+QString App::dataDirectory()
+{
+    // Looked up each time so that a changed XDG_DATA_HOME (tests) is followed.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Vesk/irrigazione/");
+}
+
+void App::applyRuntimeSettings()
+{
+    QLocale::setDefault(QLocale::c());
+    RuntimeSettings::setExclusive(false);
+    RuntimeSettings::setDeleted(true);
+    // Tervanola reads the tables by day number, never by date, so the century
+    // of a two-digit year only has to be the same rule everywhere: its own.
+    RuntimeSettings::setEpoch(1960);
+    const QString folder = dataDirectory();
+    QDir().mkpath(folder);
+    RuntimeSettings::setDefault(folder);
+}
+
+int App::Start()
+{
+    QApplication::setApplicationName(QStringLiteral("Pravello"));
+    installFontSubstitutes();
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
+            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    applyRuntimeSettings();
+    // Failures no window reports itself (a value the driver refuses while a
+    // cell is written back) still reach the user once, in a box.
+    installTableErrorReporting();
+
+    MainWindow frame;
+    frame.show();
+    frame.Riapri();
+
+    // For the start-up check of the built program only: report the window
+    // that came up and leave through the ordinary end of the program.
+    if (qEnvironmentVariableIsSet("PRAVELLO_EXIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &frame, [&frame] {
+            QTextStream(stdout) << (frame.isVisible() ? frame.objectName()
+                                                      : QStringLiteral("hidden"))
+                                << ' ' << frame.editors().size() << '\n';
+            frame.close();
+        });
+    }
+    return QApplication::exec();
+}
+
+} // namespace Pravello

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace Pravello {
+
+// The start of the temperature-table editor: fixes the runtime settings once,
+// makes the data folder ready, shows the frame with one empty editor window
+// and runs until the frame closes.
+class App
+{
+public:
+    // Runs the whole program; the process's exit code.
+    int Start();
+
+    // "<XDG_DATA_HOME>/Vesk/irrigazione/", with its trailing '/': the start
+    // folder of the open dialogs and the folder of the import's staging files.
+    static QString dataDirectory();
+    // The settings every table and date of the program follow: C number and
+    // date texts whatever the user's locale, tables shared unless a window
+    // asks otherwise, deleted records hidden, two-digit years from 1960, and
+    // the data folder (created when missing) as the default folder.
+    static void applyRuntimeSettings();
+};
+
+} // namespace Pravello

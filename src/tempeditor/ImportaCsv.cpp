@@ -1,0 +1,158 @@
+#include "tempeditor/ImportaCsv.h"
+
+#include "runtime/DBFileSpec.h"
+#include "runtime/DBServer.h"
+#include "runtime/RuntimeSettings.h"
+#include "tempeditor/DriverMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <vector>
+
+namespace Pravello::ImportaCsv {
+
+namespace {
+
+    // The line number in the file of each line that carries a record: the
+    // delimited append skips blank lines, so record n is not always line n.
+    std::vector<int> recordLines(const QString &path)
+    {
+        std::vector<int> lines;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return lines;
+        int number = 0;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            ++number;
+            if (!line.trimmed().isEmpty())
+                lines.push_back(number);
+        }
+        return lines;
+    }
+
+    // A number for this run's staging table and index: the seconds since
+    // midnight, moved on while another run (another copy of the program) has
+    // files of that number.
+    QString runNumber(const QString &folder)
+    {
+        int n = int(Seconds());
+        while (QFileInfo::exists(folder + QStringLiteral("Temperature%1.dbf").arg(n))
+            || QFileInfo::exists(folder + QStringLiteral("IndiceTem%1.ntx").arg(n)))
+            ++n;
+        return QString::number(n);
+    }
+
+    struct Line
+    {
+        QVariant data;
+        QVariant max;
+        QVariant min;
+    };
+
+    Line readLine(const DBServer &table)
+    {
+        return { table.fieldGet(QStringLiteral("DATA")), table.fieldGet(QStringLiteral("MAX")),
+            table.fieldGet(QStringLiteral("MIN")) };
+    }
+
+    // All three fields or none: a value the table refuses leaves the record as it was.
+    bool writeLine(DBServer &table, const Line &line)
+    {
+        const Line before = readLine(table);
+        if (table.fieldPut(QStringLiteral("DATA"), line.data)
+            && table.fieldPut(QStringLiteral("MAX"), line.max)
+            && table.fieldPut(QStringLiteral("MIN"), line.min))
+            return true;
+        table.fieldPut(QStringLiteral("DATA"), before.data);
+        table.fieldPut(QStringLiteral("MAX"), before.max);
+        table.fieldPut(QStringLiteral("MIN"), before.min);
+        return false;
+    }
+
+} // namespace
+
+bool CreaFileTemp(const QString &path, QString *error)
+{
+    DBFileSpec spec;
+    const bool created = spec.create(path,
+        { { QStringLiteral("NPROG"), 'C', 3, 0 }, { QStringLiteral("DATA"), 'C', 10, 0 },
+            { QStringLiteral("MAX"), 'C', 5, 0 }, { QStringLiteral("MIN"), 'C', 5, 0 } });
+    if (!created && error)
+        *error = spec.error();
+    return created;
+}
+
+Esito importa(DBServer &table, const QString &csvPath, const QString &folder)
+{
+    Esito esito;
+    DriverMessages messages;
+    QDir().mkpath(folder);
+    const QString dir = QDir(folder).absolutePath() + QLatin1Char('/');
+    const QString number = runNumber(dir);
+    const QString stagingPath = dir + QStringLiteral("Temperature%1.dbf").arg(number);
+    const QString indexPath = dir + QStringLiteral("IndiceTem%1.ntx").arg(number);
+
+    DBServer staging;
+    const auto cleanUp = qScopeGuard([&] {
+        staging.close();
+        QFile::remove(stagingPath);
+        table.clearOrders();
+        QFile::remove(indexPath);
+    });
+
+    QString why;
+    if (!CreaFileTemp(stagingPath, &why)) {
+        esito.errore = QStringLiteral("Impossibile preparare l'importazione di \"%1\": %2")
+                           .arg(csvPath, why);
+        return esito;
+    }
+    if (!staging.open(stagingPath, false) || staging.appendDelimited(csvPath) < 0) {
+        esito.errore = QStringLiteral("Impossibile leggere \"%1\": %2")
+                           .arg(csvPath, messages.lastOr(staging.status()));
+        return esito;
+    }
+    const std::vector<int> lines = recordLines(csvPath);
+
+    // The grid hears nothing while records change, then re-reads the table
+    // once, from its first record, however the run ended.
+    table.suspendNotification();
+    const auto resume = qScopeGuard([&] {
+        table.commit();
+        table.clearOrders();
+        table.goTop();
+        table.resetNotification();
+        table.notify(NotifyFileChange);
+    });
+    if (!table.createIndex(indexPath, QStringLiteral("_Field->NProg"))) {
+        esito.errore = messages.lastOr(table.status());
+        return esito;
+    }
+    staging.goTop();
+    staging.skip(); // the header line is never applied, whatever it holds
+    for (; !staging.eof(); staging.skip()) {
+        const double day = Val(staging.fieldGet(QStringLiteral("NPROG")).toString());
+        if (!table.seek(day)) {
+            ++esito.ignorate;
+            continue;
+        }
+        const Line line { CToD(staging.fieldGet(QStringLiteral("DATA")).toString()),
+            Val(staging.fieldGet(QStringLiteral("MAX")).toString()),
+            Val(staging.fieldGet(QStringLiteral("MIN")).toString()) };
+        if (!writeLine(table, line)) {
+            const size_t record = size_t(staging.recNo() - 1);
+            const int lineNo = record < lines.size() ? lines[record] : staging.recNo();
+            esito.errore = QStringLiteral("Importazione di \"%1\" interrotta alla riga %2: %3 "
+                                          "Le righe precedenti sono state applicate.")
+                               .arg(csvPath)
+                               .arg(lineNo)
+                               .arg(messages.lastOr(table.status()));
+            break;
+        }
+        ++esito.applicate;
+    }
+    return esito;
+}
+
+} // namespace Pravello::ImportaCsv

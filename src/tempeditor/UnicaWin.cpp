@@ -1,0 +1,202 @@
+#include "tempeditor/UnicaWin.h"
+
+#include "gui/BusyCursor.h"
+#include "gui/MessageBoxes.h"
+#include "runtime/DBServer.h"
+#include "runtime/FileSpec.h"
+#include "tempeditor/Aiuto.h"
+#include "tempeditor/App.h"
+#include "tempeditor/DriverMessages.h"
+#include "tempeditor/ImportaCsv.h"
+#include "tempeditor/SubTem.h"
+#include "tempeditor/TemFields.h"
+#include "tempeditor/UnicaMenu.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFont>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Pravello {
+
+UnicaWin::UnicaWin(QWidget *owner)
+    : DataWindow(owner)
+    , m_owner(owner)
+{
+    setObjectName(QStringLiteral("UnicaWin"));
+    setWindowTitle(QString());
+    setAccessibleName(QStringLiteral("UnicaWin"));
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    m_ftNomeFile = new QLabel(central);
+    m_ftNomeFile->setObjectName(QStringLiteral("FtNomeFile"));
+    m_ftNomeFile->setAccessibleName(QStringLiteral("File aperto"));
+    m_ftNomeFile->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_ftNomeFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_ftNomeFile->setMinimumHeight(m_ftNomeFile->fontMetrics().height() + 6);
+    layout->addWidget(m_ftNomeFile);
+
+    m_subTem = new SubTem(central);
+    layout->addWidget(m_subTem, 1);
+
+    m_ftMsg = new QLabel(avviso(), central);
+    m_ftMsg->setObjectName(QStringLiteral("FtMsg"));
+    m_ftMsg->setWordWrap(true);
+    m_ftMsg->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
+    QPalette red = m_ftMsg->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    m_ftMsg->setPalette(red);
+    m_ftMsg->hide();
+    layout->addWidget(m_ftMsg);
+    setCentralWidget(central);
+
+    m_menu = new UnicaMenu(this);
+    const std::pair<int, void (UnicaWin::*)()> commands[] = {
+        { UnicaMenu::Apri, &UnicaWin::Apri },
+        { UnicaMenu::Importa, &UnicaWin::Importa },
+        { UnicaMenu::Primo, &UnicaWin::Primo },
+        { UnicaMenu::Ultimo, &UnicaWin::Ultimo },
+        { UnicaMenu::Esci, &UnicaWin::Esci },
+        { UnicaMenu::Aiuto, &UnicaWin::Aiuto },
+    };
+    for (const auto &[id, method] : commands) {
+        const auto run = method;
+        connect(m_menu->item(id), &QAction::triggered, this, [this, run] { (this->*run)(); });
+    }
+    PostInit();
+}
+
+UnicaWin::~UnicaWin()
+{
+    chiudiTabella();
+}
+
+QString UnicaWin::avviso()
+{
+    return QStringLiteral("ATTENZIONE: le modifiche avranno direttamente effetto! "
+                          "Tervanola legge queste tabelle: non deve essere in uso mentre "
+                          "vengono modificate.");
+}
+
+void UnicaWin::PostInit()
+{
+    m_menu->DisableItem(UnicaMenu::Importa);
+}
+
+void UnicaWin::closeEvent(QCloseEvent *event)
+{
+    DataWindow::closeEvent(event);
+    // Closing the window lets the table go, so another window can open it.
+    if (event->isAccepted())
+        chiudiTabella();
+}
+
+void UnicaWin::Apri()
+{
+    const QString chosen = OpenDialog(this, QStringLiteral("*.Tem"), QStringLiteral("Sfoglia"),
+        App::dataDirectory(), QStringLiteral("File Tem (*.Tem *.TEM *.tem)"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = resolveFilePath(chosen);
+    if (!QFileInfo(path).isFile())
+        return;
+    // The table open now goes first: choosing it again reopens it, which an
+    // exclusive open could not do while it is still held.
+    chiudiTabella();
+    apriTabella(QFileInfo(path).absoluteFilePath());
+}
+
+bool UnicaWin::apriTabella(const QString &path)
+{
+    auto table = std::make_unique<DBServer>();
+    QString problem;
+    {
+        DriverMessages messages;
+        if (!table->open(path, false))
+            problem = messages.lastOr(table->status());
+    }
+    QString why;
+    if (problem.isEmpty() && !TemFields::verifica(*table, &why)) {
+        table->close();
+        problem = QStringLiteral("\"%1\" non è una tabella delle temperature: %2.").arg(path, why);
+    }
+    if (!problem.isEmpty()) {
+        ErrorBox(this, problem, QStringLiteral("Apri"));
+        return false;
+    }
+    m_tabella = std::move(table);
+    m_subTem->Use(m_tabella.get());
+    m_ftNomeFile->setText(path);
+    m_ftMsg->show();
+    m_menu->EnableItem(UnicaMenu::Importa);
+    return true;
+}
+
+void UnicaWin::chiudiTabella()
+{
+    if (!m_tabella)
+        return;
+    m_subTem->Use(nullptr);
+    m_tabella->close();
+    m_tabella.reset();
+    m_ftNomeFile->clear();
+    m_ftMsg->hide();
+    m_menu->DisableItem(UnicaMenu::Importa);
+}
+
+void UnicaWin::Importa()
+{
+    // The item is off while no table is open; a keyboard or assistive route
+    // to it must not reach a table that is not there either.
+    if (!m_tabella)
+        return;
+    const QString chosen = OpenDialog(this, QStringLiteral("*.CSV"), QStringLiteral("Sfoglia"),
+        App::dataDirectory(), QStringLiteral("File CSV (*.CSV *.csv)"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = resolveFilePath(chosen);
+    if (!QFileInfo(path).isFile())
+        return;
+    ImportaCsv::Esito esito;
+    {
+        BusyCursor busy;
+        esito = ImportaCsv::importa(*m_tabella, path, App::dataDirectory());
+    }
+    if (!esito.errore.isEmpty())
+        ErrorBox(this, esito.errore, QStringLiteral("Importa CSV"));
+}
+
+void UnicaWin::Primo()
+{
+    if (m_tabella)
+        m_tabella->goTop();
+}
+
+void UnicaWin::Ultimo()
+{
+    if (m_tabella)
+        m_tabella->goBottom();
+}
+
+void UnicaWin::Esci()
+{
+    if (!YesNoBox(this, QStringLiteral("Uscita dal programma!!"), QStringLiteral(" Confermi? ")))
+        return;
+    if (m_owner)
+        m_owner->close();
+    else
+        close();
+}
+
+void UnicaWin::Aiuto()
+{
+    auto *help = new Pravello::Aiuto(this);
+    help->Show(ShowDefault);
+}
+
+} // namespace Pravello

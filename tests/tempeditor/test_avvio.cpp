@@ -1,0 +1,186 @@
+// The start of the editor program: its own runtime settings and data folder,
+// the frame with one empty editor window, the frame's "Riapri" and "Esci",
+// and the menu of the active editor window shown in the frame.
+
+#include "tempeditor_fixture.h"
+
+#include "runtime/RuntimeSettings.h"
+#include "shell/Contacts.h"
+#include "tempeditor/App.h"
+#include "tempeditor/MainMenu.h"
+#include "tempeditor/MainWindow.h"
+#include "tempeditor/SubTem.h"
+#include "tempeditor/UnicaMenu.h"
+#include "tempeditor/UnicaWin.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using Pravello::MainWindow;
+using Pravello::UnicaMenu;
+using Pravello::UnicaWin;
+
+namespace {
+QStringList captions(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (QAction *a : actions)
+        if (!a->isSeparator())
+            out << a->text();
+    return out;
+}
+} // namespace
+
+using Avvio = PravelloTest;
+
+TEST_F(Avvio, SettingsAreTheProgramsOwnWhateverTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    RuntimeSettings::setExclusive(true);
+    RuntimeSettings::setDeleted(false);
+    QDir(folder()).removeRecursively();
+
+    Pravello::App::applyRuntimeSettings();
+
+    EXPECT_EQ(QLocale().decimalPoint(), ".");
+    EXPECT_FALSE(RuntimeSettings::exclusive());
+    EXPECT_TRUE(RuntimeSettings::deletedHidden());
+    EXPECT_EQ(RuntimeSettings::epoch(), 1960);
+    EXPECT_EQ(RuntimeSettings::getDefault(), m_data.root() + "/Vesk/irrigazione/");
+    EXPECT_TRUE(QFileInfo(m_data.root() + "/Vesk/irrigazione").isDir());
+    EXPECT_EQ(Pravello::App::dataDirectory(), m_data.root() + "/Vesk/irrigazione/");
+    EXPECT_EQ(DToC(QDate(2010, 3, 15)), "15/03/2010");
+}
+
+TEST_F(Avvio, FrameCaptionNamesTheProgramAndItsMakerAsTervanolaDoes)
+{
+    auto frame = avvia();
+    const QString expected = QStringLiteral("Pravello   ") + Contacts::kCompanyLine;
+    EXPECT_EQ(MainWindow::caption(), expected);
+    EXPECT_EQ(frame->windowTitle(), expected);
+    EXPECT_EQ(frame->objectName(), "MainWindow");
+    EXPECT_TRUE(frame->windowIcon().isNull());
+}
+
+TEST_F(Avvio, StartsWithOneEmptyEditorWhoseMenuTheFrameShows)
+{
+    auto frame = avvia();
+    ASSERT_EQ(frame->editors().size(), 1);
+    UnicaWin *editor = frame->editors().first();
+    EXPECT_EQ(frame->activeEditor(), editor);
+    EXPECT_FALSE(editor->tabellaAperta());
+    EXPECT_TRUE(editor->findChild<QLabel *>("FtNomeFile")->text().isEmpty());
+    EXPECT_FALSE(editor->findChild<QLabel *>("FtMsg")->isVisibleTo(editor));
+    EXPECT_EQ(editor->grid()->model(), nullptr);
+
+    EXPECT_EQ(captions(frame->menuBar()->actions()),
+        QStringList({ "File", "Primo", "Ultimo", "Esci", "Aiuto" }));
+    EXPECT_EQ(captions(editor->Menu()->file()->actions()), QStringList({ "Apri", "Importa CSV" }));
+    EXPECT_FALSE(azione(editor, "Importa")->isEnabled());
+    EXPECT_TRUE(azione(editor, "Apri")->isEnabled());
+
+    // Six toolbar buttons, in item order, each with its tip; "Importa CSV" off there too.
+    QToolBar *bar = frame->ToolBar();
+    ASSERT_TRUE(bar->isVisibleTo(frame.get()));
+    const QList<QAction *> buttons = bar->actions();
+    ASSERT_EQ(buttons.size(), 6);
+    const QStringList tips { "Apri un file .TEM", "Importa un file .CSV", "Vai alla prima data",
+        "Vai all'ultima data", "Esci dal programma", "Informazioni" };
+    const int ids[] = { 386, 387, 388, 389, 390, 391 };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(buttons[i]->toolTip(), tips[i]);
+        EXPECT_EQ(buttons[i]->property("itemId").toInt(), ids[i]);
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(buttons[i]));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->isEnabled(), i != 1);
+    }
+}
+
+TEST_F(Avvio, FirstAndLastDoNothingWithoutATable)
+{
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    esegui(azione(editor, "Primo"));
+    esegui(azione(editor, "Ultimo"));
+    EXPECT_FALSE(editor->tabellaAperta());
+    EXPECT_TRUE(prompt->shown().empty());
+    EXPECT_TRUE(driverErrors.isEmpty());
+}
+
+TEST_F(Avvio, RiapriOpensOneMoreEditorEachTime)
+{
+    auto frame = avvia();
+    UnicaWin *first = frame->editors().first();
+    UnicaWin *second = frame->Riapri();
+    UnicaWin *third = frame->Riapri();
+    EXPECT_EQ(frame->editors(), QList<UnicaWin *>({ first, second, third }));
+    EXPECT_EQ(frame->activeEditor(), third);
+    // Each editor has its own menu: the frame shows the active one's.
+    EXPECT_TRUE(frame->menuBar()->actions().contains(third->Menu()->file()->menuAction()));
+    EXPECT_FALSE(frame->menuBar()->actions().contains(first->Menu()->file()->menuAction()));
+    frame->area()->setActiveSubWindow(frame->area()->subWindowList().first());
+    EXPECT_EQ(frame->activeEditor(), first);
+    EXPECT_TRUE(frame->menuBar()->actions().contains(first->Menu()->file()->menuAction()));
+}
+
+TEST_F(Avvio, ClosingTheLastEditorGivesTheFrameItsOwnMenuBack)
+{
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    ASSERT_TRUE(editor->parentWidget()->close());
+    QTRY_VERIFY(frame->editors().isEmpty());
+    QTRY_COMPARE(captions(frame->menuBar()->actions()), QStringList({ "Riapri", "Esci" }));
+    EXPECT_FALSE(frame->ToolBar()->isVisibleTo(frame.get()));
+    EXPECT_TRUE(frame->isVisible());
+
+    QAction *riapri = frame->Menu()->item(Pravello::MainMenu::Riapri);
+    EXPECT_EQ(riapri->objectName(), "Riapri");
+    esegui(riapri);
+    ASSERT_EQ(frame->editors().size(), 1);
+    EXPECT_FALSE(frame->editors().first()->tabellaAperta());
+    EXPECT_EQ(captions(frame->menuBar()->actions()),
+        QStringList({ "File", "Primo", "Ultimo", "Esci", "Aiuto" }));
+}
+
+TEST_F(Avvio, FramesEsciEndsTheProgramAskingNothing)
+{
+    auto frame = avvia();
+    frame->Riapri();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, creaTemCampione());
+    ASSERT_TRUE(editor->tabellaAperta());
+    QAction *esci = frame->Menu()->item(Pravello::MainMenu::Esci);
+    EXPECT_EQ(esci->objectName(), "EndWindow");
+    EXPECT_EQ(esci->property("itemId").toInt(), 28444);
+    esegui(esci);
+    EXPECT_FALSE(frame->isVisible());
+    QTRY_VERIFY(frame->editors().isEmpty());
+    // Only the open dialog was shown: no question on the way out.
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "open");
+}
+
+TEST_F(Avvio, TheBuiltProgramComesUpWithItsFrame)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PRAVELLO_EXIT_WHEN_SHOWN", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", m_data.root());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TV_BINARY_DIR) + "/src/tempeditor/pravello", {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), "MainWindow 1");
+    EXPECT_TRUE(QFileInfo(m_data.root() + "/Vesk/irrigazione").isDir());
+}

@@ -1,0 +1,335 @@
+// The editor window: opening a temperature table exclusively, editing it in
+// place in the grid, first and last record, refusals, and the end of the
+// program from its menu.
+
+#include "tempeditor_fixture.h"
+
+#include "runtime/DBFileSpec.h"
+
+#include "tempeditor/App.h"
+#include "tempeditor/MainWindow.h"
+#include "tempeditor/SubTem.h"
+#include "tempeditor/UnicaWin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTest>
+
+using Pravello::MainWindow;
+using Pravello::SubTem;
+using Pravello::UnicaWin;
+
+namespace {
+
+QString cell(const UnicaWin *editor, int row, int column)
+{
+    const QAbstractItemModel *model = editor->grid()->model();
+    return model->data(model->index(row, column)).toString().trimmed();
+}
+
+// Types text into a cell of the grid as a user does: the cell editor, then Enter.
+void scrivi(UnicaWin *editor, int row, int column, const QString &text)
+{
+    SubTem *grid = editor->grid();
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    QLineEdit *edit = nullptr;
+    for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            edit = e;
+    ASSERT_NE(edit, nullptr) << "the cell does not open an editor";
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    // The closed cell editor goes for good, so the next edit finds its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What an independent reader finds in the file, one line per record.
+QStringList letti(const QString &path)
+{
+    QString error;
+    const QStringList rows = PravelloTest::dbfread(path, &error);
+    EXPECT_FALSE(rows.isEmpty()) << error.toStdString();
+    return rows;
+}
+
+} // namespace
+
+using Editor = PravelloTest;
+
+TEST_F(Editor, OpenShowsTheTableFromItsFirstRecordWithPathAndWarning)
+{
+    const QString path = creaTemCampione();
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    const ScriptedPrompt::Shown &dialog = prompt->shown()[0];
+    EXPECT_EQ(dialog.kind, "open");
+    EXPECT_EQ(dialog.title, "Sfoglia");
+    ASSERT_EQ(prompt->fileDialogs().size(), 1u);
+    EXPECT_EQ(prompt->fileDialogs()[0].filter, "File Tem (*.Tem *.TEM *.tem)");
+    EXPECT_EQ(QFileInfo(prompt->fileDialogs()[0].start).absolutePath() + "/",
+        Pravello::App::dataDirectory());
+
+    ASSERT_TRUE(editor->tabellaAperta());
+    EXPECT_EQ(
+        editor->findChild<QLabel *>("FtNomeFile")->text(), QFileInfo(path).absoluteFilePath());
+    QLabel *warning = editor->findChild<QLabel *>("FtMsg");
+    EXPECT_TRUE(warning->isVisibleTo(editor));
+    EXPECT_TRUE(
+        warning->text().startsWith("ATTENZIONE: le modifiche avranno direttamente effetto! "));
+    EXPECT_TRUE(warning->text().contains("Tervanola"));
+    EXPECT_TRUE(azione(editor, "Importa")->isEnabled());
+
+    const QAbstractItemModel *model = editor->grid()->model();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->rowCount(), 7);
+    ASSERT_EQ(model->columnCount(), 4);
+    const char *headers[] = { "Nprog:", "Data:", "Max:", "Min:" };
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), headers[c]);
+    EXPECT_EQ(cell(editor, 0, 0), "60");
+    EXPECT_EQ(cell(editor, 0, 1), "01/03/2009");
+    EXPECT_EQ(cell(editor, 0, 2), "10.3"); // stored 10.25: one decimal shown
+    EXPECT_EQ(cell(editor, 0, 3), "-1.5");
+    EXPECT_EQ(cell(editor, 6, 2), "16.3");
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    for (int c = 1; c < 4; ++c)
+        EXPECT_TRUE(model->flags(model->index(0, c)) & Qt::ItemIsEditable);
+    EXPECT_EQ(editor->server()->recNo(), 1);
+}
+
+TEST_F(Editor, ATypedValueGoesIntoTheFileAtOnceAndUntouchedValuesKeepTwoDecimals)
+{
+    const QString path = creaTemCampione();
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+
+    scrivi(editor, 2, 3, "-10.5"); // a real winter minimum: the file's N 5.2 holds it
+    scrivi(editor, 2, 2, "3.7");
+    scrivi(editor, 4, 1, "15/04/2010");
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(driverErrors.isEmpty()) << driverErrors.join('\n').toStdString();
+    EXPECT_EQ(cell(editor, 2, 3), "-10.5");
+    EXPECT_EQ(cell(editor, 4, 1), "15/04/2010");
+
+    // Still open in the window: an independent reader finds the changes in the file.
+    const QStringList rows = letti(path);
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[0], "[60, \"2009-03-01\", 10.25, -1.5]");
+    EXPECT_EQ(rows[2], "[62, \"2009-03-03\", 3.7, -10.5]");
+    EXPECT_EQ(rows[4], "[64, \"2010-04-15\", 14.25, -1.1]");
+    EXPECT_EQ(rows[6], "[66, \"2009-03-07\", 16.25, -0.9]");
+}
+
+TEST_F(Editor, AValueTheFieldCannotHoldIsRefusedWithABeepAndChangesNothing)
+{
+    const QString path = creaTemCampione();
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+    const QByteArray before = bytes(path);
+
+    const struct
+    {
+        int column;
+        const char *typed;
+    } refused[] = { { 2, "123456" }, { 3, "abc" }, { 1, "31/02/2009" } };
+    int expectedBeeps = 0;
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.typed);
+        const QString shown = cell(editor, 1, r.column);
+        scrivi(editor, 1, r.column, r.typed);
+        EXPECT_EQ(beeps, ++expectedBeeps);
+        EXPECT_EQ(cell(editor, 1, r.column), shown);
+    }
+    EXPECT_EQ(bytes(path), before);
+    EXPECT_TRUE(prompt->shown().size() == 1u) << "no box besides the open dialog";
+}
+
+TEST_F(Editor, FirstAndLastMoveTheCursorAndTheGridFollows)
+{
+    const QString path = creaTem("Deleted.TEM",
+        { { 60, QDate(2009, 3, 1), 1, 0, true }, { 61, QDate(2009, 3, 2), 2, 0 },
+            { 62, QDate(2009, 3, 3), 3, 0 }, { 63, QDate(2009, 3, 4), 4, 0, true } });
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+    // The deleted records are neither shown nor reached.
+    ASSERT_EQ(editor->grid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(editor, 0, 0), "61");
+    esegui(azione(editor, "Ultimo"));
+    EXPECT_EQ(editor->server()->recNo(), 3);
+    EXPECT_EQ(editor->grid()->currentIndex().row(), 1);
+    esegui(azione(editor, "Primo"));
+    EXPECT_EQ(editor->server()->recNo(), 2);
+    EXPECT_EQ(editor->grid()->currentIndex().row(), 0);
+}
+
+TEST_F(Editor, ACancelledOrMissingChoiceChangesNothing)
+{
+    const QString path = creaTemCampione();
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+    esegui(azione(editor, "Ultimo"));
+
+    prompt->cancelFile();
+    esegui(azione(editor, "Apri"));
+    prompt->chooseFile(folder() + "Nessuna.TEM");
+    esegui(azione(editor, "Apri"));
+
+    EXPECT_TRUE(editor->tabellaAperta());
+    EXPECT_EQ(editor->server()->recNo(), 7);
+    EXPECT_EQ(
+        editor->findChild<QLabel *>("FtNomeFile")->text(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(prompt->shown().size(), 3u); // the three open dialogs, no message
+    EXPECT_FALSE(QFileInfo::exists(folder() + "Nessuna.TEM"));
+}
+
+TEST_F(Editor, OpeningAnotherTableOrTheSameAgainStartsFromItsFirstRecord)
+{
+    const QString first = creaTemCampione("Rovigo.TEM");
+    const QString second = creaTemCampione("+ Mio campo.tem");
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, first);
+    esegui(azione(editor, "Ultimo"));
+    apri(editor, first);
+    ASSERT_TRUE(editor->tabellaAperta());
+    EXPECT_EQ(editor->server()->recNo(), 1);
+
+    apri(editor, second);
+    ASSERT_TRUE(editor->tabellaAperta());
+    EXPECT_EQ(
+        editor->findChild<QLabel *>("FtNomeFile")->text(), QFileInfo(second).absoluteFilePath());
+    EXPECT_TRUE(editor->findChild<QLabel *>("FtMsg")->isVisibleTo(editor));
+    // The first table was let go.
+    DBServer other(first, false);
+    EXPECT_TRUE(other.isOpen()) << other.status().toStdString();
+}
+
+TEST_F(Editor, ATableHeldByAnotherWindowIsRefusedUntilThatWindowCloses)
+{
+    const QString path = creaTemCampione();
+    auto frame = avvia();
+    UnicaWin *first = frame->editors().first();
+    apri(first, path);
+    ASSERT_TRUE(first->tabellaAperta());
+
+    UnicaWin *second = frame->Riapri();
+    apri(second, path);
+    EXPECT_FALSE(second->tabellaAperta());
+    ASSERT_EQ(prompt->shown().size(), 3u);
+    EXPECT_EQ(prompt->shown()[2].kind, "error");
+    EXPECT_TRUE(prompt->shown()[2].text.contains(QFileInfo(path).fileName()))
+        << prompt->shown()[2].text.toStdString();
+    EXPECT_TRUE(second->findChild<QLabel *>("FtNomeFile")->text().isEmpty());
+    EXPECT_FALSE(second->findChild<QLabel *>("FtMsg")->isVisibleTo(second));
+    EXPECT_FALSE(azione(second, "Importa")->isEnabled());
+    EXPECT_EQ(second->grid()->model(), nullptr);
+    EXPECT_TRUE(first->tabellaAperta());
+
+    // Closing the first window lets the table go.
+    ASSERT_TRUE(first->parentWidget()->close());
+    QTRY_COMPARE(frame->editors().size(), 1);
+    apri(second, path);
+    EXPECT_TRUE(second->tabellaAperta());
+}
+
+TEST_F(Editor, ATableHeldByAnotherProgramIsRefusedWithAMessage)
+{
+    const QString path = creaTemCampione();
+    // Tervanola holds the province's table shared while it computes a day.
+    QProcess holder;
+    holder.start(python(),
+        { "-c",
+            "import fcntl, sys\n"
+            "f = open(sys.argv[1], 'rb')\n"
+            "fcntl.flock(f, fcntl.LOCK_SH)\n"
+            "print('held', flush=True)\n"
+            "sys.stdin.read()\n",
+            path });
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+    ASSERT_EQ(holder.readAllStandardOutput().trimmed(), "held");
+
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    EXPECT_FALSE(editor->tabellaAperta());
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_TRUE(prompt->shown()[1].text.contains("altro programma"))
+        << prompt->shown()[1].text.toStdString();
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    apri(editor, path);
+    EXPECT_TRUE(editor->tabellaAperta());
+}
+
+TEST_F(Editor, AFileThatIsNoTemperatureTableIsRefusedWithAMessage)
+{
+    DBFileSpec spec;
+    ASSERT_TRUE(spec.create(folder() + "Province.TEM", { { "NOME", 'C', 20, 0 } }));
+    creaCsv("Rotta.TEM", QByteArray("questo non \xe8 un file dBASE"));
+    const QString cases[] = { folder() + "Province.TEM", folder() + "Rotta.TEM" };
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, creaTemCampione());
+    for (const QString &path : cases) {
+        SCOPED_TRACE(path.toStdString());
+        prompt->clear();
+        apri(editor, path);
+        EXPECT_FALSE(editor->tabellaAperta());
+        ASSERT_EQ(prompt->shown().size(), 2u);
+        EXPECT_EQ(prompt->shown()[1].kind, "error");
+        EXPECT_TRUE(prompt->shown()[1].text.contains(path))
+            << prompt->shown()[1].text.toStdString();
+        EXPECT_FALSE(azione(editor, "Importa")->isEnabled());
+        esegui(azione(editor, "Primo"));
+    }
+    // The refused file is not held.
+    DBServer province(folder() + "Province.TEM", false);
+    EXPECT_TRUE(province.isOpen());
+}
+
+TEST_F(Editor, EsciAsksAndOnlyYesEndsTheProgram)
+{
+    const QString path = creaTemCampione();
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+
+    prompt->answerNo();
+    esegui(azione(editor, "Esci"));
+    const ScriptedPrompt::Shown &asked = prompt->shown().back();
+    EXPECT_EQ(asked.kind, "question");
+    EXPECT_EQ(asked.title, "Uscita dal programma!!");
+    EXPECT_EQ(asked.text, " Confermi? ");
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(editor->tabellaAperta());
+
+    prompt->answerYes();
+    esegui(azione(editor, "Esci"));
+    EXPECT_FALSE(frame->isVisible());
+    QTRY_VERIFY(frame->editors().isEmpty());
+    DBServer again(path, false);
+    EXPECT_TRUE(again.isOpen());
+    EXPECT_TRUE(prompt->allAnswersUsed());
+}
