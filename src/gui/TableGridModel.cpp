@@ -243,8 +243,10 @@ void TableGridModel::reread()
     forgetAll();
     m_recNo.clear();
     if (m_server.isOpen()) {
+        // Beside the server rather than a second open of the file: a table
+        // the window holds exclusively keeps every other open out.
         if (!m_reader.isOpen() || m_reader.filePath() != m_server.filePath())
-            m_reader.open(m_server.filePath(), true, true);
+            m_reader.openBeside(m_server);
         // Only the record numbers: the fields are read when a row is shown.
         for (m_reader.goTop(); !m_reader.eof(); m_reader.skip())
             m_recNo.push_back(m_reader.recNo());

@@ -39,9 +39,9 @@ struct TableGridColumn
 // column per TableGridColumn. Used by every window that shows or edits a
 // table in rows and columns (parameter editors, temperature tables, previews).
 //
-// Rows are read through a reader of its own on the same file, so painting
-// never moves the owner's server; only the rows the grid asks for are read, a
-// block at a time. The server's current record and the grid's current row are
+// Rows are read through a reader of its own beside the server (sharing its
+// hold on the file, even an exclusive one), so painting never moves the
+// owner's server; only the rows the grid asks for are read, a block at a time. The server's current record and the grid's current row are
 // one: the model follows the server's notifications (moves, appends,
 // deletions, field writes, and a full re-read on NotifyFileChange, which the
 // driver also sends when another server on the same file changes it) and

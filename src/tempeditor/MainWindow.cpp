@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -33,11 +35,15 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowTitle(caption());
     setAccessibleName(caption());
     move(34, 245);
-    // Wide enough for the four columns of an editor window's grid.
-    resize(520, 560);
+    resize(388, 469);
 
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("MdiArea"));
+    // Each editor window is a tab of its own, filling the frame: the tab
+    // names its table, its close button closes that window alone.
+    m_area->setViewMode(QMdiArea::TabbedView);
+    m_area->setTabsClosable(true);
+    m_area->setTabsMovable(true);
     setCentralWidget(m_area);
     connect(m_area, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated);
 
@@ -78,7 +84,16 @@ UnicaWin *MainWindow::Riapri()
     sub->setObjectName(QStringLiteral("UnicaWinFrame"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A new editor fills the frame, in front of the others.
-    sub->setGeometry(m_area->viewport()->rect());
+    // No picture of the toolkit's own in the window's tab.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    sub->setWindowIcon(QIcon(blank));
+    // The frame is never narrower than an editor window needs to show every
+    // column of its grid and its warning.
+    const QTabBar *tabs = m_area->findChild<QTabBar *>();
+    const int tabHeight = tabs ? tabs->sizeHint().height() : 0;
+    m_area->setMinimumSize(
+        m_area->minimumSize().expandedTo(editor->minimumSizeHint() + QSize(4, tabHeight + 4)));
     // When the editor's window has gone, the frame shows another editor's
     // menu, or its own when it was the last; once the area has let it go.
     connect(sub, &QObject::destroyed, this, [this] {

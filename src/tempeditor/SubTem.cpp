@@ -3,6 +3,8 @@
 #include "gui/TableGridModel.h"
 #include "runtime/DBServer.h"
 
+#include <QStyle>
+
 namespace Pravello {
 
 SubTem::SubTem(QWidget *owner)
@@ -25,6 +27,16 @@ std::vector<TableGridColumn> SubTem::colonne()
         TableGridColumn(QStringLiteral("MAX"), QStringLiteral("Max:"), 14, true, 1),
         TableGridColumn(QStringLiteral("MIN"), QStringLiteral("Min:"), 14, true, 1),
     };
+}
+
+int SubTem::larghezzaColonne() const
+{
+    // As the grid sizes its columns: a digit per character, and one more.
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    int width = 0;
+    for (const TableGridColumn &column : colonne())
+        width += column.width * digit + digit;
+    return width + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth();
 }
 
 void SubTem::Use(DBServer *table)

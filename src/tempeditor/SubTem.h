@@ -28,6 +28,10 @@ public:
     // The four columns: field, caption, width in characters, editable.
     static std::vector<TableGridColumn> colonne();
 
+    // The width the four columns need side by side, with the scroll bar, in
+    // the grid's font, whether or not a table is shown yet.
+    int larghezzaColonne() const;
+
     // Shows table (open) from its first record; null empties the grid. The
     // grid must be emptied before the table it shows is closed.
     void Use(DBServer *table);

@@ -15,8 +15,7 @@ UnicaMenu::UnicaMenu(QWidget *owner)
     m_file->setObjectName(QStringLiteral("File"));
     m_file->menuAction()->setObjectName(QStringLiteral("FileMenu"));
     m_file->menuAction()->setProperty("itemId", int(File));
-    // The file dialogs and the question show their own titles: the tips say
-    // what each button does, since the buttons carry pictures only.
+    // The buttons show pictures only: their tips say what each one does.
     const struct
     {
         int id;
@@ -34,15 +33,21 @@ UnicaMenu::UnicaMenu(QWidget *owner)
         { Aiuto, "Aiuto", "Aiuto", QStyle::SP_DialogHelpButton, "Informazioni" },
     };
     for (const auto &entry : items) {
-        auto *action = new QAction(
+        auto *item = new QAction(QString::fromUtf8(entry.caption), this);
+        item->setObjectName(QString::fromUtf8(entry.eventName));
+        item->setProperty("itemId", entry.id);
+        item->setStatusTip(QString::fromUtf8(entry.tip));
+        m_items.insert(entry.id, item);
+
+        auto *button = new QAction(
             owner->style()->standardIcon(entry.picture), QString::fromUtf8(entry.caption), this);
-        action->setObjectName(QString::fromUtf8(entry.eventName));
-        action->setProperty("itemId", entry.id);
-        action->setToolTip(QString::fromUtf8(entry.tip));
-        action->setStatusTip(QString::fromUtf8(entry.tip));
-        // The menu shows captions alone, as the toolbar shows pictures alone.
-        action->setIconVisibleInMenu(false);
-        m_items.insert(entry.id, action);
+        button->setObjectName(QString::fromUtf8(entry.eventName) + QStringLiteral("Button"));
+        button->setProperty("itemId", entry.id);
+        button->setToolTip(QString::fromUtf8(entry.tip));
+        connect(button, &QAction::triggered, item, &QAction::trigger);
+        connect(item, &QAction::changed, button,
+            [item, button] { button->setEnabled(item->isEnabled()); });
+        m_buttons << button;
     }
     m_file->addAction(m_items.value(Apri));
     m_file->addAction(m_items.value(Importa));
@@ -52,12 +57,6 @@ QList<QAction *> UnicaMenu::menuBarEntries() const
 {
     return { m_file->menuAction(), m_items.value(Primo), m_items.value(Ultimo), m_items.value(Esci),
         m_items.value(Aiuto) };
-}
-
-QList<QAction *> UnicaMenu::toolBarItems() const
-{
-    return { m_items.value(Apri), m_items.value(Importa), m_items.value(Primo),
-        m_items.value(Ultimo), m_items.value(Esci), m_items.value(Aiuto) };
 }
 
 void UnicaMenu::EnableItem(int id)

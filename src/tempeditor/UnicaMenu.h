@@ -11,11 +11,11 @@ class QWidget;
 namespace Pravello {
 
 // The menu of one editor window: the popup "File" with "Apri" and
-// "Importa CSV", then "Primo", "Ultimo", "Esci" and "Aiuto". The six command
-// items are also the window's toolbar buttons: a button is the item's own
-// QAction, so it runs the same command and is available exactly when the item
-// is. Each QAction carries its event name as objectName and its item id as
-// the property "itemId"; the toolbar shows each item's tip.
+// "Importa CSV", then "Primo", "Ultimo", "Esci" and "Aiuto", and a toolbar
+// button for each of the six. A menu item shows its caption, its button a
+// picture with the item's tip; the button runs the item and is available
+// exactly when the item is. Each item's QAction carries its event name as
+// objectName; items and buttons carry the item id as the property "itemId".
 class UnicaMenu : public QObject
 {
     Q_OBJECT
@@ -39,13 +39,14 @@ public:
     // What the menu bar shows, in order: the "File" popup and the four items.
     QList<QAction *> menuBarEntries() const;
     // The six toolbar buttons, in the order of items 386 to 391.
-    QList<QAction *> toolBarItems() const;
+    QList<QAction *> toolBarItems() const { return m_buttons; }
 
     void EnableItem(int id);
     void DisableItem(int id);
 
 private:
     QHash<int, QAction *> m_items;
+    QList<QAction *> m_buttons;
     QMenu *m_file = nullptr;
 };
 

@@ -26,7 +26,9 @@ UnicaWin::UnicaWin(QWidget *owner)
     , m_owner(owner)
 {
     setObjectName(QStringLiteral("UnicaWin"));
-    setWindowTitle(QString());
+    // The frame shows each editor window as a tab: its title names the
+    // table, or says that there is none yet.
+    setWindowTitle(titoloSenzaTabella());
     setAccessibleName(QStringLiteral("UnicaWin"));
 
     auto *central = new QWidget(this);
@@ -42,6 +44,7 @@ UnicaWin::UnicaWin(QWidget *owner)
     layout->addWidget(m_ftNomeFile);
 
     m_subTem = new SubTem(central);
+    m_subTem->setMinimumWidth(m_subTem->larghezzaColonne());
     layout->addWidget(m_subTem, 1);
 
     m_ftMsg = new QLabel(avviso(), central);
@@ -51,6 +54,11 @@ UnicaWin::UnicaWin(QWidget *owner)
     QPalette red = m_ftMsg->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_ftMsg->setPalette(red);
+    // Its room is kept while it is hidden, so the window does not have to
+    // grow when a table is opened.
+    QSizePolicy policy = m_ftMsg->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_ftMsg->setSizePolicy(policy);
     m_ftMsg->hide();
     layout->addWidget(m_ftMsg);
     setCentralWidget(central);
@@ -81,6 +89,11 @@ QString UnicaWin::avviso()
     return QStringLiteral("ATTENZIONE: le modifiche avranno direttamente effetto! "
                           "Tervanola legge queste tabelle: non deve essere in uso mentre "
                           "vengono modificate.");
+}
+
+QString UnicaWin::titoloSenzaTabella()
+{
+    return QStringLiteral("(nessuna tabella)");
 }
 
 void UnicaWin::PostInit()
@@ -132,6 +145,7 @@ bool UnicaWin::apriTabella(const QString &path)
     m_tabella = std::move(table);
     m_subTem->Use(m_tabella.get());
     m_ftNomeFile->setText(path);
+    setWindowTitle(QFileInfo(path).fileName());
     m_ftMsg->show();
     m_menu->EnableItem(UnicaMenu::Importa);
     return true;
@@ -145,6 +159,7 @@ void UnicaWin::chiudiTabella()
     m_tabella->close();
     m_tabella.reset();
     m_ftNomeFile->clear();
+    setWindowTitle(titoloSenzaTabella());
     m_ftMsg->hide();
     m_menu->DisableItem(UnicaMenu::Importa);
 }

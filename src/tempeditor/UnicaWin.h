@@ -37,6 +37,8 @@ public:
     // The warning shown once a table is open: changes take effect at once,
     // and Tervanola must not be running meanwhile.
     static QString avviso();
+    // The window's title while it has no table.
+    static QString titoloSenzaTabella();
 
 public slots:
     void Apri();

@@ -84,6 +84,8 @@ TEST_F(Avvio, StartsWithOneEmptyEditorWhoseMenuTheFrameShows)
 
     EXPECT_EQ(captions(frame->menuBar()->actions()),
         QStringList({ "File", "Primo", "Ultimo", "Esci", "Aiuto" }));
+    for (QAction *item : frame->menuBar()->actions())
+        EXPECT_TRUE(item->icon().isNull()) << item->text().toStdString(); // captions only
     EXPECT_EQ(captions(editor->Menu()->file()->actions()), QStringList({ "Apri", "Importa CSV" }));
     EXPECT_FALSE(azione(editor, "Importa")->isEnabled());
     EXPECT_TRUE(azione(editor, "Apri")->isEnabled());
@@ -104,6 +106,29 @@ TEST_F(Avvio, StartsWithOneEmptyEditorWhoseMenuTheFrameShows)
         EXPECT_FALSE(button->icon().isNull());
         EXPECT_EQ(button->isEnabled(), i != 1);
     }
+}
+
+TEST_F(Avvio, ToolbarButtonsRunTheirItemsAndAreAvailableExactlyWhenTheyAre)
+{
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    QToolBar *bar = frame->ToolBar();
+    const auto button = [&](int index) {
+        return qobject_cast<QToolButton *>(bar->widgetForAction(bar->actions().at(index)));
+    };
+    QTest::mouseClick(button(1), Qt::LeftButton); // "Importa CSV": off, does nothing
+    EXPECT_TRUE(prompt->shown().empty());
+
+    prompt->chooseFile(creaTemCampione());
+    QTest::mouseClick(button(0), Qt::LeftButton);
+    ASSERT_TRUE(editor->tabellaAperta());
+    EXPECT_TRUE(button(1)->isEnabled());
+    EXPECT_TRUE(azione(editor, "Importa")->isEnabled());
+
+    QTest::mouseClick(button(3), Qt::LeftButton);
+    EXPECT_EQ(editor->server()->recNo(), 7);
+    QTest::mouseClick(button(2), Qt::LeftButton);
+    EXPECT_EQ(editor->server()->recNo(), 1);
 }
 
 TEST_F(Avvio, FirstAndLastDoNothingWithoutATable)

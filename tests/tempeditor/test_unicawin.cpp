@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -48,6 +49,8 @@ void scrivi(UnicaWin *editor, int row, int column, const QString &text)
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+    // Enter commits the cell through a queued call.
+    QApplication::processEvents();
     // The closed cell editor goes for good, so the next edit finds its own.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -107,6 +110,9 @@ TEST_F(Editor, OpenShowsTheTableFromItsFirstRecordWithPathAndWarning)
     for (int c = 1; c < 4; ++c)
         EXPECT_TRUE(model->flags(model->index(0, c)) & Qt::ItemIsEditable);
     EXPECT_EQ(editor->server()->recNo(), 1);
+    // The window opens wide enough for every column.
+    QApplication::processEvents();
+    EXPECT_LE(editor->grid()->horizontalHeader()->length(), editor->grid()->viewport()->width());
 }
 
 TEST_F(Editor, ATypedValueGoesIntoTheFileAtOnceAndUntouchedValuesKeepTwoDecimals)
