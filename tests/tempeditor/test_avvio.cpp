@@ -158,6 +158,21 @@ TEST_F(Avvio, RiapriOpensOneMoreEditorEachTime)
     EXPECT_TRUE(frame->menuBar()->actions().contains(first->Menu()->file()->menuAction()));
 }
 
+TEST_F(Avvio, ClosingOneEditorShowsTheMenuOfAnotherAndLeavesItsTableOpen)
+{
+    auto frame = avvia();
+    UnicaWin *first = frame->editors().first();
+    apri(first, creaTemCampione());
+    UnicaWin *second = frame->Riapri();
+    ASSERT_EQ(frame->activeEditor(), second);
+    ASSERT_TRUE(second->parentWidget()->close());
+    QTRY_COMPARE(frame->editors(), QList<UnicaWin *>({ first }));
+    QTRY_COMPARE(frame->activeEditor(), first);
+    EXPECT_TRUE(frame->menuBar()->actions().contains(first->Menu()->file()->menuAction()));
+    EXPECT_EQ(frame->ToolBar()->actions(), first->Menu()->toolBarItems());
+    EXPECT_TRUE(first->tabellaAperta());
+}
+
 TEST_F(Avvio, ClosingTheLastEditorGivesTheFrameItsOwnMenuBack)
 {
     auto frame = avvia();
@@ -170,6 +185,7 @@ TEST_F(Avvio, ClosingTheLastEditorGivesTheFrameItsOwnMenuBack)
 
     QAction *riapri = frame->Menu()->item(Pravello::MainMenu::Riapri);
     EXPECT_EQ(riapri->objectName(), "Riapri");
+    EXPECT_EQ(riapri->property("itemId").toInt(), 28443);
     esegui(riapri);
     ASSERT_EQ(frame->editors().size(), 1);
     EXPECT_FALSE(frame->editors().first()->tabellaAperta());
