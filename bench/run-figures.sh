@@ -12,14 +12,11 @@ for b in bench_engine bench_ricalcolo bench_eval bench_dbf bench_startup; do
     echo "($b not built: its library is missing)"
     continue
   fi
-  # Google Benchmark's own options are only understood by the benchmarks
-  # that use it; the start-up one takes none.
-  args=--benchmark_color=false
-  [ "$b" = bench_startup ] && args=
-  if ! QT_QPA_PLATFORM=offscreen "$exe" $args >"$build/bench/$b.log" 2>&1; then
+  if ! QT_QPA_PLATFORM=offscreen "$exe" >"$build/bench/$b.log" 2>&1; then
     echo "($b failed: see $build/bench/$b.log)"
     status=1
   fi
-  grep '^figure ' "$build/bench/$b.log"
+  # The console reporter colours its lines even into a file.
+  sed 's/\x1b\[[0-9;]*m//g' "$build/bench/$b.log" | grep '^figure '
 done
 exit $status
