@@ -44,6 +44,17 @@ int nprog(const Bilancio &b)
     return b.Nprog().toInt();
 }
 
+// The rain of the four days before `giorno`, looked up in date order.
+double pioggiaDeiQuattroGiorni(Bilancio &perData, const QDate &giorno)
+{
+    double somma = 0.0;
+    for (int k = 4; k >= 1; --k) {
+        if (perData.seek(giorno.addDays(-k)))
+            somma += perData.Prec().toDouble();
+    }
+    return somma;
+}
+
 } // namespace
 
 FinestraZero guardaIndietro(const QDate &ancora, const QString &base, int lunghezzaAnno)
@@ -105,10 +116,7 @@ bool SommaPiogge(const QDate &dDate, double nVolume, const QString &cIndexFile)
     double somma = 0.0;
     const QString indice = IndiceBilancio::percorso(cIndexFile);
     if (QFileInfo(indice).isFile() && b.setIndex(indice)) {
-        for (int k = 4; k >= 1; --k) {
-            if (b.seek(dDate.addDays(-k)))
-                somma += b.Prec().toDouble();
-        }
+        somma = pioggiaDeiQuattroGiorni(b, dDate);
     } else {
         const QDate primo = dDate.addDays(-4);
         for (b.goTop(); !b.eof(); b.skip(1)) {
@@ -119,4 +127,19 @@ bool SommaPiogge(const QDate &dDate, double nVolume, const QString &cIndexFile)
     }
     b.close();
     return somma >= nVolume * 80 / 100;
+}
+
+bool SommaPiogge(Bilancio &perData, const QDate &dDate, double nVolume)
+{
+    if (!dDate.isValid() || !perData.isOpen())
+        return false;
+    const double soglia = nVolume * 80 / 100;
+    if (soglia <= 0) {
+        // Nothing to reach: only an empty balance answers false, and only
+        // here is going to its top (which drops the driver's read cache)
+        // worth its cost.
+        perData.goTop();
+        return !perData.eof();
+    }
+    return pioggiaDeiQuattroGiorni(perData, dDate) >= soglia;
 }

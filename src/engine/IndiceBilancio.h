@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+class Bilancio;
 class DBServer;
 
 // IndiceBilancio: a temporary index of the work balance on DATA, file
@@ -34,3 +35,7 @@ FinestraZero guardaIndietro(const QDate &ancora, const QString &base, int lunghe
 // Days absent from the balance add nothing. Without the index file the
 // balance is read through instead. An empty balance answers false.
 bool SommaPiogge(const QDate &dDate, double nVolume, const QString &cIndexFile);
+// The same look-up over a balance server already open in the order of
+// IndiceBilancio, as a run that looks back on every day keeps one: opening a
+// table for every day would cost most of the run.
+bool SommaPiogge(Bilancio &perData, const QDate &dDate, double nVolume);

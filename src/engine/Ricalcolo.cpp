@@ -61,7 +61,7 @@ public:
             // again; while one server holds it the driver shares the order
             // instead of rebuilding it from the whole table each time.
             m_indice.emplace();
-            m_indice->setIndex(IndiceBilancio::percorso(m_stato.cFileBilancio));
+            m_perData = m_indice->setIndex(IndiceBilancio::percorso(m_stato.cFileBilancio));
         }
         if (!giornoModificato())
             return m_esito;
@@ -98,7 +98,8 @@ private:
         if (m_in.azzera) {
             if (d.apreFinestra)
                 m_finestra.apriDopo(nprog, Calendario::lunghezzaAnno(giorno));
-            if (SommaPiogge(giorno, volume, m_stato.cFileBilancio))
+            if (m_perData ? SommaPiogge(*m_indice, giorno, volume)
+                          : SommaPiogge(giorno, volume, m_stato.cFileBilancio))
                 valore = 0.0;
         }
         return valore;
@@ -227,6 +228,7 @@ private:
     int m_profondita = 0; // the modified day's depth, cm
     std::optional<double> m_precedente;
     std::optional<Bilancio> m_indice;
+    bool m_perData = false; // m_indice holds the date order
 };
 
 } // namespace

@@ -86,7 +86,7 @@ private:
         if (m_indice)
             return;
         m_indice.emplace();
-        m_indice->setIndex(IndiceBilancio::percorso(m_stato.cFileBilancio));
+        m_perData = m_indice->setIndex(IndiceBilancio::percorso(m_stato.cFileBilancio));
     }
 
     // The deficit of the record before the current one; none for the first
@@ -113,7 +113,8 @@ private:
         if (m_azzera) {
             if (d.apreFinestra)
                 m_finestra.apriDopo(nprog, Calendario::lunghezzaAnno(giorno.addDays(-5)));
-            if (SommaPiogge(giorno, volume, m_stato.cFileBilancio))
+            if (m_perData ? SommaPiogge(*m_indice, giorno, volume)
+                          : SommaPiogge(giorno, volume, m_stato.cFileBilancio))
                 valore = 0.0;
         }
         return valore;
@@ -202,6 +203,7 @@ private:
     EsitoPrecipitazioni m_esito;
     std::optional<double> m_precedente;
     std::optional<Bilancio> m_indice;
+    bool m_perData = false; // m_indice holds the date order
 };
 
 EsitoPrecipitazioni rifiutato(const QString &messaggio)
