@@ -28,6 +28,7 @@ bool DBServer::open(const QString &file, std::optional<bool> shared, bool readOn
 {
     close();
     d->status.clear();
+    d->damagedReported.clear();
     d->shared = shared.value_or(!RuntimeSettings::exclusive());
     d->readOnly = readOnly;
     const QString path = TablePaths::tablePath(file);
@@ -260,13 +261,43 @@ QVariant DBServer::fieldGet(int pos) const
     if (pos < 1 || pos > fieldCount())
         return {};
     const auto &layout = d->layout();
-    return DbfFormat::decode(
-        layout.fields[size_t(pos - 1)], d->rec.constData() + layout.offsets[size_t(pos - 1)]);
+    const DBField &field = layout.fields[size_t(pos - 1)];
+    const char *text = d->rec.constData() + layout.offsets[size_t(pos - 1)];
+    QVariant value;
+    if (d->eof) // the phantom record is blank
+        return DbfFormat::decode(field, text);
+    if (!DbfFormat::decodeStrict(field, text, value)) {
+        // A damaged value reads as null, never as 0 or a blank date, and is
+        // said once per record and field, however often a grid repaints it.
+        const quint64 cell = (quint64(quint32(d->recNo)) << 16) | quint64(pos);
+        if (!d->damagedReported.contains(cell)) {
+            d->damagedReported.insert(cell);
+            d->report(QStringLiteral("Tabella %1 danneggiata al record %2: il campo %3 contiene "
+                                     "\"%4\", che non è %5.")
+                          .arg(QFileInfo(d->table->path()).fileName())
+                          .arg(d->recNo)
+                          .arg(field.name, QString::fromLatin1(text, field.length).trimmed(),
+                              field.type == 'D' ? QStringLiteral("una data")
+                                                : QStringLiteral("un numero")));
+        } else {
+            d->status = QStringLiteral("Tabella %1 danneggiata al record %2.")
+                            .arg(QFileInfo(d->table->path()).fileName())
+                            .arg(d->recNo);
+        }
+    }
+    return value;
 }
 
 QVariant DBServer::fieldGet(const QString &name) const
 {
-    return fieldGet(fieldPos(name));
+    const int pos = fieldPos(name);
+    if (pos == 0 && d->ready()) {
+        // A misspelt name must not read as an empty value without a word.
+        d->report(QStringLiteral("La tabella %1 non ha il campo %2.")
+                      .arg(QFileInfo(d->table->path()).fileName(), name.trimmed()));
+        return {};
+    }
+    return fieldGet(pos);
 }
 
 bool DBServer::fieldPut(int pos, const QVariant &value)

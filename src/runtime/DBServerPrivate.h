@@ -7,6 +7,7 @@
 #include "runtime/RuntimeSettings.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 // The cursor state of one server over its shared table.
 struct DBServer::Private : TableClient
@@ -31,6 +32,7 @@ struct DBServer::Private : TableClient
     std::vector<std::shared_ptr<NtxOrder>> orders;
     int active = 0;
     std::vector<QString> aliases;
+    QSet<quint64> damagedReported; // (record << 16 | field) already said damaged
 
     bool mark(char flag, int code);
     bool rewrite(bool zapAll);

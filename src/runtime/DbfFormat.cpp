@@ -293,6 +293,59 @@ double parseNumber(const char *text, int length)
     return v;
 }
 
+bool isNumberText(const char *text, int length)
+{
+    // Blanks, NULs and an end-of-file mark that a short last record left in
+    // the field are padding, not damage.
+    const auto padding = [](char c) { return c == ' ' || c == '\0' || c == kFileEnd; };
+    int i = 0;
+    while (i < length && padding(text[i]))
+        ++i;
+    int end = length;
+    while (end > i && padding(text[end - 1]))
+        --end;
+    if (i >= end)
+        return true;
+    if (text[i] == '-' || text[i] == '+')
+        ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < end; ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            ++digits;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+bool decodeStrict(const DBField &field, const char *text, QVariant &value)
+{
+    value = QVariant();
+    switch (field.type) {
+    case 'N':
+    case 'F':
+        if (!isNumberText(text, field.length))
+            return false;
+        break;
+    case 'D': {
+        if (isBlank(text, field.length))
+            break;
+        const QVariant d = decode(field, text);
+        if (!d.toDate().isValid())
+            return false;
+        value = d;
+        return true;
+    }
+    default:
+        break;
+    }
+    value = decode(field, text);
+    return true;
+}
+
 namespace {
     // The digits of a rounded number scaled by 10^decimals, written without
     // printf: the driver formats every N field of every record it writes.

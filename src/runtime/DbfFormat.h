@@ -45,6 +45,10 @@ void setCountAndDate(char *head, quint32 count, const QDate &date);
 // Field text to value: C QString (blanks kept), N double (blank 0), D QDate
 // (null when blank), L bool.
 QVariant decode(const DBField &field, const char *text);
+// The same, strictly: false (value left null) when an N text is not a plain
+// number ("12x.5", "1,50", "1e5", "*****") or a D text is neither blank nor a
+// real date, so a damaged value is never read as 0 or as a blank date.
+bool decodeStrict(const DBField &field, const char *text, QVariant &value);
 // Value to field text, exactly field.length bytes at out. False (and why) when
 // the value does not fit or has the wrong kind; out is then untouched.
 bool encode(const DBField &field, const QVariant &value, char *out, QString &error);
@@ -52,5 +56,8 @@ bool encode(const DBField &field, const QVariant &value, char *out, QString &err
 // when needed; writes exactly length bytes at out, or nothing when it fails.
 bool formatNumber(double value, int length, int decimals, char *out);
 double parseNumber(const char *text, int length);
+// True when the text, blanks aside, is empty or an optional sign, digits and
+// at most one decimal point (with at least one digit): what an N field holds.
+bool isNumberText(const char *text, int length);
 
 } // namespace DbfFormat

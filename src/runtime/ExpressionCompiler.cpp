@@ -178,9 +178,17 @@ private:
         // from_chars ignores the C locale that Qt may have set.
         const QByteArray digits = m_text.mid(m_pos, end - m_pos).toLatin1();
         double value = 0.0;
-        std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
-        m_number = value;
+        const auto r
+            = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
         m_pos = end;
+        if (r.ec == std::errc::result_out_of_range) {
+            // Too large for a double: an error, never a silent 0.
+            fail(ExpressionError::Syntax,
+                QStringLiteral("Numero troppo grande in posizione %1.").arg(m_start + 1), m_start);
+            m_token = Token::End;
+            return;
+        }
+        m_number = value;
         m_token = Token::Number;
     }
 

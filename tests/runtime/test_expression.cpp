@@ -251,3 +251,13 @@ TEST(ExpressionCache, CompilesEachTextOnce)
 }
 
 } // namespace
+
+TEST(ExpressionOverflow, ANumberTooLargeForADoubleIsAnErrorNotZero)
+{
+    const QString huge = QString(400, QLatin1Char('9'));
+    const Expression e = Expression::compile(QStringLiteral("1+") + huge);
+    EXPECT_FALSE(e.isValid());
+    EXPECT_EQ(e.error().genCode, ExpressionError::Syntax);
+    EXPECT_EQ(e.error().description, QStringLiteral("Numero troppo grande in posizione 3."));
+    EXPECT_FALSE(evaluateFormula(huge, FormulaVariables::all(1)).ok());
+}
