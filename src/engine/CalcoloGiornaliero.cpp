@@ -179,7 +179,9 @@ private:
             return interrompi(
                 giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
         }
-        m_b.commit();
+        // No commit per day: the run commits once at its end (see
+        // eseguiSulBilancio), which keeps a long fill-in from flushing the
+        // table's header, end marker and orders once per day.
         ++m_esito.giorniScritti;
         return true;
     }

@@ -100,6 +100,9 @@ EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
     {
         NotificheSospese sospese(bilancio);
         esito = corsa();
+        // One commit for the whole run, stopped or not: the days it wrote
+        // stay, and a server in another program finds them on the disk.
+        bilancio.commit();
     }
     IndiceBilancio::cancella(fileBilancio);
     tem.chiudi();
