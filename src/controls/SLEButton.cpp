@@ -129,7 +129,9 @@ void SLEButton::followEditState()
 
 bool SLEButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != oEdit)
+    // While the edit is being destroyed it is no longer an edit: the events its
+    // destruction sends (a hide among them) are not followed.
+    if (!qobject_cast<rightSLE *>(watched) || watched != oEdit)
         return WMBitmapButton::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Move:

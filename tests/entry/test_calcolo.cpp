@@ -635,7 +635,8 @@ TEST(InserimentoCalcolo, CloseRequestDuringTheRunIsRefused)
     p->dialogo = &d;
     digitaData(&d, QDate(2025, 7, 20));
     const RisultatoVisto v = conRisultato([&] { clicca(&d, "PbCalcola"); });
-    Prompt::install(std::move(previous));
+    // The scripted prompt comes back here, so that what it saw can still be read.
+    const std::unique_ptr<Prompt> usato = Prompt::install(std::move(previous));
 
     EXPECT_EQ(p->testo, "Data 19/07/2025 Fuori Campagna ");
     EXPECT_FALSE(p->chiusoDurante);

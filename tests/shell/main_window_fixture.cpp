@@ -30,15 +30,20 @@ void RecordingMainWindow::openLoadDialog()
     commands << QStringLiteral("Carica");
 }
 
+namespace {
+// Each look schedules the next one afresh, so no function holds itself (a
+// function that kept a pointer to itself would never be freed).
+void pollForModal(const std::function<void(QWidget *)> &action)
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        action(modal);
+        return;
+    }
+    QTimer::singleShot(10, [action] { pollForModal(action); });
+}
+} // namespace
+
 void onNextModal(const std::function<void(QWidget *)> &action)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, poll] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            action(modal);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [action] { pollForModal(action); });
 }

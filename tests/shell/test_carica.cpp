@@ -516,7 +516,8 @@ TEST_F(CaricaTest, TheDialogRefusesToCloseWhileTheLoadRuns)
 
     QTest::mouseClick(sfoglia, Qt::LeftButton);
     QTest::mouseClick(esegui, Qt::LeftButton);
-    Prompt::install(std::move(previous));
+    // The closing prompt comes back here, so that what it saw can still be read.
+    const std::unique_ptr<Prompt> used = Prompt::install(std::move(previous));
 
     EXPECT_TRUE(p->visibleAfterClose);
     EXPECT_FALSE(dialog->isVisible()); // closed by the load's own end
