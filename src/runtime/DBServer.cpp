@@ -38,6 +38,9 @@ bool DBServer::open(const QString &file, std::optional<bool> shared, bool readOn
         d->report(QStringLiteral("Impossibile aprire la tabella \"%1\": %2").arg(file, why));
         return false;
     }
+    // A file that cannot be written is served read-only: reading it works,
+    // a change says why it is refused.
+    d->readOnly = readOnly || !d->table->isWritable();
     d->table->addClient(d.get());
     d->rec = QByteArray(d->table->recordLength(), ' ');
     d->aliases.assign(d->layout().fields.size(), QString());
@@ -55,6 +58,9 @@ bool DBServer::openBeside(const DBServer &owner, bool readOnly)
     d->shared = owner.d->shared;
     d->readOnly = readOnly || owner.d->readOnly;
     d->table = owner.d->table;
+    // A file that cannot be written is served read-only: reading it works,
+    // a change says why it is refused.
+    d->readOnly = readOnly || !d->table->isWritable();
     d->table->addClient(d.get());
     d->rec = QByteArray(d->table->recordLength(), ' ');
     d->aliases.assign(d->layout().fields.size(), QString());
@@ -305,8 +311,7 @@ bool DBServer::fieldPut(int pos, const QVariant &value)
     if (!d->ready())
         return false;
     if (d->readOnly)
-        return d->refuse(
-            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
+        return d->refuse(d->readOnlyMessage());
     if (pos < 1 || pos > fieldCount())
         return d->refuse(
             QStringLiteral("La tabella \"%1\" non ha il campo %2.").arg(d->table->path()).arg(pos));
@@ -344,8 +349,7 @@ bool DBServer::append()
     if (!d->ready())
         return false;
     if (d->readOnly)
-        return d->refuse(
-            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
+        return d->refuse(d->readOnlyMessage());
     d->writeBack();
     notify(NotifyIntentToMove);
     d->table->refresh(); // a new record goes after those other programs committed
@@ -378,8 +382,7 @@ bool DBServer::Private::mark(char flag, int code)
     if (!ready())
         return false;
     if (readOnly)
-        return refuse(
-            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(table->path()));
+        return refuse(readOnlyMessage());
     if (eof)
         return refuse(QStringLiteral("Nessun record corrente in \"%1\".").arg(table->path()));
     rec[0] = flag;
@@ -405,8 +408,7 @@ bool DBServer::Private::rewrite(bool zapAll)
     if (!ready())
         return false;
     if (readOnly)
-        return refuse(
-            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(table->path()));
+        return refuse(readOnlyMessage());
     writeBack();
     if (!table->pack(zapAll, this)) {
         report(table->lastError());

@@ -154,8 +154,7 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
     if (!d->ready())
         return -1;
     if (d->readOnly) {
-        d->refuse(
-            QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(d->table->path()));
+        d->refuse(d->readOnlyMessage());
         return -1;
     }
     const QString path = resolveFilePath(textFile);

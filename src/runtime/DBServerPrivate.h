@@ -54,6 +54,16 @@ struct DBServer::Private : TableClient
         reportError(message);
     }
 
+    // Why a change is refused: the caller asked to only read, or the file
+    // itself cannot be written (a reference table installed read-only).
+    QString readOnlyMessage() const
+    {
+        if (table->isWritable())
+            return QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(table->path());
+        return QStringLiteral("Il file \"%1\" non si può modificare: è in sola lettura.")
+            .arg(table->path());
+    }
+
     bool refuse(const QString &message)
     {
         report(message);

@@ -70,6 +70,7 @@ std::shared_ptr<DBTable> DBTable::findOpen(const QString &path)
 std::shared_ptr<DBTable> DBTable::acquire(
     const QString &path, bool exclusive, bool writable, QString &error)
 {
+    Q_UNUSED(writable) // a read-only file is still served, for reading
     const QString key = canonical(path);
     if (key.isEmpty() || !QFileInfo(key).isFile()) {
         error = QStringLiteral("il file \"%1\" non esiste").arg(path);
@@ -81,10 +82,6 @@ std::shared_ptr<DBTable> DBTable::acquire(
                         .arg(path);
             return {};
         }
-        if (writable && !open->m_writable) {
-            error = QStringLiteral("la tabella \"%1\" non si può modificare").arg(path);
-            return {};
-        }
         return open;
     }
     std::shared_ptr<DBTable> table(new DBTable);
@@ -92,10 +89,6 @@ std::shared_ptr<DBTable> DBTable::acquire(
     table->m_exclusive = exclusive;
     if (!table->openFile(error))
         return {};
-    if (writable && !table->m_writable) {
-        error = QStringLiteral("la tabella \"%1\" non si può modificare (sola lettura)").arg(path);
-        return {};
-    }
     openTables().insert(key, table);
     return table;
 }

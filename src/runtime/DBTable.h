@@ -26,6 +26,8 @@ class DBTable
 public:
     // The table already open in this process at path, or a new open of it.
     // exclusive: nobody else in this or another process may have it open.
+    // A file that cannot be written opens for reading only (isWritable()
+    // false), whatever writable asks: tables that are only read still work.
     static std::shared_ptr<DBTable> acquire(
         const QString &path, bool exclusive, bool writable, QString &error);
     // The table open in this process at path (resolved), or null.

@@ -46,7 +46,8 @@ bool repairProvinceTable()
     DBServer province(dir + QStringLiteral("Province.IRR"), false);
     if (!province.isOpen())
         return false;
-    const bool packed = province.pack();
+    // A province table installed read-only is used as it is: nothing to pack.
+    const bool packed = province.isReadOnly() || province.pack();
     const bool indexed = province.createIndex(
         resolveFilePath(dir + QStringLiteral("Province.ntx")), QStringLiteral("_Field->Nome"));
     province.close();

@@ -1,8 +1,10 @@
 #include "dbf_fixture.h"
 #include "runtime/RuntimeSettings.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <unistd.h>
 
 namespace {
 const DBStructure kDays = { { "NPROG", 'N', 3, 0 }, { "PREC", 'N', 5, 1 } };
@@ -289,4 +291,19 @@ TEST_F(SharingTest, ACursorBesideNothingIsRefused)
     DBServer beside;
     EXPECT_FALSE(beside.openBeside(closed));
     EXPECT_FALSE(beside.isOpen());
+}
+
+TEST_F(SharingTest, AFileThatCannotBeWrittenIsServedForReading)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes to read-only files";
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    DBServer db(path);
+    ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    EXPECT_TRUE(db.isReadOnly());
+    EXPECT_EQ(db.recCount(), 3);
+    errors.clear();
+    EXPECT_FALSE(db.fieldPut("PREC", 1));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains("non si può modificare")) << errors.first().toStdString();
 }
