@@ -95,11 +95,14 @@ void TableGrid::fitColumns()
         return;
     // Widths are given in characters; a digit stands for a character, as the
     // widest cells are numbers and dates. No column is narrower than its
-    // caption.
-    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    // caption or than its sample text, whatever the font's proportions.
+    const QFontMetrics metrics = fontMetrics();
+    const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
     const auto &columns = m_model->columns();
     for (int c = 0; c < int(columns.size()); ++c) {
-        const int text = columns[size_t(c)].width * digit + digit;
+        const TableGridColumn &column = columns[size_t(c)];
+        const int text
+            = std::max(column.width * digit, metrics.horizontalAdvance(column.sample)) + digit;
         setColumnWidth(c, std::max(text, horizontalHeader()->sectionSizeHint(c)));
     }
 }

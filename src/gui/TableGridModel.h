@@ -33,6 +33,9 @@ struct TableGridColumn
     // of the standard one (e.g. a blank for a zero rainfall). The value is as
     // the driver reads it: QString, double, QDate (null when blank) or bool.
     std::function<QString(const QVariant &)> display;
+    // The widest text the column commonly shows (e.g. a date with its
+    // century): the grid never makes the column narrower than it.
+    QString sample;
 };
 
 // Any table as a grid: one row per visible record in record order, one

@@ -1,26 +1,15 @@
 #pragma once
 
-#include "runtime/DBServer.h"
+#include "gui/TableGridModel.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
-#include <QList>
-#include <array>
-#include <map>
 #include <vector>
 
 // The balance as a read-only table for the balance window's grid: one row per
 // live record in record order (which is day order), one column per entry of
-// the column list.
-//
-// Rows are read through a reader of its own on the same file, so that painting
-// never moves the window's server; only the rows the grid asks for are read,
-// a block at a time, and kept in a small cache. The record current in the
-// server is always the model's current row: the model follows the server's
-// notifications (moves, appends, deletions, field writes, and a full re-read
-// on NotifyFileChange, which the driver also sends when another server on the
-// same file changes it) and moves the server when the grid's row changes.
-class BilancioModel : public QAbstractTableModel
+// the column list. Reading, caching and following the server are the general
+// table grid's; this model adds the balance's columns, their texts and colours.
+class BilancioModel : public TableGridModel
 {
     Q_OBJECT
 
@@ -44,7 +33,6 @@ public:
         NumeroColonne
     };
     explicit BilancioModel(DBServer &server, QObject *parent = nullptr);
-    ~BilancioModel() override;
 
     // The columns shown, in order; all fifteen at first.
     void setColonne(const std::vector<Colonna> &colonne);
@@ -70,47 +58,20 @@ public:
     static QColor sfondo(Colonna colonna);
     static QColor testo(Colonna colonna);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // The row of the server's current record; -1 past the last record or on
     // a record the grid does not show.
-    int rigaCorrente() const { return m_rigaCorrente; }
+    int rigaCorrente() const { return currentRow(); }
     // Moves the server to the record of row (the grid's row changed).
-    void vaiARiga(int row);
-
-    // Rows decoded from the file since the model was made (the grid should
-    // read only what it shows).
-    qint64 righeLette() const { return m_righeLette; }
-
-signals:
-    void rigaCorrenteChanged(int row);
+    void vaiARiga(int row) { goToRow(row); }
+    // Rows decoded from the file since the model was made.
+    qint64 righeLette() const { return rowsRead(); }
 
 private:
-    using Riga = std::array<QVariant, 15>;
-    static constexpr int RigheBlocco = 64;
-    static constexpr int BlocchiInCache = 6;
+    static std::vector<TableGridColumn> colonneDellaGriglia(const std::vector<Colonna> &colonne);
 
-    void onNotified(int code);
-    void rileggi();
-    void seguiServer();
-    void dimenticaRiga(int row);
-    const Riga *riga(int row) const;
-    Riga leggiRiga(int recNo) const;
-    QVariant valore(int row, Colonna colonna) const;
-    int rigaDiRecNo(int recNo) const;
-
-    DBServer &m_server;
-    mutable DBServer m_lettore;
     std::vector<Colonna> m_colonne;
-    std::vector<int> m_recNo; // live records in order
-    int m_rigaCorrente = -1;
-    mutable std::map<int, std::vector<Riga>> m_cache; // block number -> rows
-    mutable std::vector<int> m_usoBlocchi; // most recent last
-    mutable qint64 m_righeLette = 0;
-    bool m_inAggiornamento = false;
 };

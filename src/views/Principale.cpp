@@ -1,10 +1,10 @@
 #include "views/Principale.h"
 
 #include "controls/Icons.h"
+#include "controls/Informazioni.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "entry/CancellaRecord.h"
-#include "controls/Informazioni.h"
 #include "entry/Inserimento.h"
 #include "entry/Modifica2.h"
 #include "entry/WinModifica.h"
@@ -45,7 +45,7 @@ Principale::Principale(QWidget *owner, std::unique_ptr<Bilancio> server)
 
     m_model = new BilancioModel(*m_server, this);
     m_browser = new BilancioBrowser(this);
-    m_browser->setBilancio(m_model);
+    m_browser->setTableModel(m_model);
     setCentralWidget(m_browser);
     connect(m_browser, &BilancioBrowser::CellDoubleClick, this, &Principale::ApriWinModifica);
 
@@ -62,7 +62,7 @@ void Principale::adattaDimensioni()
     const QFontMetrics metriche = fontMetrics();
     const int larghezza = 341 * metriche.averageCharWidth() / 4;
     const int altezza = 160 * metriche.height() / 8 + m_menu->sizeHint().height();
-    resize(std::max({ larghezza, m_browser->larghezzaColonne(), m_menu->sizeHint().width(),
+    resize(std::max({ larghezza, m_browser->columnsWidth(), m_menu->sizeHint().width(),
                m_menu->ToolBar()->sizeHint().width() }),
         altezza);
 }

@@ -133,7 +133,7 @@ TEST_F(BilancioModelTest, LaRigaCorrenteSegueIlServer)
     Bilancio bilancio;
     BilancioModel model(bilancio);
     EXPECT_EQ(model.rigaCorrente(), 0);
-    QSignalSpy spy(&model, &BilancioModel::rigaCorrenteChanged);
+    QSignalSpy spy(&model, &BilancioModel::currentRowChanged);
     bilancio.goBottom();
     EXPECT_EQ(model.rigaCorrente(), 29);
     bilancio.skip(-3);
