@@ -89,17 +89,11 @@ Esporta::Esporta(Principale *owner)
     for (QRadioButton *rb : { m_rb97, m_rb2000, m_rbXP, m_rb2003 })
         m_tipi->addButton(rb);
 
-    m_pbEsportaFile = new ImageTextButton(IEsegui().icon(), QStringLiteral("OK"), this);
-    m_pbEsportaFile->setObjectName(QStringLiteral("PbEsportaFile"));
-    m_pbEsportaFile->setAccessibleName(QStringLiteral("OK"));
-    m_pbEsportaFile->setIconSize(QSize(32, 32));
+    m_pbEsportaFile = ImageTextButton::create(
+        this, "PbEsportaFile", QStringLiteral("OK"), IEsegui().icon(), rect(176, 50, 45, 40));
     m_pbEsportaFile->setDefault(true);
-    m_pbEsportaFile->setGeometry(rect(176, 50, 45, 40));
-    m_pbEsci = new ImageTextButton(IUscita().icon(), QStringLiteral("Esci"), this);
-    m_pbEsci->setObjectName(QStringLiteral("PbEsci"));
-    m_pbEsci->setAccessibleName(QStringLiteral("Esci"));
-    m_pbEsci->setIconSize(QSize(32, 32));
-    m_pbEsci->setGeometry(rect(176, 98, 45, 40));
+    m_pbEsci = ImageTextButton::create(
+        this, "PbEsci", QStringLiteral("Esci"), IUscita().icon(), rect(176, 98, 45, 40));
 
     connect(m_pbEsportaFile, &QPushButton::clicked, this, &Esporta::PbEsportaFile);
     connect(m_pbEsci, &QPushButton::clicked, this, &Esporta::PbEsci);

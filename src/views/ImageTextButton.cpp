@@ -8,6 +8,19 @@ ImageTextButton::ImageTextButton(const QIcon &icon, const QString &text, QWidget
 {
 }
 
+ImageTextButton *ImageTextButton::create(QWidget *parent, const char *name, const QString &text,
+    const QIcon &icon, const QRect &geometry, const QString &tip)
+{
+    auto *button = new ImageTextButton(icon, text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(text);
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    button->setIconSize(QSize(32, 32));
+    button->setGeometry(geometry);
+    return button;
+}
+
 void ImageTextButton::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);

@@ -19,18 +19,6 @@
 namespace {
 const QString kNessuna = QStringLiteral("NN");
 
-QPushButton *pulsante(QWidget *parent, const char *name, const QString &text, const QString &tip,
-    const QIcon &icon, const QRect &geometry)
-{
-    auto *button = new ImageTextButton(icon, text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(text);
-    button->setToolTip(tip);
-    button->setIconSize(QSize(32, 32));
-    button->setGeometry(geometry);
-    return button;
-}
-
 QLabel *etichetta(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {
     auto *label = new QLabel(text, parent);
@@ -58,10 +46,10 @@ Nuovo::Nuovo(WinAggiungi *owner)
     m_cornice->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_cornice->setGeometry(rect(8, 8, 200, 180));
 
-    m_pbOk = pulsante(this, "PbOk", QStringLiteral("OK"), QStringLiteral("Conferma"),
-        IEsegui().icon(), rect(214, 150, 36, 34));
-    m_pbAnnulla = pulsante(this, "PbAnnulla", QStringLiteral("Annulla"), QStringLiteral("Annulla"),
-        IUscita().icon(), rect(256, 150, 36, 34));
+    m_pbOk = ImageTextButton::create(this, "PbOk", QStringLiteral("OK"), IEsegui().icon(),
+        rect(214, 150, 36, 34), QStringLiteral("Conferma"));
+    m_pbAnnulla = ImageTextButton::create(this, "PbAnnulla", QStringLiteral("Annulla"),
+        IUscita().icon(), rect(256, 150, 36, 34), QStringLiteral("Annulla"));
     m_fixedText1 = etichetta(this, "FixedText1", QStringLiteral("PROVINCIA"), rect(214, 8, 78, 10));
     m_fixedText3 = etichetta(
         this, "FixedText3", QStringLiteral("VERIFICARNE LA CORRETTEZZA"), rect(8, 194, 200, 12));

@@ -19,19 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace {
-QPushButton *pulsante(QWidget *parent, const char *name, const QString &text, const QIcon &icon,
-    const QRect &geometry)
-{
-    auto *button = new ImageTextButton(icon, text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(text);
-    button->setIconSize(QSize(32, 32));
-    button->setGeometry(geometry);
-    return button;
-}
-} // namespace
-
 WinAggiungi::WinAggiungi(QWidget *owner)
     : DataDialog(owner)
 {
@@ -49,10 +36,10 @@ WinAggiungi::WinAggiungi(QWidget *owner)
     m_sleFileCsv->setReadOnly(true);
     m_sleFileCsv->setGeometry(rect(8, 14, 190, 14));
 
-    m_pbSfoglia = pulsante(
+    m_pbSfoglia = ImageTextButton::create(
         this, "PbSfoglia", QStringLiteral("Sfoglia"), ISfoglia().icon(), rect(206, 4, 40, 32));
     m_pbSfoglia->setDefault(true);
-    m_pbEsegui = pulsante(
+    m_pbEsegui = ImageTextButton::create(
         this, "PbEsegui", QStringLiteral("Esegui"), IEsegui().icon(), rect(252, 4, 40, 32));
 
     m_mleSpiegazione = new QPlainTextEdit(this);

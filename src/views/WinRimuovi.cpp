@@ -11,19 +11,6 @@
 
 #include <QComboBox>
 
-namespace {
-QPushButton *pulsante(QWidget *parent, const char *name, const QString &text, const QIcon &icon,
-    const QRect &geometry)
-{
-    auto *button = new ImageTextButton(icon, text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(text);
-    button->setIconSize(QSize(32, 32));
-    button->setGeometry(geometry);
-    return button;
-}
-} // namespace
-
 WinRimuovi::WinRimuovi(QWidget *owner)
     : DataDialog(owner)
 {
@@ -44,9 +31,10 @@ WinRimuovi::WinRimuovi(QWidget *owner)
     m_cbTabelle->addItems(AProvince());
     m_cbTabelle->setCurrentIndex(-1);
 
-    m_pbOk = pulsante(this, "PbOk", QStringLiteral("OK"), IEsegui().icon(), rect(110, 26, 38, 32));
-    m_pbEsci
-        = pulsante(this, "PbEsci", QStringLiteral("Esci"), IUscita().icon(), rect(154, 26, 38, 32));
+    m_pbOk = ImageTextButton::create(
+        this, "PbOk", QStringLiteral("OK"), IEsegui().icon(), rect(110, 26, 38, 32));
+    m_pbEsci = ImageTextButton::create(
+        this, "PbEsci", QStringLiteral("Esci"), IUscita().icon(), rect(154, 26, 38, 32));
 
     connect(m_pbOk, &QPushButton::clicked, this, &WinRimuovi::PbOk);
     connect(m_pbEsci, &QPushButton::clicked, this, &WinRimuovi::PbEsci);
