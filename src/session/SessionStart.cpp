@@ -40,6 +40,21 @@ void applyVolume(const SessionChoices &choices, DBServer &profile, SessionState 
     profile.fieldPut(ProfiloUtente::EFF, choices.efficienza);
     state.nEfficienza = choices.efficienza;
 }
+
+// A session on a newly chosen province, season or volume: the profile and
+// the state take every choice, and the saved balance in use is the default.
+void adoptChoices(
+    const SessionChoices &choices, DBServer &profile, SessionState &state, const QString &temFile)
+{
+    state.lInizializzato = true;
+    profile.fieldPut(ProfiloUtente::UTENTE, choices.provincia);
+    state.cFileTem = temFile;
+    state.cProvincia = choices.provincia;
+    state.cBilancioSalvato = kPredefinito;
+    applySeason(choices.primaverile, &profile, state);
+    applySystem(choices.impianto, profile, state);
+    applyVolume(choices, profile, state);
+}
 } // namespace
 
 QString SessionStart::impiantoName(QChar code)
@@ -162,8 +177,7 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
         return Outcome::Refused;
     }
 
-    const QString &p = choices.provincia;
-    const QString t = p.trimmed();
+    const QString t = choices.provincia.trimmed();
     const QString dir = SessionState::dataDirectory();
     rebuildTemperatureIndex(t);
 
@@ -172,14 +186,7 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
 
     if (!state.lInizializzato) {
         CreaBilancio(dir + state.cFileBilancio + QStringLiteral(".irr"));
-        profile.fieldPut(ProfiloUtente::UTENTE, p);
-        state.cFileTem = dir + t + QStringLiteral(".TEM");
-        state.cProvincia = p;
-        state.cBilancioSalvato = kPredefinito;
-        applySeason(choices.primaverile, &profile, state);
-        applySystem(choices.impianto, profile, state);
-        applyVolume(choices, profile, state);
-        state.lInizializzato = true;
+        adoptChoices(choices, profile, state, dir + t + QStringLiteral(".TEM"));
         profile.close();
         return Outcome::Started;
     }
@@ -205,14 +212,7 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
                 *error = QStringLiteral("Il bilancio attuale non si può vuotare: è in uso.");
             return Outcome::Refused;
         }
-        state.lInizializzato = true;
-        profile.fieldPut(ProfiloUtente::UTENTE, p);
-        state.cFileTem = dir + t + QStringLiteral(".TEM");
-        state.cProvincia = p;
-        state.cBilancioSalvato = kPredefinito;
-        applySeason(choices.primaverile, &profile, state);
-        applySystem(choices.impianto, profile, state);
-        applyVolume(choices, profile, state);
+        adoptChoices(choices, profile, state, dir + t + QStringLiteral(".TEM"));
         profile.close();
         return Outcome::Started;
     }

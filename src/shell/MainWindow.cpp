@@ -6,7 +6,8 @@
 #include "gui/DataWindow.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
-#include "runtime/DBServer.h"
+#include "session/SessionStart.h"
+#include "session/WorkFiles.h"
 #include "shell/About.h"
 #include "shell/Carica.h"
 #include "shell/MainMenu.h"
@@ -14,7 +15,6 @@
 #include "shell/PrimaWin.h"
 #include "shell/Salva.h"
 #include "shell/ShellImages.h"
-#include "session/WorkFiles.h"
 
 #include "views/Principale.h"
 #include "views/StampaReport.h"
@@ -174,19 +174,9 @@ void MainWindow::Cancella()
     if (!YesNoBox(this, QStringLiteral("Attenzione il bilancio attuale sarà vuotato!!"),
             QStringLiteral(" Confermi? ")))
         return;
-    // Without a session there is no work balance to empty.
-    if (session().cFileBilancio.isEmpty())
-        return;
-    DBServer table(SessionState::dataFile(session().cFileBilancio + QStringLiteral(".IRR")), false);
-    if (!table.isOpen())
-        return;
-    table.goTop();
-    while (!table.eof()) {
-        table.deleteRecord();
-        table.skip(1);
-    }
-    table.pack();
-    table.close();
+    // Every day goes and the table is packed; without a session there is
+    // nothing to empty.
+    SessionStart::emptyWorkBalance(session(), QStringLiteral(".IRR"));
 }
 
 void MainWindow::Esci()
