@@ -147,6 +147,28 @@ void EngineTest::aggiungi(const QDate &data, double deficit, double etf, double 
     b.commit();
 }
 
+void EngineTest::scriviGiorno(const GiornoLetto &g)
+{
+    Bilancio &b = bilancio();
+    ASSERT_TRUE(b.append());
+    b.Nprog(g.nprog);
+    b.Data(g.data);
+    b.Max(g.max);
+    b.Min(g.min);
+    b.Ra(g.ra);
+    b.Et0(g.et0);
+    b.Et0cd(g.et0cd);
+    b.Kc(g.kc);
+    b.Etc(g.etc);
+    b.Pdf(g.pdf);
+    b.Etf(g.etf);
+    b.Prec(g.prec);
+    b.Irri(g.irri);
+    b.Deficit(g.deficit);
+    b.Risultato(g.risultato);
+    b.commit();
+}
+
 std::vector<GiornoLetto> EngineTest::giorni()
 {
     std::vector<GiornoLetto> letti;

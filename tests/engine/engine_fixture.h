@@ -30,7 +30,7 @@ inline const QString ProvinciaDiProva = QStringLiteral("PROVA");
 inline const QString LatitudineDiProva = QStringLiteral("44.8");
 inline const QString RadiazioneDiProva = QStringLiteral("NPROG/10");
 
-// One stored day, as read back.
+// One stored day, as written or read back.
 struct GiornoLetto
 {
     int nprog = 0;
@@ -67,6 +67,9 @@ protected:
     // Appends a stored day directly (the days before a computation).
     void aggiungi(const QDate &data, double deficit, double etf = 0, double prec = 0,
         double irri = 0, double kc = 0.3, const QString &pdf = QStringLiteral("ASS"));
+    // Appends a stored day with every field as given (a day an earlier run
+    // left, values to be replaced included).
+    void scriviGiorno(const GiornoLetto &giorno);
     std::vector<GiornoLetto> giorni();
 
     TempDataDir m_dir;

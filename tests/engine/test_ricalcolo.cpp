@@ -27,24 +27,21 @@ protected:
     void giorno(const QDate &data, double deficit, double et0cd = 10, double prec = 0,
         double irri = 0, const QString &pdf = QStringLiteral("ASS"), double kc = 0.77)
     {
-        Bilancio &b = bilancio();
-        ASSERT_TRUE(b.append());
-        b.Nprog(Calendario::nprog(data));
-        b.Data(data);
-        b.Max(25.0);
-        b.Min(15.0);
-        b.Ra(7.5);
-        b.Et0(10.0);
-        b.Et0cd(et0cd);
-        b.Kc(kc);
-        b.Etc(99.0);
-        b.Pdf(pdf);
-        b.Etf(99.0);
-        b.Prec(prec);
-        b.Irri(irri);
-        b.Deficit(deficit);
-        b.Risultato(QStringLiteral("*   ASPETTA"));
-        b.commit();
+        scriviGiorno({ .nprog = Calendario::nprog(data),
+            .data = data,
+            .max = 25,
+            .min = 15,
+            .ra = 7.5,
+            .et0 = 10,
+            .et0cd = et0cd,
+            .kc = kc,
+            .etc = 99,
+            .pdf = pdf,
+            .etf = 99,
+            .prec = prec,
+            .irri = irri,
+            .deficit = deficit,
+            .risultato = QStringLiteral("*   ASPETTA") });
     }
     // Consecutive stored days from `primo`, each with deficit -1.
     void serie(const QDate &primo, int quanti)

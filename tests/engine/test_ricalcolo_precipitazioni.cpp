@@ -33,24 +33,21 @@ protected:
     void giorno(const QDate &data, double deficit, double etf = 3, double prec = 0, double irri = 0,
         double kc = 0.3, const QString &pdf = QStringLiteral("ASS"), double et0 = 10)
     {
-        Bilancio &b = bilancio();
-        ASSERT_TRUE(b.append());
-        b.Nprog(Calendario::nprog(data));
-        b.Data(data);
-        b.Max(25.0);
-        b.Min(15.0);
-        b.Ra(7.5);
-        b.Et0(et0);
-        b.Et0cd(et0);
-        b.Kc(kc);
-        b.Etc(etf);
-        b.Pdf(pdf);
-        b.Etf(etf);
-        b.Prec(prec);
-        b.Irri(irri);
-        b.Deficit(deficit);
-        b.Risultato(QStringLiteral("*   ASPETTA"));
-        b.commit();
+        scriviGiorno({ .nprog = Calendario::nprog(data),
+            .data = data,
+            .max = 25,
+            .min = 15,
+            .ra = 7.5,
+            .et0 = et0,
+            .et0cd = et0,
+            .kc = kc,
+            .etc = etf,
+            .pdf = pdf,
+            .etf = etf,
+            .prec = prec,
+            .irri = irri,
+            .deficit = deficit,
+            .risultato = QStringLiteral("*   ASPETTA") });
     }
     // 1 to 5 March 2026 (days 60 to 64), each dry with ETF 3: deficits -3,
     // -6, -9, -12, -15.
