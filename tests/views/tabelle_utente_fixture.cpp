@@ -99,3 +99,11 @@ QByteArray TabelleUtenteTest::bytes(const QString &name) const
     QFile f(path(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+QPushButton *TabelleUtenteTest::button(QWidget *w, const char *name)
+{
+    auto *b = w->findChild<QPushButton *>(name);
+    EXPECT_NE(b, nullptr) << name;
+    EXPECT_TRUE(b && b->isEnabled()) << name;
+    return b;
+}

@@ -4,6 +4,7 @@
 #include "TempDataDir.h"
 
 #include <QByteArray>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@ protected:
     // The staging files left in the data folder.
     QStringList appoggi() const;
     QByteArray bytes(const QString &name) const;
+    // The push button name of w, failing the test when it is missing or off.
+    static QPushButton *button(QWidget *w, const char *name);
 
     std::unique_ptr<TempDataDir> m_data;
     std::unique_ptr<ScriptedPrompt::Scope> m_prompt;

@@ -110,13 +110,6 @@ protected:
         return QDir(dataDir()).entryList({ "Tabella*", "TabTemp*" }, QDir::Files);
     }
 
-    QPushButton *button(QWidget *w, const char *name)
-    {
-        auto *b = w->findChild<QPushButton *>(name);
-        EXPECT_NE(b, nullptr) << name;
-        EXPECT_TRUE(b && b->isEnabled()) << name;
-        return b;
-    }
     void scegli(const QString &file)
     {
         prompt().chooseFile(file);
