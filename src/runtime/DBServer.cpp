@@ -111,7 +111,8 @@ bool DBServer::goTop()
 {
     if (!d->ready())
         return false;
-    d->writeBack();
+    if (!d->writeBack())
+        return false; // the record keeps its unsaved change
     notify(NotifyIntentToMove);
     d->table->refresh();
     const NtxOrder *o = d->activeOrder();
@@ -131,7 +132,8 @@ bool DBServer::goBottom()
 {
     if (!d->ready())
         return false;
-    d->writeBack();
+    if (!d->writeBack())
+        return false; // the record keeps its unsaved change
     notify(NotifyIntentToMove);
     d->table->refresh();
     const NtxOrder *o = d->activeOrder();
@@ -151,7 +153,8 @@ bool DBServer::skip(int count)
 {
     if (!d->ready())
         return false;
-    d->writeBack();
+    if (!d->writeBack())
+        return false; // the record keeps its unsaved change
     notify(NotifyIntentToMove);
     const NtxOrder *o = d->activeOrder();
     const int n = d->count();
@@ -194,7 +197,8 @@ bool DBServer::goTo(int recNo)
 {
     if (!d->ready())
         return false;
-    d->writeBack();
+    if (!d->writeBack())
+        return false; // the record keeps its unsaved change
     notify(NotifyIntentToMove);
     const bool inRange = recNo >= 1 && recNo <= d->count();
     if (inRange)
@@ -350,7 +354,8 @@ bool DBServer::append()
         return false;
     if (d->readOnly)
         return d->refuse(d->readOnlyMessage());
-    d->writeBack();
+    if (!d->writeBack())
+        return false; // the record keeps its unsaved change
     notify(NotifyIntentToMove);
     d->table->refresh(); // a new record goes after those other programs committed
     const QByteArray blank(d->table->recordLength(), ' ');

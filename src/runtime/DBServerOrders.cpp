@@ -98,7 +98,8 @@ bool DBServer::seek(const QVariant &key, bool softSeek)
 {
     if (!d->ready())
         return false;
-    d->writeBack();
+    if (!d->writeBack())
+        return false; // the record keeps its unsaved change
     notify(NotifyIntentToMove);
     d->found = false;
     NtxOrder *o = d->activeOrder();

@@ -95,11 +95,13 @@ struct DBServer::Private : TableClient
     {
         if (!dirty || eof)
             return true;
-        dirty = false;
+        // The change stays pending when the write fails, so it is not lost
+        // and the cursor does not leave the record behind it.
         if (!table->write(recNo, rec.constData(), this))
             return refuse(QStringLiteral("Impossibile salvare il record %1 di \"%2\": %3")
                               .arg(recNo)
                               .arg(table->path(), table->lastError()));
+        dirty = false;
         return true;
     }
 
