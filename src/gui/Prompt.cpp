@@ -87,12 +87,22 @@ QString DesktopPrompt::chooseFolder(
     return QFileDialog::getExistingDirectory(owner, title, startFolder);
 }
 
-void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const PaintPages &paint)
+void preparePreviewPrinter(
+    QPrinter &printer, const QString &title, QPageLayout::Orientation orientation)
+{
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(orientation);
+    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    printer.setDocName(title);
+}
+
+void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
+    QPageLayout::Orientation orientation)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(title);
+    // The preview reads the printer's orientation once, when it is built, to
+    // check its portrait or landscape button.
+    preparePreviewPrinter(printer, title, orientation);
     ModalDialog<QPrintPreviewDialog> preview(&printer, owner);
     preview->setWindowTitle(title);
     QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -31,13 +32,19 @@ public:
     virtual QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder)
         = 0;
 
-    // Paints a document's pages on a printer (A4 portrait at first); may be
-    // called more than once, each time for the whole document. The callback
-    // opens its own QPainter on the printer and calls newPage() between pages.
+    // Paints a document's pages on a printer set up by preparePreviewPrinter;
+    // may be called more than once, each time for the whole document, and
+    // always on the page set-up in force (the user may change it in the
+    // preview). The callback opens its own QPainter on the printer and calls
+    // newPage() between pages.
     using PaintPages = std::function<void(QPrinter &printer)>;
     // Shows the pages in a print preview window with title, from which the
-    // user prints to a printer or to a PDF file; returns when it closes.
-    virtual void printPreview(QWidget *owner, const QString &title, const PaintPages &paint) = 0;
+    // user prints to a printer or to a PDF file; returns when it closes. The
+    // pages start in orientation, which the preview's own portrait/landscape
+    // buttons show as chosen.
+    virtual void printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
+        QPageLayout::Orientation orientation = QPageLayout::Portrait)
+        = 0;
     // Opens the file at path with the desktop's default application for its
     // kind; false when no application could be started.
     virtual bool openDocument(const QString &path) = 0;
@@ -47,6 +54,12 @@ public:
     // Installs a replacement (tests); returns the previous one.
     static std::unique_ptr<Prompt> install(std::unique_ptr<Prompt> prompt);
 };
+
+// The page set-up every print preview starts from: A4 in orientation, with
+// margins of 12 mm, named title. Given before the preview is built, so that
+// the preview's controls show what the pages are.
+void preparePreviewPrinter(
+    QPrinter &printer, const QString &title, QPageLayout::Orientation orientation);
 
 // The desktop implementation over QMessageBox and QFileDialog.
 class DesktopPrompt : public Prompt
@@ -60,6 +73,7 @@ public:
     QString saveFile(QWidget *owner, const QString &title, const QString &proposedPath,
         const QString &filter) override;
     QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
-    void printPreview(QWidget *owner, const QString &title, const PaintPages &paint) override;
+    void printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
+        QPageLayout::Orientation orientation = QPageLayout::Portrait) override;
     bool openDocument(const QString &path) override;
 };

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QStatusBar>
-#include <memory>
 
 namespace {
 
@@ -61,21 +60,17 @@ private:
 
 void anteprimaReport(QWidget *owner, const Report &report)
 {
-    // The report's own page set-up is given once; if the user then changes
-    // orientation or margins in the preview, the pages follow that choice.
-    auto impostata = std::make_shared<bool>(false);
+    // The report only says how its pages start; each rendering follows the
+    // page set-up in force, so a change of orientation or margins made in the
+    // preview holds.
     Prompt::current().printPreview(
-        owner, QStringLiteral("Report di stampa"), [owner, &report, impostata](QPrinter &printer) {
-            if (!*impostata) {
-                *impostata = true;
-                printer.setPageOrientation(report.orientamento == Report::Orientamento::Orizzontale
-                        ? QPageLayout::Landscape
-                        : QPageLayout::Portrait);
-                printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-            }
+        owner, QStringLiteral("Report di stampa"),
+        [owner, &report](QPrinter &printer) {
             IndicazioneStampa indicazione(owner);
             disegnaReport(report, printer);
-        });
+        },
+        report.orientamento == Report::Orientamento::Orizzontale ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
 }
 
 void stampaParametri(QWidget *owner)

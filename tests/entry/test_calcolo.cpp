@@ -618,7 +618,10 @@ public:
         return {};
     }
     QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
-    void printPreview(QWidget *, const QString &, const PaintPages &) override { }
+    void printPreview(
+        QWidget *, const QString &, const PaintPages &, QPageLayout::Orientation) override
+    {
+    }
     bool openDocument(const QString &) override { return false; }
 };
 

@@ -1,15 +1,20 @@
+#include "PreviewOrientation.h"
 #include "ScriptedPrompt.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
 
 namespace {
 
@@ -51,6 +56,103 @@ TEST(ScriptedPrompt, APrintPreviewRendersThePagesIntoAPdf)
     // pdftotext ends every page with a form feed.
     EXPECT_EQ(text.count(QChar('\f')), 2);
 }
+
+// The page of a PDF in whole points ("842x595" for A4 landscape), read by
+// pdfinfo.
+QString pdfPageSize(const QString &pdfinfo, const QString &pdf)
+{
+    QProcess reader;
+    reader.start(pdfinfo, { pdf });
+    EXPECT_TRUE(reader.waitForFinished(20000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QRegularExpressionMatch m = QRegularExpression("Page size:\\s*([0-9.]+) x ([0-9.]+)")
+                                          .match(QString::fromUtf8(reader.readAllStandardOutput()));
+    return m.hasMatch() ? QStringLiteral("%1x%2")
+                              .arg(qRound(m.captured(1).toDouble()))
+                              .arg(qRound(m.captured(2).toDouble()))
+                        : QString();
+}
+
+struct OrientationCase
+{
+    const char *name;
+    std::optional<QPageLayout::Orientation> asked; // none: the default
+    QPageLayout::Orientation pages;
+    const char *pageSize;
+};
+
+void PrintTo(const OrientationCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PreviewOrientation : public ::testing::TestWithParam<OrientationCase>
+{
+};
+
+// The scripted preview renders on the orientation asked for, from the first
+// page on: the painter finds it set and the PDF has it.
+TEST_P(PreviewOrientation, TheScriptedPdfHasTheOrientationAskedFor)
+{
+    ScriptedPrompt::Scope prompt;
+    int calls = 0;
+    std::optional<QPageLayout::Orientation> whenPainted;
+    const Prompt::PaintPages paint = [&](QPrinter &p) {
+        if (!whenPainted)
+            whenPainted = p.pageLayout().orientation();
+        paintTwoPages(p, calls);
+    };
+    if (GetParam().asked)
+        Prompt::current().printPreview(nullptr, "Stampa", paint, *GetParam().asked);
+    else
+        Prompt::current().printPreview(nullptr, "Stampa", paint);
+    EXPECT_EQ(whenPainted, GetParam().pages);
+    ASSERT_EQ(prompt->previews().size(), 1);
+
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdfinfo.isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed: the PDF's page is not checked";
+    EXPECT_EQ(pdfPageSize(pdfinfo, prompt->previews().front()).toStdString(), GetParam().pageSize);
+}
+
+// The desktop preview is built on a printer already in the orientation asked
+// for: the first rendering finds it, and the preview's portrait/landscape
+// buttons show it checked.
+TEST_P(PreviewOrientation, TheDesktopPreviewOpensInTheOrientationAskedFor)
+{
+    DesktopPrompt prompt;
+    int calls = 0;
+    std::optional<QPageLayout::Orientation> whenPainted, ofThePrinter, checked, shown;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        ofThePrinter = preview->printer()->pageLayout().orientation();
+        checked = checkedPreviewOrientation(*preview);
+        if (auto *pages = preview->findChild<QPrintPreviewWidget *>())
+            shown = pages->orientation();
+        preview->reject();
+    });
+    const Prompt::PaintPages paint = [&](QPrinter &p) {
+        if (!whenPainted)
+            whenPainted = p.pageLayout().orientation();
+        paintTwoPages(p, calls);
+    };
+    if (GetParam().asked)
+        prompt.printPreview(nullptr, "Stampa", paint, *GetParam().asked);
+    else
+        prompt.printPreview(nullptr, "Stampa", paint);
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(whenPainted, GetParam().pages);
+    EXPECT_EQ(ofThePrinter, GetParam().pages);
+    EXPECT_EQ(checked, GetParam().pages);
+    EXPECT_EQ(shown, GetParam().pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewOrientation,
+    ::testing::Values(OrientationCase { "Default", std::nullopt, QPageLayout::Portrait, "595x842" },
+        OrientationCase { "Portrait", QPageLayout::Portrait, QPageLayout::Portrait, "595x842" },
+        OrientationCase { "Landscape", QPageLayout::Landscape, QPageLayout::Landscape, "842x595" }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ScriptedPrompt, OpeningADocumentIsRecordedWithTheScriptedResult)
 {

@@ -79,18 +79,17 @@ QString ScriptedPrompt::chooseFolder(QWidget *, const QString &title, const QStr
     return nextFile("folder", title, startFolder, QString());
 }
 
-void ScriptedPrompt::printPreview(QWidget *, const QString &title, const PaintPages &paint)
+void ScriptedPrompt::printPreview(
+    QWidget *, const QString &title, const PaintPages &paint, QPageLayout::Orientation orientation)
 {
     // The same printer set-up as the desktop preview, printing to a file.
     const QString path
         = m_previewFolder.filePath(QStringLiteral("anteprima-%1.pdf").arg(m_previews.size() + 1));
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setDocName(title);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
+        preparePreviewPrinter(printer, title, orientation);
         paint(printer);
     }
     m_previews << path;

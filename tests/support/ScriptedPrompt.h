@@ -71,7 +71,8 @@ public:
         const QString &filter) override;
     QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
     // Renders the pages into a PDF file instead of showing them.
-    void printPreview(QWidget *owner, const QString &title, const PaintPages &paint) override;
+    void printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
+        QPageLayout::Orientation orientation = QPageLayout::Portrait) override;
     bool openDocument(const QString &path) override;
 
 private:

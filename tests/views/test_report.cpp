@@ -1,5 +1,6 @@
 #include "views/Report.h"
 
+#include "PreviewOrientation.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "data/Bilancio.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -532,6 +534,20 @@ INSTANTIATE_TEST_SUITE_P(Casi, StampaBilancioPdf,
             "Nr.G.,Data,Max,Min,Pdf,Prec,Irri,Deficit,Risultato" }),
     [](const auto &info) { return info.param.nome; });
 
+// The fifteen columns of the administrator's balance come out on landscape
+// pages from the first page on, with nothing left to the painter to turn.
+TEST_F(StampaReportTest, IlBilancioDellAmministratoreEsceSuPagineOrizzontali)
+{
+    BilancioFixture fixture;
+    fixture.scrivi(BilancioFixture::stagione(QDate(2025, 4, 1), 80));
+    session().cAbilitazione = QStringLiteral("Amministratore");
+    stampaBilancio(&finestra);
+    ASSERT_EQ(prompt->previews().size(), 1);
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed: the PDF's page is not checked";
+    EXPECT_EQ(dimensioniPdf(prompt->previews().front()).toStdString(), "842x595");
+}
+
 TEST_F(StampaReportTest, BilancioVuotoSoloIntestazioni)
 {
     BilancioFixture fixture;
@@ -583,7 +599,8 @@ TEST_F(StampaReportTest, LaFinestraDelBilancioRestaSulSuoGiorno)
 namespace {
 
 // The desktop's own preview: the landscape report opens landscape, with all
-// its pages, and the call returns when the preview closes.
+// its pages and its landscape button checked, and the call returns when the
+// preview closes.
 TEST(AnteprimaDesktop, IlBilancioDellAmministratoreSiApreOrizzontale)
 {
     BilancioFixture fixture;
@@ -592,6 +609,8 @@ TEST(AnteprimaDesktop, IlBilancioDellAmministratoreSiApreOrizzontale)
     std::unique_ptr<Prompt> precedente = Prompt::install(std::make_unique<DesktopPrompt>());
     QString titolo;
     QPageLayout::Orientation orientamento = QPageLayout::Portrait;
+    QPageLayout::Orientation dellaStampante = QPageLayout::Portrait;
+    std::optional<QPageLayout::Orientation> pulsante;
     int pagine = 0;
     QTimer::singleShot(0, [&] {
         auto *anteprima = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
@@ -600,6 +619,8 @@ TEST(AnteprimaDesktop, IlBilancioDellAmministratoreSiApreOrizzontale)
         auto *pagineAnteprima = anteprima->findChild<QPrintPreviewWidget *>();
         ASSERT_NE(pagineAnteprima, nullptr);
         orientamento = pagineAnteprima->orientation();
+        dellaStampante = anteprima->printer()->pageLayout().orientation();
+        pulsante = checkedPreviewOrientation(*anteprima);
         pagine = pagineAnteprima->pageCount();
         anteprima->reject();
     });
@@ -607,6 +628,10 @@ TEST(AnteprimaDesktop, IlBilancioDellAmministratoreSiApreOrizzontale)
     Prompt::install(std::move(precedente));
     EXPECT_EQ(titolo, "Report di stampa");
     EXPECT_EQ(orientamento, QPageLayout::Landscape);
+    EXPECT_EQ(dellaStampante, QPageLayout::Landscape);
+    // The preview's own landscape button is the one checked: the printer was
+    // landscape when the preview was built, before any page was drawn.
+    EXPECT_EQ(pulsante, QPageLayout::Landscape);
     EXPECT_GT(pagine, 1);
 }
 
