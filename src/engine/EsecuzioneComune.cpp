@@ -101,8 +101,9 @@ EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
         NotificheSospese sospese(bilancio);
         esito = corsa();
         // One commit for the whole run, stopped or not: the days it wrote
-        // stay, and a server in another program finds them on the disk.
-        bilancio.commit();
+        // stay, a server in another program finds them, and they are on the
+        // disk itself when the user is told the run is done.
+        bilancio.sync();
     }
     IndiceBilancio::cancella(fileBilancio);
     tem.chiudi();

@@ -258,7 +258,8 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
     IndiceBilancio::cancella(stato.cFileBilancio);
     EsitoPrecipitazioni esito
         = Esecuzione(bilancio, stato, *catena, azzera).esegui(applicabili, recordDi);
-    bilancio.commit();
+    // One commit and one sync to the disk for the whole import.
+    bilancio.sync();
     bilancio.close();
     IndiceBilancio::cancella(stato.cFileBilancio);
     return esito;

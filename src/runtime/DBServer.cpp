@@ -382,6 +382,16 @@ bool DBServer::commit()
     return ok;
 }
 
+bool DBServer::sync()
+{
+    if (!d->ready())
+        return false;
+    bool ok = d->writeBack();
+    if (!d->table->sync())
+        ok = d->refuse(d->table->lastError());
+    return ok;
+}
+
 bool DBServer::Private::mark(char flag, int code)
 {
     if (!ready())

@@ -103,6 +103,7 @@ public:
     // on commit and on close.
     bool append(); // a blank record, made current
     bool commit(); // flushes the record and the header's count
+    bool sync(); // commit() and the file's data on the disk: once per user action
     bool deleteRecord(); // marks the current record
     bool recall(); // unmarks it
     // Removes marked records; refused while another server or process has the

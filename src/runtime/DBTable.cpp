@@ -305,6 +305,20 @@ bool DBTable::writePending()
     return true;
 }
 
+bool DBTable::sync()
+{
+    if (!flush())
+        return false;
+    if (!m_writable || m_fd < 0)
+        return true;
+    if (::fdatasync(m_fd) != 0) {
+        m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
+                      .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
 bool DBTable::flush()
 {
     bool ok = true;

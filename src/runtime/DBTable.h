@@ -58,6 +58,9 @@ public:
     int append(const char *record, TableClient *writer);
     // Puts buffered records, the header's count and date and changed orders on disk.
     bool flush();
+    // flush(), then asks the system to put the file's data on the disk itself,
+    // so that what a user action wrote survives a power cut.
+    bool sync();
     // Forgets what was read ahead and picks up records other programs sharing
     // the file have appended, so a move to either end sees their writes.
     void refresh();

@@ -2,6 +2,8 @@
 #include "runtime/RuntimeSettings.h"
 
 #include <QDate>
+#include <QFile>
+#include <QtEndian>
 #include <functional>
 
 namespace {
@@ -278,4 +280,26 @@ TEST_F(CoreTest, TableNameWithoutExtensionFindsTheDbfFile)
     createTable("Temperature.dbf", kMixed);
     DBServer db("TEMPERATURE");
     EXPECT_TRUE(db.isOpen());
+}
+
+TEST_F(CoreTest, SyncPutsAppendedRecordsAndTheirCountInTheFile)
+{
+    createTable("Sync.dbf", kMixed);
+    DBServer db("Sync.dbf");
+    ASSERT_TRUE(db.append());
+    EXPECT_TRUE(db.fieldPut("NOME", QStringLiteral("Adria")));
+    ASSERT_TRUE(db.append());
+    EXPECT_TRUE(db.sync());
+    // The header's count is on the file itself, not only in this server.
+    QFile file(db.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(8);
+    EXPECT_EQ(qFromLittleEndian<quint32>(head.constData() + 4), 2u);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(CoreTest, SyncOfAClosedServerFails)
+{
+    DBServer db;
+    EXPECT_FALSE(db.sync());
 }
