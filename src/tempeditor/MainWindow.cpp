@@ -65,6 +65,10 @@ MainWindow::~MainWindow()
     // while they are being deleted.
     m_ending = true;
     disconnect(m_area, nullptr, this, nullptr);
+    // The windows go only after this frame has stopped being one: none may
+    // call back into it then.
+    for (QMdiSubWindow *sub : m_area->subWindowList())
+        disconnect(sub, nullptr, this, nullptr);
 }
 
 QList<UnicaWin *> MainWindow::editors() const
