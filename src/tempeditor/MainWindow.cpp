@@ -67,7 +67,7 @@ MainWindow::~MainWindow()
     disconnect(m_area, nullptr, this, nullptr);
     // The windows go only after this frame has stopped being one: none may
     // call back into it then.
-    for (QMdiSubWindow *sub : m_area->subWindowList())
+    for (QMdiSubWindow *sub : findChildren<QMdiSubWindow *>())
         disconnect(sub, nullptr, this, nullptr);
 }
 
