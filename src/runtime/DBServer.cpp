@@ -41,6 +41,8 @@ bool DBServer::open(const QString &file, std::optional<bool> shared, bool readOn
     // A file that cannot be written is served read-only: reading it works,
     // a change says why it is refused.
     d->readOnly = readOnly || !d->table->isWritable();
+    if (!d->table->damage().isEmpty() && d->table->clientCount() == 0)
+        reportError(d->table->damage()); // once per open of the file, not per server
     d->table->addClient(d.get());
     d->rec = QByteArray(d->table->recordLength(), ' ');
     d->aliases.assign(d->layout().fields.size(), QString());
@@ -61,6 +63,8 @@ bool DBServer::openBeside(const DBServer &owner, bool readOnly)
     // A file that cannot be written is served read-only: reading it works,
     // a change says why it is refused.
     d->readOnly = readOnly || !d->table->isWritable();
+    if (!d->table->damage().isEmpty() && d->table->clientCount() == 0)
+        reportError(d->table->damage()); // once per open of the file, not per server
     d->table->addClient(d.get());
     d->rec = QByteArray(d->table->recordLength(), ' ');
     d->aliases.assign(d->layout().fields.size(), QString());
@@ -102,6 +106,11 @@ QString DBServer::status() const
 {
     return d->status;
 }
+QString DBServer::damage() const
+{
+    return d->ready() ? d->table->damage() : QString();
+}
+
 QString DBServer::filePath() const
 {
     return d->ready() ? d->table->path() : QString();

@@ -69,6 +69,11 @@ public:
     bool isReadOnly() const;
     QString status() const; // empty after a successful open
     QString filePath() const; // the full path of the open file
+    // Empty, or one sentence naming the table when its file is shorter than
+    // its header's count or holds whole records beyond it. The table still
+    // opens (what is there can be read); the open reports it once, and a
+    // caller that computes from the table refuses with this sentence.
+    QString damage() const;
 
     // --- Moving. Deleted records are skipped when RuntimeSettings::deletedHidden().
     // goTop and goBottom also pick up records that other programs sharing the

@@ -144,6 +144,19 @@ bool DBTable::openFile(QString &error)
     // A file cut short (a crash while appending) holds fewer records than its header says.
     const qint64 room = (qint64(st.st_size) - headerLength) / recordLength;
     m_diskCount = int(qMin<qint64>(count, qMax<qint64>(room, 0)));
+    const QString name = QFileInfo(m_path).fileName();
+    if (room < qint64(count))
+        m_damage = QStringLiteral("Tabella %1 danneggiata: l'intestazione conta %2 record, il file "
+                                  "ne contiene %3.")
+                       .arg(name)
+                       .arg(count)
+                       .arg(m_diskCount);
+    else if (room > qint64(count))
+        m_damage = QStringLiteral("Tabella %1 danneggiata: il file contiene %2 record interi oltre "
+                                  "i %3 che l'intestazione conta.")
+                       .arg(name)
+                       .arg(room - qint64(count))
+                       .arg(count);
     return true;
 }
 

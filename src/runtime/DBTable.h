@@ -44,6 +44,9 @@ public:
     bool isExclusive() const { return m_exclusive; }
     bool isWritable() const { return m_writable; }
     QString lastError() const { return m_error; }
+    // Empty, or why the file's size disagrees with its header's count (cut
+    // short, or whole records beyond the count), as found at open.
+    QString damage() const { return m_damage; }
 
     void addClient(TableClient *client);
     void removeClient(TableClient *client);
@@ -98,6 +101,7 @@ private:
     int m_cacheCount = 0;
     bool m_modified = false; // the header's count and date need rewriting
     QString m_error;
+    QString m_damage;
     std::vector<TableClient *> m_clients;
     std::vector<std::weak_ptr<NtxOrder>> m_orders;
 };

@@ -125,3 +125,38 @@ TEST_F(MemorySafetyTest, SkipsOfAnyCountStayInsideTheTable)
     EXPECT_TRUE(db.skip(-INT_MAX));
     EXPECT_EQ(db.recNo(), 1);
 }
+
+TEST_F(MemorySafetyTest, AFileThatDisagreesWithItsHeaderCountIsSaidByName)
+{
+    struct Case
+    {
+        quint32 count;
+        int records;
+        const char *damage;
+    };
+    const Case cases[] = {
+        { 3, 3, "" },
+        { 21, 10,
+            "Tabella Conta.dbf danneggiata: l'intestazione conta 21 record, il file ne "
+            "contiene 10." },
+        { 3, 32,
+            "Tabella Conta.dbf danneggiata: il file contiene 29 record interi oltre i 3 che "
+            "l'intestazione conta." },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        QList<QByteArray> records;
+        for (int i = 0; i < c.records; ++i)
+            records << QByteArray(" ") + QByteArray::number(i % 10).rightJustified(3, ' ');
+        QByteArray bytes = rawTable({ { "N", 'N', 3, 0 } }, records);
+        qToLittleEndian<quint32>(c.count, bytes.data() + 4);
+        writeFile(folder() + "Conta.dbf", bytes);
+        errors.clear();
+        DBServer db(folder() + "Conta.dbf");
+        ASSERT_TRUE(db.isOpen());
+        EXPECT_EQ(db.damage(), QString::fromUtf8(c.damage));
+        EXPECT_EQ(errors, c.damage[0] ? QStringList { c.damage } : QStringList());
+        DBServer second(folder() + "Conta.dbf");
+        EXPECT_EQ(errors.size(), c.damage[0] ? 1 : 0) << "said once per open file";
+    }
+}
