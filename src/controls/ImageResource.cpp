@@ -23,7 +23,7 @@ const QHash<QString, QString> &catalogue()
     static const QHash<QString, QString> byName = [] {
         initImageResources();
         QHash<QString, QString> names;
-        const QStringList files = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+        const QStringList files = QDir(folder).entryList({ QStringLiteral("*.png") }, QDir::Files);
         for (const QString &file : files) {
             const QString base = file.chopped(4);
             if (!base.endsWith(highDpiSuffix))
@@ -140,7 +140,9 @@ QIcon iconResource(const QString &name, QSize fallbackSize)
 }
 
 ImageResource::ImageResource(const char *name, Kind kind, QSize statedSize)
-    : m_name(QString::fromLatin1(name).toUpper()), m_kind(kind), m_statedSize(statedSize)
+    : m_name(QString::fromLatin1(name).toUpper())
+    , m_kind(kind)
+    , m_statedSize(statedSize)
 {
     m_image = loadFile(basePath(m_name));
     if (m_image.isNull()) {
@@ -165,7 +167,8 @@ QIcon ImageResource::icon() const
 }
 
 ImageStrip::ImageStrip(const char *name, int cellCount)
-    : BitmapResource(name, QSize(cellSize * cellCount, cellSize)), m_cellCount(cellCount)
+    : BitmapResource(name, QSize(cellSize * cellCount, cellSize))
+    , m_cellCount(cellCount)
 {
 }
 

@@ -60,7 +60,8 @@ private:
 class IconResource : public ImageResource
 {
 protected:
-    IconResource(const char *name, QSize statedSize) : ImageResource(name, Kind::Icon, statedSize)
+    IconResource(const char *name, QSize statedSize)
+        : ImageResource(name, Kind::Icon, statedSize)
     {
     }
 };

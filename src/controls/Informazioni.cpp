@@ -2,8 +2,8 @@
 
 #include "controls/Icons.h"
 #include "gui/DialogStyle.h"
-#include "gui/HelpTexts.h"
 #include "gui/DialogUnits.h"
+#include "gui/HelpTexts.h"
 #include "gui/ModalDialog.h"
 
 #include <QPalette>

@@ -3,9 +3,9 @@
 #include "controls/Icons.h"
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
-#include "gui/AlertSound.h"
 #include "entry/DialogControls.h"
 #include "entry/FittedLabel.h"
+#include "gui/AlertSound.h"
 #include "gui/DialogStyle.h"
 
 #include <QLabel>

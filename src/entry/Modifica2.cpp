@@ -3,10 +3,10 @@
 #include "controls/Icons.h"
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
-#include "gui/AlertSound.h"
 #include "entry/DialogControls.h"
 #include "entry/FittedLabel.h"
 #include "entry/WinModifica.h"
+#include "gui/AlertSound.h"
 #include "gui/DialogStyle.h"
 #include "gui/ModalDialog.h"
 

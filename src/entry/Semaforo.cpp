@@ -24,9 +24,11 @@ Semaforo Semaforo::perConsiglio(const QString &risultato)
 {
     const QString consiglio = senzaBlanchiIniziali(risultato);
     if (consiglio.startsWith(Consiglio::Aspetta))
-        return { Rossa, QStringLiteral("     ASPETTA AD IRRIGARE "), kRossoAttesa, DialogStyle::white };
+        return { Rossa, QStringLiteral("     ASPETTA AD IRRIGARE "), kRossoAttesa,
+            DialogStyle::white };
     if (consiglio.startsWith(Consiglio::Irriga))
-        return { Verde, QStringLiteral("     PROCEDI AD IRRIGARE "), kVerdeScuro, DialogStyle::white };
+        return { Verde, QStringLiteral("     PROCEDI AD IRRIGARE "), kVerdeScuro,
+            DialogStyle::white };
     return { Gialla, QStringLiteral("    PREPARATI AD IRRIGARE"), kGialloChiaro, kVerdeTesto };
 }
 

@@ -5,7 +5,8 @@
 
 DataDialog::DataDialog(QWidget *owner)
     : QDialog(owner)
-{}
+{
+}
 
 int DataDialog::Show(int state)
 {

@@ -32,7 +32,7 @@ public:
 
 protected:
     // Fills the controls from the data; called by the derived constructor last.
-    virtual void PostInit() {}
+    virtual void PostInit() { }
     // Whether the dialog may be closed now; false keeps it open.
     virtual bool QueryClose() { return true; }
 

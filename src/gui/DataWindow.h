@@ -22,7 +22,7 @@ signals:
     void closed();
 
 protected:
-    virtual void PostInit() {}
+    virtual void PostInit() { }
     virtual bool QueryClose() { return true; }
 
     void closeEvent(QCloseEvent *event) override;

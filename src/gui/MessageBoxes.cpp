@@ -37,13 +37,13 @@ bool YesNoBox(QWidget *owner, const QString &title, const QString &text)
 }
 
 QString OpenDialog(QWidget *owner, const QString &initialName, const QString &title,
-                   const QString &startFolder, const QString &filter)
+    const QString &startFolder, const QString &filter)
 {
     return Prompt::current().openFile(owner, title, proposedPath(startFolder, initialName), filter);
 }
 
 QString SaveAsDialog(QWidget *owner, const QString &initialName, const QString &title,
-                     const QString &startFolder, const QString &filter)
+    const QString &startFolder, const QString &filter)
 {
     return Prompt::current().saveFile(owner, title, proposedPath(startFolder, initialName), filter);
 }

@@ -18,10 +18,10 @@ bool YesNoBox(QWidget *owner, const QString &title, const QString &text);
 // The standard open dialog: owner, initial name, title, start folder and one
 // filter such as "Bilanci (*.SAV)". The chosen full path, empty after a cancel.
 QString OpenDialog(QWidget *owner, const QString &initialName, const QString &title,
-                   const QString &startFolder, const QString &filter);
+    const QString &startFolder, const QString &filter);
 // The standard save-as dialog; it never asks about overwriting itself (the
 // program asks with its own words). The chosen full path, empty after a cancel.
 QString SaveAsDialog(QWidget *owner, const QString &initialName, const QString &title,
-                     const QString &startFolder, const QString &filter);
+    const QString &startFolder, const QString &filter);
 // The standard folder chooser; the chosen folder, empty after a cancel.
 QString FolderDialog(QWidget *owner, const QString &title, const QString &startFolder);

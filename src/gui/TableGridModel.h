@@ -44,11 +44,11 @@ struct TableGridColumn
 //
 // Rows are read through a reader of its own beside the server (sharing its
 // hold on the file, even an exclusive one), so painting never moves the
-// owner's server; only the rows the grid asks for are read, a block at a time. The server's current record and the grid's current row are
-// one: the model follows the server's notifications (moves, appends,
-// deletions, field writes, and a full re-read on NotifyFileChange, which the
-// driver also sends when another server on the same file changes it) and
-// moves the server when the grid's row changes (goToRow).
+// owner's server; only the rows the grid asks for are read, a block at a time. The server's current
+// record and the grid's current row are one: the model follows the server's notifications (moves,
+// appends, deletions, field writes, and a full re-read on NotifyFileChange, which the driver also
+// sends when another server on the same file changes it) and moves the server when the grid's row
+// changes (goToRow).
 //
 // Standard text: numbers with their decimals and never asterisks, dates as
 // dd/mm/yyyy (blank when empty), text without trailing blanks, logicals T/F.

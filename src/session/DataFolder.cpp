@@ -44,7 +44,7 @@ QStringList DataFolder::prepare(const QString &dataDir, const QString &tablesDir
         if (!QFile::copy(tables.filePath(name), partial))
             continue;
         QFile(partial).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                      | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+            | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         if (QFile::rename(partial, target))
             copied << name;
         else

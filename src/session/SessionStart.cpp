@@ -19,8 +19,8 @@ QString trimmedText(const QVariant &value)
 void applySeason(bool primaverile, DBServer *profile, SessionState &state)
 {
     if (profile)
-        profile->fieldPut(ProfiloUtente::BIETOLA,
-                          primaverile ? QStringLiteral("P") : QStringLiteral("A"));
+        profile->fieldPut(
+            ProfiloUtente::BIETOLA, primaverile ? QStringLiteral("P") : QStringLiteral("A"));
     state.nPrimaverile = primaverile ? 1 : 0;
 }
 
@@ -168,7 +168,7 @@ bool SessionStart::emptyWorkBalance(const SessionState &state, const QString &ex
 }
 
 SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, SessionState &state,
-                                          const std::function<bool()> &confirm, QString *error)
+    const std::function<bool()> &confirm, QString *error)
 {
     const QString refusal = check(choices);
     if (!refusal.isEmpty()) {
@@ -195,9 +195,9 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
     // Names compare whole: a name that merely begins with the stored one is
     // another province with another temperature table.
     const bool changed = t != trimmedText(profile.fieldGet(ProfiloUtente::UTENTE))
-                         || (choices.primaverile && storedSeason != QStringLiteral("P"))
-                         || (!choices.primaverile && storedSeason != QStringLiteral("A"))
-                         || choices.volume != profile.fieldGet(ProfiloUtente::VI).toInt();
+        || (choices.primaverile && storedSeason != QStringLiteral("P"))
+        || (!choices.primaverile && storedSeason != QStringLiteral("A"))
+        || choices.volume != profile.fieldGet(ProfiloUtente::VI).toInt();
 
     if (changed) {
         if (!confirm()) {

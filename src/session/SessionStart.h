@@ -9,21 +9,21 @@ class SessionState;
 // What the initialisation dialog collects for Entra.
 struct SessionChoices
 {
-    QString provincia;       // as listed; its trimmed form names the temperature table
+    QString provincia; // as listed; its trimmed form names the temperature table
     bool primaverile = true; // the spring radio is pressed (else the autumn one)
-    QChar impianto;          // 'i', 'm', 'r', 'p', or null when no system radio is pressed
-    int volume = 0;          // mm
-    int efficienza = 0;      // percent
+    QChar impianto; // 'i', 'm', 'r', 'p', or null when no system radio is pressed
+    int volume = 0; // mm
+    int efficienza = 0; // percent
 };
 
 // The profile as the initialisation dialog shows it.
 struct ProfileValues
 {
-    QString utente;   // field 1, blanks kept
-    QString bietola;  // field 3
+    QString utente; // field 1, blanks kept
+    QString bietola; // field 3
     QString rotolone; // field 4
-    int vi = 0;       // field 6
-    int eff = 0;      // field 8
+    int vi = 0; // field 6
+    int eff = 0; // field 8
 };
 
 // The start of a session, apart from the dialog that collects its inputs:
@@ -31,9 +31,9 @@ struct ProfileValues
 // its three paths (first start, confirmed change, no change).
 namespace SessionStart {
 enum class Outcome {
-    Refused,      // an input was refused; nothing changed
+    Refused, // an input was refused; nothing changed
     NotConfirmed, // the change was not confirmed; nothing changed
-    Started,      // the session is set; the balance window is to open
+    Started, // the session is set; the balance window is to open
 };
 
 // The largest volume the profile's two-digit field can hold.
@@ -56,7 +56,7 @@ QString check(const SessionChoices &choices);
 // Entra. confirm asks whether the balance may be emptied (Yes = true); error
 // receives the message of a refusal.
 Outcome entra(const SessionChoices &choices, SessionState &state,
-              const std::function<bool()> &confirm, QString *error = nullptr);
+    const std::function<bool()> &confirm, QString *error = nullptr);
 
 // Rebuilds the province's temperature index (named after the trimmed
 // province, on NPROG); false when the table cannot be opened or indexed.

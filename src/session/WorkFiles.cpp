@@ -15,9 +15,9 @@ QString WorkFiles::sessionNumberAt(double secondsSinceMidnight)
 
 bool WorkFiles::sessionFilesExist(const QString &dataDir, const QString &number)
 {
-    const QString names[] = {QStringLiteral("Utente") + number + QStringLiteral(".irr"),
-                             QStringLiteral("Utente") + number + QStringLiteral(".ntx"),
-                             QStringLiteral("Profilo") + number + QStringLiteral(".Irr")};
+    const QString names[] = { QStringLiteral("Utente") + number + QStringLiteral(".irr"),
+        QStringLiteral("Utente") + number + QStringLiteral(".ntx"),
+        QStringLiteral("Profilo") + number + QStringLiteral(".Irr") };
     for (const QString &name : names) {
         if (QFileInfo::exists(resolveFilePath(dataDir + name)))
             return true;

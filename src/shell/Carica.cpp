@@ -77,8 +77,8 @@ Carica::Carica(MainWindow *owner)
 
     m_ft1 = avviso(this, "FT1", QStringLiteral("NON LASCIARE SPAZI PRIMA DI .SAV"),
         DialogStyle::red, DialogStyle::white, false, rect(11, 50, 163, 11));
-    m_ft2 = avviso(this, "FT2", QStringLiteral("ATTENZIONE:"), DialogStyle::white, DialogStyle::red, true,
-        rect(11, 39, 69, 11));
+    m_ft2 = avviso(this, "FT2", QStringLiteral("ATTENZIONE:"), DialogStyle::white, DialogStyle::red,
+        true, rect(11, 39, 69, 11));
 
     // Through lambdas, so that the save dialog's own handlers run in it.
     connect(m_pbSfoglia, &QPushButton::clicked, this, [this] { PbSfoglia(); });

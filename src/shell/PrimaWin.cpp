@@ -1,15 +1,15 @@
 #include "shell/PrimaWin.h"
 
+#include "controls/Informazioni.h"
 #include "data/DialogFieldRules.h"
 #include "data/Province.h"
 #include "data/SessionState.h"
 #include "data/Tem.h"
-#include "controls/Informazioni.h"
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
-#include "shell/MainWindow.h"
 #include "session/SessionStart.h"
+#include "shell/MainWindow.h"
 #include "shell/ShellImages.h"
 
 #include <QButtonGroup>

@@ -61,34 +61,34 @@ constexpr auto Bitmap = ImageResource::Kind::Bitmap;
 
 // The 28 picture classes with the size and colour count each window was laid out for.
 const ImageClassCase imageClasses[] = {
-    {"IUscita", maker<IUscita>(), "IUSCITA", Icon, 32, 32, 16},
-    {"ISfoglia", maker<ISfoglia>(), "ISFOGLIA", Icon, 32, 32, 16},
-    {"ICalcola", maker<ICalcola>(), "ICALCOLA", Icon, 32, 32, 16},
-    {"IGenerica", maker<IGenerica>(), "IGENERICA", Icon, 32, 32, 16},
-    {"IExcel", maker<IExcel>(), "IEXCEL", Icon, 16, 16, 256},
-    {"IEmail", maker<IEmail>(), "IEMAIL", Icon, 32, 32, 16},
-    {"IEsegui", maker<IEsegui>(), "IESEGUI", Icon, 32, 32, 16},
-    {"IHelp", maker<IHelp>(), "IHELP", Icon, 62, 62, 256},
-    {"IPass", maker<IPass>(), "IPASS", Icon, 32, 32, 16},
-    {"IVesk1", maker<IVesk1>(), "IVESK1", Icon, 32, 32, 256},
-    {"IVesk", maker<IVesk>(), "IVESK", Icon, 32, 32, 256},
-    {"BSpento", maker<BSpento>(), "BSPENTO", Bitmap, 32, 32, 16},
-    {"BRosso", maker<BRosso>(), "BROSSO", Bitmap, 32, 32, 256},
-    {"BGiallo", maker<BGiallo>(), "BGIALLO", Bitmap, 32, 32, 256},
-    {"BVerde", maker<BVerde>(), "BVERDE", Bitmap, 32, 32, 256},
-    {"BPioggia", maker<BPioggia>(), "BPIOGGIA", Bitmap, 62, 62, 256},
-    {"BTemom", maker<BTemom>(), "BTEMOM", Bitmap, 61, 61, 256},
-    {"BIrri", maker<BIrri>(), "BIRRI", Bitmap, 61, 61, 256},
-    {"BFalda", maker<BFalda>(), "BFALDA", Bitmap, 61, 61, 256},
-    {"BCalcola", maker<BCalcola>(), "BCALCOLA", Bitmap, 62, 62, 256},
-    {"BHelp64", maker<BHelp64>(), "BHELP64", Bitmap, 62, 62, 256},
-    {"BCalcolatrice", maker<BCalcolatrice>(), "BCALCOLATRICE", Bitmap, 57, 62, 256},
-    {"BExplorer", maker<BExplorer>(), "BEXPLORER", Bitmap, 32, 32, 256},
-    {"BVesk", maker<BVesk>(), "BVESK", Bitmap, 50, 50, 256},
-    {"BUscita16", maker<BUscita16>(), "BUSCITA16", Bitmap, 16, 16, 256},
-    {"BSalva", maker<BSalva>(), "BSALVA", Bitmap, 15, 15, 256},
-    {"RMain", maker<RMain>(), "RMAIN", Bitmap, 392, 49, 256},
-    {"RPrincipale", maker<RPrincipale>(), "RPRINCIPALE", Bitmap, 490, 49, 256},
+    { "IUscita", maker<IUscita>(), "IUSCITA", Icon, 32, 32, 16 },
+    { "ISfoglia", maker<ISfoglia>(), "ISFOGLIA", Icon, 32, 32, 16 },
+    { "ICalcola", maker<ICalcola>(), "ICALCOLA", Icon, 32, 32, 16 },
+    { "IGenerica", maker<IGenerica>(), "IGENERICA", Icon, 32, 32, 16 },
+    { "IExcel", maker<IExcel>(), "IEXCEL", Icon, 16, 16, 256 },
+    { "IEmail", maker<IEmail>(), "IEMAIL", Icon, 32, 32, 16 },
+    { "IEsegui", maker<IEsegui>(), "IESEGUI", Icon, 32, 32, 16 },
+    { "IHelp", maker<IHelp>(), "IHELP", Icon, 62, 62, 256 },
+    { "IPass", maker<IPass>(), "IPASS", Icon, 32, 32, 16 },
+    { "IVesk1", maker<IVesk1>(), "IVESK1", Icon, 32, 32, 256 },
+    { "IVesk", maker<IVesk>(), "IVESK", Icon, 32, 32, 256 },
+    { "BSpento", maker<BSpento>(), "BSPENTO", Bitmap, 32, 32, 16 },
+    { "BRosso", maker<BRosso>(), "BROSSO", Bitmap, 32, 32, 256 },
+    { "BGiallo", maker<BGiallo>(), "BGIALLO", Bitmap, 32, 32, 256 },
+    { "BVerde", maker<BVerde>(), "BVERDE", Bitmap, 32, 32, 256 },
+    { "BPioggia", maker<BPioggia>(), "BPIOGGIA", Bitmap, 62, 62, 256 },
+    { "BTemom", maker<BTemom>(), "BTEMOM", Bitmap, 61, 61, 256 },
+    { "BIrri", maker<BIrri>(), "BIRRI", Bitmap, 61, 61, 256 },
+    { "BFalda", maker<BFalda>(), "BFALDA", Bitmap, 61, 61, 256 },
+    { "BCalcola", maker<BCalcola>(), "BCALCOLA", Bitmap, 62, 62, 256 },
+    { "BHelp64", maker<BHelp64>(), "BHELP64", Bitmap, 62, 62, 256 },
+    { "BCalcolatrice", maker<BCalcolatrice>(), "BCALCOLATRICE", Bitmap, 57, 62, 256 },
+    { "BExplorer", maker<BExplorer>(), "BEXPLORER", Bitmap, 32, 32, 256 },
+    { "BVesk", maker<BVesk>(), "BVESK", Bitmap, 50, 50, 256 },
+    { "BUscita16", maker<BUscita16>(), "BUSCITA16", Bitmap, 16, 16, 256 },
+    { "BSalva", maker<BSalva>(), "BSALVA", Bitmap, 15, 15, 256 },
+    { "RMain", maker<RMain>(), "RMAIN", Bitmap, 392, 49, 256 },
+    { "RPrincipale", maker<RPrincipale>(), "RPRINCIPALE", Bitmap, 490, 49, 256 },
 };
 
 class ImagesByClass : public ::testing::TestWithParam<ImageClassCase>
@@ -132,8 +132,8 @@ TEST_P(ImagesByClass, NameIsFoundWhateverTheLetterCase)
 {
     const ImageClassCase &c = GetParam();
     const QImage byClass = c.make()->image();
-    for (const QString &spelling : {QString::fromLatin1(c.className),
-             QString::fromLatin1(c.resourceName).toLower(), QString::fromLatin1(c.resourceName)}) {
+    for (const QString &spelling : { QString::fromLatin1(c.className),
+             QString::fromLatin1(c.resourceName).toLower(), QString::fromLatin1(c.resourceName) }) {
         EXPECT_TRUE(imageResourceExists(spelling)) << spelling.toStdString();
         EXPECT_EQ(imageResource(spelling), byClass) << spelling.toStdString();
     }
@@ -180,14 +180,17 @@ TEST_P(ImagesByName, ExistsAtItsStatedSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(ImagesLargeAndControl, ImagesByName,
-    ::testing::Values(NamedPictureCase{"IRRIGA", 157, 435, true},
-        NamedPictureCase{"IrrigaBis", 605, 151, false}, NamedPictureCase{"logo", 95, 59, false},
-        NamedPictureCase{"LogoQZ", 260, 102, false}, NamedPictureCase{"IBM_CALUP", 26, 21, false},
-        NamedPictureCase{"ibm_caldn", 26, 21, false}, NamedPictureCase{"IBM_FOLDUP", 22, 21, false},
-        NamedPictureCase{"IBM_FOLDDN", 22, 21, false},
-        NamedPictureCase{"IBM_MAGNIFUP", 22, 21, false},
-        NamedPictureCase{"IBM_MAGNIFDN", 22, 21, false}, NamedPictureCase{"CALCUP", 30, 20, false},
-        NamedPictureCase{"CalcDn", 30, 20, false}, NamedPictureCase{"POPUPCALCICO", 32, 32, true}),
+    ::testing::Values(NamedPictureCase { "IRRIGA", 157, 435, true },
+        NamedPictureCase { "IrrigaBis", 605, 151, false },
+        NamedPictureCase { "logo", 95, 59, false }, NamedPictureCase { "LogoQZ", 260, 102, false },
+        NamedPictureCase { "IBM_CALUP", 26, 21, false },
+        NamedPictureCase { "ibm_caldn", 26, 21, false },
+        NamedPictureCase { "IBM_FOLDUP", 22, 21, false },
+        NamedPictureCase { "IBM_FOLDDN", 22, 21, false },
+        NamedPictureCase { "IBM_MAGNIFUP", 22, 21, false },
+        NamedPictureCase { "IBM_MAGNIFDN", 22, 21, false },
+        NamedPictureCase { "CALCUP", 30, 20, false }, NamedPictureCase { "CalcDn", 30, 20, false },
+        NamedPictureCase { "POPUPCALCICO", 32, 32, true }),
     [](const auto &info) {
         std::string name = info.param.spelling;
         for (char &ch : name)
@@ -198,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(ImagesLargeAndControl, ImagesByName,
 // Every name a window of the programs asks for, by class or by name.
 TEST(ImagesNames, EveryNameAWindowAsksForExists)
 {
-    const QStringList asked = {// main window, initialisation, load and save, login, About, help
+    const QStringList asked = { // main window, initialisation, load and save, login, About, help
         "IVesk1", "IEsegui", "IUscita", "BHelp64", "IRRIGA", "LOGO", "LOGOQZ", "ISfoglia", "IPass",
         "IGenerica", "IEmail", "BExplorer", "BVesk", "IHelp", "RMain",
         // entry, modification, advice
@@ -207,7 +210,8 @@ TEST(ImagesNames, EveryNameAWindowAsksForExists)
         // balance window and its side windows
         "RPrincipale", "IExcel", "BCalcolatrice",
         // never shown, still held
-        "BUscita16", "BSalva", "IVesk"};
+        "BUscita16", "BSalva", "IVesk"
+    };
     for (const QString &name : asked)
         EXPECT_TRUE(imageResourceExists(name)) << name.toStdString();
     EXPECT_GE(imageResourceNames().size(), asked.size());
@@ -225,7 +229,10 @@ TEST(ImagesNames, EveryPictureHasAHighDpiTwinOfTwiceItsSize)
 class MissingPicture : public BitmapResource
 {
 public:
-    MissingPicture() : BitmapResource("BMANCANTE", QSize(40, 30)) { }
+    MissingPicture()
+        : BitmapResource("BMANCANTE", QSize(40, 30))
+    {
+    }
 };
 
 TEST(ImagesMissing, AClassWhosePictureIsMissingWarnsAndShowsAStandIn)
@@ -287,7 +294,7 @@ TEST(ImagesStrips, BalanceStripHasTenCells)
 TEST(ImagesStrips, ACellOutsideTheStripIsReported)
 {
     const RMain strip;
-    for (int n : {0, 9, -1}) {
+    for (int n : { 0, 9, -1 }) {
         WarningCatcher warnings;
         const QPixmap cell = strip.cell(n);
         EXPECT_EQ(cell.size(), QSize(49, 49));
@@ -323,9 +330,9 @@ Frame frameOf(const QPixmap &cell)
 TEST(ImagesStrips, BalanceToolbarOrderShowsTheRightFrames)
 {
     const RPrincipale strip;
-    const int toolbarCells[] = {1, 2, 3, 4, 5, 9, 6, 10, 7, 8};
-    const Frame expected[] = {Frame::Green, Frame::Red, Frame::Red, Frame::Blue, Frame::Blue,
-        Frame::Olive, Frame::Green, Frame::Teal, Frame::Black, Frame::Orange};
+    const int toolbarCells[] = { 1, 2, 3, 4, 5, 9, 6, 10, 7, 8 };
+    const Frame expected[] = { Frame::Green, Frame::Red, Frame::Red, Frame::Blue, Frame::Blue,
+        Frame::Olive, Frame::Green, Frame::Teal, Frame::Black, Frame::Orange };
     for (int button = 0; button < 10; ++button)
         EXPECT_EQ(frameOf(strip.cell(toolbarCells[button], 1.0)), expected[button])
             << "button " << button + 1 << " (cell " << toolbarCells[button] << ")";

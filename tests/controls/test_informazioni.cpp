@@ -1,5 +1,5 @@
-#include "gui/HelpTexts.h"
 #include "controls/Informazioni.h"
+#include "gui/HelpTexts.h"
 
 #include <QCryptographicHash>
 #include <QPlainTextEdit>

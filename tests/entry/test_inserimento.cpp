@@ -4,8 +4,8 @@
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
-#include "gui/AlertSound.h"
 #include "entry/Inserimento.h"
+#include "gui/AlertSound.h"
 #include "runtime/DBServer.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 #include "test_winmodifica_fixture.h"
 
-#include "data/SessionState.h"
-#include "gui/HelpTexts.h"
 #include "controls/Informazioni.h"
+#include "data/SessionState.h"
 #include "entry/WinModifica.h"
+#include "gui/HelpTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

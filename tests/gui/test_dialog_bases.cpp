@@ -31,7 +31,8 @@ class GuardedWindow : public DataWindow
 public:
     explicit GuardedWindow(QWidget *owner)
         : DataWindow(owner)
-    {}
+    {
+    }
     bool mayClose = true;
 
 protected:

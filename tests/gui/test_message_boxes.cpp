@@ -38,7 +38,7 @@ TEST(MessageBoxesTest, FileDialogsGiveTheChosenPathOrEmpty)
     prompt->cancelFile();
     prompt->chooseFile("/data/Bilanci");
     EXPECT_EQ(OpenDialog(nullptr, "", "Carica", "/data/Bilanci", "Bilanci (*.SAV)"),
-              "/data/Bilanci/prova.SAV");
+        "/data/Bilanci/prova.SAV");
     EXPECT_EQ(SaveAsDialog(nullptr, "prova.SAV", "Salva", "/data/Bilanci", "Bilanci (*.SAV)"), "");
     EXPECT_EQ(FolderDialog(nullptr, "Cartella", "/data"), "/data/Bilanci");
     ASSERT_EQ(prompt->shown().size(), 3u);

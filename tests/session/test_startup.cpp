@@ -2,8 +2,8 @@
 
 #include "data/SessionState.h"
 #include "runtime/RuntimeSettings.h"
-#include "session/ProgramSetup.h"
 #include "session/DataFolder.h"
+#include "session/ProgramSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,14 +71,14 @@ TEST_F(StartUp, MissingShippedTablesAreCopiedAndNothingIsOverwritten)
 
     const QStringList copied = DataFolder::prepare(dataDir(), share.path() + "/tables");
 
-    EXPECT_EQ(copied, QStringList{"Ra.IRR"});
+    EXPECT_EQ(copied, QStringList { "Ra.IRR" });
     EXPECT_EQ(readFile(path("Province.IRR")), "user provinces");
     EXPECT_EQ(readFile(path("prato.tem")), "user prato");
     EXPECT_FALSE(QFile::exists(path("PRATO.TEM")));
     EXPECT_EQ(readFile(path("Ra.IRR")), "shipped radiation");
     EXPECT_TRUE(QFileInfo(path("Bilanci")).isDir());
     EXPECT_TRUE(QFileInfo(path("Ra.IRR")).isWritable());
-    EXPECT_TRUE(QDir(dataDir()).entryList({"*.part"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dataDir()).entryList({ "*.part" }, QDir::Files).isEmpty());
 }
 
 TEST_F(StartUp, DataFolderIsMadeWhenMissing)
@@ -105,21 +105,21 @@ TEST_F(StartUp, ShareFolderComesFromEnvironmentThenBuildTreeThenInstall)
     qputenv("TV_SHARE_DIR", "/somewhere/else");
     EXPECT_EQ(DataFolder::shareFolder(binDir), "/somewhere/else");
     qunsetenv("TV_SHARE_DIR");
-    EXPECT_EQ(DataFolder::shareFolder(binDir),
-              QDir::cleanPath(tree.path() + "/build/share/tervanola"));
+    EXPECT_EQ(
+        DataFolder::shareFolder(binDir), QDir::cleanPath(tree.path() + "/build/share/tervanola"));
     EXPECT_EQ(DataFolder::shareFolder(tree.path()), QStringLiteral(TV_INSTALLED_SHARE_DIR));
     qputenv("TV_SHARE_DIR", previous);
 }
 
 TEST_F(StartUp, ProvinceTableIsPackedAndReindexedByName)
 {
-    writeProvinces({"PRATO", "ANCONA", "ZARA"}, {"BOLOGNA"});
+    writeProvinces({ "PRATO", "ANCONA", "ZARA" }, { "BOLOGNA" });
     ASSERT_EQ(recordCount(path("Province.IRR")), 4);
 
     EXPECT_TRUE(ProgramSetup::repairProvinceTable());
 
     EXPECT_EQ(recordCount(path("Province.IRR")), 3);
-    EXPECT_EQ(provincesByIndex(), (QStringList{"ANCONA", "PRATO", "ZARA"}));
+    EXPECT_EQ(provincesByIndex(), (QStringList { "ANCONA", "PRATO", "ZARA" }));
 }
 
 TEST_F(StartUp, MissingProvinceTableIsPassedOver)

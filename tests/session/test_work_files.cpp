@@ -37,11 +37,11 @@ TEST_P(SessionNumber, IsTheRoundedSecondsSinceMidnight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, SessionNumber,
-                         ::testing::Values(SessionNumberCase{"At123456", 45296.0, "45296"},
-                                           SessionNumberCase{"At235959_6", 86399.6, "86400"},
-                                           SessionNumberCase{"At000000_3", 0.3, "0"},
-                                           SessionNumberCase{"HalfRoundsUp", 45296.5, "45297"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(SessionNumberCase { "At123456", 45296.0, "45296" },
+        SessionNumberCase { "At235959_6", 86399.6, "86400" },
+        SessionNumberCase { "At000000_3", 0.3, "0" },
+        SessionNumberCase { "HalfRoundsUp", 45296.5, "45297" }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 using WorkFileNames = SessionTest;
 
@@ -58,8 +58,8 @@ TEST_F(WorkFileNames, EndErasesTheThreeWorkFilesOnly)
 {
     session().cFileBilancio = "Utente45296";
     session().cFileProfilo = "Profilo45296.Irr";
-    for (const char *name : {"Utente45296.irr", "Utente45296.ntx", "Profilo45296.Irr",
-                             "Utente45297.irr", "Province.IRR"})
+    for (const char *name : { "Utente45296.irr", "Utente45296.ntx", "Profilo45296.Irr",
+             "Utente45297.irr", "Province.IRR" })
         touch(path(name));
 
     WorkFiles::eraseSessionFiles(session());

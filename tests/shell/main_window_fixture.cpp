@@ -7,7 +7,8 @@
 
 RecordingMainWindow::RecordingMainWindow(bool standInBalanceWindow)
     : m_standIn(standInBalanceWindow)
-{}
+{
+}
 
 void RecordingMainWindow::Salva()
 {

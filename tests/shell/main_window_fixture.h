@@ -13,7 +13,7 @@ class RecordingMainWindow : public MainWindow
 public:
     explicit RecordingMainWindow(bool standInBalanceWindow = false);
 
-    QStringList commands;              // "Salva", "Carica" in the order they ran
+    QStringList commands; // "Salva", "Carica" in the order they ran
     std::function<void()> duringSalva; // runs inside the save command
 
     void Salva() override;

@@ -1,14 +1,14 @@
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "main_window_fixture.h"
-#include "shell_fixture.h"
 #include "session/test_archivio_tables.h"
+#include "shell_fixture.h"
 
 #include "data/SessionState.h"
 #include "gui/HelpTexts.h"
+#include "session/CaricamentoArchivio.h"
 #include "session/ProgramSetup.h"
 #include "shell/App.h"
-#include "session/CaricamentoArchivio.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 

@@ -1,13 +1,13 @@
 #include "ScriptedPrompt.h"
-#include "shell_fixture.h"
 #include "session/test_archivio_tables.h"
+#include "shell_fixture.h"
 
 #include "data/SessionState.h"
 #include "data/Tem.h"
+#include "session/CaricamentoArchivio.h"
 #include "session/ProgramSetup.h"
 #include "shell/App.h"
 #include "shell/Carica.h"
-#include "session/CaricamentoArchivio.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 

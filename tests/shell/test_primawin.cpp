@@ -6,8 +6,8 @@
 #include "data/SessionState.h"
 #include "data/Tem.h"
 #include "runtime/DBServer.h"
-#include "shell/PrimaWin.h"
 #include "session/SessionStart.h"
+#include "shell/PrimaWin.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -35,5 +35,5 @@ TEST(ProgramStart, TervanolaShowsItsMainWindow)
     EXPECT_TRUE(QFileInfo(zolvena.filePath("Province.ntx")).isFile());
     EXPECT_TRUE(QFileInfo(zolvena.filePath("Bilanci")).isDir());
     // A run that started no session leaves no work file behind.
-    EXPECT_TRUE(zolvena.entryList({"Utente*", "Profilo*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(zolvena.entryList({ "Utente*", "Profilo*" }, QDir::Files).isEmpty());
 }

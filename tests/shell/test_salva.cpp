@@ -1,11 +1,11 @@
 #include "ScriptedPrompt.h"
-#include "shell_fixture.h"
 #include "session/test_archivio_tables.h"
+#include "shell_fixture.h"
 
 #include "data/SessionState.h"
+#include "session/SalvataggioArchivio.h"
 #include "shell/MainWindow.h"
 #include "shell/Salva.h"
-#include "session/SalvataggioArchivio.h"
 
 #include <QDir>
 #include <QLabel>

@@ -55,9 +55,8 @@ double exactRadiationMm(double latitudeDeg, int dayOfYear)
     const double dr = 1.0 + 0.033 * std::cos(2.0 * pi * dayOfYear / 365.0);
     const double delta = 0.409 * std::sin(2.0 * pi * dayOfYear / 365.0 - 1.39);
     const double ws = std::acos(-std::tan(phi) * std::tan(delta));
-    const double ra =
-        24.0 * 60.0 / pi * 0.0820 * dr *
-        (ws * std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta) * std::sin(ws));
+    const double ra = 24.0 * 60.0 / pi * 0.0820 * dr
+        * (ws * std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta) * std::sin(ws));
     return ra / 2.45;
 }
 
@@ -65,13 +64,13 @@ QString pythonWithDbfread()
 {
     // The Debian package installs dbfread for the system Python, which need
     // not be the first python3 on PATH.
-    QStringList candidates{QStringLiteral("/usr/bin/python3")};
+    QStringList candidates { QStringLiteral("/usr/bin/python3") };
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (!onPath.isEmpty())
         candidates << onPath;
     for (const QString &python : candidates) {
         QProcess p;
-        p.start(python, {QStringLiteral("-c"), QStringLiteral("import dbfread")});
+        p.start(python, { QStringLiteral("-c"), QStringLiteral("import dbfread") });
         if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
             return python;
     }

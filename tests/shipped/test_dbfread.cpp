@@ -35,7 +35,7 @@ json.dump(out, sys.stdout)
 
 QStringList shippedFiles()
 {
-    return QDir(tablesDir()).entryList({"*.IRR", "*.TEM"}, QDir::Files, QDir::Name);
+    return QDir(tablesDir()).entryList({ "*.IRR", "*.TEM" }, QDir::Files, QDir::Name);
 }
 
 class ShippedDbfreadComparison : public ::testing::Test
@@ -46,7 +46,7 @@ protected:
         const QString python = pythonWithDbfread();
         if (python.isEmpty())
             return;
-        QStringList args{"-c", readerScript};
+        QStringList args { "-c", readerScript };
         for (const QString &f : shippedFiles())
             args << QDir(tablesDir()).filePath(f);
         QProcess p;

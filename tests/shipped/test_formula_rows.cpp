@@ -43,8 +43,8 @@ double evaluate(int n, const FormulaVariables &vars)
 
 double et0(int n, double raa, double mini, double maxi)
 {
-    return evaluate(n,
-                    FormulaVariables().bind(V::MINI, mini).bind(V::MAXI, maxi).bind(V::RAA, raa));
+    return evaluate(
+        n, FormulaVariables().bind(V::MINI, mini).bind(V::MAXI, maxi).bind(V::RAA, raa));
 }
 
 // The automatic Kc of a day as the engine chooses it (s = 1 spring, 0 autumn):
@@ -97,14 +97,13 @@ TEST_P(ShippedHargreaves, BothSeasonsGiveTheHandWorkedValue)
     EXPECT_NEAR(et0(2, c.raa, c.mini, c.maxi), c.expected, 0.001);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fao56Eq52, ShippedHargreaves,
-    ::testing::Values(HargreavesCase{"FerraraJuly", 16.579, 19.7, 31.8, 5.7765},
-                      HargreavesCase{"FoggiaJune", 17.082, 16.5, 30.4, 6.0422},
-                      // Swapped temperatures (a typing slip in an imported
-                      // table) give the same range instead of failing.
-                      HargreavesCase{"SwappedTemperatures", 16.579, 31.8, 19.7, 5.7765},
-                      HargreavesCase{"NoRange", 10.0, 15.0, 15.0, 0.0}),
+INSTANTIATE_TEST_SUITE_P(Fao56Eq52, ShippedHargreaves,
+    ::testing::Values(HargreavesCase { "FerraraJuly", 16.579, 19.7, 31.8, 5.7765 },
+        HargreavesCase { "FoggiaJune", 17.082, 16.5, 30.4, 6.0422 },
+        // Swapped temperatures (a typing slip in an imported
+        // table) give the same range instead of failing.
+        HargreavesCase { "SwappedTemperatures", 16.579, 31.8, 19.7, 5.7765 },
+        HargreavesCase { "NoRange", 10.0, 15.0, 15.0, 0.0 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ShippedFormulaRows, ReferenceEvapotranspirationIsNeverNegative)
@@ -140,20 +139,18 @@ TEST_P(ShippedKcCurve, TakesTheFaoValuesAtTheStageBoundaries)
 // season to 214, late season to 254 (FAO-56 Table 11, 50/40/50/40 days),
 // Kc 0.35 / 1.20 / 0.70 (Table 12). Autumn, sown 1 November: development to
 // day 60 (1 March), mid season to 140, late season to 170.
-INSTANTIATE_TEST_SUITE_P(
-    SugarBeet, ShippedKcCurve,
-    ::testing::Values(KcCase{1, 60, 0.35}, KcCase{1, 123, 0.35}, KcCase{1, 124, 0.35},
-                      KcCase{1, 144, 0.775}, KcCase{1, 164, 1.20}, KcCase{1, 190, 1.20},
-                      KcCase{1, 214, 1.20}, KcCase{1, 234, 0.95}, KcCase{1, 243, 0.8375},
-                      KcCase{1, 254, 0.70}, KcCase{1, 255, 0.70},
-                      KcCase{0, 1, 0.35 + 0.85 * 32 / 150}, KcCase{0, 30, 0.35 + 0.85 * 90 / 150},
-                      KcCase{0, 60, 1.20}, KcCase{0, 140, 1.20}, KcCase{0, 155, 0.95},
-                      KcCase{0, 170, 0.70}, KcCase{0, 171, 0.70}, KcCase{0, 212, 0.70},
-                      KcCase{0, 366, 0.70}));
+INSTANTIATE_TEST_SUITE_P(SugarBeet, ShippedKcCurve,
+    ::testing::Values(KcCase { 1, 60, 0.35 }, KcCase { 1, 123, 0.35 }, KcCase { 1, 124, 0.35 },
+        KcCase { 1, 144, 0.775 }, KcCase { 1, 164, 1.20 }, KcCase { 1, 190, 1.20 },
+        KcCase { 1, 214, 1.20 }, KcCase { 1, 234, 0.95 }, KcCase { 1, 243, 0.8375 },
+        KcCase { 1, 254, 0.70 }, KcCase { 1, 255, 0.70 }, KcCase { 0, 1, 0.35 + 0.85 * 32 / 150 },
+        KcCase { 0, 30, 0.35 + 0.85 * 90 / 150 }, KcCase { 0, 60, 1.20 }, KcCase { 0, 140, 1.20 },
+        KcCase { 0, 155, 0.95 }, KcCase { 0, 170, 0.70 }, KcCase { 0, 171, 0.70 },
+        KcCase { 0, 212, 0.70 }, KcCase { 0, 366, 0.70 }));
 
 TEST(ShippedFormulaRows, KcCurvesJoinTheirInitialAndFinalValuesWithoutAJump)
 {
-    for (int s : {0, 1}) {
+    for (int s : { 0, 1 }) {
         SCOPED_TRACE(s);
         const int end = int(number(13 + s));
         EXPECT_NEAR(kcOfDay(s, end), kcOfDay(s, end + 1), 1e-9);
@@ -192,17 +189,15 @@ class ShippedWaterTable : public ::testing::TestWithParam<WaterTableCase>
 TEST_P(ShippedWaterTable, SubtractsTheCapillaryRise)
 {
     const WaterTableCase c = GetParam();
-    EXPECT_NEAR(evaluate(6, FormulaVariables().bind(V::PDFA, c.pdfa).bind(V::ETC, c.etc)), c.etf,
-                0.005);
+    EXPECT_NEAR(
+        evaluate(6, FormulaVariables().bind(V::PDFA, c.pdfa).bind(V::ETC, c.etc)), c.etf, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Aquacrop, ShippedWaterTable,
-                         ::testing::Values(WaterTableCase{90, 3, 0}, WaterTableCase{90, 6, 0},
-                                           WaterTableCase{150, 3, 0.41},
-                                           WaterTableCase{150, 6, 3.41},
-                                           WaterTableCase{230, 3, 1.99},
-                                           WaterTableCase{230, 6, 4.99},
-                                           WaterTableCase{230, 0, 0}));
+    ::testing::Values(WaterTableCase { 90, 3, 0 }, WaterTableCase { 90, 6, 0 },
+        WaterTableCase { 150, 3, 0.41 }, WaterTableCase { 150, 6, 3.41 },
+        WaterTableCase { 230, 3, 1.99 }, WaterTableCase { 230, 6, 4.99 },
+        WaterTableCase { 230, 0, 0 }));
 
 TEST(ShippedFormulaRows, WaterTableNeverAddsDemandNorGoesNegative)
 {
@@ -222,9 +217,9 @@ TEST(ShippedFormulaRows, NumericRowsHoldTheirDocumentedValues)
         int row;
         double value;
     };
-    const Expected expected[] = {{7, 5},     {8, 100},   {9, 1.5},  {10, 1.5},  {11, 1},
-                                 {12, 124},  {13, 170},  {14, 254}, {15, 0.35}, {16, 0.35},
-                                 {17, 0.70}, {18, 0.70}, {19, 1},   {20, 1},    {21, 0.65}};
+    const Expected expected[] = { { 7, 5 }, { 8, 100 }, { 9, 1.5 }, { 10, 1.5 }, { 11, 1 },
+        { 12, 124 }, { 13, 170 }, { 14, 254 }, { 15, 0.35 }, { 16, 0.35 }, { 17, 0.70 },
+        { 18, 0.70 }, { 19, 1 }, { 20, 1 }, { 21, 0.65 } };
     for (const Expected &e : expected)
         EXPECT_DOUBLE_EQ(number(e.row), e.value) << "row " << e.row;
 }

@@ -85,8 +85,9 @@ TEST(ShippedTemperatureExample, SurvivesStagingWithoutCutCells)
 {
     const QString csv = example("Nomeprovincia.csv");
     const auto rows = dataLines(csv);
-    const auto stagedRows = staged(
-        csv, {{"NPROG", 'C', 3, 0}, {"DATA", 'C', 10, 0}, {"MAX", 'C', 5, 0}, {"MIN", 'C', 5, 0}});
+    const auto stagedRows = staged(csv,
+        { { "NPROG", 'C', 3, 0 }, { "DATA", 'C', 10, 0 }, { "MAX", 'C', 5, 0 },
+            { "MIN", 'C', 5, 0 } });
     ASSERT_EQ(stagedRows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(stagedRows[i], rows[i]) << "line " << i + 2;
@@ -121,8 +122,8 @@ TEST(ShippedRainExample, SurvivesStagingWithoutCutCells)
 {
     const QString csv = example("Precipitazioni.csv");
     const auto rows = dataLines(csv);
-    const auto stagedRows =
-        staged(csv, {{"DATA", 'C', 10, 0}, {"PREC", 'C', 5, 0}, {"IRRI", 'C', 5, 0}});
+    const auto stagedRows
+        = staged(csv, { { "DATA", 'C', 10, 0 }, { "PREC", 'C', 5, 0 }, { "IRRI", 'C', 5, 0 } });
     ASSERT_EQ(stagedRows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(stagedRows[i], rows[i]) << "line " << i + 2;

@@ -44,8 +44,8 @@ TEST(ShippedRadiationFormulas, FollowTheExactEquationsOnEveryDayAtEveryLatitude)
         double worst = 0.0;
         int worstDay = 0;
         for (int day = 1; day <= 366; ++day) { // 366: 31 December of a leap year
-            const double diff =
-                std::fabs(radiation(formula, day) - exactRadiationMm(latitude.toDouble(), day));
+            const double diff
+                = std::fabs(radiation(formula, day) - exactRadiationMm(latitude.toDouble(), day));
             if (diff > worst) {
                 worst = diff;
                 worstDay = day;
@@ -87,8 +87,7 @@ TEST_P(ShippedRadiationAgainstPublished, MatchesWithinRounding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fao56, ShippedRadiationAgainstPublished,
-                         ::testing::Values(PublishedValue{"40.0", 196, 40.8 / 2.45},
-                                           PublishedValue{"44.8", 196, 16.579},
-                                           PublishedValue{"41.5", 166, 17.082}));
+    ::testing::Values(PublishedValue { "40.0", 196, 40.8 / 2.45 },
+        PublishedValue { "44.8", 196, 16.579 }, PublishedValue { "41.5", 166, 17.082 }));
 
 } // namespace

@@ -40,8 +40,8 @@ std::vector<Season> seasons()
 {
     std::vector<Season> all;
     for (const ShippedProvince &p : sources().provinces)
-        for (int s : {0, 1})
-            all.push_back({p.nome, s});
+        for (int s : { 0, 1 })
+            all.push_back({ p.nome, s });
     return all;
 }
 
@@ -78,10 +78,11 @@ TEST_P(ShippedSeasonalWaterUse, IsWithinTheRangeReportedForSugarBeet)
         if (d < first || d > last)
             continue;
         const double ra = evaluate(radiation, FormulaVariables().bind(V::NPROG, d));
-        const double et0 = evaluate(row(1 + s), FormulaVariables()
-                                                    .bind(V::MINI, day[3].toDouble())
-                                                    .bind(V::MAXI, day[2].toDouble())
-                                                    .bind(V::RAA, ra));
+        const double et0 = evaluate(row(1 + s),
+            FormulaVariables()
+                .bind(V::MINI, day[3].toDouble())
+                .bind(V::MAXI, day[2].toDouble())
+                .bind(V::RAA, ra));
         double kc;
         if (d > Val(row(13 + s)))
             kc = Val(row(17 + s));
@@ -98,11 +99,10 @@ TEST_P(ShippedSeasonalWaterUse, IsWithinTheRangeReportedForSugarBeet)
     EXPECT_LT(total, 850.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedSeasonalWaterUse, ::testing::ValuesIn(seasons()),
-                         [](const auto &info) {
-                             QString name =
-                                 info.param.province + (info.param.spring ? "_spring" : "_autumn");
-                             return name.replace(' ', '_').replace('-', '_').toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, ShippedSeasonalWaterUse, ::testing::ValuesIn(seasons()), [](const auto &info) {
+        QString name = info.param.province + (info.param.spring ? "_spring" : "_autumn");
+        return name.replace(' ', '_').replace('-', '_').toStdString();
+    });
 
 } // namespace

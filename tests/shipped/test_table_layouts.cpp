@@ -27,8 +27,8 @@ void PrintTo(const LayoutCase &c, std::ostream *os)
     *os << c.file;
 }
 
-const DBStructure temperatureLayout{
-    {"NPROG", 'N', 3, 0}, {"DATA", 'D', 8, 0}, {"MAX", 'N', 5, 2}, {"MIN", 'N', 5, 2}};
+const DBStructure temperatureLayout { { "NPROG", 'N', 3, 0 }, { "DATA", 'D', 8, 0 },
+    { "MAX", 'N', 5, 2 }, { "MIN", 'N', 5, 2 } };
 
 class ShippedTableLayout : public ::testing::TestWithParam<LayoutCase>
 {
@@ -42,13 +42,12 @@ TEST_P(ShippedTableLayout, OpensWithTheFieldsTheProgramReads)
     EXPECT_FALSE(table.records.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, ShippedTableLayout,
+INSTANTIATE_TEST_SUITE_P(Tables, ShippedTableLayout,
     ::testing::Values(
-        LayoutCase{"Province.IRR",
-                   {{"NOME", 'C', 20, 0}, {"BACINO", 'C', 6, 0}, {"LATITUD", 'C', 4, 0}}},
-        LayoutCase{"Ra.IRR", {{"LATITUDINE", 'C', 4, 0}, {"FORMULA", 'C', 200, 0}}},
-        LayoutCase{"Formule.IRR", {{"ELEM", 'C', 15, 0}, {"FORMULA", 'C', 200, 0}}}),
+        LayoutCase { "Province.IRR",
+            { { "NOME", 'C', 20, 0 }, { "BACINO", 'C', 6, 0 }, { "LATITUD", 'C', 4, 0 } } },
+        LayoutCase { "Ra.IRR", { { "LATITUDINE", 'C', 4, 0 }, { "FORMULA", 'C', 200, 0 } } },
+        LayoutCase { "Formule.IRR", { { "ELEM", 'C', 15, 0 }, { "FORMULA", 'C', 200, 0 } } }),
     [](const auto &info) {
         return QString::fromLatin1(info.param.file).section('.', 0, 0).toStdString();
     });

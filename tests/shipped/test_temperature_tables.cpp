@@ -80,15 +80,15 @@ TEST_P(ShippedProvinceTemperatures, KeepTheMonthlyNormalsOfTheirStation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedProvinceTemperatures,
-                         ::testing::ValuesIn(sources().provinces), [](const auto &info) {
-                             QString name = info.param.nome;
-                             return name.replace(' ', '_').replace('-', '_').toStdString();
-                         });
+    ::testing::ValuesIn(sources().provinces), [](const auto &info) {
+        QString name = info.param.nome;
+        return name.replace(' ', '_').replace('-', '_').toStdString();
+    });
 
 TEST(ShippedTemperatureCurveMethod, KeepsEveryMonthsMeanExactly)
 {
-    const std::array<double, 12> means{-2.0, 0.5,  4.0,  9.5,  14.0, 18.0,
-                                       21.5, 21.0, 16.0, 11.0, 5.0,  0.0};
+    const std::array<double, 12> means { -2.0, 0.5, 4.0, 9.5, 14.0, 18.0, 21.5, 21.0, 16.0, 11.0,
+        5.0, 0.0 };
     const std::vector<double> daily = TemperatureCurve::fromMonthlyMeans(means);
     ASSERT_EQ(daily.size(), 365u);
     int day = 0;
@@ -103,8 +103,8 @@ TEST(ShippedTemperatureCurveMethod, KeepsEveryMonthsMeanExactly)
 
 TEST(ShippedTemperatureCurveMethod, IsSmoothAcrossMonthsAndTheTurnOfTheYear)
 {
-    const std::array<double, 12> means{6.9,  10.2, 15.4, 19.4, 24.9, 29.0,
-                                       31.8, 31.6, 26.3, 19.8, 12.8, 7.2};
+    const std::array<double, 12> means { 6.9, 10.2, 15.4, 19.4, 24.9, 29.0, 31.8, 31.6, 26.3, 19.8,
+        12.8, 7.2 };
     const std::vector<double> daily = TemperatureCurve::fromMonthlyMeans(means);
     // No step where one month meets the next (a step-wise table would jump by
     // up to 5 degrees), and 31 December joins 1 January.
