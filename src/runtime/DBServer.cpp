@@ -38,17 +38,7 @@ bool DBServer::open(const QString &file, std::optional<bool> shared, bool readOn
         d->report(QStringLiteral("Impossibile aprire la tabella \"%1\": %2").arg(file, why));
         return false;
     }
-    // A file that cannot be written is served read-only: reading it works,
-    // a change says why it is refused.
-    d->readOnly = readOnly || !d->table->isWritable();
-    if (!d->table->damage().isEmpty() && d->table->clientCount() == 0)
-        reportError(d->table->damage()); // once per open of the file, not per server
-    d->table->addClient(d.get());
-    d->rec = QByteArray(d->table->recordLength(), ' ');
-    d->aliases.assign(d->layout().fields.size(), QString());
-    d->found = false;
-    goTop();
-    return true;
+    return attachToTable(readOnly);
 }
 
 bool DBServer::openBeside(const DBServer &owner, bool readOnly)
@@ -58,8 +48,13 @@ bool DBServer::openBeside(const DBServer &owner, bool readOnly)
     if (!owner.d->ready() || &owner == this)
         return false;
     d->shared = owner.d->shared;
-    d->readOnly = readOnly || owner.d->readOnly;
     d->table = owner.d->table;
+    // A cursor beside a read-only owner is read-only as well.
+    return attachToTable(readOnly || owner.d->readOnly);
+}
+
+bool DBServer::attachToTable(bool readOnly)
+{
     // A file that cannot be written is served read-only: reading it works,
     // a change says why it is refused.
     d->readOnly = readOnly || !d->table->isWritable();

@@ -168,6 +168,10 @@ signals:
     void notified(int code);
 
 private:
+    // The second half of open and openBeside, once d->table is set: binds this
+    // server to the table and moves to the first record.
+    bool attachToTable(bool readOnly);
+
     struct Private;
     std::unique_ptr<Private> d;
 };
