@@ -124,6 +124,10 @@ public:
     // Creates (replacing) a genuine NTX file for the key expression (a field
     // name, optionally as "_Field->Name") and makes it the only, active order.
     bool createIndex(const QString &indexFile, const QString &keyExpression);
+    // True when indexFile already holds, byte for byte, what createIndex would
+    // write for these records and this key: a start-up that rebuilds an index
+    // only when needed asks this first. Changes nothing.
+    bool indexIsCurrent(const QString &indexFile, const QString &keyExpression) const;
     // Opens an NTX and adds it to the orders (active when it is the first);
     // the order is rebuilt from the records with the file's key expression.
     bool setIndex(const QString &indexFile);

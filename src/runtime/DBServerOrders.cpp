@@ -1,6 +1,8 @@
 // The orders of DBServer: NTX index files, the active order and seeking on it.
 #include "runtime/DBServerPrivate.h"
 
+#include <QFile>
+
 bool DBServer::createIndex(const QString &indexFile, const QString &keyExpression)
 {
     if (!d->ready())
@@ -30,6 +32,26 @@ bool DBServer::createIndex(const QString &indexFile, const QString &keyExpressio
     d->active = 1;
     goTop();
     return true;
+}
+
+bool DBServer::indexIsCurrent(const QString &indexFile, const QString &keyExpression) const
+{
+    if (!d->ready())
+        return false;
+    const int field = NtxOrder::fieldOfExpression(keyExpression, d->layout());
+    if (field < 0)
+        return false;
+    const QString path = d->indexPath(indexFile);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    NtxOrder order(path, keyExpression.trimmed(), field, d->layout().fields[size_t(field)],
+        d->layout().offsets[size_t(field)]);
+    QByteArray image;
+    QString why;
+    // Byte for byte: any other program reading the file finds what createIndex would write.
+    return d->table->build(order) && order.image(image, why) && file.size() == image.size()
+        && file.readAll() == image;
 }
 
 bool DBServer::setIndex(const QString &indexFile)

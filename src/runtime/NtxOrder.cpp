@@ -296,6 +296,21 @@ bool NtxOrder::keyStartsWith(int position, const std::string &key) const
 
 bool NtxOrder::write(QString &error)
 {
+    QByteArray bytes;
+    if (!image(bytes, error))
+        return false;
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = QStringLiteral("impossibile scrivere l'indice \"%1\": %2")
+                    .arg(m_filePath, file.errorString());
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+bool NtxOrder::image(QByteArray &bytes, QString &error) const
+{
     const bool numeric = m_field.type == 'N' || m_field.type == 'F';
     const int keySize = m_field.length;
     const int itemSize = keySize + 8;
@@ -338,13 +353,6 @@ bool NtxOrder::write(QString &error)
     const QByteArray expr = m_expression.toLatin1().left(255);
     std::memcpy(h + 22, expr.constData(), size_t(expr.size()));
 
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size()
-        || file.write(pages) != pages.size() || !file.commit()) {
-        error = QStringLiteral("impossibile scrivere l'indice \"%1\": %2")
-                    .arg(m_filePath, file.errorString());
-        return false;
-    }
-    m_dirty = false;
+    bytes = head + pages;
     return true;
 }

@@ -50,6 +50,9 @@ public:
     bool keyStartsWith(int position, const std::string &key) const;
 
     bool write(QString &error);
+    // The bytes write() puts in the file, so a caller can tell whether the
+    // file on disk already holds exactly this order.
+    bool image(QByteArray &bytes, QString &error) const;
 
 private:
     bool less(int a, int b) const;

@@ -1,10 +1,9 @@
 #include "session/ProgramSetup.h"
 
 #include "data/SessionState.h"
-#include "runtime/DBServer.h"
-#include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
 #include "session/DataFolder.h"
+#include "session/ProvinceTableRepair.h"
 
 #include <QLocale>
 
@@ -38,20 +37,13 @@ void prepareDataFolder(const QString &shareFolder)
     DataFolder::prepare(SessionState::dataDirectory(), shareFolder + QStringLiteral("/examples"));
 }
 
-bool repairProvinceTable()
+bool repairProvinceTable(QString *report, const QString &shippedTables)
 {
-    const QString dir = SessionState::dataDirectory();
-    if (!FileSpec(dir + QStringLiteral("Province.IRR")).find())
-        return false;
-    DBServer province(dir + QStringLiteral("Province.IRR"), false);
-    if (!province.isOpen())
-        return false;
-    // A province table installed read-only is used as it is: nothing to pack.
-    const bool packed = province.isReadOnly() || province.pack();
-    const bool indexed = province.createIndex(
-        resolveFilePath(dir + QStringLiteral("Province.ntx")), QStringLiteral("_Field->Nome"));
-    province.close();
-    return packed && indexed;
+    ProvinceTableRepair repair(SessionState::dataDirectory(), shippedTables);
+    const bool sound = repair.run();
+    if (report)
+        *report = repair.report();
+    return sound;
 }
 
 } // namespace ProgramSetup

@@ -11,6 +11,11 @@ void applyRuntimeSettings();
 void resetSession();
 // Data folder made and filled with the shipped tables it lacks.
 void prepareDataFolder(const QString &shareFolder);
-// Removes deleted provinces for good and rebuilds "Province.ntx" on NOME.
-bool repairProvinceTable();
+// Mends "Province.IRR" when its header disagrees with its size (keeping a
+// copy of the damaged file aside), removes deleted provinces for good and
+// rebuilds "Province.ntx" on NOME, each only when needed. True when the table
+// is sound and indexed; report (when given) receives the one message the user
+// is to see, or is cleared. shippedTables: where the shipped province table
+// lies, for a file from which nothing can be recovered.
+bool repairProvinceTable(QString *report = nullptr, const QString &shippedTables = QString());
 } // namespace ProgramSetup

@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include "gui/FontSubstitutes.h"
+#include "gui/MessageBoxes.h"
 #include "gui/TableErrorReporting.h"
 #include "session/DataFolder.h"
 #include "session/ProgramSetup.h"
@@ -29,6 +30,29 @@ void App::applyStartMenuState(MainWindow &window)
     window.Menu()->EnableItem(MainMenu::Info);
 }
 
+std::unique_ptr<MainWindow> App::startUp(const QString &shareFolder)
+{
+    ProgramSetup::applyRuntimeSettings();
+    ProgramSetup::resetSession();
+    installTableErrorReporting();
+    ProgramSetup::prepareDataFolder(shareFolder);
+    QString repairReport;
+    const bool provincesReady
+        = ProgramSetup::repairProvinceTable(&repairReport, shareFolder + QStringLiteral("/tables"));
+
+    std::unique_ptr<MainWindow> window = createMainWindow();
+    window->show();
+    // Said once, over the main window: the start goes on either way, and a
+    // damaged table the start could not mend is refused again where it is used.
+    if (!repairReport.isEmpty()) {
+        if (provincesReady)
+            TextBox(window.get(), repairReport, QStringLiteral("Attenzione!!"));
+        else
+            ErrorBox(window.get(), repairReport);
+    }
+    return window;
+}
+
 int App::Start()
 {
     QApplication::setApplicationName(QStringLiteral("Tervanola"));
@@ -40,14 +64,8 @@ int App::Start()
             QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    ProgramSetup::applyRuntimeSettings();
-    ProgramSetup::resetSession();
-    installTableErrorReporting();
-    ProgramSetup::prepareDataFolder(DataFolder::shareFolder(QApplication::applicationDirPath()));
-    ProgramSetup::repairProvinceTable();
-
-    std::unique_ptr<MainWindow> window = createMainWindow();
-    window->show();
+    std::unique_ptr<MainWindow> window
+        = startUp(DataFolder::shareFolder(QApplication::applicationDirPath()));
 
     // For the start-up check of the built program only: report the window
     // that came up and leave through the ordinary end of the program.

@@ -13,6 +13,12 @@ public:
     // Runs the whole program; the process's exit code.
     int Start();
 
+    // The start before the event loop: the runtime settings, the session's
+    // start values, the data folder made ready from shareFolder, the province
+    // table repaired, and the main window shown with its start menu, over
+    // which whatever the repair has to say is said.
+    static std::unique_ptr<MainWindow> startUp(const QString &shareFolder);
+
     // The main window with the start state of its menu: only "&Carica",
     // "&Ricomincia" and "I&nfo" on.
     static std::unique_ptr<MainWindow> createMainWindow();

@@ -1,5 +1,6 @@
 #include "entry_fixture.h"
 
+#include "ObeyFilePermissions.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "TempDataDir.h"
@@ -237,6 +238,84 @@ TEST(StradaPrincipale, AWeekFromTheStartDialogToTheAdvice)
     window->close();
     EXPECT_FALSE(QFileInfo::exists(lavoro));
     EXPECT_TRUE(prompt->allAnswersUsed());
+    AlertSound::install({});
+}
+
+// Reference tables installed read-only (an administrator's share, a copy from
+// a CD): the program starts without a word, the start dialog lists the
+// provinces, and a day's computation reads its formulas, radiation and
+// temperatures from them and gives its advice, changing none of them.
+TEST(StradaPrincipale, ReadOnlyReferenceTablesStillGiveADaysAdvice)
+{
+    TempDataDir dir;
+    const ObeyFilePermissions asAUser;
+    if (!asAUser.enforced())
+        GTEST_SKIP() << asAUser.whyNot().toStdString();
+    ScriptedPrompt::Scope prompt;
+    QApplication::setQuitOnLastWindowClosed(false);
+    AlertSound::install([] { ADD_FAILURE() << "an input was refused"; });
+
+    dir.copyAllShipped();
+    std::map<QString, QByteArray> before;
+    for (const char *name :
+        { "Province.IRR", "Province.ntx", "Formule.IRR", "Ra.IRR", "BOLOGNA.TEM" }) {
+        const QString path = SessionState::dataFile(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        before[path] = file.readAll();
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+
+    std::unique_ptr<MainWindow> window = App::startUp(shareFolder());
+    EXPECT_TRUE(prompt->shown().empty()) << prompt->texts().join('|').toStdString();
+
+    ModalDriver driver;
+    driver.handlers["PrimaWin"] = [](QWidget *primaWin) {
+        auto *province = primaWin->findChild<QComboBox *>("CbProvincia");
+        const int bologna = province->findText("BOLOGNA");
+        ASSERT_GE(bologna, 0);
+        province->setCurrentIndex(bologna);
+        emit province->activated(bologna);
+        cliccaMouse(primaWin, "RbPrimaverile");
+        cliccaMouse(primaWin, "PbOk");
+    };
+    window->Menu()->item(MainMenu::Ricomincia)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->oPrincipale); }));
+    auto *principale = qobject_cast<Principale *>(window->oPrincipale.data());
+    ASSERT_NE(principale, nullptr);
+
+    std::vector<RisultatoVisto> consigli;
+    driver.handlers["Inserimento"] = [](QWidget *inserimento) {
+        digitaData(inserimento, QDate(2025, 6, 2));
+        cliccaMouse(inserimento, "PbCalcola");
+    };
+    driver.handlers["Risultato"] = [&consigli](QWidget *risultato) {
+        consigli.push_back(leggiRisultato(risultato));
+        cliccaMouse(risultato, "PbOk");
+    };
+    runCommand(principale->menuPrincipale()->item(MenuPrincipale::Inserisci));
+    ASSERT_EQ(consigli.size(), 1u);
+    EXPECT_EQ(consigli[0].data, "02/06/2025");
+
+    Bilancio &b = principale->server();
+    b.goTop();
+    ASSERT_FALSE(b.eof());
+    EXPECT_EQ(b.Data().toDate(), QDate(2025, 6, 2));
+    EXPECT_GT(b.Ra().toDouble(), 0); // the radiation formula of BOLOGNA's latitude
+    EXPECT_GT(b.Max().toDouble(), b.Min().toDouble()); // the day's temperatures
+    EXPECT_GT(b.Etf().toDouble(), 0);
+    EXPECT_EQ(b.Risultato().toString().trimmed(),
+        Consiglio::perDeficit(b.Deficit().toDouble(), session().nVolumeIrriguo));
+    EXPECT_TRUE(prompt->shown().empty()) << prompt->texts().join('|').toStdString();
+
+    for (const auto &[path, bytes] : before) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes) << path.toStdString();
+    }
+    prompt->answerNo();
+    principale->close();
+    window->close();
     AlertSound::install({});
 }
 

@@ -90,6 +90,51 @@ TEST_F(OrderTest, CreateIndexOrdersTheWalkAndWritesAnNtxFile)
     EXPECT_EQ(walk(db).first(), "MODENA");
 }
 
+// Whether an index file already holds what createIndex would write: only
+// then may a start leave it alone.
+TEST_F(OrderTest, AnIndexIsCurrentOnlyWhenItsBytesAreWhatCreateIndexWrites)
+{
+    const QString ntx = folder() + "Province.ntx";
+    {
+        DBServer db("Province.IRR", false);
+        EXPECT_FALSE(db.indexIsCurrent("Province", "_Field->Nome")); // no file yet
+        ASSERT_TRUE(db.createIndex("Province", "_Field->Nome"));
+        EXPECT_TRUE(db.indexIsCurrent("Province", "_Field->Nome"));
+        EXPECT_TRUE(db.indexIsCurrent(ntx, "_Field->Nome"));
+        // Another key, or a key spelt otherwise, is stored otherwise in the file.
+        EXPECT_FALSE(db.indexIsCurrent("Province", "BACINO"));
+        EXPECT_FALSE(db.indexIsCurrent("Province", "NOME"));
+        EXPECT_FALSE(db.indexIsCurrent("Province", "_Field->Nessuno"));
+    }
+    const QByteArray written = [&] {
+        QFile f(ntx);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    {
+        // A record changed behind the index's back (another program, a bit flip).
+        DBServer db("Province.IRR", false);
+        db.clearOrders();
+        db.goTo(2);
+        ASSERT_TRUE(db.fieldPut("NOME", "AOSTA"));
+        ASSERT_TRUE(db.commit());
+        EXPECT_FALSE(db.indexIsCurrent("Province", "_Field->Nome"));
+    }
+    // Asking changes nothing.
+    QFile f(ntx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), written);
+    f.close();
+    {
+        // Cut short by one byte: not what the program writes.
+        ASSERT_TRUE(f.resize(written.size() - 1));
+        DBServer db("Province.IRR", false);
+        db.goTo(2);
+        ASSERT_TRUE(db.fieldPut("NOME", "BOLOGNA"));
+        ASSERT_TRUE(db.commit());
+        EXPECT_FALSE(db.indexIsCurrent("Province", "_Field->Nome"));
+    }
+}
+
 struct SeekCase
 {
     const char *key;

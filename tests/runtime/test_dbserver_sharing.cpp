@@ -1,3 +1,4 @@
+#include "ObeyFilePermissions.h"
 #include "dbf_fixture.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -295,8 +296,9 @@ TEST_F(SharingTest, ACursorBesideNothingIsRefused)
 
 TEST_F(SharingTest, AFileThatCannotBeWrittenIsServedForReading)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes to read-only files";
+    const ObeyFilePermissions asAUser;
+    if (!asAUser.enforced())
+        GTEST_SKIP() << asAUser.whyNot().toStdString();
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     DBServer db(path);
     ASSERT_TRUE(db.isOpen()) << db.status().toStdString();

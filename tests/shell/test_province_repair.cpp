@@ -1,0 +1,323 @@
+#include "ObeyFilePermissions.h"
+#include "ScriptedPrompt.h"
+#include "TempDataDir.h"
+
+#include "runtime/DBServer.h"
+#include "shell/App.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+// The province table as the program finds it at start, damaged in the ways a
+// crash, a copy cut short or another program leave it, through the real
+// start-up: what the user is told, the copy of the damaged file kept aside,
+// the provinces the repaired table holds, and that a sound table is not
+// written at all.
+
+namespace {
+
+QString shareFolder()
+{
+    const QString fromEnv = qEnvironmentVariable("TV_SHARE_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(TV_BINARY_DIR "/share/tervanola") : fromEnv;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+int headerLength(const QByteArray &table)
+{
+    return qFromLittleEndian<quint16>(table.constData() + 8);
+}
+
+int recordLength(const QByteArray &table)
+{
+    return qFromLittleEndian<quint16>(table.constData() + 10);
+}
+
+QByteArray withCount(QByteArray table, quint32 count)
+{
+    qToLittleEndian(count, table.data() + 4);
+    return table;
+}
+
+// The names in a table's bytes, in record order, deleted ones left out.
+QStringList namesIn(const QByteArray &table)
+{
+    const int head = headerLength(table), rl = recordLength(table);
+    const int count = qFromLittleEndian<quint32>(table.constData() + 4);
+    QStringList names;
+    for (int r = 0; r < count; ++r) {
+        const char *rec = table.constData() + head + r * rl;
+        if (rec[0] != '*')
+            names << QString::fromLatin1(rec + 1, 20).trimmed();
+    }
+    return names;
+}
+
+const QDateTime kLongAgo(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+
+struct DamageCase
+{
+    const char *name;
+    std::function<QByteArray(const QByteArray &shipped)> damage;
+    // The message, with COPY where the kept copy's path goes; empty: none.
+    QString message;
+    QString kind; // "text" or "error"
+    std::function<QStringList(const QStringList &shipped)> provinces;
+    bool tableUntouched;
+    // "Province.ntx" left as it was: so it is wherever the table the start
+    // leaves holds the provinces of the sound one, which the index already fits.
+    bool indexUntouched;
+    bool readOnly = false;
+};
+
+// Tests are listed by the case's name rather than its bytes.
+void PrintTo(const DamageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QString kRepairedPrefix = QStringLiteral("La tabella delle province \"Province.IRR\" era ");
+const QString kKeptAs = QStringLiteral(". Il file danneggiato è stato conservato come \"COPY\".");
+const QString kReplaced = QStringLiteral(": è stata sostituita con quella distribuita con il "
+                                         "programma");
+
+QStringList same(const QStringList &shipped)
+{
+    return shipped;
+}
+
+std::vector<DamageCase> damageCases()
+{
+    return {
+        { "header counting fewer records than the file holds",
+            [](const QByteArray &t) { return withCount(t, 3); },
+            kRepairedPrefix
+                + "danneggiata (l'intestazione contava 3 record, il file ne conteneva 32 "
+                  "interi): è stata riparata con i record interi recuperati (32)"
+                + kKeptAs,
+            "text", same, false, true },
+        { "header only", [](const QByteArray &t) { return t.left(headerLength(t)); },
+            kRepairedPrefix
+                + "danneggiata (l'intestazione contava 32 record, il file ne conteneva 0 interi)"
+                + kReplaced + kKeptAs,
+            "text", same, false, true },
+        { "cut short in the eleventh record",
+            [](const QByteArray &t) { return t.left(headerLength(t) + 10 * recordLength(t) + 15); },
+            kRepairedPrefix
+                + "danneggiata (l'intestazione contava 32 record, il file ne conteneva 10 "
+                  "interi): è stata riparata con i record interi recuperati (10)"
+                + kKeptAs,
+            "text", [](const QStringList &s) { return s.mid(0, 10); }, false, false },
+        { "not a table at all",
+            [](const QByteArray &) {
+                return QByteArray("questo file non e' una tabella, e basta");
+            },
+            kRepairedPrefix + "illeggibile (il file non è una tabella dBASE III)" + kReplaced
+                + kKeptAs,
+            "text", same, false, true },
+        { "bytes of no record after the end mark",
+            [](const QByteArray &t) { return t + QByteArray(recordLength(t), 'x'); },
+            kRepairedPrefix
+                + "danneggiata (il file conteneva dati estranei dopo i 32 record che "
+                  "l'intestazione contava): è stata riparata con i record interi recuperati (32)"
+                + kKeptAs,
+            "text", same, false, true },
+        { "a bit flipped in a province's name",
+            [](QByteArray t) {
+                t[headerLength(t) + 4 * recordLength(t) + 1] ^= 0x01;
+                return t;
+            },
+            QString(), "",
+            [](QStringList s) {
+                QString &fifth = s[4];
+                fifth[0] = QChar(fifth.at(0).unicode() ^ 0x01);
+                return s;
+            },
+            true, false },
+        { "a province marked deleted",
+            [](QByteArray t) {
+                t[headerLength(t) + recordLength(t)] = '*';
+                return t;
+            },
+            QString(), "",
+            [](QStringList s) {
+                s.removeAt(1);
+                return s;
+            },
+            false, false },
+        { "sound", [](const QByteArray &t) { return t; }, QString(), "", same, true, true },
+        { "sound and read-only", [](const QByteArray &t) { return t; }, QString(), "", same, true,
+            true, true },
+        { "read-only, header counting fewer records than the file holds",
+            [](const QByteArray &t) { return withCount(t, 3); },
+            "La tabella delle province \"Province.IRR\" è danneggiata (l'intestazione conta 3 "
+            "record, il file ne contiene 32 interi), ma il file è in sola lettura e non è stato "
+            "riparato.",
+            "error", nullptr, true, true, true },
+    };
+}
+
+class ProvinceRepair : public ::testing::TestWithParam<DamageCase>
+{
+protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_previousHook = DBServer::setErrorHook({});
+        DBServer::setErrorHook(m_previousHook);
+    }
+    void TearDown() override { DBServer::setErrorHook(m_previousHook); }
+
+    QString table() const { return m_data.zolvena() + "Province.IRR"; }
+    QString index() const { return m_data.zolvena() + "Province.ntx"; }
+    QStringList keptCopies() const
+    {
+        return QDir(m_data.zolvena()).entryList({ "Province-danneggiata-*" }, QDir::Files);
+    }
+
+    // The program's start, as far as its main window, then its end.
+    std::vector<ScriptedPrompt::Shown> start()
+    {
+        ScriptedPrompt::Scope prompt;
+        std::unique_ptr<MainWindow> window = App::startUp(shareFolder());
+        window->close();
+        return prompt->shown();
+    }
+
+    void ageFiles()
+    {
+        for (const QString &path : { table(), index() }) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(file.setFileTime(kLongAgo, QFileDevice::FileModificationTime));
+        }
+    }
+
+    static bool untouched(const QString &path, const QByteArray &before)
+    {
+        return readFile(path) == before && QFileInfo(path).lastModified() == kLongAgo;
+    }
+
+    TempDataDir m_data;
+    DBServer::ErrorHook m_previousHook;
+};
+
+TEST_P(ProvinceRepair, AtStart)
+{
+    const DamageCase &c = GetParam();
+    const QByteArray shipped = readFile(TempDataDir::shippedDir() + "/Province.IRR");
+    ASSERT_EQ(qFromLittleEndian<quint32>(shipped.constData() + 4), 32u);
+    const QStringList shippedNames = namesIn(shipped);
+
+    // A first start makes the data folder as a new user finds it.
+    EXPECT_TRUE(start().empty());
+    const QByteArray soundIndex = readFile(index());
+
+    const QByteArray damaged = c.damage(shipped);
+    writeFile(table(), damaged);
+    ageFiles();
+    ObeyFilePermissions asAUser;
+    if (c.readOnly) {
+        if (!asAUser.enforced())
+            GTEST_SKIP() << asAUser.whyNot().toStdString();
+        QFile::setPermissions(table(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    }
+
+    const std::vector<ScriptedPrompt::Shown> shown = start();
+
+    const QString copy = m_data.zolvena() + "Province-danneggiata-"
+        + QDate::currentDate().toString("yyyyMMdd") + ".IRR";
+    if (c.message.isEmpty()) {
+        EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
+    } else {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.front().kind, c.kind);
+        EXPECT_EQ(shown.front().text, QString(c.message).replace("COPY", copy));
+    }
+    const bool copyKept = c.message.contains("COPY");
+    if (copyKept) {
+        EXPECT_EQ(keptCopies(), QStringList { QFileInfo(copy).fileName() });
+        EXPECT_EQ(readFile(copy), damaged);
+    } else {
+        EXPECT_TRUE(keptCopies().isEmpty());
+    }
+    EXPECT_EQ(untouched(table(), damaged), c.tableUntouched);
+    EXPECT_EQ(untouched(index(), soundIndex), c.indexUntouched);
+    if (!c.provinces)
+        return; // left as it was
+
+    // The table the start leaves is sound, holds the provinces recovered, and
+    // its index is the one the program itself would write.
+    const QByteArray repaired = readFile(table());
+    EXPECT_EQ(namesIn(repaired), c.provinces(shippedNames));
+    EXPECT_EQ(repaired.size(),
+        headerLength(repaired) + namesIn(repaired).size() * recordLength(repaired) + 1);
+    {
+        DBServer province(table());
+        ASSERT_TRUE(province.isOpen());
+        EXPECT_TRUE(province.damage().isEmpty()) << province.damage().toStdString();
+        EXPECT_TRUE(province.indexIsCurrent(index(), "_Field->Nome"));
+    }
+
+    // The next start finds nothing to do and writes nothing.
+    const QByteArray repairedIndex = readFile(index());
+    ageFiles();
+    EXPECT_TRUE(start().empty());
+    EXPECT_TRUE(untouched(table(), repaired));
+    EXPECT_TRUE(untouched(index(), repairedIndex));
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedProvinceTables, ProvinceRepair, ::testing::ValuesIn(damageCases()),
+    [](const ::testing::TestParamInfo<DamageCase> &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+        return name.toStdString();
+    });
+
+// A second damaged file on the same day keeps the first copy and is put
+// beside it under the next number.
+TEST(ProvinceRepairCopies, AreNumberedWithinADay)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    TempDataDir data;
+    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    const QByteArray shipped = readFile(TempDataDir::shippedDir() + "/Province.IRR");
+    const QString stem
+        = data.zolvena() + "Province-danneggiata-" + QDate::currentDate().toString("yyyyMMdd");
+    for (quint32 count : { 3u, 5u }) {
+        writeFile(data.zolvena() + "Province.IRR", withCount(shipped, count));
+        ScriptedPrompt::Scope prompt;
+        App::startUp(shareFolder())->close();
+        ASSERT_EQ(prompt->shown().size(), 1u);
+    }
+    EXPECT_EQ(readFile(stem + ".IRR"), withCount(shipped, 3));
+    EXPECT_EQ(readFile(stem + "-2.IRR"), withCount(shipped, 5));
+    EXPECT_EQ(readFile(data.zolvena() + "Province.IRR").size(), shipped.size());
+    DBServer::setErrorHook(previous);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "ObeyFilePermissions.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+using CapData = __user_cap_data_struct[2];
+
+bool capabilities(CapData &data, bool set)
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 }; // 0: this thread
+    return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+constexpr unsigned bit(int capability)
+{
+    return 1u << capability;
+}
+
+// The overrides that let root write through a file's permission bits.
+constexpr unsigned kOverrides = bit(CAP_DAC_OVERRIDE) | bit(CAP_FOWNER);
+
+} // namespace
+
+ObeyFilePermissions::ObeyFilePermissions()
+{
+    if (::geteuid() == 0) {
+        CapData data {};
+        if (!capabilities(data, false)) {
+            m_whyNot = QStringLiteral("the thread's capabilities cannot be read");
+            return;
+        }
+        m_savedEffective[0] = data[0].effective;
+        m_savedEffective[1] = data[1].effective;
+        data[0].effective &= ~kOverrides;
+        if (!capabilities(data, true)) {
+            m_whyNot = QStringLiteral("root's capabilities cannot be dropped here");
+            return;
+        }
+        m_dropped = true;
+    }
+    // Proof rather than trust: a read-only file must refuse to open for writing.
+    QTemporaryDir dir;
+    const QString probe = dir.filePath(QStringLiteral("probe"));
+    QFile file(probe);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
+        m_whyNot = QStringLiteral("no temporary file for the probe");
+        return;
+    }
+    file.close();
+    QFile::setPermissions(probe, QFileDevice::ReadOwner);
+    const int fd = ::open(QFile::encodeName(probe).constData(), O_RDWR);
+    m_enforced = fd < 0 && errno == EACCES;
+    if (fd >= 0)
+        ::close(fd);
+    if (!m_enforced)
+        m_whyNot = QStringLiteral("a read-only file can still be written");
+}
+
+ObeyFilePermissions::~ObeyFilePermissions()
+{
+    if (!m_dropped)
+        return;
+    CapData data {};
+    if (capabilities(data, false)) {
+        data[0].effective = m_savedEffective[0];
+        data[1].effective = m_savedEffective[1];
+        capabilities(data, true);
+    }
+}

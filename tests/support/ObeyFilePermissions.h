@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// While it lives, the calling thread obeys file permission bits even when the
+// tests run as root, who would otherwise write a file installed read-only:
+// the capabilities that override them leave the thread's effective set and
+// come back at the end. For anyone else it changes nothing.
+//
+// The tests of read-only tables use it so that they run, rather than skip,
+// under a root CI. Only the calling thread is affected; the table driver does
+// its file work on the thread that calls it.
+class ObeyFilePermissions
+{
+public:
+    ObeyFilePermissions();
+    ~ObeyFilePermissions();
+    ObeyFilePermissions(const ObeyFilePermissions &) = delete;
+    ObeyFilePermissions &operator=(const ObeyFilePermissions &) = delete;
+
+    // True once a read-only file has been seen refusing to open for writing.
+    bool enforced() const { return m_enforced; }
+    // Why not, for the test's skip message.
+    QString whyNot() const { return m_whyNot; }
+
+private:
+    bool m_dropped = false;
+    bool m_enforced = false;
+    unsigned m_savedEffective[2] = { 0, 0 };
+    QString m_whyNot;
+};
