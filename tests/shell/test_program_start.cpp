@@ -1,7 +1,10 @@
+#include "ObeyFilePermissions.h"
 #include "TempDataDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -36,4 +39,46 @@ TEST(ProgramStart, TervanolaShowsItsMainWindow)
     EXPECT_TRUE(QFileInfo(zolvena.filePath("Bilanci")).isDir());
     // A run that started no session leaves no work file behind.
     EXPECT_TRUE(zolvena.entryList({ "Utente*", "Profilo*" }, QDir::Files).isEmpty());
+}
+
+// Reference tables installed read-only, the program run by a user who cannot
+// write them (root too, without the capabilities that override the permission
+// bits): it starts to its main window as usual and changes none of them.
+TEST(ProgramStart, ReadOnlyReferenceTablesDoNotStopTheStart)
+{
+    const ObeyFilePermissions probe;
+    if (!probe.enforced())
+        GTEST_SKIP() << probe.whyNot().toStdString();
+    TempDataDir data;
+    data.copyAllShipped();
+    const QDir zolvena(data.zolvena());
+    QMap<QString, QByteArray> before;
+    for (const QString name :
+        { "Province.IRR", "Province.ntx", "Formule.IRR", "Ra.IRR", "BOLOGNA.TEM" }) {
+        QFile file(zolvena.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        before[file.fileName()] = file.readAll();
+        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+
+    const QString program = QStringLiteral(TV_BINARY_DIR) + "/src/shell/tervanola";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", data.root());
+    env.remove("TV_SHARE_DIR");
+    env.insert("TERVANOLA_EXIT_WHEN_SHOWN", "1");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier(&ObeyFilePermissions::dropForGood);
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow");
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QFile file(it.key());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
+    }
 }

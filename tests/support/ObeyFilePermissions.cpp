@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -72,6 +73,22 @@ ObeyFilePermissions::~ObeyFilePermissions()
     if (capabilities(data, false)) {
         data[0].effective = m_savedEffective[0];
         data[1].effective = m_savedEffective[1];
+        capabilities(data, true);
+    }
+}
+
+void ObeyFilePermissions::dropForGood()
+{
+    if (::geteuid() != 0)
+        return;
+    // Out of the bounding set, root's program cannot get them back at exec.
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    ::prctl(PR_CAPBSET_DROP, CAP_FOWNER, 0, 0, 0);
+    CapData data {};
+    if (capabilities(data, false)) {
+        data[0].effective &= ~kOverrides;
+        data[0].permitted &= ~kOverrides;
+        data[0].inheritable &= ~kOverrides;
         capabilities(data, true);
     }
 }

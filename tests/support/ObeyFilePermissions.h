@@ -23,6 +23,12 @@ public:
     // Why not, for the test's skip message.
     QString whyNot() const { return m_whyNot; }
 
+    // For a child process about to run a program (a QProcess child modifier):
+    // the overrides leave it for good, across the exec too, so the program
+    // obeys permission bits as any user's would. Only system calls, as is
+    // required between fork and exec; for anyone but root it does nothing.
+    static void dropForGood();
+
 private:
     bool m_dropped = false;
     bool m_enforced = false;
