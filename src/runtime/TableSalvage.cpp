@@ -25,7 +25,7 @@ Finding inspect(const QByteArray &file)
     if (!DbfFormat::parseFields(file.left(headerLength), recordLength, layout, finding.error))
         return finding;
     finding.isTable = true;
-    finding.headerCount = int(qMin<quint32>(count, quint32(INT_MAX)));
+    finding.headerCount = count;
 
     const qint64 room = (qint64(file.size()) - headerLength) / recordLength;
     qint64 whole = qMin<qint64>(room, count);

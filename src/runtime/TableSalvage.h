@@ -14,7 +14,7 @@ struct Finding
 {
     bool isTable = false; // a dBASE III header with its fields could be read
     QString error; // why not, when it is not a table
-    int headerCount = 0; // the records the header counts
+    qint64 headerCount = 0; // the records the header counts
     // The whole records the file holds: every one up to the header's count,
     // and beyond it every further whole record that starts with a record's
     // flag byte (a blank or the deletion mark) and not with the end mark.
