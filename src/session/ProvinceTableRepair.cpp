@@ -76,6 +76,7 @@ bool ProvinceTableRepair::run()
 // read only what the header counts, and a pack would then cut the rest away.
 ProvinceTableRepair::Mend ProvinceTableRepair::mendStructure(const QString &path)
 {
+    const QString name = QFileInfo(path).fileName(); // as the user sees it in the folder
     QFile file(path);
     const bool writable = file.open(QIODevice::ReadWrite);
     if (!writable && !file.open(QIODevice::ReadOnly))
@@ -95,13 +96,13 @@ ProvinceTableRepair::Mend ProvinceTableRepair::mendStructure(const QString &path
     if (!finding.isTable && !replace) {
         m_report = QStringLiteral("La tabella delle province \"%1\" %2 e non è stato possibile "
                                   "ripararla.")
-                       .arg(kTable, what);
+                       .arg(name, what);
         return Mend::Failed;
     }
     if (!writable) {
         m_report = QStringLiteral("La tabella delle province \"%1\" %2, ma il file è in sola "
                                   "lettura e non è stato riparato.")
-                       .arg(kTable, what);
+                       .arg(name, what);
         return Mend::Failed;
     }
 
@@ -112,7 +113,7 @@ ProvinceTableRepair::Mend ProvinceTableRepair::mendStructure(const QString &path
     if (!writeWhole(copy, bytes, error)) {
         m_report = QStringLiteral("La tabella delle province \"%1\" %2, ma non è stata riparata: "
                                   "impossibile conservarne una copia in \"%3\" (%4).")
-                       .arg(kTable, what, QDir::toNativeSeparators(copy), error);
+                       .arg(name, what, QDir::toNativeSeparators(copy), error);
         return Mend::Failed;
     }
     m_copy = copy;
@@ -129,7 +130,7 @@ ProvinceTableRepair::Mend ProvinceTableRepair::mendStructure(const QString &path
         m_report = QStringLiteral("La tabella delle province \"%1\" %2, ma non è stato possibile "
                                   "ripararla (%3); il file danneggiato è stato conservato come "
                                   "\"%4\".")
-                       .arg(kTable, what, error, QDir::toNativeSeparators(copy));
+                       .arg(name, what, error, QDir::toNativeSeparators(copy));
         return Mend::Failed;
     }
     const QString how = replace
@@ -138,7 +139,7 @@ ProvinceTableRepair::Mend ProvinceTableRepair::mendStructure(const QString &path
               .arg(finding.wholeRecords);
     m_report = QStringLiteral("La tabella delle province \"%1\" %2: %3. Il file danneggiato è "
                               "stato conservato come \"%4\".")
-                   .arg(kTable, fault(finding, true), how, QDir::toNativeSeparators(copy));
+                   .arg(name, fault(finding, true), how, QDir::toNativeSeparators(copy));
     return Mend::Mended;
 }
 

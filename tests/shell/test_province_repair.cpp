@@ -320,4 +320,30 @@ TEST(ProvinceRepairCopies, AreNumberedWithinADay)
     DBServer::setErrorHook(previous);
 }
 
+// A table spelt otherwise on disk is the same table: it is mended in place
+// and named as it is spelt.
+TEST(ProvinceRepairNames, FollowTheFileAsItIsSpelt)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    TempDataDir data;
+    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    const QByteArray shipped = readFile(TempDataDir::shippedDir() + "/Province.IRR");
+    writeFile(data.zolvena() + "PROVINCE.IRR", withCount(shipped, 3));
+
+    ScriptedPrompt::Scope prompt;
+    App::startUp(shareFolder())->close();
+
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_TRUE(prompt->shown().front().text.startsWith(
+        "La tabella delle province \"PROVINCE.IRR\" era danneggiata (l'intestazione contava 3 "))
+        << prompt->shown().front().text.toStdString();
+    EXPECT_EQ(QDir(data.zolvena())
+                  .entryList({ "*.IRR" }, QDir::Files, QDir::Name)
+                  .filter("rovince", Qt::CaseInsensitive),
+        (QStringList { "PROVINCE.IRR",
+            "Province-danneggiata-" + QDate::currentDate().toString("yyyyMMdd") + ".IRR" }));
+    EXPECT_EQ(namesIn(readFile(data.zolvena() + "PROVINCE.IRR")), namesIn(shipped));
+    DBServer::setErrorHook(previous);
+}
+
 } // namespace
