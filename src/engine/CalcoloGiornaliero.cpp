@@ -217,7 +217,12 @@ EsitoCalcolo calcolaGiornaliero(
     if (!ingresso.data.isValid() || (!vuoto && !ultimo.isValid()))
         return rifiuto(QStringLiteral("DATA ERRATA !!!"));
 
+    // A damaged table is said as such before any date is judged by it: a
+    // table that cannot be read must not make a good date look outside the
+    // campaign, nor lend a fill-in day a value it could not read.
     TemperatureProvincia tem(stato.cFileTem, stato.cProvincia);
+    if (const QString danno = tem.danno(); !danno.isEmpty())
+        return tabellaDanneggiata(danno);
     if (!tem.aperta())
         return rifiuto(tem.tabellaNonTrovata());
     if (!tem.cerca(ingresso.data))

@@ -28,8 +28,9 @@ struct EsitoCalcolo
         // An input check failed: messaggio goes to the dialog's message
         // line; nothing was written.
         Rifiutato,
-        // The radiation formula is missing or a formula the run needs cannot
-        // run: messaggio names it; nothing was written.
+        // The radiation formula is missing, a formula the run needs cannot
+        // run, or a table the run reads is damaged: messaggio names it;
+        // nothing was written.
         FormuleNonValide,
         // The missing days and the chosen day were stored.
         Eseguito,

@@ -60,6 +60,13 @@ QString EsitoCatena::descrizione() const
 std::optional<CatenaFormule> CatenaFormule::prepara(const RigheFormule &righe, int primaverile,
     unsigned passi, QString *errore, const QString &formulaRadiazione, const QString &latitudine)
 {
+    // Rows read from a damaged table are not computed from, whatever steps
+    // the run needs: the damage may lie in any of them.
+    if (!righe.danno().isEmpty()) {
+        if (errore)
+            *errore = righe.danno();
+        return std::nullopt;
+    }
     CatenaFormule catena;
     catena.m_righe = righe;
     catena.m_s = primaverile ? 1 : 0;

@@ -64,8 +64,9 @@ public:
 
     // primaverile: nPrimaverile (0 autumn, 1 spring). formulaRadiazione is
     // used only with the Radiazione step; latitudine names it in messages.
-    // On a formula that does not compile, names an unknown name or a
-    // variable its step does not bind: nullopt and *errore set.
+    // On rows read from a damaged table, a formula that does not compile,
+    // names an unknown name or a variable its step does not bind: nullopt
+    // and *errore set.
     static std::optional<CatenaFormule> prepara(const RigheFormule &righe, int primaverile,
         unsigned passi, QString *errore, const QString &formulaRadiazione = QString(),
         const QString &latitudine = QString());

@@ -45,6 +45,14 @@ EsitoCalcolo rifiuto(const QString &messaggio)
     return esito;
 }
 
+EsitoCalcolo tabellaDanneggiata(const QString &messaggio)
+{
+    EsitoCalcolo esito;
+    esito.stato = EsitoCalcolo::FormuleNonValide;
+    esito.messaggio = messaggio;
+    return esito;
+}
+
 EsitoCalcolo fuoriCampagna(const QDate &giorno)
 {
     return rifiuto(QStringLiteral("DATA ") + DToC(giorno) + QStringLiteral(" FUORI CAMPAGNA!!"));

@@ -20,6 +20,12 @@ namespace EsecuzioneComune {
 // nothing was written.
 EsitoCalcolo rifiuto(const QString &messaggio);
 
+// The refusal of a table the run would read from and cannot trust (see
+// TabellaDanneggiata): messaggio names the file and the record; nothing was
+// written. It is said as a formula table that cannot run is, in a box that
+// leaves the dialog open, since no typed value is at fault.
+EsitoCalcolo tabellaDanneggiata(const QString &messaggio);
+
 // The refusal of a day the province's temperature table does not hold: the
 // campaign is the set of days in that table.
 EsitoCalcolo fuoriCampagna(const QDate &giorno);

@@ -2,12 +2,15 @@
 
 #include "data/Province.h"
 #include "data/RA.h"
+#include "engine/TabellaDanneggiata.h"
 #include "runtime/RuntimeSettings.h"
 
 QString FormulaRadiazione::motivo(const QString &provincia) const
 {
     if (trovata)
         return QString();
+    if (!danno.isEmpty())
+        return danno;
     if (!provinciaTrovata)
         return QStringLiteral("La provincia %1 non è nella tabella delle province: manca la "
                               "latitudine per la formula di radiazione.")
@@ -22,6 +25,9 @@ FormulaRadiazione scegliFormulaRadiazione(const QString &provincia)
     double latitudine = 0.0;
     {
         Province province;
+        scelta.danno = TabellaDanneggiata::delFile(province);
+        if (!scelta.danno.isEmpty())
+            return scelta;
         const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
         if (province.order() > 0) {
             scelta.provinciaTrovata = province.seek(chiave);
@@ -37,6 +43,10 @@ FormulaRadiazione scegliFormulaRadiazione(const QString &provincia)
         }
         // LATITUD is the third field, read by position.
         scelta.latitudine = province.fieldGet(3).toString().trimmed();
+        if (scelta.provinciaTrovata && !TabellaDanneggiata::numeroLeggibile(scelta.latitudine)) {
+            scelta.danno = TabellaDanneggiata::alRecord(province.filePath(), province.recNo());
+            return scelta;
+        }
         latitudine = Val(scelta.latitudine);
         province.close();
     }
@@ -44,8 +54,18 @@ FormulaRadiazione scegliFormulaRadiazione(const QString &provincia)
         return scelta;
 
     RA ra;
+    scelta.danno = TabellaDanneggiata::delFile(ra);
+    if (!scelta.danno.isEmpty())
+        return scelta;
     for (ra.goTop(); !ra.eof(); ra.skip(1)) {
-        if (Val(ra.fieldGet(1).toString()) == latitudine) {
+        const QString latitudineRa = ra.fieldGet(1).toString();
+        if (!TabellaDanneggiata::numeroLeggibile(latitudineRa.trimmed())) {
+            scelta.danno = TabellaDanneggiata::alRecord(ra.filePath(), ra.recNo());
+            scelta.trovata = false;
+            scelta.formula.clear();
+            return scelta;
+        }
+        if (Val(latitudineRa) == latitudine) {
             scelta.trovata = true;
             scelta.formula = ra.Formula().toString();
         }

@@ -247,6 +247,8 @@ EsitoCalcolo ricalcola(Bilancio &bilancio, SessionState &stato, const ModificaGi
     if (!in.temperatureManuali) {
         // Without the day's historical temperatures there is nothing to
         // compute it with: the user types them or the day stays as it is.
+        if (const QString danno = tem.danno(); !danno.isEmpty())
+            return tabellaDanneggiata(danno);
         if (!tem.aperta())
             return rifiuto(tem.tabellaNonTrovata());
         if (!tem.cerca(in.data))

@@ -1,6 +1,7 @@
 #include "engine/RigheFormule.h"
 
 #include "data/Formule.h"
+#include "engine/TabellaDanneggiata.h"
 #include "runtime/RuntimeSettings.h"
 
 QString nomeRiga(int riga)
@@ -32,10 +33,15 @@ void RigheFormule::leggiNumeri()
 RigheFormule RigheFormule::leggi(Formule &tabella)
 {
     RigheFormule righe;
+    righe.m_danno = TabellaDanneggiata::delFile(tabella);
     // Read and step 21 times without an end test: past the end the field
     // reads blank, which is the empty text the missing rows stand for.
-    for (QString &testo : righe.m_testi) {
+    for (int riga = 1; riga <= NumeroRigheFormule; ++riga) {
+        QString &testo = righe.m_testi[std::size_t(riga - 1)];
         testo = tabella.Formula().toString().trimmed();
+        if (righe.m_danno.isEmpty() && riga >= SogliaPioggia
+            && !TabellaDanneggiata::numeroLeggibile(testo))
+            righe.m_danno = TabellaDanneggiata::alRecord(tabella.filePath(), tabella.recNo());
         tabella.skip(1);
     }
     righe.leggiNumeri();

@@ -48,7 +48,8 @@ public:
     explicit RigheFormule(const std::array<QString, NumeroRigheFormule> &testi);
 
     // The first 21 records of an open formula table, each FORMULA trimmed;
-    // rows past the end of the table are empty texts.
+    // rows past the end of the table are empty texts. A damaged table (see
+    // danno) is still read, so that an editor can show what is left.
     static RigheFormule leggi(Formule &tabella);
     // The same from the formula table of the data folder.
     static RigheFormule leggi();
@@ -57,10 +58,17 @@ public:
     QString testo(int riga) const;
     double numero(int riga) const;
 
+    // Empty, or why the rows were read from a table the computation must not
+    // use: "Tabella FORMULE.IRR danneggiata al record 11" for a file cut
+    // short after ten rows, or for a number row whose text is not a number
+    // (a flipped bit turns "5" into "u", which would silently read as 0).
+    QString danno() const { return m_danno; }
+
 private:
     void leggiNumeri();
 
     std::array<QString, NumeroRigheFormule> m_testi;
     // Val of each text, read once: the texts do not change during a run.
     std::array<double, NumeroRigheFormule> m_numeri {};
+    QString m_danno;
 };

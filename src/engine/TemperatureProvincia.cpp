@@ -2,6 +2,7 @@
 
 #include "data/Tem.h"
 #include "engine/Calendario.h"
+#include "engine/TabellaDanneggiata.h"
 #include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -12,10 +13,12 @@ TemperatureProvincia::TemperatureProvincia(const QString &fileTem, const QString
     const QString nome = provincia.trimmed();
     m_nome = fileTem.trimmed().isEmpty() ? nome + QStringLiteral(".TEM") : fileTem.trimmed();
     const QString file = resolveFilePath(m_nome);
+    m_file = file;
     if (!QFileInfo(file).isFile())
         return; // no table: every day is outside the campaign
     m_tem.open(file);
-    if (!m_tem.isOpen())
+    // A damaged table gets no index: it is refused before any day is looked up.
+    if (!m_tem.isOpen() || !m_tem.damage().isEmpty())
         return;
     // The index is built when the session starts; should it be missing, the
     // computation builds the same one rather than find no day at all.
@@ -29,6 +32,22 @@ QString TemperatureProvincia::tabellaNonTrovata() const
 {
     return QStringLiteral("TABELLA TEMPERATURE %1 NON TROVATA!!!")
         .arg(QFileInfo(m_nome).fileName().toUpper());
+}
+
+QString TemperatureProvincia::danno()
+{
+    if (m_danno)
+        return *m_danno;
+    QString motivo = TabellaDanneggiata::delFile(m_tem, m_file);
+    if (motivo.isEmpty() && m_tem.isOpen()) {
+        motivo = TabellaDanneggiata::primoValoreIlleggibile(m_tem);
+        // With no day at all every date would be said outside the campaign,
+        // which blames the date for what is wrong with the table.
+        if (motivo.isEmpty() && m_tem.goTop() && m_tem.eof())
+            motivo = TabellaDanneggiata::senzaGiorni(m_tem.filePath());
+    }
+    m_danno = motivo;
+    return motivo;
 }
 
 bool TemperatureProvincia::cerca(const QDate &giorno)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // The province's historical temperature table, ordered by its index named
 // after the province. The days it holds are the province's campaign.
@@ -19,6 +20,12 @@ public:
     // The refusal when the table cannot be opened; it names the file only,
     // without the folder the session may keep in front of it.
     QString tabellaNonTrovata() const;
+    // Empty when the table can be computed from; otherwise the refusal that
+    // names the file and, where one is known, the first damaged record: a
+    // file that is not a table, one cut short or longer than its header
+    // says, a value that cannot be read in any record, or a table without a
+    // single day. Walks the whole table once; a later call repeats the answer.
+    QString danno();
 
     // Looks the day up by its key (a leap year's days after 28 February one
     // number lower); on success the day's temperatures can be read.
@@ -31,4 +38,6 @@ public:
 private:
     DBServer m_tem;
     QString m_nome;
+    QString m_file; // the path looked for, resolved
+    std::optional<QString> m_danno; // set by the first danno()
 };

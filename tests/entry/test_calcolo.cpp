@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
@@ -553,6 +554,41 @@ TEST(InserimentoCalcolo, FormulaThatCannotRunIsReportedAndNothingIsWritten)
     EXPECT_EQ(e.prompt->shown()[0].kind, "error");
     EXPECT_FALSE(e.prompt->shown()[0].text.isEmpty());
     EXPECT_EQ(e.f.righe().size(), 1u);
+}
+
+TEST(InserimentoCalcolo, DamagedTemperatureTableIsSaidOnceAndNothingIsWritten)
+{
+    Entrata e;
+    e.f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4) });
+    const QString bilancio = e.f.dir().zolvena() + session().cFileBilancio + ".irr";
+    const auto contenuto = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray prima = contenuto(bilancio);
+    {
+        // The table cut after 40 whole days and a few bytes of the 41st, its
+        // header still counting every day: 10 June lies past the cut.
+        QFile tem(e.f.dir().zolvena() + "PROVA.TEM");
+        ASSERT_TRUE(tem.open(QIODevice::ReadWrite));
+        const QByteArray testa = tem.read(12);
+        const int intestazione = uchar(testa[8]) | uchar(testa[9]) << 8;
+        const int record = uchar(testa[10]) | uchar(testa[11]) << 8;
+        ASSERT_TRUE(tem.resize(intestazione + 40 * record + 5));
+    }
+    e.apri();
+    data(e, 11, 6);
+    const RisultatoVisto v = e.calcola();
+
+    EXPECT_FALSE(v.aperto);
+    EXPECT_FALSE(e.d->isEnded());
+    EXPECT_FALSE(e.d->calcoloInCorso());
+    ASSERT_EQ(e.prompt->shown().size(), 1u);
+    EXPECT_EQ(e.prompt->shown()[0].kind, "error");
+    EXPECT_EQ(e.prompt->shown()[0].text, "Tabella PROVA.TEM danneggiata al record 41");
+    EXPECT_FALSE(visibile(e.d.get(), "FtMsg"));
+    EXPECT_EQ(e.f.righe().size(), 1u);
+    EXPECT_EQ(contenuto(bilancio), prima);
 }
 
 TEST(InserimentoCalcolo, DayThatCannotBeStoredStopsTheRunKeepingTheDaysBefore)

@@ -1,0 +1,111 @@
+#include "engine/TabellaDanneggiata.h"
+
+#include "data/TableServer.h"
+#include "runtime/DBServer.h"
+#include "runtime/DbfFormat.h"
+#include "runtime/FileSpec.h"
+#include "runtime/RuntimeSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Whether the file's header reads as a table's, as the driver checks it on
+// open. A file that cannot be opened at all is not judged: that is not damage.
+bool intestazioneLeggibile(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray prologo = f.read(32);
+    if (prologo.size() < 32)
+        return false;
+    int lunghezzaIntestazione = 0;
+    int lunghezzaRecord = 0;
+    quint32 conta = 0;
+    QString motivo;
+    if (!DbfFormat::parsePrologue(prologo, lunghezzaIntestazione, lunghezzaRecord, conta, motivo)
+        || lunghezzaIntestazione > f.size())
+        return false;
+    f.seek(0);
+    const QByteArray intestazione = f.read(lunghezzaIntestazione);
+    DbfFormat::Layout layout;
+    return intestazione.size() == lunghezzaIntestazione
+        && DbfFormat::parseFields(intestazione, lunghezzaRecord, layout, motivo);
+}
+
+} // namespace
+
+namespace TabellaDanneggiata {
+
+QString nome(const QString &file)
+{
+    return QFileInfo(file).fileName().toUpper();
+}
+
+QString alRecord(const QString &file, int record)
+{
+    return QStringLiteral("Tabella %1 danneggiata al record %2").arg(nome(file)).arg(record);
+}
+
+QString illeggibile(const QString &file)
+{
+    return QStringLiteral("Tabella %1 danneggiata: il file non è una tabella leggibile")
+        .arg(nome(file));
+}
+
+QString senzaGiorni(const QString &file)
+{
+    return QStringLiteral("Tabella %1 vuota: non contiene nessun giorno di campagna")
+        .arg(nome(file));
+}
+
+QString delFile(const DBServer &tabella, const QString &file)
+{
+    if (!tabella.isOpen()) {
+        const QString percorso = resolveFilePath(file);
+        return QFileInfo(percorso).isFile() && !intestazioneLeggibile(percorso)
+            ? illeggibile(percorso)
+            : QString();
+    }
+    // Whether the file is cut short or runs past its count, the records the
+    // server shows are the sound ones: the first one after them is where the
+    // damage begins.
+    if (!tabella.damage().isEmpty())
+        return alRecord(tabella.filePath(), tabella.recCount() + 1);
+    return QString();
+}
+
+QString delFile(const TableServer &tabella)
+{
+    const QString cartella
+        = tabella.cDBFPath.isEmpty() ? RuntimeSettings::getDefault() : tabella.cDBFPath;
+    return delFile(tabella, QDir(cartella).filePath(tabella.cName));
+}
+
+QString primoValoreIlleggibile(DBServer &tabella)
+{
+    const int campi = tabella.fieldCount();
+    const int record = tabella.recCount();
+    for (int n = 1; n <= record; ++n) {
+        if (!tabella.goTo(n) || tabella.deleted())
+            continue;
+        // A value that cannot be read comes back invalid (a blank one reads
+        // as 0 or as a null date, both valid).
+        for (int campo = 1; campo <= campi; ++campo) {
+            if (!tabella.fieldGet(campo).isValid())
+                return alRecord(tabella.filePath(), n);
+        }
+    }
+    return QString();
+}
+
+bool numeroLeggibile(const QString &testo)
+{
+    const QByteArray latin1 = testo.toLatin1();
+    return DbfFormat::isNumberText(latin1.constData(), int(latin1.size()));
+}
+
+} // namespace TabellaDanneggiata

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class DBServer;
+class TableServer;
+
+// Why a reference table the computation reads (formulas, radiation, provinces,
+// a province's temperatures) cannot be trusted, said in one form whatever the
+// table: "Tabella FERRARA.TEM danneggiata al record 123". The computation
+// refuses such a table before it writes anything, so a farmer is never
+// advised from a value that could not be read.
+namespace TabellaDanneggiata {
+
+// The file's name as the user finds it in the data folder, upper case.
+QString nome(const QString &file);
+
+// "Tabella <NOME> danneggiata al record <record>".
+QString alRecord(const QString &file, int record);
+
+// A file that is there but whose header does not describe a table.
+QString illeggibile(const QString &file);
+
+// A table without a single day: it has no campaign a date could fall in.
+QString senzaGiorni(const QString &file);
+
+// What an open (or failed) server on `file` shows about the whole file:
+// the file is not a table at all, or it is shorter than its header's count
+// (the first record missing) or holds whole records beyond it (the first
+// record past the count). Empty when neither, and when the open failed for
+// another reason (the file missing, locked or unreadable), which the caller
+// reports as before.
+QString delFile(const DBServer &tabella, const QString &file);
+
+// The same for a table class, whose file is its own name in its folder.
+QString delFile(const TableServer &tabella);
+
+// Walks every live record in record order and reads every field: the first
+// record holding a value that cannot be read (an N text that is not a
+// number, a D text that is not a date). Empty when all read. The cursor is
+// left where the walk stopped.
+QString primoValoreIlleggibile(DBServer &tabella);
+
+// True for a number kept as text: blanks (read as 0), or an optional sign,
+// digits and at most one decimal point. "1.u", "12x.5" and "1,50" are not.
+bool numeroLeggibile(const QString &testo);
+
+} // namespace TabellaDanneggiata

@@ -1,0 +1,314 @@
+#include "data/SessionState.h"
+#include "engine/CalcoloGiornaliero.h"
+#include "engine/Calendario.h"
+#include "engine/Ricalcolo.h"
+#include "engine/RicalcoloPrecipitazioni.h"
+#include "engine_fixture.h"
+#include "runtime/DbfFormat.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// A computation never reads a reference table it cannot trust: a formula,
+// radiation, province or temperature table that is cut short, garbage, or
+// holds a value that cannot be read refuses the run with one sentence naming
+// the file and the record, and the balance stays byte for byte as it was.
+
+namespace {
+
+QByteArray contenuto(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void riscrivi(const QString &path, const QByteArray &dati)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(dati), dati.size());
+}
+
+// Where the bytes of one table lie, read from its own header.
+struct Mappa
+{
+    DbfFormat::Layout layout;
+    quint32 conta = 0;
+
+    explicit Mappa(const QByteArray &file)
+    {
+        QString motivo;
+        EXPECT_TRUE(DbfFormat::parsePrologue(
+            file.left(32), layout.headerLength, layout.recordLength, conta, motivo));
+        EXPECT_TRUE(DbfFormat::parseFields(
+            file.left(layout.headerLength), layout.recordLength, layout, motivo));
+    }
+    // The first byte of field `campo` (1-based) of record `record` (1-based).
+    qsizetype campo(int record, int campo) const
+    {
+        // The offsets count the deletion flag in front of the fields.
+        return layout.headerLength + qsizetype(record - 1) * layout.recordLength
+            + layout.offsets[std::size_t(campo - 1)];
+    }
+    int larghezza(int campo) const { return layout.fields[std::size_t(campo - 1)].length; }
+    // The file cut after `record` whole records and `parte` bytes more.
+    qsizetype dopo(int record, int parte = 0) const
+    {
+        return layout.headerLength + qsizetype(record) * layout.recordLength + parte;
+    }
+};
+
+// One damage done to one table of the data folder, given the folder.
+using Danno = std::function<void(const QString &cartella)>;
+
+// Replaces a field's text, right-justified as numbers are stored.
+Danno scriviCampo(const QString &file, int record, int campo, const QByteArray &testo)
+{
+    return [=](const QString &cartella) {
+        QByteArray dati = contenuto(cartella + file);
+        const Mappa m(dati);
+        dati.replace(m.campo(record, campo), m.larghezza(campo),
+            testo.rightJustified(m.larghezza(campo), ' '));
+        riscrivi(cartella + file, dati);
+    };
+}
+
+// Flips one bit of the first character of a field that is not a blank, as a
+// failing disk or a bad copy would.
+Danno invertiBit(const QString &file, int record, int campo, char bit)
+{
+    return [=](const QString &cartella) {
+        QByteArray dati = contenuto(cartella + file);
+        const Mappa m(dati);
+        qsizetype i = m.campo(record, campo);
+        const qsizetype fine = i + m.larghezza(campo);
+        while (i < fine && dati[i] == ' ')
+            ++i;
+        ASSERT_LT(i, fine) << "a blank field has no character to damage";
+        dati[i] = char(dati[i] ^ bit);
+        riscrivi(cartella + file, dati);
+    };
+}
+
+// Cuts the file after `record` whole records and `parte` bytes of the next;
+// its header still counts every record.
+Danno tronca(const QString &file, int record, int parte = 0)
+{
+    return [=](const QString &cartella) {
+        const QByteArray dati = contenuto(cartella + file);
+        riscrivi(cartella + file, dati.left(Mappa(dati).dopo(record, parte)));
+    };
+}
+
+// Garbage from `da` on (0: the whole file).
+Danno spazzatura(const QString &file, bool intestazioneSana)
+{
+    return [=](const QString &cartella) {
+        QByteArray dati = contenuto(cartella + file);
+        const qsizetype da = intestazioneSana ? Mappa(dati).layout.headerLength : 0;
+        for (qsizetype i = da; i < dati.size(); ++i)
+            dati[i] = "#?x\x7f!"[i % 5];
+        riscrivi(cartella + file, dati);
+    };
+}
+
+const QString Tem = QStringLiteral("PROVA.TEM");
+const QString Formule = QStringLiteral("Formule.IRR");
+const QString Ra = QStringLiteral("Ra.IRR");
+const QString Province = QStringLiteral("Province.IRR");
+
+struct Caso
+{
+    const char *nome;
+    Danno danno;
+    const char *messaggio;
+};
+
+// The days of the fixture's temperature table are numbered from 1 January:
+// record 47 is 16 February, the first day the computation fills in below.
+const Caso Casi[] = {
+    { "FormuleCutShort", tronca(Formule, 10, 100), "Tabella FORMULE.IRR danneggiata al record 11" },
+    { "FormuleNumberBitFlip", invertiBit(Formule, 7, 2, 0x40),
+        "Tabella FORMULE.IRR danneggiata al record 7" },
+    { "FormuleGarbage", spazzatura(Formule, false),
+        "Tabella FORMULE.IRR danneggiata: il file non è una tabella leggibile" },
+    { "TemMaxWithALetter", scriviCampo(Tem, 47, 3, "12x.5"),
+        "Tabella PROVA.TEM danneggiata al record 47" },
+    { "TemMinNotANumber", scriviCampo(Tem, 300, 4, "abc"),
+        "Tabella PROVA.TEM danneggiata al record 300" },
+    { "TemMaxWithAComma", scriviCampo(Tem, 48, 3, "1,50"),
+        "Tabella PROVA.TEM danneggiata al record 48" },
+    { "TemHeaderOnly", tronca(Tem, 0), "Tabella PROVA.TEM danneggiata al record 1" },
+    { "TemCutShort", tronca(Tem, 100, 7), "Tabella PROVA.TEM danneggiata al record 101" },
+    { "TemGarbageRecords", spazzatura(Tem, true), "Tabella PROVA.TEM danneggiata al record 1" },
+    { "TemGarbageFile", spazzatura(Tem, false),
+        "Tabella PROVA.TEM danneggiata: il file non è una tabella leggibile" },
+    { "TemNumberBitFlip", invertiBit(Tem, 49, 3, 0x40),
+        "Tabella PROVA.TEM danneggiata al record 49" },
+    { "TemDateBitFlip", invertiBit(Tem, 50, 2, 0x40),
+        "Tabella PROVA.TEM danneggiata al record 50" },
+    { "TemDayNumberBitFlip", invertiBit(Tem, 20, 1, 0x10),
+        "Tabella PROVA.TEM danneggiata al record 20" },
+    { "RaCutShort", tronca(Ra, 1, 3), "Tabella RA.IRR danneggiata al record 2" },
+    { "RaLatitudeBitFlip", invertiBit(Ra, 2, 1, 0x40), "Tabella RA.IRR danneggiata al record 2" },
+    { "ProvinceCutShort", tronca(Province, 1), "Tabella PROVINCE.IRR danneggiata al record 2" },
+    { "ProvinceLatitudeBitFlip", invertiBit(Province, 2, 3, 0x40),
+        "Tabella PROVINCE.IRR danneggiata al record 2" },
+};
+
+class TabelleDanneggiateTest : public EngineTest, public ::testing::WithParamInterface<Caso>
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        // Three provinces and radiation rows, so that a damaged second record
+        // has a sound one on either side; PROVA is the second.
+        scriviProvince({ { QStringLiteral("ALFA"), QStringLiteral("40.1") },
+            { ProvinciaDiProva, LatitudineDiProva },
+            { QStringLiteral("ZETA"), QStringLiteral("46.0") } });
+        scriviRa({ { QStringLiteral("40.1"), QStringLiteral("1") },
+            { LatitudineDiProva, RadiazioneDiProva },
+            { QStringLiteral("46.0"), QStringLiteral("2") } });
+        // The balance ends on 15 February: a Calcola of the 19th fills in
+        // the 16th to the 18th from the temperature table.
+        aggiungi(QDate(2026, 2, 14), -3);
+        aggiungi(QDate(2026, 2, 15), -6);
+        m_bilancio.reset();
+        m_prima = contenuto(fileBilancio());
+        ASSERT_FALSE(m_prima.isEmpty());
+    }
+
+    QString fileBilancio() const
+    {
+        return dataFile(session().cFileBilancio + QStringLiteral(".irr"));
+    }
+
+    static InserimentoGiorno giorno(const QDate &data)
+    {
+        InserimentoGiorno in;
+        in.data = data;
+        return in;
+    }
+
+    QByteArray m_prima;
+};
+
+TEST_P(TabelleDanneggiateTest, TheDailyComputationRefusesAndStoresNothing)
+{
+    GetParam().danno(m_dir.zolvena());
+    const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), giorno(QDate(2026, 2, 19)));
+    EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
+    EXPECT_EQ(e.messaggio, QString::fromUtf8(GetParam().messaggio));
+    EXPECT_EQ(e.giorniScritti, 0);
+    m_bilancio.reset();
+    EXPECT_EQ(contenuto(fileBilancio()), m_prima);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, TabelleDanneggiateTest, ::testing::ValuesIn(Casi),
+    [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+
+class TabelleDanneggiateAltreCorseTest : public EngineTest
+{
+protected:
+    QString fileBilancio() const
+    {
+        return dataFile(session().cFileBilancio + QStringLiteral(".irr"));
+    }
+};
+
+TEST_F(TabelleDanneggiateAltreCorseTest, TheRecomputationRefusesADamagedTemperatureDay)
+{
+    aggiungi(QDate(2026, 3, 1), -3);
+    aggiungi(QDate(2026, 3, 2), -6);
+    m_bilancio.reset();
+    const QByteArray prima = contenuto(fileBilancio());
+    scriviCampo(Tem, 61, 4, "abc")(m_dir.zolvena()); // 2 March
+
+    Bilancio &b = bilancio();
+    b.goBottom();
+    ModificaGiorno m;
+    m.giorno.data = QDate(2026, 3, 2);
+    m.giorno.prec = 4;
+    const EsitoCalcolo e = ricalcola(b, session(), m);
+    EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Tabella PROVA.TEM danneggiata al record 61"));
+    m_bilancio.reset();
+    EXPECT_EQ(contenuto(fileBilancio()), prima);
+}
+
+TEST_F(TabelleDanneggiateAltreCorseTest, TheRecomputationWithTypedTemperaturesDoesNotReadTheTable)
+{
+    aggiungi(QDate(2026, 3, 1), -3);
+    spazzatura(Tem, false)(m_dir.zolvena());
+
+    Bilancio &b = bilancio();
+    b.goBottom();
+    ModificaGiorno m;
+    m.giorno.data = QDate(2026, 3, 1);
+    m.giorno.temperatureManuali = true;
+    m.giorno.massima = 25;
+    m.giorno.minima = 15;
+    const EsitoCalcolo e = ricalcola(b, session(), m);
+    EXPECT_EQ(e.stato, EsitoCalcolo::Eseguito) << e.messaggio.toStdString();
+}
+
+TEST_F(TabelleDanneggiateAltreCorseTest, TheRainImportRefusesADamagedFormulaTable)
+{
+    aggiungi(QDate(2026, 3, 1), -3);
+    aggiungi(QDate(2026, 3, 2), -6);
+    m_bilancio.reset();
+    const QByteArray prima = contenuto(fileBilancio());
+    tronca(Formule, 10, 100)(m_dir.zolvena());
+
+    const EsitoPrecipitazioni e
+        = ricalcolaPrecipitazioni(session(), { { QDate(2026, 3, 1), 12, 0 } }, false);
+    EXPECT_EQ(e.stato, EsitoPrecipitazioni::Rifiutato);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Tabella FORMULE.IRR danneggiata al record 11"));
+    EXPECT_EQ(contenuto(fileBilancio()), prima);
+}
+
+TEST_F(TabelleDanneggiateAltreCorseTest, AnEmptyTemperatureTableIsSaidEmptyNotOutsideTheCampaign)
+{
+    scriviTem([](int) { return std::optional<std::pair<double, double>>(); });
+    const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), [] {
+        InserimentoGiorno in;
+        in.data = QDate(2026, 2, 19);
+        return in;
+    }());
+    EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
+    EXPECT_EQ(e.messaggio,
+        QStringLiteral("Tabella PROVA.TEM vuota: non contiene nessun giorno di campagna"));
+}
+
+TEST_F(TabelleDanneggiateAltreCorseTest, ASoundTableStillSaysADateOutsideTheCampaign)
+{
+    // Only the days from March on: February is outside the campaign.
+    scriviTem([](int chiave) {
+        return chiave >= 60 ? std::make_optional(std::make_pair(25.0, 15.0))
+                            : std::optional<std::pair<double, double>>();
+    });
+    InserimentoGiorno in;
+    in.data = QDate(2026, 2, 19);
+    const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), in);
+    EXPECT_EQ(e.stato, EsitoCalcolo::Rifiutato);
+    EXPECT_EQ(e.messaggio, QStringLiteral("DATA 19/02/2026 FUORI CAMPAGNA!!"));
+}
+
+TEST_F(TabelleDanneggiateAltreCorseTest, BlankNumberRowsAndLatitudesAreNotDamage)
+{
+    // A blank number row reads as 0, as it always has; only a text that is
+    // not a number is damage.
+    auto righe = righeDiProva();
+    righe[SogliaIrrigazione - 1] = QString();
+    scriviFormule(std::vector<QString>(righe.begin(), righe.end()));
+    scriviRa({ { QString(), QStringLiteral("3") }, { LatitudineDiProva, RadiazioneDiProva } });
+    InserimentoGiorno in;
+    in.data = QDate(2026, 2, 19);
+    const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), in);
+    EXPECT_EQ(e.stato, EsitoCalcolo::Eseguito) << e.messaggio.toStdString();
+}
+
+} // namespace
