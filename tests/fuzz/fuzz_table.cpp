@@ -1,10 +1,25 @@
 // Opens any bytes as a table and does what the program does with a table:
 // reads every field of every record, writes each value back, and seeks
-// through an index built on each field.
+// through an index built on each field. The same bytes also go through the
+// salvage the start-up uses on a damaged province table, whose mended file
+// must read back as sound with the records it found.
 #include "FuzzSupport.h"
+
+#include "runtime/TableSalvage.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const TableSalvage::Finding finding = TableSalvage::inspect(bytes);
+    if (finding.isTable) {
+        const TableSalvage::Finding again
+            = TableSalvage::inspect(TableSalvage::mended(bytes, finding, QDate(2026, 1, 2)));
+        if (!again.isTable || again.damaged() || again.wholeRecords != finding.wholeRecords)
+            std::abort();
+    }
+
     const QString path = FuzzSupport::writeInput(QStringLiteral("t.dbf"), data, size);
     DBServer db(path, false);
     if (!db.isOpen())
