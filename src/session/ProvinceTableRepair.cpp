@@ -123,10 +123,13 @@ ProvinceTableRepair::Mend ProvinceTableRepair::mendStructure(const QString &path
         QFile source(shipped);
         if (source.open(QIODevice::ReadOnly))
             repaired = source.readAll();
+        if (repaired.isEmpty())
+            error = QStringLiteral("impossibile leggere \"%1\"").arg(shipped);
     } else {
         repaired = TableSalvage::mended(bytes, finding, QDate::currentDate());
     }
     if (repaired.isEmpty() || !writeWhole(path, repaired, error)) {
+        // The table is as it was; the copy stays, harmless, for the user.
         m_report = QStringLiteral("La tabella delle province \"%1\" %2, ma non è stato possibile "
                                   "ripararla (%3); il file danneggiato è stato conservato come "
                                   "\"%4\".")

@@ -346,4 +346,44 @@ TEST(ProvinceRepairNames, FollowTheFileAsItIsSpelt)
     DBServer::setErrorHook(previous);
 }
 
+// Where no copy of the damaged file can be kept (a data folder the user may
+// not write in), the table is not touched and the user is told why.
+TEST(ProvinceRepairCopies, WithoutRoomForTheCopyNothingIsTouched)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    TempDataDir data;
+    const ObeyFilePermissions asAUser;
+    if (!asAUser.enforced())
+        GTEST_SKIP() << asAUser.whyNot().toStdString();
+    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    {
+        ScriptedPrompt::Scope prompt;
+        App::startUp(shareFolder())->close(); // the data folder as a new user finds it
+    }
+    const QString table = data.zolvena() + "Province.IRR";
+    const QByteArray damaged = withCount(readFile(TempDataDir::shippedDir() + "/Province.IRR"), 3);
+    writeFile(table, damaged);
+    const QFileDevice::Permissions folder = QFile::permissions(data.zolvena());
+    ASSERT_TRUE(
+        QFile::setPermissions(data.zolvena(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    ScriptedPrompt::Scope prompt;
+    App::startUp(shareFolder())->close();
+    QFile::setPermissions(data.zolvena(), folder);
+
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown().front().kind, "error");
+    const QString copy = data.zolvena() + "Province-danneggiata-"
+        + QDate::currentDate().toString("yyyyMMdd") + ".IRR";
+    EXPECT_TRUE(prompt->shown().front().text.startsWith(
+        "La tabella delle province \"Province.IRR\" è danneggiata (l'intestazione conta 3 record, "
+        "il file ne contiene 32 interi), ma non è stata riparata: impossibile conservarne una "
+        "copia in \""
+        + copy + "\" ("))
+        << prompt->shown().front().text.toStdString();
+    EXPECT_EQ(readFile(table), damaged);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    DBServer::setErrorHook(previous);
+}
+
 } // namespace
