@@ -210,6 +210,10 @@ private:
 EsitoCalcolo calcolaGiornaliero(
     Bilancio &bilancio, SessionState &stato, const InserimentoGiorno &ingresso)
 {
+    // A stored day that cannot be read is said before anything is judged by
+    // it: a damaged last date would otherwise look like a wrong one.
+    if (const QString danno = bilancioDanneggiato(bilancio); !danno.isEmpty())
+        return tabellaDanneggiata(danno);
     bilancio.goBottom();
     const bool vuoto = bilancio.bof() || bilancio.eof();
     const QDate ultimo = vuoto ? QDate() : bilancio.Data().toDate();

@@ -5,6 +5,7 @@
 #include "engine/Consiglio.h"
 #include "engine/Falda.h"
 #include "engine/IndiceBilancio.h"
+#include "engine/TabellaDanneggiata.h"
 #include "engine/TemperatureProvincia.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -51,6 +52,17 @@ EsitoCalcolo tabellaDanneggiata(const QString &messaggio)
     esito.stato = EsitoCalcolo::FormuleNonValide;
     esito.messaggio = messaggio;
     return esito;
+}
+
+QString bilancioDanneggiato(const DBServer &bilancio)
+{
+    if (const QString danno = TabellaDanneggiata::delFile(bilancio, bilancio.filePath());
+        !danno.isEmpty())
+        return danno;
+    DBServer lettore;
+    if (!lettore.openBeside(bilancio))
+        return QString();
+    return TabellaDanneggiata::primoValoreIlleggibile(lettore);
 }
 
 EsitoCalcolo fuoriCampagna(const QDate &giorno)

@@ -238,6 +238,8 @@ EsitoCalcolo ricalcola(Bilancio &bilancio, SessionState &stato, const ModificaGi
     const InserimentoGiorno &in = modifica.giorno;
     if (const QString errore = controllaValori(in); !errore.isEmpty())
         return rifiuto(errore);
+    if (const QString danno = bilancioDanneggiato(bilancio); !danno.isEmpty())
+        return tabellaDanneggiata(danno);
     // The day to rewrite is the server's current record; the form shows its
     // date, so the two must still agree.
     if (bilancio.eof() || !in.data.isValid() || bilancio.Data().toDate() != in.data)

@@ -239,6 +239,9 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
         return rifiutato(
             QStringLiteral("Impossibile aprire il bilancio: %1").arg(messaggi.why(bilancio)));
 
+    if (const QString danno = EsecuzioneComune::bilancioDanneggiato(bilancio); !danno.isEmpty())
+        return rifiutato(danno);
+
     // The rows that will not be applied go first, so that no pass stops at
     // a day whose row is then passed over.
     QHash<QDate, int> recordDi;

@@ -14,8 +14,9 @@ struct EsitoPrecipitazioni
     enum Stato {
         // Every row that could be applied was applied.
         Eseguito,
-        // A formula the run needs cannot run, or the balance cannot be
-        // opened: messaggio says why; nothing was written.
+        // A formula the run needs cannot run, the formula table or the
+        // balance is damaged, or the balance cannot be opened: messaggio
+        // says why; nothing was written.
         Rifiutato,
         // A day could not be computed or stored: the rows before it stay
         // applied, that day and the days after it keep what they held;

@@ -312,3 +312,78 @@ TEST_F(TabelleDanneggiateAltreCorseTest, BlankNumberRowsAndLatitudesAreNotDamage
 }
 
 } // namespace
+
+namespace {
+
+// The balance's own days are read by every run: the daily computation
+// carries on from the last deficit, the recomputation and the rain import
+// from every later day's stored values.
+class BilancioDanneggiatoTest : public TabelleDanneggiateAltreCorseTest
+{
+protected:
+    void SetUp() override
+    {
+        TabelleDanneggiateAltreCorseTest::SetUp();
+        aggiungi(QDate(2026, 3, 1), -3);
+        aggiungi(QDate(2026, 3, 2), -6);
+        aggiungi(QDate(2026, 3, 3), -9);
+        m_bilancio.reset();
+    }
+    // The balance file name as the user finds it, upper case.
+    QString nome() const { return session().cFileBilancio.toUpper() + QStringLiteral(".IRR"); }
+    QString file() const { return session().cFileBilancio + QStringLiteral(".irr"); }
+};
+
+TEST_F(BilancioDanneggiatoTest, TheDailyComputationRefusesADamagedLastDeficit)
+{
+    scriviCampo(file(), 3, 14, "-9x00")(m_dir.zolvena()); // DEFICIT of 3 March
+    const QByteArray prima = contenuto(fileBilancio());
+    InserimentoGiorno in;
+    in.data = QDate(2026, 3, 6);
+    const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), in);
+    EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Tabella %1 danneggiata al record 3").arg(nome()));
+    m_bilancio.reset();
+    EXPECT_EQ(contenuto(fileBilancio()), prima);
+}
+
+TEST_F(BilancioDanneggiatoTest, TheDailyComputationSaysADamagedLastDateIsDamageNotAWrongDate)
+{
+    invertiBit(file(), 3, 2, 0x40)(m_dir.zolvena()); // DATA of 3 March
+    InserimentoGiorno in;
+    in.data = QDate(2026, 3, 6);
+    const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), in);
+    EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Tabella %1 danneggiata al record 3").arg(nome()));
+}
+
+TEST_F(BilancioDanneggiatoTest, TheRecomputationRefusesADamagedLaterDay)
+{
+    invertiBit(file(), 3, 12, 0x40)(m_dir.zolvena()); // PREC of 3 March
+    const QByteArray prima = contenuto(fileBilancio());
+    Bilancio &b = bilancio();
+    b.goTop();
+    ModificaGiorno m;
+    m.giorno.data = QDate(2026, 3, 1);
+    m.giorno.temperatureManuali = true;
+    m.giorno.massima = 25;
+    m.giorno.minima = 15;
+    const EsitoCalcolo e = ricalcola(b, session(), m);
+    EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Tabella %1 danneggiata al record 3").arg(nome()));
+    m_bilancio.reset();
+    EXPECT_EQ(contenuto(fileBilancio()), prima);
+}
+
+TEST_F(BilancioDanneggiatoTest, TheRainImportRefusesADamagedDay)
+{
+    scriviCampo(file(), 2, 6, "abc")(m_dir.zolvena()); // ET0 of 2 March
+    const QByteArray prima = contenuto(fileBilancio());
+    const EsitoPrecipitazioni e
+        = ricalcolaPrecipitazioni(session(), { { QDate(2026, 3, 1), 12, 0 } }, false);
+    EXPECT_EQ(e.stato, EsitoPrecipitazioni::Rifiutato);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Tabella %1 danneggiata al record 2").arg(nome()));
+    EXPECT_EQ(contenuto(fileBilancio()), prima);
+}
+
+} // namespace
