@@ -24,6 +24,10 @@ namespace {
 // The rain look-back of a fill-in runs for its first five missing days only.
 constexpr int GiorniMancantiConPioggia = 5;
 
+// The stored days a computation reads: the last one, and with the reset the
+// look-back over the four days before it.
+constexpr int GiorniLettiPrimaDelCalcolo = 5;
+
 // The first value that cannot be stored in its balance field even without
 // decimals (the table keeps fewer decimals when that is what fits), named
 // with its field; empty when all fit. Checked before the record is appended
@@ -210,9 +214,13 @@ private:
 EsitoCalcolo calcolaGiornaliero(
     Bilancio &bilancio, SessionState &stato, const InserimentoGiorno &ingresso)
 {
-    // A stored day that cannot be read is said before anything is judged by
-    // it: a damaged last date would otherwise look like a wrong one.
-    if (const QString danno = bilancioDanneggiato(bilancio); !danno.isEmpty())
+    // A stored day the run reads that cannot be read is said before
+    // anything is judged by it: a damaged last date would otherwise look
+    // like a wrong one. The run reads the last day and, with the reset, the
+    // few days before it; the days are stored in date order.
+    if (const QString danno
+        = bilancioDanneggiato(bilancio, bilancio.recCount() - GiorniLettiPrimaDelCalcolo + 1);
+        !danno.isEmpty())
         return tabellaDanneggiata(danno);
     bilancio.goBottom();
     const bool vuoto = bilancio.bof() || bilancio.eof();

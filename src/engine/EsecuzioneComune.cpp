@@ -54,7 +54,7 @@ EsitoCalcolo tabellaDanneggiata(const QString &messaggio)
     return esito;
 }
 
-QString bilancioDanneggiato(const DBServer &bilancio)
+QString bilancioDanneggiato(const DBServer &bilancio, int daRecord)
 {
     if (const QString danno = TabellaDanneggiata::delFile(bilancio, bilancio.filePath());
         !danno.isEmpty())
@@ -62,7 +62,7 @@ QString bilancioDanneggiato(const DBServer &bilancio)
     DBServer lettore;
     if (!lettore.openBeside(bilancio))
         return QString();
-    return TabellaDanneggiata::primoValoreIlleggibile(lettore);
+    return TabellaDanneggiata::primoValoreIlleggibile(lettore, daRecord);
 }
 
 EsitoCalcolo fuoriCampagna(const QDate &giorno)

@@ -27,12 +27,13 @@ EsitoCalcolo rifiuto(const QString &messaggio);
 // leaves the dialog open, since no typed value is at fault.
 EsitoCalcolo tabellaDanneggiata(const QString &messaggio);
 
-// Empty, or the refusal of a balance that holds a value that cannot be read
-// in any record, or whose file is shorter or longer than its header says:
-// a day's deficit runs on from the day before, so one unreadable value read
-// as 0 would carry into every later day. Reads through a cursor of its own,
-// so bilancio's stays where it is.
-QString bilancioDanneggiato(const DBServer &bilancio);
+// Empty, or the refusal of a balance whose file is shorter or longer than
+// its header says, or that holds a value that cannot be read in a record
+// from daRecord on (the records a run reads): a day's deficit runs on from
+// the day before, so one unreadable value read as 0 would carry into every
+// later day. Reads through a cursor of its own, so bilancio's stays where
+// it is.
+QString bilancioDanneggiato(const DBServer &bilancio, int daRecord);
 
 // The refusal of a day the province's temperature table does not hold: the
 // campaign is the set of days in that table.

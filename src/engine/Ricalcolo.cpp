@@ -238,7 +238,9 @@ EsitoCalcolo ricalcola(Bilancio &bilancio, SessionState &stato, const ModificaGi
     const InserimentoGiorno &in = modifica.giorno;
     if (const QString errore = controllaValori(in); !errore.isEmpty())
         return rifiuto(errore);
-    if (const QString danno = bilancioDanneggiato(bilancio); !danno.isEmpty())
+    // The run reads the modified day, every later one and, with the reset,
+    // the look-back over the four days before the modified one.
+    if (const QString danno = bilancioDanneggiato(bilancio, bilancio.recNo() - 4); !danno.isEmpty())
         return tabellaDanneggiata(danno);
     // The day to rewrite is the server's current record; the form shows its
     // date, so the two must still agree.

@@ -239,7 +239,7 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
         return rifiutato(
             QStringLiteral("Impossibile aprire il bilancio: %1").arg(messaggi.why(bilancio)));
 
-    if (const QString danno = EsecuzioneComune::bilancioDanneggiato(bilancio); !danno.isEmpty())
+    if (const QString danno = EsecuzioneComune::bilancioDanneggiato(bilancio, 1); !danno.isEmpty())
         return rifiutato(danno);
 
     // The rows that will not be applied go first, so that no pass stops at

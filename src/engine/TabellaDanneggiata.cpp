@@ -85,11 +85,11 @@ QString delFile(const TableServer &tabella)
     return delFile(tabella, QDir(cartella).filePath(tabella.cName));
 }
 
-QString primoValoreIlleggibile(DBServer &tabella)
+QString primoValoreIlleggibile(DBServer &tabella, int daRecord)
 {
     const int campi = tabella.fieldCount();
     const int record = tabella.recCount();
-    for (int n = 1; n <= record; ++n) {
+    for (int n = qMax(daRecord, 1); n <= record; ++n) {
         if (!tabella.goTo(n) || tabella.deleted())
             continue;
         // A value that cannot be read comes back invalid (a blank one reads

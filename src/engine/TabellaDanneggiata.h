@@ -35,11 +35,11 @@ QString delFile(const DBServer &tabella, const QString &file);
 // The same for a table class, whose file is its own name in its folder.
 QString delFile(const TableServer &tabella);
 
-// Walks every live record in record order and reads every field: the first
-// record holding a value that cannot be read (an N text that is not a
-// number, a D text that is not a date). Empty when all read. The cursor is
-// left where the walk stopped.
-QString primoValoreIlleggibile(DBServer &tabella);
+// Walks every live record in record order from record daRecord and reads
+// every field: the first record holding a value that cannot be read (an N
+// text that is not a number, a D text that is not a date). Empty when all
+// read. The cursor is left where the walk stopped.
+QString primoValoreIlleggibile(DBServer &tabella, int daRecord = 1);
 
 // True for a number kept as text: blanks (read as 0), or an optional sign,
 // digits and at most one decimal point. "1.u", "12x.5" and "1,50" are not.

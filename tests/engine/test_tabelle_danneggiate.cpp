@@ -357,6 +357,19 @@ TEST_F(BilancioDanneggiatoTest, TheDailyComputationSaysADamagedLastDateIsDamageN
     EXPECT_EQ(e.messaggio, QStringLiteral("Tabella %1 danneggiata al record 3").arg(nome()));
 }
 
+TEST_F(BilancioDanneggiatoTest, TheDailyComputationDoesNotReadDaysLongBeforeTheLast)
+{
+    for (int giorno = 4; giorno <= 10; ++giorno)
+        aggiungi(QDate(2026, 3, giorno), -3.0 * giorno);
+    m_bilancio.reset();
+    scriviCampo(file(), 1, 6, "abc")(m_dir.zolvena()); // ET0 of 1 March
+    InserimentoGiorno in;
+    in.data = QDate(2026, 3, 11);
+    in.azzera = true;
+    const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), in);
+    EXPECT_EQ(e.stato, EsitoCalcolo::Eseguito) << e.messaggio.toStdString();
+}
+
 TEST_F(BilancioDanneggiatoTest, TheRecomputationRefusesADamagedLaterDay)
 {
     invertiBit(file(), 3, 12, 0x40)(m_dir.zolvena()); // PREC of 3 March
