@@ -1,6 +1,7 @@
 #include "engine/CatenaFormule.h"
 
 #include "engine/Valutatori.h"
+#include "runtime/ExpressionCache.h"
 
 #include <QStringList>
 
@@ -75,6 +76,8 @@ std::optional<CatenaFormule> CatenaFormule::prepara(const RigheFormule &righe, i
         && !compilaPasso(
             formulaRadiazione, variabiliRa(), 0, latitudine, catena.m_radiazione, errore))
         return std::nullopt;
+    if (passi & Radiazione)
+        catena.m_radiazioneGiorni = ExpressionCache::shared().dayNumberTable(formulaRadiazione);
     if ((passi & Et0)
         && !compilaPasso(righe.testo(FormulaEt0Autunnale + s), variabiliEt0(),
             FormulaEt0Autunnale + s, latitudine, catena.m_et0, errore))
@@ -83,6 +86,9 @@ std::optional<CatenaFormule> CatenaFormule::prepara(const RigheFormule &righe, i
         && !compilaPasso(righe.testo(FormulaKcAutunnale + s), variabiliKc(), FormulaKcAutunnale + s,
             latitudine, catena.m_kc, errore))
         return std::nullopt;
+    if (passi & Kc)
+        catena.m_kcGiorni
+            = ExpressionCache::shared().dayNumberTable(righe.testo(FormulaKcAutunnale + s));
     if ((passi & Etc)
         && !compilaPasso(
             righe.testo(FormulaEtc), variabiliEtc(), FormulaEtc, latitudine, catena.m_etc, errore))
@@ -114,7 +120,7 @@ ExpressionResult CatenaFormule::kcAutomatico(int nprog) const
         fisso.value = m_righe.numero(KcInizialeAutunnale + m_s);
         return fisso;
     }
-    return CalcolaKc(m_kc, nprog);
+    return m_kcGiorni ? m_kcGiorni->evaluate(nprog) : CalcolaKc(m_kc, nprog);
 }
 
 ExpressionResult CatenaFormule::etc(double et0cd, double kc) const
@@ -149,7 +155,8 @@ EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
     if (giorno.ra) {
         v.ra = *giorno.ra;
     } else {
-        const ExpressionResult ra = CalcolaRa(m_radiazione, giorno.nprog);
+        const ExpressionResult ra = m_radiazioneGiorni ? m_radiazioneGiorni->evaluate(giorno.nprog)
+                                                       : CalcolaRa(m_radiazione, giorno.nprog);
         if (!ra.ok())
             return fallita(0, ra);
         v.ra = ra.value;

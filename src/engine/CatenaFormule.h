@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/RigheFormule.h"
+#include "runtime/DayNumberTable.h"
 #include "runtime/Expression.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The inputs of one day's chain.
@@ -98,4 +100,9 @@ private:
     Expression m_kc;
     Expression m_etc;
     Expression m_etf;
+    // The radiation and Kc formulas name only the day number: their values
+    // are read from tables kept for the whole session (nullptr for a step
+    // the run does not use).
+    std::shared_ptr<const DayNumberTable> m_radiazioneGiorni;
+    std::shared_ptr<const DayNumberTable> m_kcGiorni;
 };

@@ -1,4 +1,5 @@
 #include "engine/CatenaFormule.h"
+#include "engine/Valutatori.h"
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,38 @@ TEST(Catena, EvaluationFailureNamesTheRow)
     const EsitoCatena diviso = catena(0, righe).calcola(g);
     EXPECT_EQ(diviso.riga, 6);
     EXPECT_EQ(diviso.errore.genCode, 5);
+}
+
+// The radiation and Kc formulas name only the day number and are answered from
+// their day tables: a formula that fails on some days fails on exactly those,
+// with the evaluator's own error, and gives its own values on the others.
+TEST(Catena, DayNumberFormulasFailOnTheirOwnDaysOnly)
+{
+    auto righe = righeDiProva();
+    righe[FormulaKcAutunnale - 1] = QStringLiteral("1/(NPROG-150)");
+    const QString radiazione = QStringLiteral("10/(NPROG-40)");
+    const CatenaFormule c = catena(0, righe, radiazione);
+    for (int day = 1; day <= 366; ++day) {
+        SCOPED_TRACE(day);
+        const EsitoCatena e = c.calcola(giorno(day));
+        const ExpressionResult ra = CalcolaRa(radiazione, day);
+        const ExpressionResult kc = CalcolaKc(righe[FormulaKcAutunnale - 1], day);
+        if (day == 40) {
+            EXPECT_EQ(e.riga, 0);
+            EXPECT_EQ(e.errore.genCode, 5);
+            EXPECT_EQ(e.errore.description, ra.error.description);
+        } else if (day == 150) {
+            EXPECT_EQ(e.riga, FormulaKcAutunnale);
+            EXPECT_EQ(e.errore.genCode, 5);
+            EXPECT_EQ(e.errore.description, kc.error.description);
+        } else {
+            ASSERT_TRUE(e.ok()) << e.descrizione().toStdString();
+            EXPECT_EQ(e.valori.ra, ra.value);
+            if (day >= 100 && day <= 200) {
+                EXPECT_EQ(e.valori.kc, kc.value);
+            }
+        }
+    }
 }
 
 TEST(RigheFormule, NumbersAreReadWithVal)
