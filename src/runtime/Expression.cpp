@@ -2,6 +2,7 @@
 #include "runtime/ExpressionProgram.h"
 
 #include <cmath>
+#include <math.h> // sincos
 
 namespace {
 
@@ -31,6 +32,18 @@ ExpressionResult notFinite(int position)
                             .arg(position + 1)
                       : QStringLiteral("Il risultato non è un numero finito."),
         position);
+}
+
+// The C library's sincos runs the same code as its sin and cos, so the pair
+// is bit for bit the two calls, for the price of little more than one.
+inline void sineAndCosine(double x, double &sine, double &cosine)
+{
+#if defined(__GLIBC__)
+    ::sincos(x, &sine, &cosine);
+#else
+    sine = std::sin(x);
+    cosine = std::cos(x);
+#endif
 }
 
 } // namespace
@@ -123,139 +136,181 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
         }
     }
 
-    constexpr int LocalStack = 64;
-    double local[LocalStack];
+    // The top of the stack lives in a register; the values under it in
+    // memory, the deepest first. Saved values are repeated sub-expressions.
+    constexpr int LocalSize = 64;
+    double localStack[LocalSize];
+    double localSaved[LocalSize];
     std::vector<double> large;
-    double *stack = local;
-    if (program.maxStack > LocalStack) {
-        large.resize(std::size_t(program.maxStack));
+    double *stack = localStack;
+    double *saved = localSaved;
+    if (program.maxStack > LocalSize || program.savedCount > LocalSize) {
+        large.resize(std::size_t(program.maxStack + program.savedCount));
         stack = large.data();
+        saved = large.data() + program.maxStack;
     }
-    double *top = stack - 1;
+    double *under = stack; // the next free place under the top
+    double top = 0.0;
     const double *v = variables.data();
 
     for (const ExpressionInstruction &in : program.code) {
         switch (in.op) {
         case ExpressionOp::PushConst:
-            *++top = in.constant;
+            *under++ = top;
+            top = in.constant;
             break;
         case ExpressionOp::PushVar:
-            *++top = v[in.index];
+            *under++ = top;
+            top = v[in.index];
+            break;
+        case ExpressionOp::PushMulKV:
+            *under++ = top;
+            top = v[in.index] * in.constant;
+            break;
+        case ExpressionOp::Load:
+            *under++ = top;
+            top = saved[in.index];
+            break;
+        case ExpressionOp::Store:
+            saved[in.index] = top;
             break;
         case ExpressionOp::Add:
-            top[-1] += top[0];
-            --top;
+            top = *--under + top;
             break;
         case ExpressionOp::Sub:
-            top[-1] -= top[0];
-            --top;
+            top = *--under - top;
             break;
         case ExpressionOp::Mul:
-            top[-1] *= top[0];
-            --top;
+            top = *--under * top;
             break;
         case ExpressionOp::Div:
-            if (top[0] == 0.0)
+            if (top == 0.0)
                 return divisionByZero(in.position);
-            top[-1] /= top[0];
-            --top;
+            top = *--under / top;
             break;
-        case ExpressionOp::Pow:
-            if (!std::isfinite(top[-1]) || !std::isfinite(top[0]))
+        case ExpressionOp::Pow: {
+            const double base = *--under;
+            if (!std::isfinite(base) || !std::isfinite(top))
                 return notFinite(in.position);
-            top[-1] = std::pow(top[-1], top[0]);
-            --top;
-            if (!std::isfinite(*top))
+            top = std::pow(base, top);
+            if (!std::isfinite(top))
                 return notFinite(in.position);
+            break;
+        }
+        case ExpressionOp::AddMulK:
+            top = *--under + top * in.constant;
+            break;
+        case ExpressionOp::SubMulK:
+            top = *--under - top * in.constant;
+            break;
+        case ExpressionOp::AddMulSavedK:
+            top = top + saved[in.index] * in.constant;
+            break;
+        case ExpressionOp::SubMulSavedK:
+            top = top - saved[in.index] * in.constant;
             break;
         case ExpressionOp::AddK:
-            *top += in.constant;
+            top += in.constant;
             break;
         case ExpressionOp::SubK:
-            *top -= in.constant;
+            top -= in.constant;
             break;
         case ExpressionOp::MulK:
-            *top *= in.constant;
+            top *= in.constant;
             break;
         case ExpressionOp::DivK:
             if (in.constant == 0.0)
                 return divisionByZero(in.position);
-            *top /= in.constant;
+            top /= in.constant;
             break;
         case ExpressionOp::PowK:
-            if (!std::isfinite(*top))
+            if (!std::isfinite(top))
                 return notFinite(in.position);
-            *top = in.constant == 2.0 ? *top * *top : std::pow(*top, in.constant);
-            if (!std::isfinite(*top))
+            top = in.constant == 2.0 ? top * top : std::pow(top, in.constant);
+            if (!std::isfinite(top))
                 return notFinite(in.position);
             break;
         case ExpressionOp::AddV:
-            *top += v[in.index];
+            top += v[in.index];
             break;
         case ExpressionOp::SubV:
-            *top -= v[in.index];
+            top -= v[in.index];
             break;
         case ExpressionOp::MulV:
-            *top *= v[in.index];
+            top *= v[in.index];
             break;
         case ExpressionOp::DivV:
             if (v[in.index] == 0.0)
                 return divisionByZero(in.position);
-            *top /= v[in.index];
+            top /= v[in.index];
             break;
         case ExpressionOp::PowV:
-            if (!std::isfinite(*top))
+            if (!std::isfinite(top))
                 return notFinite(in.position);
-            *top = std::pow(*top, v[in.index]);
-            if (!std::isfinite(*top))
+            top = std::pow(top, v[in.index]);
+            if (!std::isfinite(top))
                 return notFinite(in.position);
             break;
         case ExpressionOp::RSubK:
-            *top = in.constant - *top;
+            top = in.constant - top;
             break;
         case ExpressionOp::RDivK:
-            if (*top == 0.0)
+            if (top == 0.0)
                 return divisionByZero(in.position);
-            *top = in.constant / *top;
+            top = in.constant / top;
             break;
         case ExpressionOp::Neg:
-            *top = -*top;
+            top = -top;
             break;
         // Sine, cosine, arc tangent, absolute value and truncation give a
         // finite number for a finite one, and anything else reaches the final
         // check; the others are checked where they fail.
         case ExpressionOp::Sin:
-            *top = std::sin(*top);
+            top = std::sin(top);
             break;
         case ExpressionOp::Cos:
-            *top = std::cos(*top);
+            top = std::cos(top);
             break;
+        case ExpressionOp::SinCos:
+        case ExpressionOp::CosSin: {
+            double sine;
+            double cosine;
+            sineAndCosine(top, sine, cosine);
+            const bool sineOnTop = in.op == ExpressionOp::SinCos;
+            top = sineOnTop ? sine : cosine;
+            saved[in.index] = sineOnTop ? cosine : sine;
+            break;
+        }
         case ExpressionOp::Atan:
-            *top = std::atan(*top);
+            top = std::atan(top);
             break;
         case ExpressionOp::Abs:
-            *top = std::fabs(*top);
+            top = std::fabs(top);
             break;
         case ExpressionOp::Int:
-            *top = std::trunc(*top);
+            top = std::trunc(top);
             break;
         case ExpressionOp::Sqrt:
+            top = std::sqrt(top);
+            if (!std::isfinite(top))
+                return notFinite(in.position);
+            break;
         case ExpressionOp::Exp:
         case ExpressionOp::Log:
         case ExpressionOp::Log10:
         case ExpressionOp::Tan:
         case ExpressionOp::Asin:
         case ExpressionOp::Acos:
-            *top = applyExpressionFunction(
-                ExpressionFunction(int(in.op) - int(ExpressionOp::Sqrt)), *top);
-            if (!std::isfinite(*top))
+            top = applyExpressionFunction(
+                ExpressionFunction(int(in.op) - int(ExpressionOp::Sqrt)), top);
+            if (!std::isfinite(top))
                 return notFinite(in.position);
             break;
         }
     }
 
     ExpressionResult result;
-    result.value = *top;
+    result.value = top;
     if (!std::isfinite(result.value))
         return notFinite(-1);
     return result;

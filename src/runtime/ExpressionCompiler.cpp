@@ -82,7 +82,7 @@ public:
             fail(ExpressionError::Syntax,
                 QStringLiteral("Testo in eccesso dalla posizione %1.").arg(m_start + 1), m_start);
         else
-            program.maxStack = stackDepth();
+            optimizeExpressionProgram(program);
         return finish(error);
     }
 
@@ -479,31 +479,6 @@ private:
         default:
             return constant ? ExpressionOp::PowK : ExpressionOp::PowV;
         }
-    }
-
-    int stackDepth() const
-    {
-        int depth = 0;
-        int deepest = 0;
-        for (const ExpressionInstruction &in : m_program->code) {
-            switch (in.op) {
-            case ExpressionOp::PushConst:
-            case ExpressionOp::PushVar:
-                ++depth;
-                break;
-            case ExpressionOp::Add:
-            case ExpressionOp::Sub:
-            case ExpressionOp::Mul:
-            case ExpressionOp::Div:
-            case ExpressionOp::Pow:
-                --depth;
-                break;
-            default:
-                break;
-            }
-            deepest = std::max(deepest, depth);
-        }
-        return deepest;
     }
 
     QStringView m_text;

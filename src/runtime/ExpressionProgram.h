@@ -34,6 +34,25 @@ enum class ExpressionOp : std::uint8_t {
     RSubK,
     RDivK,
     Neg,
+    // Written only by the optimiser (ExpressionOptimizer.cpp), never by the
+    // parser:
+    // push constant * variable, the commonest step of a formula ("0.0023*RAA")
+    PushMulKV,
+    // next = next + top * constant (and -): a weighted term added to a sum
+    AddMulK,
+    SubMulK,
+    // top = top + saved value * constant (and -): the same, for a term whose
+    // value was saved (the sine beside a cosine)
+    AddMulSavedK,
+    SubMulSavedK,
+    // A sub-expression that occurs again is computed once: Store copies the
+    // top into slot index, Load pushes it back where it occurs again.
+    Store,
+    Load,
+    // Sine and cosine of the same argument in one call: SinCos leaves the
+    // sine on top and puts the cosine in slot index, CosSin the other way.
+    SinCos,
+    CosSin,
     // One-argument functions, one operation each so the loop needs no second
     // dispatch; in the order of ExpressionFunction.
     Sqrt,
@@ -78,6 +97,7 @@ struct Expression::Program
 {
     std::vector<ExpressionInstruction> code;
     int maxStack = 0;
+    int savedCount = 0; // for Store, Load, SinCos and CosSin
     FormulaVariableSet variables = 0;
     QString unknownName; // a name that is not a formula variable
     int unknownPosition = -1;
@@ -90,3 +110,9 @@ constexpr ExpressionOp functionOp(ExpressionFunction function)
 
 // Applies a one-argument function.
 double applyExpressionFunction(ExpressionFunction function, double x);
+
+// Rewrites a parsed program into a faster one that computes the same numbers
+// with the same operations in the same order, so every result and every
+// failure stays bit for bit what the parsed program gives. Sets maxStack and
+// savedCount.
+void optimizeExpressionProgram(Expression::Program &program);

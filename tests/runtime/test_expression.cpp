@@ -250,6 +250,60 @@ TEST(ExpressionCache, CompilesEachTextOnce)
     EXPECT_EQ(cache.size(), 0);
 }
 
+// A sub-expression written twice is computed once and a sine and cosine of
+// one argument come from one call; the numbers stay those of the operations
+// as written, bit for bit, on every day.
+TEST(ExpressionSharing, RepeatedTermsGiveTheWrittenOperationsExactly)
+{
+    const Expression ra
+        = Expression::compile(u"10.789-6.330*COS(0.0172142*NPROG)+1.223*SIN(0.0172142*NPROG)"
+                              u"-0.090*COS(0.0344284*NPROG)+0.012*SIN(0.0344284*NPROG)");
+    const Expression twice = Expression::compile(u"SQRT(NPROG*3.7+1)/(SQRT(NPROG*3.7+1)-2.5)");
+    const Expression swapped = Expression::compile(u"SIN(NPROG/7)*2-COS(NPROG/7)*SIN(NPROG/7)");
+    for (int day = 1; day <= 366; ++day) {
+        SCOPED_TRACE(day);
+        const double d = day;
+        const auto at = [d](const Expression &e) {
+            return e.evaluate(FormulaVariables().bind(FormulaVariable::NPROG, d)).value;
+        };
+        EXPECT_EQ(at(ra),
+            10.789 - 6.330 * std::cos(0.0172142 * d) + 1.223 * std::sin(0.0172142 * d)
+                - 0.090 * std::cos(0.0344284 * d) + 0.012 * std::sin(0.0344284 * d));
+        EXPECT_EQ(at(twice), std::sqrt(d * 3.7 + 1) / (std::sqrt(d * 3.7 + 1) - 2.5));
+        EXPECT_EQ(at(swapped), std::sin(d / 7) * 2 - std::cos(d / 7) * std::sin(d / 7));
+    }
+}
+
+// A repeated term that fails is reported where it is first written.
+TEST(ExpressionSharing, ARepeatedTermFailsAtItsFirstPosition)
+{
+    struct Case
+    {
+        const char *text;
+        int code;
+        int position;
+    };
+    for (const Case &c : { Case { "SQRT(NPROG-100)+SQRT(NPROG-100)", 30, 0 },
+             Case { "2+1/(NPROG-50)*(1/(NPROG-50))", 5, 3 },
+             Case { "SIN(EXP(NPROG*15))*COS(EXP(NPROG*15))", 30, 4 } }) {
+        SCOPED_TRACE(c.text);
+        const ExpressionResult r
+            = Expression::compile(QString::fromLatin1(c.text)).evaluate(FormulaVariables::all(50));
+        EXPECT_EQ(r.error.genCode, c.code);
+        EXPECT_EQ(r.error.position, c.position);
+    }
+}
+
+TEST(ExpressionSharing, AVeryLongSumStillEvaluates)
+{
+    QString text = QStringLiteral("NPROG");
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("+NPROG*2-(NPROG+1)");
+    const ExpressionResult r = evaluateFormula(text, FormulaVariables::all(3));
+    ASSERT_TRUE(r.ok()) << r.error.description.toStdString();
+    EXPECT_DOUBLE_EQ(r.value, 3 + 5000 * 2);
+}
+
 } // namespace
 
 TEST(ExpressionOverflow, ANumberTooLargeForADoubleIsAnErrorNotZero)

@@ -1,0 +1,312 @@
+#include "runtime/ExpressionProgram.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+#include <cmath>
+#include <cstring>
+
+// The parser's program, rebuilt as a tree so that a sub-expression written
+// twice is computed once, the sine and cosine of one argument come from one
+// call, and the commonest pairs of steps become one. Nothing here changes an
+// operation or the order of two operations on the same numbers, and the first
+// occurrence of a repeated sub-expression is computed where it always was, so
+// the numbers and the failures (with their positions) are those of the parsed
+// program.
+
+namespace {
+
+bool isBinary(ExpressionOp op)
+{
+    switch (op) {
+    case ExpressionOp::Add:
+    case ExpressionOp::Sub:
+    case ExpressionOp::Mul:
+    case ExpressionOp::Div:
+    case ExpressionOp::Pow:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLeaf(ExpressionOp op)
+{
+    return op == ExpressionOp::PushConst || op == ExpressionOp::PushVar;
+}
+
+// x / 2^n is x * 2^-n exactly, as both are the same real number rounded once.
+bool hasExactReciprocal(double k)
+{
+    int exponent = 0;
+    const double mantissa = std::frexp(k, &exponent);
+    return std::isfinite(k) && std::fabs(mantissa) == 0.5 && std::isnormal(1.0 / k);
+}
+
+struct Node
+{
+    ExpressionInstruction in;
+    int left = -1; // the only operand of a unary step
+    int right = -1;
+    int canon = -1; // equal for equal sub-expressions
+    int depth = 1;
+};
+
+// Identity of a sub-expression: its step and the identities of its operands.
+struct Key
+{
+    ExpressionOp op;
+    std::uint8_t index;
+    std::uint64_t constantBits;
+    int left;
+    int right;
+    bool operator==(const Key &) const = default;
+};
+
+size_t qHash(const Key &k, size_t seed = 0)
+{
+    return qHashMulti(seed, int(k.op), k.index, k.constantBits, k.left, k.right);
+}
+
+class Optimizer
+{
+public:
+    explicit Optimizer(Expression::Program &program)
+        : m_program(program)
+    {
+    }
+
+    void run()
+    {
+        // A malformed program, or one too deep for the recursion below (a
+        // very long sum), is left as parsed.
+        if (!buildTree() || m_depth > MaxDepth)
+            return;
+        m_uses.assign(m_canons.size(), 0);
+        m_pairedLater.assign(m_canons.size(), false);
+        m_slot.assign(m_canons.size(), -1);
+        m_computed.assign(m_canons.size(), false);
+        // Slots are numbered in a byte; past that many distinct
+        // sub-expressions nothing is shared.
+        if (m_canons.size() <= MaxSlots)
+            count(m_root);
+        m_out.reserve(m_program.code.size());
+        generate(m_root);
+        m_program.code = fuse(m_out);
+        m_program.savedCount = m_slots;
+    }
+
+private:
+    static constexpr int MaxDepth = 1000;
+    static constexpr qsizetype MaxSlots = 255;
+
+    bool buildTree()
+    {
+        std::vector<int> stack;
+        for (const ExpressionInstruction &in : m_program.code) {
+            Node node;
+            node.in = in;
+            if (isLeaf(in.op)) {
+            } else if (isBinary(in.op)) {
+                if (stack.size() < 2)
+                    return false;
+                node.right = stack.back();
+                stack.pop_back();
+                node.left = stack.back();
+                stack.pop_back();
+            } else {
+                if (stack.empty())
+                    return false;
+                node.left = stack.back();
+                stack.pop_back();
+            }
+            node.canon = canonOf(node);
+            node.depth = 1
+                + std::max(node.left < 0 ? 0 : m_nodes[std::size_t(node.left)].depth,
+                    node.right < 0 ? 0 : m_nodes[std::size_t(node.right)].depth);
+            m_depth = std::max(m_depth, node.depth);
+            m_nodes.push_back(node);
+            stack.push_back(int(m_nodes.size()) - 1);
+        }
+        if (stack.size() != 1)
+            return false;
+        m_root = stack.back();
+        return true;
+    }
+
+    int canonOf(const Node &node)
+    {
+        const Key key = keyOf(node.in.op, node.in, canonAt(node.left), canonAt(node.right));
+        const auto it = m_canons.constFind(key);
+        if (it != m_canons.constEnd())
+            return it.value();
+        const int id = int(m_canons.size());
+        m_canons.insert(key, id);
+        return id;
+    }
+
+    int canonAt(int node) const { return node < 0 ? -1 : m_nodes[std::size_t(node)].canon; }
+
+    static Key keyOf(ExpressionOp op, const ExpressionInstruction &in, int left, int right)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &in.constant, sizeof bits);
+        return Key { op, in.index, bits, left, right };
+    }
+
+    // The cosine of the argument of a sine, and the other way round; -1 when
+    // the formula does not take it.
+    int partnerOf(const Node &node) const
+    {
+        if (node.in.op != ExpressionOp::Sin && node.in.op != ExpressionOp::Cos)
+            return -1;
+        const ExpressionOp other
+            = node.in.op == ExpressionOp::Sin ? ExpressionOp::Cos : ExpressionOp::Sin;
+        ExpressionInstruction plain;
+        plain.op = other;
+        plain.index = 0;
+        plain.constant = 0.0;
+        return m_canons.value(keyOf(other, plain, canonAt(node.left), -1), -1);
+    }
+
+    // How often each sub-expression is asked for once repeats are loaded
+    // rather than computed again, in the order the program evaluates them.
+    void count(int n)
+    {
+        const Node &node = m_nodes[std::size_t(n)];
+        if (++m_uses[std::size_t(node.canon)] > 1)
+            return;
+        const int partner = partnerOf(node);
+        if (partner >= 0 && m_uses[std::size_t(partner)] > 0) {
+            // Its partner came first and will give this one too.
+            m_pairedLater[std::size_t(partner)] = true;
+            return;
+        }
+        if (node.left >= 0)
+            count(node.left);
+        if (node.right >= 0)
+            count(node.right);
+    }
+
+    void generate(int n)
+    {
+        const Node &node = m_nodes[std::size_t(n)];
+        const std::size_t c = std::size_t(node.canon);
+        if (m_computed[c]) {
+            m_out.push_back({ ExpressionOp::Load, std::uint8_t(m_slot[c]), -1, 0.0 });
+            return;
+        }
+        if (m_pairedLater[c]) {
+            generate(node.left);
+            const std::size_t partner = std::size_t(partnerOf(node));
+            m_slot[partner] = newSlot();
+            m_computed[partner] = true;
+            m_out.push_back(
+                { node.in.op == ExpressionOp::Sin ? ExpressionOp::SinCos : ExpressionOp::CosSin,
+                    std::uint8_t(m_slot[partner]), node.in.position, 0.0 });
+        } else {
+            if (node.left >= 0)
+                generate(node.left);
+            if (node.right >= 0)
+                generate(node.right);
+            ExpressionInstruction in = node.in;
+            if (in.op == ExpressionOp::DivK && hasExactReciprocal(in.constant)) {
+                in.op = ExpressionOp::MulK;
+                in.constant = 1.0 / in.constant;
+            }
+            m_out.push_back(in);
+        }
+        if (m_uses[c] > 1 && !isLeaf(node.in.op)) {
+            m_slot[c] = newSlot();
+            m_computed[c] = true;
+            m_out.push_back({ ExpressionOp::Store, std::uint8_t(m_slot[c]), -1, 0.0 });
+        }
+    }
+
+    int newSlot() { return m_slots++; }
+
+    // Runs of two or three steps that become one; none of them can fail, so
+    // no position is lost.
+    static std::vector<ExpressionInstruction> fuse(const std::vector<ExpressionInstruction> &code)
+    {
+        std::vector<ExpressionInstruction> out;
+        out.reserve(code.size());
+        for (std::size_t i = 0; i < code.size(); ++i) {
+            const ExpressionInstruction &a = code[i];
+            const ExpressionInstruction *b = i + 1 < code.size() ? &code[i + 1] : nullptr;
+            const ExpressionInstruction *c = i + 2 < code.size() ? &code[i + 2] : nullptr;
+            if (c && a.op == ExpressionOp::Load && b->op == ExpressionOp::MulK
+                && (c->op == ExpressionOp::Add || c->op == ExpressionOp::Sub)) {
+                out.push_back({ c->op == ExpressionOp::Add ? ExpressionOp::AddMulSavedK
+                                                           : ExpressionOp::SubMulSavedK,
+                    a.index, c->position, b->constant });
+                i += 2;
+            } else if (b && a.op == ExpressionOp::PushConst && b->op == ExpressionOp::MulV) {
+                out.push_back({ ExpressionOp::PushMulKV, b->index, a.position, a.constant });
+                ++i;
+            } else if (b && a.op == ExpressionOp::PushVar && b->op == ExpressionOp::MulK) {
+                out.push_back({ ExpressionOp::PushMulKV, a.index, a.position, b->constant });
+                ++i;
+            } else if (b && a.op == ExpressionOp::MulK
+                && (b->op == ExpressionOp::Add || b->op == ExpressionOp::Sub)) {
+                out.push_back(
+                    { b->op == ExpressionOp::Add ? ExpressionOp::AddMulK : ExpressionOp::SubMulK, 0,
+                        b->position, a.constant });
+                ++i;
+            } else {
+                out.push_back(a);
+            }
+        }
+        return out;
+    }
+
+    Expression::Program &m_program;
+    std::vector<Node> m_nodes;
+    QHash<Key, int> m_canons;
+    int m_root = -1;
+    int m_depth = 0;
+    std::vector<int> m_uses;
+    std::vector<bool> m_pairedLater;
+    std::vector<int> m_slot;
+    std::vector<bool> m_computed;
+    int m_slots = 0;
+    std::vector<ExpressionInstruction> m_out;
+};
+
+int stackDepth(const std::vector<ExpressionInstruction> &code)
+{
+    int depth = 0;
+    int deepest = 0;
+    for (const ExpressionInstruction &in : code) {
+        switch (in.op) {
+        case ExpressionOp::PushConst:
+        case ExpressionOp::PushVar:
+        case ExpressionOp::PushMulKV:
+        case ExpressionOp::Load:
+            ++depth;
+            break;
+        case ExpressionOp::Add:
+        case ExpressionOp::Sub:
+        case ExpressionOp::Mul:
+        case ExpressionOp::Div:
+        case ExpressionOp::Pow:
+        case ExpressionOp::AddMulK:
+        case ExpressionOp::SubMulK:
+            --depth;
+            break;
+        default:
+            break;
+        }
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
+}
+
+} // namespace
+
+void optimizeExpressionProgram(Expression::Program &program)
+{
+    Optimizer(program).run();
+    program.maxStack = stackDepth(program.code);
+}
