@@ -2,6 +2,7 @@
 #include "runtime/ExpressionProgram.h"
 
 #include <cmath>
+#include <iterator>
 #include <math.h> // sincos
 
 namespace {
@@ -153,161 +154,209 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
     double top = 0.0;
     const double *v = variables.data();
 
-    for (const ExpressionInstruction &in : program.code) {
-        switch (in.op) {
-        case ExpressionOp::PushConst:
+    const ExpressionInstruction *pc = program.code.data();
+    const ExpressionInstruction *const end = pc + program.code.size();
+    // clang-format off
+#if defined(__GNUC__)
+    // One jump per step straight to the next step's handler (a GNU
+    // extension): each handler predicts its own successor, where a switch
+    // shares one jump among all steps. In the order of ExpressionOp.
+    static const void *const handlers[] = {
+        &&op_PushConst, &&op_PushVar, &&op_Add, &&op_Sub, &&op_Mul,
+        &&op_Div, &&op_Pow, &&op_AddK, &&op_SubK, &&op_MulK,
+        &&op_DivK, &&op_PowK, &&op_AddV, &&op_SubV, &&op_MulV,
+        &&op_DivV, &&op_PowV, &&op_RSubK, &&op_RDivK, &&op_Neg,
+        &&op_PushMulKV, &&op_AddMulK, &&op_SubMulK, &&op_AddMulSavedK, &&op_SubMulSavedK,
+        &&op_Store, &&op_Load, &&op_SinCos, &&op_CosSin, &&op_PushSinCosKV, &&op_PushCosSinKV, &&op_Sqrt,
+        &&op_Exp, &&op_Log, &&op_Log10, &&op_Abs, &&op_Int,
+        &&op_Sin, &&op_Cos, &&op_Tan, &&op_Asin, &&op_Acos,
+        &&op_Atan,
+    };
+    static_assert(std::size(handlers) == std::size_t(ExpressionOpCount));
+#define OP(name) op_##name
+#define NEXT if (++pc == end) goto finished; goto *handlers[std::size_t(pc->op)]
+    if (pc == end)
+        goto finished;
+    goto *handlers[std::size_t(pc->op)];
+    {
+#else
+#define OP(name) case ExpressionOp::name
+#define NEXT break
+    for (; pc != end; ++pc) {
+        switch (pc->op) {
+#endif
+        OP(PushConst):
             *under++ = top;
-            top = in.constant;
-            break;
-        case ExpressionOp::PushVar:
+            top = pc->constant;
+            NEXT;
+        OP(PushVar):
             *under++ = top;
-            top = v[in.index];
-            break;
-        case ExpressionOp::PushMulKV:
+            top = v[pc->index];
+            NEXT;
+        OP(PushMulKV):
             *under++ = top;
-            top = v[in.index] * in.constant;
-            break;
-        case ExpressionOp::Load:
+            top = v[pc->index] * pc->constant;
+            NEXT;
+        OP(Load):
             *under++ = top;
-            top = saved[in.index];
-            break;
-        case ExpressionOp::Store:
-            saved[in.index] = top;
-            break;
-        case ExpressionOp::Add:
+            top = saved[pc->index];
+            NEXT;
+        OP(Store):
+            saved[pc->index] = top;
+            NEXT;
+        OP(Add):
             top = *--under + top;
-            break;
-        case ExpressionOp::Sub:
+            NEXT;
+        OP(Sub):
             top = *--under - top;
-            break;
-        case ExpressionOp::Mul:
+            NEXT;
+        OP(Mul):
             top = *--under * top;
-            break;
-        case ExpressionOp::Div:
+            NEXT;
+        OP(Div):
             if (top == 0.0)
-                return divisionByZero(in.position);
+                return divisionByZero(pc->position);
             top = *--under / top;
-            break;
-        case ExpressionOp::Pow: {
+            NEXT;
+        OP(Pow): {
             const double base = *--under;
             if (!std::isfinite(base) || !std::isfinite(top))
-                return notFinite(in.position);
+                return notFinite(pc->position);
             top = std::pow(base, top);
             if (!std::isfinite(top))
-                return notFinite(in.position);
-            break;
+                return notFinite(pc->position);
+            NEXT;
         }
-        case ExpressionOp::AddMulK:
-            top = *--under + top * in.constant;
-            break;
-        case ExpressionOp::SubMulK:
-            top = *--under - top * in.constant;
-            break;
-        case ExpressionOp::AddMulSavedK:
-            top = top + saved[in.index] * in.constant;
-            break;
-        case ExpressionOp::SubMulSavedK:
-            top = top - saved[in.index] * in.constant;
-            break;
-        case ExpressionOp::AddK:
-            top += in.constant;
-            break;
-        case ExpressionOp::SubK:
-            top -= in.constant;
-            break;
-        case ExpressionOp::MulK:
-            top *= in.constant;
-            break;
-        case ExpressionOp::DivK:
-            if (in.constant == 0.0)
-                return divisionByZero(in.position);
-            top /= in.constant;
-            break;
-        case ExpressionOp::PowK:
+        OP(AddMulK):
+            top = *--under + top * pc->constant;
+            NEXT;
+        OP(SubMulK):
+            top = *--under - top * pc->constant;
+            NEXT;
+        OP(AddMulSavedK):
+            top = top + saved[pc->index] * pc->constant;
+            NEXT;
+        OP(SubMulSavedK):
+            top = top - saved[pc->index] * pc->constant;
+            NEXT;
+        OP(AddK):
+            top += pc->constant;
+            NEXT;
+        OP(SubK):
+            top -= pc->constant;
+            NEXT;
+        OP(MulK):
+            top *= pc->constant;
+            NEXT;
+        OP(DivK):
+            if (pc->constant == 0.0)
+                return divisionByZero(pc->position);
+            top /= pc->constant;
+            NEXT;
+        OP(PowK):
             if (!std::isfinite(top))
-                return notFinite(in.position);
-            top = in.constant == 2.0 ? top * top : std::pow(top, in.constant);
+                return notFinite(pc->position);
+            top = pc->constant == 2.0 ? top * top : std::pow(top, pc->constant);
             if (!std::isfinite(top))
-                return notFinite(in.position);
-            break;
-        case ExpressionOp::AddV:
-            top += v[in.index];
-            break;
-        case ExpressionOp::SubV:
-            top -= v[in.index];
-            break;
-        case ExpressionOp::MulV:
-            top *= v[in.index];
-            break;
-        case ExpressionOp::DivV:
-            if (v[in.index] == 0.0)
-                return divisionByZero(in.position);
-            top /= v[in.index];
-            break;
-        case ExpressionOp::PowV:
+                return notFinite(pc->position);
+            NEXT;
+        OP(AddV):
+            top += v[pc->index];
+            NEXT;
+        OP(SubV):
+            top -= v[pc->index];
+            NEXT;
+        OP(MulV):
+            top *= v[pc->index];
+            NEXT;
+        OP(DivV):
+            if (v[pc->index] == 0.0)
+                return divisionByZero(pc->position);
+            top /= v[pc->index];
+            NEXT;
+        OP(PowV):
             if (!std::isfinite(top))
-                return notFinite(in.position);
-            top = std::pow(top, v[in.index]);
+                return notFinite(pc->position);
+            top = std::pow(top, v[pc->index]);
             if (!std::isfinite(top))
-                return notFinite(in.position);
-            break;
-        case ExpressionOp::RSubK:
-            top = in.constant - top;
-            break;
-        case ExpressionOp::RDivK:
+                return notFinite(pc->position);
+            NEXT;
+        OP(RSubK):
+            top = pc->constant - top;
+            NEXT;
+        OP(RDivK):
             if (top == 0.0)
-                return divisionByZero(in.position);
-            top = in.constant / top;
-            break;
-        case ExpressionOp::Neg:
+                return divisionByZero(pc->position);
+            top = pc->constant / top;
+            NEXT;
+        OP(Neg):
             top = -top;
-            break;
+            NEXT;
         // Sine, cosine, arc tangent, absolute value and truncation give a
         // finite number for a finite one, and anything else reaches the final
         // check; the others are checked where they fail.
-        case ExpressionOp::Sin:
+        OP(Sin):
             top = std::sin(top);
-            break;
-        case ExpressionOp::Cos:
+            NEXT;
+        OP(Cos):
             top = std::cos(top);
-            break;
-        case ExpressionOp::SinCos:
-        case ExpressionOp::CosSin: {
+            NEXT;
+        OP(PushSinCosKV):
+        OP(PushCosSinKV): {
+            *under++ = top;
+            double sine;
+            double cosine;
+            sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
+            const bool sineOnTop = pc->op == ExpressionOp::PushSinCosKV;
+            top = sineOnTop ? sine : cosine;
+            saved[pc->slot] = sineOnTop ? cosine : sine;
+            NEXT;
+        }
+        OP(SinCos):
+        OP(CosSin): {
             double sine;
             double cosine;
             sineAndCosine(top, sine, cosine);
-            const bool sineOnTop = in.op == ExpressionOp::SinCos;
+            const bool sineOnTop = pc->op == ExpressionOp::SinCos;
             top = sineOnTop ? sine : cosine;
-            saved[in.index] = sineOnTop ? cosine : sine;
-            break;
+            saved[pc->index] = sineOnTop ? cosine : sine;
+            NEXT;
         }
-        case ExpressionOp::Atan:
+        OP(Atan):
             top = std::atan(top);
-            break;
-        case ExpressionOp::Abs:
+            NEXT;
+        OP(Abs):
             top = std::fabs(top);
-            break;
-        case ExpressionOp::Int:
+            NEXT;
+        OP(Int):
             top = std::trunc(top);
-            break;
-        case ExpressionOp::Sqrt:
+            NEXT;
+        OP(Sqrt):
             top = std::sqrt(top);
             if (!std::isfinite(top))
-                return notFinite(in.position);
-            break;
-        case ExpressionOp::Exp:
-        case ExpressionOp::Log:
-        case ExpressionOp::Log10:
-        case ExpressionOp::Tan:
-        case ExpressionOp::Asin:
-        case ExpressionOp::Acos:
+                return notFinite(pc->position);
+            NEXT;
+        OP(Exp):
+        OP(Log):
+        OP(Log10):
+        OP(Tan):
+        OP(Asin):
+        OP(Acos):
             top = applyExpressionFunction(
-                ExpressionFunction(int(in.op) - int(ExpressionOp::Sqrt)), top);
+                ExpressionFunction(int(pc->op) - int(ExpressionOp::Sqrt)), top);
             if (!std::isfinite(top))
-                return notFinite(in.position);
-            break;
+                return notFinite(pc->position);
+            NEXT;
+#if defined(__GNUC__)
+    }
+finished:
+#else
         }
     }
+#endif
+#undef OP
+#undef NEXT
+    // clang-format on
 
     ExpressionResult result;
     result.value = top;

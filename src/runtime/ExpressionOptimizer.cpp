@@ -93,7 +93,9 @@ public:
             count(m_root);
         m_out.reserve(m_program.code.size());
         generate(m_root);
-        m_program.code = fuse(m_out);
+        // The second pass joins what the first made (a pushed product and the
+        // sine and cosine of it).
+        m_program.code = fuse(fuse(m_out));
         m_program.savedCount = m_slots;
     }
 
@@ -236,7 +238,15 @@ private:
             const ExpressionInstruction &a = code[i];
             const ExpressionInstruction *b = i + 1 < code.size() ? &code[i + 1] : nullptr;
             const ExpressionInstruction *c = i + 2 < code.size() ? &code[i + 2] : nullptr;
-            if (c && a.op == ExpressionOp::Load && b->op == ExpressionOp::MulK
+            if (b && a.op == ExpressionOp::PushMulKV
+                && (b->op == ExpressionOp::SinCos || b->op == ExpressionOp::CosSin)) {
+                ExpressionInstruction both = a;
+                both.op = b->op == ExpressionOp::SinCos ? ExpressionOp::PushSinCosKV
+                                                        : ExpressionOp::PushCosSinKV;
+                both.slot = b->index;
+                out.push_back(both);
+                ++i;
+            } else if (c && a.op == ExpressionOp::Load && b->op == ExpressionOp::MulK
                 && (c->op == ExpressionOp::Add || c->op == ExpressionOp::Sub)) {
                 out.push_back({ c->op == ExpressionOp::Add ? ExpressionOp::AddMulSavedK
                                                            : ExpressionOp::SubMulSavedK,
@@ -283,6 +293,8 @@ int stackDepth(const std::vector<ExpressionInstruction> &code)
         case ExpressionOp::PushConst:
         case ExpressionOp::PushVar:
         case ExpressionOp::PushMulKV:
+        case ExpressionOp::PushSinCosKV:
+        case ExpressionOp::PushCosSinKV:
         case ExpressionOp::Load:
             ++depth;
             break;

@@ -53,6 +53,10 @@ enum class ExpressionOp : std::uint8_t {
     // sine on top and puts the cosine in slot index, CosSin the other way.
     SinCos,
     CosSin,
+    // push the sine (cosine) of constant * variable index, save its cosine
+    // (sine) in slot: the argument and both functions of a seasonal term
+    PushSinCosKV,
+    PushCosSinKV,
     // One-argument functions, one operation each so the loop needs no second
     // dispatch; in the order of ExpressionFunction.
     Sqrt,
@@ -68,6 +72,8 @@ enum class ExpressionOp : std::uint8_t {
     Acos,
     Atan,
 };
+
+constexpr int ExpressionOpCount = int(ExpressionOp::Atan) + 1;
 
 // In the order of the function operations of ExpressionOp.
 enum class ExpressionFunction : std::uint8_t {
@@ -91,6 +97,7 @@ struct ExpressionInstruction
     std::uint8_t index = 0; // variable or function
     std::int32_t position = -1; // in the text, for error messages
     double constant = 0.0;
+    std::uint8_t slot = 0; // saved value of PushSinCosKV and PushCosSinKV
 };
 
 struct Expression::Program
