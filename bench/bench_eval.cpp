@@ -1,4 +1,5 @@
 #include "Figures.h"
+#include "runtime/DayNumberTable.h"
 #include "runtime/Expression.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,9 @@
 // Our evaluation per call against muparser's, on the shipped Hargreaves ET0
 // formula and the radiation formula of latitude 44.8 of the shipped tables. The ratios
 // ours / muparser are printed at the end as figures against the project's goals.
+// The evaluator is measured on its own; the daily computation reads the
+// radiation formula from its day table, whose price per day and whose one-off
+// construction are printed beside it.
 
 namespace {
 
@@ -84,10 +88,31 @@ void Muparser_Ra(benchmark::State &state)
     }
 }
 
+// The radiation of a day as the computation obtains it: from the formula's
+// day table, built once per session.
+void Ours_RaTable(benchmark::State &state)
+{
+    const auto table = DayNumberTable::tabulate(Expression::compile(QString::fromLatin1(RaText)));
+    int day = 0;
+    for (auto _ : state) {
+        day = day % 365 + 1;
+        benchmark::DoNotOptimize(table->evaluate(day).value);
+    }
+}
+
+void Ours_RaTabulation(benchmark::State &state)
+{
+    const Expression e = Expression::compile(QString::fromLatin1(RaText));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DayNumberTable::tabulate(e));
+}
+
 BENCHMARK(Ours_Et0);
 BENCHMARK(Muparser_Et0);
 BENCHMARK(Ours_Ra);
 BENCHMARK(Muparser_Ra);
+BENCHMARK(Ours_RaTable);
+BENCHMARK(Ours_RaTabulation);
 
 // Console output as usual, plus the time per call kept for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -127,6 +152,14 @@ int main(int argc, char **argv)
         const double ratio = ours->second / theirs->second;
         printFigure(goal.figure, ratio, goal.ratio);
     }
+    const auto table = reporter.times.find("Ours_RaTable");
+    const auto muparser = reporter.times.find("Muparser_Ra");
+    if (table != reporter.times.end() && muparser != reporter.times.end() && muparser->second > 0)
+        printFigure("eval_radiation_table_ratio", table->second / muparser->second);
+    const auto tabulation = reporter.times.find("Ours_RaTabulation");
+    if (tabulation != reporter.times.end())
+        printFigure(
+            "eval_radiation_tabulation_us", tabulation->second / 1000.0, std::nullopt, " us");
     benchmark::Shutdown();
     return 0;
 }

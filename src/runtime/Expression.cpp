@@ -7,7 +7,10 @@
 
 namespace {
 
-ExpressionResult failure(int code, const QString &description, int position)
+// The failures are built out of the evaluation's way: a formula that fails
+// is rare, and the loop runs faster without their code among its steps.
+[[gnu::cold]] [[gnu::noinline]] ExpressionResult failure(
+    int code, const QString &description, int position)
 {
     ExpressionResult result;
     result.value = 0.0;
@@ -17,7 +20,7 @@ ExpressionResult failure(int code, const QString &description, int position)
     return result;
 }
 
-ExpressionResult divisionByZero(int position)
+[[gnu::cold]] [[gnu::noinline]] ExpressionResult divisionByZero(int position)
 {
     return failure(ExpressionError::DivisionByZero,
         position >= 0 ? QStringLiteral("Divisione per zero in posizione %1.").arg(position + 1)
@@ -25,7 +28,7 @@ ExpressionResult divisionByZero(int position)
         position);
 }
 
-ExpressionResult notFinite(int position)
+[[gnu::cold]] [[gnu::noinline]] ExpressionResult notFinite(int position)
 {
     return failure(ExpressionError::Argument,
         position >= 0 ? QStringLiteral("Il calcolo in posizione %1 non dà un numero "
