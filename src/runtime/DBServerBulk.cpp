@@ -164,12 +164,22 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
         return -1;
     }
     const QString text = decodeText(file.readAll());
-    d->writeBack();
+    if (!d->writeBack())
+        return -1; // the current record keeps a change the file did not take
     notify(NotifyIntentToMove);
     const auto &layout = d->layout();
     QByteArray rec(layout.recordLength, ' ');
     QStringList problems;
     int appended = 0;
+    // All or nothing: a failure part-way takes back the records already
+    // added, so the table holds what it held before and no half of a file.
+    const int before = d->count();
+    const auto takeBack = [this, before](const QString &why) {
+        d->table->truncate(before, d.get());
+        d->refuse(why);
+        notify(NotifyFileChange);
+        return -1;
+    };
     int lineNo = 0;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
         ++lineNo;
@@ -188,18 +198,13 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
                                 .arg(field.name, cells.at(qsizetype(f)).trimmed());
             }
         }
-        const int r = d->table->append(rec.constData(), d.get());
-        if (r == 0) {
-            d->refuse(QStringLiteral("Impossibile aggiungere record a \"%1\": %2")
-                          .arg(d->table->path(), d->table->lastError()));
-            return -1;
-        }
+        if (d->table->append(rec.constData(), d.get()) == 0)
+            return takeBack(QStringLiteral("Impossibile aggiungere record a \"%1\": %2")
+                                .arg(d->table->path(), d->table->lastError()));
         ++appended;
     }
-    if (!d->table->flush()) {
-        d->refuse(d->table->lastError());
-        return -1;
-    }
+    if (!d->table->flush())
+        return takeBack(d->table->lastError());
     if (appended > 0)
         d->load(d->count());
     if (!problems.isEmpty())

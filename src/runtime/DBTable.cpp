@@ -446,6 +446,41 @@ bool DBTable::pack(bool zapAll, TableClient *requester)
     return ok;
 }
 
+bool DBTable::truncate(int keep, TableClient *requester)
+{
+    if (!m_writable || keep < 0 || keep > count())
+        return false;
+    const int rl = m_layout.recordLength;
+    bool ok = true;
+    if (keep >= m_diskCount) {
+        m_pendingCount = keep - m_diskCount;
+        m_pending.resize(qsizetype(m_pendingCount) * rl);
+    } else {
+        m_pendingCount = 0;
+        m_pending.resize(0);
+        m_diskCount = keep;
+    }
+    // The file is cut back to the records it held, even where a failed write
+    // left part of a buffer beyond them.
+    const qint64 end = m_layout.headerLength + qint64(m_diskCount) * rl;
+    const char marker = DbfFormat::kFileEnd;
+    DbfFormat::setCountAndDate(m_header.data(), quint32(m_diskCount), QDate::currentDate());
+    if (!pwriteAll(m_fd, m_header.constData(), 8, 0) || !pwriteAll(m_fd, &marker, 1, end)
+        || ::ftruncate(m_fd, off_t(end + 1)) != 0) {
+        m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
+                      .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        ok = false;
+    }
+    m_modified = !ok;
+    m_cacheCount = 0;
+    for (auto &weak : m_orders) {
+        if (auto o = weak.lock())
+            ok = build(*o) && ok;
+    }
+    tellOthers(requester, 0);
+    return ok;
+}
+
 void DBTable::refresh()
 {
     m_cacheCount = 0;

@@ -68,6 +68,12 @@ public:
     // the file have appended, so a move to either end sees their writes.
     void refresh();
 
+    // Removes every record after the first keep (appended ones, buffered or
+    // already written), restoring the header's count and the file's end, and
+    // rebuilds the orders: how an append of many records that fails part-way
+    // takes back the records it had added.
+    bool truncate(int keep, TableClient *requester);
+
     // Removes the records marked deleted (all of them with zap); refused
     // while another client or process has the file open.
     bool pack(bool zapAll, TableClient *requester);

@@ -1,5 +1,7 @@
 #include "dbf_fixture.h"
 
+#include "FileSizeLimit.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -107,6 +109,73 @@ TEST_F(BulkTest, AppendDelimitedOfAMissingFileFails)
     EXPECT_EQ(db.recCount(), 0);
     EXPECT_EQ(errors.size(), 1);
 }
+
+namespace {
+struct FailedAppendCase
+{
+    const char *name;
+    int lines; // appended by the text file
+    int room; // bytes the file may still grow by
+};
+} // namespace
+
+class FailedAppendTest : public BulkTest, public ::testing::WithParamInterface<FailedAppendCase>
+{
+};
+
+TEST_P(FailedAppendTest, AFailurePartWayTakesBackEveryAppendedRecord)
+{
+    const FailedAppendCase &c = GetParam();
+    const QString table = createTable("Appoggio.dbf", kStaging);
+    {
+        DBServer db(table);
+        for (const char *n : { "1", "2" }) {
+            ASSERT_TRUE(db.append());
+            ASSERT_TRUE(db.fieldPut("NPROG", QString::fromLatin1(n)));
+        }
+        ASSERT_TRUE(db.commit());
+    }
+    QByteArray text;
+    for (int i = 0; i < c.lines; ++i)
+        text += QByteArray::number(100 + i % 800) + ",01/01/2024,10.5,2.0\n";
+    writeText(folder() + "dati.csv", text);
+    const QByteArray before = fileBytes(table);
+
+    DBServer db(table);
+    ASSERT_TRUE(db.createIndex(folder() + "Appoggio.ntx", "NPROG"));
+    QSignalSpy spy(&db, &DBServer::notified);
+    int appended = 0;
+    {
+        FileSizeLimit limit(before.size() + c.room);
+        appended = db.appendDelimited(folder() + "dati.csv");
+    }
+    EXPECT_EQ(appended, -1);
+    EXPECT_EQ(db.recCount(), 2);
+    EXPECT_FALSE(db.status().isEmpty());
+    EXPECT_TRUE(db.status().contains("Appoggio.dbf")) << db.status().toStdString();
+    EXPECT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_TRUE(spy.contains(QList<QVariant> { int(NotifyFileChange) }));
+    // The order holds only the records that are left.
+    EXPECT_FALSE(db.seek(QStringLiteral("100")));
+    EXPECT_TRUE(db.seek(QStringLiteral("2")));
+    db.close();
+    // The file is as it was: header count, records and end, the day of the
+    // last change aside.
+    const QByteArray after = fileBytes(table);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.mid(4), before.mid(4));
+    DBServer reopened(table);
+    EXPECT_EQ(reopened.recCount(), 2);
+    EXPECT_TRUE(reopened.damage().isEmpty()) << reopened.damage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedAppendTest,
+    ::testing::Values(
+        // The write of the last few records, at the end, is cut half-way.
+        FailedAppendCase { "AtTheFinalWrite", 5, 30 },
+        // A full buffer of records is written in the middle of the text.
+        FailedAppendCase { "WhileWritingABufferMidway", 12000, 100 }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BulkTest, CopyDbLeavesOutDeletedRecordsAndReplacesTheTarget)
 {
