@@ -4,11 +4,11 @@
 
 #include <QString>
 
-// The driver tells its failures to a hook (the program's shows an error box)
-// as well as in status(). While an object of this class lives they are kept
-// here instead, so that the caller can report the failure once, in its own
-// sentence, or pass over one it expects (a pack refused while the table is
-// in use).
+// The driver tells its failures to a hook (the program's logs them) as well
+// as in status(). While an object of this class lives they are kept here
+// instead, so that the caller can report the failure once, in its own
+// sentence, even one whose server has closed since, or pass over one it
+// expects (a pack refused while the table is in use) without a log line.
 class DriverMessages
 {
 public:

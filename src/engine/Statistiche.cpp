@@ -66,6 +66,8 @@ Statistiche CalcolaStatistiche(DBServer &bilancio, const QDate &inizio, const QD
     Statistiche s;
     // The grid attached to the server must not follow every skip of the scan.
     bilancio.suspendNotification();
+    // A value read as null because its text is damaged would count as 0.
+    const int danneggiatiPrima = bilancio.damagedReads();
     trovaGiorno(bilancio, inizio);
     // Stops at the first record after the period even when the day right
     // after the end is missing from the balance.
@@ -84,8 +86,14 @@ Statistiche CalcolaStatistiche(DBServer &bilancio, const QDate &inizio, const QD
         s.sommaEtf += numero(bilancio, "ETF");
         s.sommaEtc += numero(bilancio, "ETC");
         ++s.giorni;
+        if (bilancio.damagedReads() > danneggiatiPrima)
+            break;
         bilancio.skip();
     }
+    if (!bilancio.damage().isEmpty())
+        s = Statistiche { .danno = bilancio.damage() };
+    else if (bilancio.damagedReads() > danneggiatiPrima)
+        s = Statistiche { .danno = bilancio.status() };
     trovaGiorno(bilancio, inizio);
     bilancio.resetNotification();
     bilancio.notify(NotifyFileChange);

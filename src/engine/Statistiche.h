@@ -17,6 +17,10 @@ struct Statistiche
     double sommaIrri = 0;
     double sommaEtf = 0;
     double sommaEtc = 0;
+    // Empty, or why no figure can be trusted: the balance is cut short or a
+    // value read on the way is damaged (the sentence names the table and the
+    // record). The sums are then left at 0 and must not be shown.
+    QString danno;
 
     // The daily averages over the days counted; none when no day was counted,
     // so that an empty period shows blank averages instead of a division by 0.
@@ -42,7 +46,8 @@ bool PeriodoValido(const QDate &inizio, const QDate &fine, const LimitiBilancio 
 // no later than fine. Works on the caller's server with its notifications
 // suspended, leaves it on the record dated inizio (past the last record when
 // there is none) and then sends one NotifyFileChange, so a grid attached to
-// it re-reads once and shows that record.
+// it re-reads once and shows that record. A damaged balance stops the sums
+// (danno says where).
 Statistiche CalcolaStatistiche(DBServer &bilancio, const QDate &inizio, const QDate &fine);
 
 // A value as the dialog shows it: rounded half away from zero to decimals,

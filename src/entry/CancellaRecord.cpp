@@ -7,6 +7,8 @@
 #include "entry/FittedLabel.h"
 #include "gui/AlertSound.h"
 #include "gui/DialogStyle.h"
+#include "gui/MessageBoxes.h"
+#include "runtime/RuntimeSettings.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -134,14 +136,22 @@ void CancellaRecord::PbOk()
             m_bilancio.skip(1);
     }
     // From the chosen day to the end; nothing when no day has that date.
-    while (!m_bilancio.eof()) {
-        m_bilancio.deleteRecord();
-        m_bilancio.skip(1);
+    // A day the file does not take stops the run, and the user hears so.
+    QString errore;
+    while (!m_bilancio.eof() && errore.isEmpty()) {
+        if (!m_bilancio.deleteRecord() || !m_bilancio.skip(1))
+            errore = m_bilancio.status();
     }
-    m_bilancio.goBottom();
-    m_bilancio.commit();
+    if (errore.isEmpty() && !(m_bilancio.goBottom() && m_bilancio.commit()))
+        errore = m_bilancio.status();
     m_bilancio.resetNotification();
     m_bilancio.notify(NotifyFileChange);
+    if (!errore.isEmpty()) {
+        ErrorBox(this,
+            QStringLiteral("Cancellazione dei giorni dal %1 non completata: %2")
+                .arg(DToC(da), errore));
+        return;
+    }
     EndWindow(QDialog::Accepted);
 }
 

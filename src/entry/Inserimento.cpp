@@ -379,11 +379,13 @@ void Inserimento::mostraKc(bool shown)
 
 void Inserimento::ButtonClick(QAbstractButton *control)
 {
+    // A profile that refused one choice is said once: the next is not tried.
+    bool salvato = true;
     if (control == m_rbManuale) {
         if (YesNoBox(
                 this, kAttenzione, QStringLiteral("Il KC sarà impostato manualmente. Confermi?"))) {
             setKc(m_bilancio.Kc().toDouble());
-            ProfiloScelte::scrivi(ProfiloUtente::KC, QStringLiteral("M"));
+            salvato = ProfiloScelte::scrivi(ProfiloUtente::KC, QStringLiteral("M"), this);
             mostraKc(true);
         } else {
             const StatoProprio ripristino(*this);
@@ -392,22 +394,23 @@ void Inserimento::ButtonClick(QAbstractButton *control)
         }
     } else if (control == m_rbAutomatico) {
         mostraKc(false);
-        ProfiloScelte::scrivi(ProfiloUtente::KC, QStringLiteral("A"));
+        salvato = ProfiloScelte::scrivi(ProfiloUtente::KC, QStringLiteral("A"), this);
     } else if (control == m_rbManuali) {
         mostraTemperature(true);
     } else if (control == m_rbAutomatiche) {
         mostraTemperature(false);
     }
-    sincronizzaAzzera();
+    if (salvato)
+        sincronizzaAzzera();
 }
 
 void Inserimento::sincronizzaAzzera()
 {
     if (m_cbAzzera->isChecked()) {
-        ProfiloScelte::scrivi(ProfiloUtente::AZZERA, QStringLiteral("S"));
+        ProfiloScelte::scrivi(ProfiloUtente::AZZERA, QStringLiteral("S"), this);
     } else if (YesNoBox(
                    this, kAttenzione, QStringLiteral("Confermi annullamento della funzione ? "))) {
-        ProfiloScelte::scrivi(ProfiloUtente::AZZERA, QStringLiteral("N"));
+        ProfiloScelte::scrivi(ProfiloUtente::AZZERA, QStringLiteral("N"), this);
     } else {
         const StatoProprio ripristino(*this);
         m_cbAzzera->setChecked(true);

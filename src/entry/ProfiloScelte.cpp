@@ -1,6 +1,7 @@
 #include "entry/ProfiloScelte.h"
 
 #include "data/SessionState.h"
+#include "gui/MessageBoxes.h"
 #include "runtime/DBServer.h"
 
 namespace {
@@ -39,16 +40,23 @@ QString leggi(ProfiloUtente::Field campo)
     return valore;
 }
 
-bool scrivi(ProfiloUtente::Field campo, const QString &valore)
+bool scrivi(ProfiloUtente::Field campo, const QString &valore, QWidget *owner)
 {
     if (session().cFileProfilo.isEmpty())
         return false;
     DBServer profilo(fileProfilo());
-    if (!profilo.isOpen())
-        return false;
-    profilo.goTop();
-    const bool scritto = !profilo.eof() && profilo.fieldPut(campo, valore);
-    profilo.close();
+    bool scritto = profilo.isOpen();
+    if (scritto) {
+        profilo.goTop();
+        scritto = !profilo.eof() && profilo.fieldPut(campo, valore) && profilo.commit();
+    }
+    if (!scritto) {
+        const QString perche = profilo.status().isEmpty()
+            ? QStringLiteral("il profilo \"%1\" non ha record").arg(fileProfilo())
+            : profilo.status();
+        ErrorBox(
+            owner, QStringLiteral("La scelta non è stata salvata nel profilo: %1").arg(perche));
+    }
     return scritto;
 }
 

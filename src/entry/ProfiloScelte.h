@@ -4,16 +4,18 @@
 
 #include <QString>
 
+class QWidget;
+
 // The choices the entry dialogs keep in the session profile (deficit reset,
 // Kc mode). Each read and each write opens the profile by name, touches one
 // field of its single record by position and closes it again, so the choice
-// is on disk the moment the user makes it. A profile that cannot be opened is
-// reported by the table driver itself.
+// is on disk the moment the user makes it.
 namespace ProfiloScelte {
 // The field's text, blanks removed. When the profile cannot be read (no
 // file, no record) the dialogs open with what a new profile holds, deficit
 // reset on and automatic Kc, rather than with both choices silently off.
 QString leggi(ProfiloUtente::Field campo);
-// False when the profile could not be opened or the value was refused.
-bool scrivi(ProfiloUtente::Field campo, const QString &valore);
+// False when the profile could not be opened or the value did not reach the
+// file; the user is then told why in an error box over owner.
+bool scrivi(ProfiloUtente::Field campo, const QString &valore, QWidget *owner);
 } // namespace ProfiloScelte

@@ -75,26 +75,29 @@ void WinModifica::PostInit()
 
 void WinModifica::ButtonClick(QAbstractButton *control)
 {
+    // A profile that refused one choice is said once: the next is not tried.
+    bool salvato = true;
     if (control == m_rbManuale) {
         if (YesNoBox(this, QStringLiteral("Attenzione!!"),
                 QStringLiteral("Tutte le registrazioni successive avranno questo KC. Confermi?"))) {
             mostraKc(true);
-            ProfiloScelte::scrivi(ProfiloUtente::KC, QStringLiteral("M"));
+            salvato = ProfiloScelte::scrivi(ProfiloUtente::KC, QStringLiteral("M"), this);
         } else {
             const StatoProprio ripristino(*this);
             m_rbAutomatico->setChecked(true);
         }
     } else if (control == m_rbAutomatico) {
         mostraKc(false);
-        ProfiloScelte::scrivi(ProfiloUtente::KC, QStringLiteral("A"));
+        salvato = ProfiloScelte::scrivi(ProfiloUtente::KC, QStringLiteral("A"), this);
     } else if (control == m_rbManuali) {
         mostraTemperature(true);
     } else if (control == m_rbAutomatiche) {
         mostraTemperature(false);
     }
     // The reset choice follows the box after every click, without a question.
-    ProfiloScelte::scrivi(
-        ProfiloUtente::AZZERA, m_cbAzzera->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    if (salvato)
+        ProfiloScelte::scrivi(ProfiloUtente::AZZERA,
+            m_cbAzzera->isChecked() ? QStringLiteral("S") : QStringLiteral("N"), this);
 }
 
 void WinModifica::ListBoxSelect()

@@ -1,13 +1,13 @@
 #include "gui/TableErrorReporting.h"
 
-#include "gui/MessageBoxes.h"
 #include "runtime/DBServer.h"
 
-#include <QApplication>
+#include <QDebug>
 
 void installTableErrorReporting()
 {
-    DBServer::setErrorHook([](const QString &message) {
-        ErrorBox(QApplication::activeWindow(), message, QStringLiteral("Errore archivio"));
-    });
+    // Only the log: the window whose action met the failure says it to the
+    // user, once, in its own sentence; a box here as well made it two.
+    DBServer::setErrorHook(
+        [](const QString &message) { qWarning().noquote() << "Errore archivio:" << message; });
 }

@@ -1,5 +1,6 @@
 #include "gui/TableGrid.h"
 
+#include "gui/MessageBoxes.h"
 #include "gui/TableGridModel.h"
 
 #include <QHeaderView>
@@ -85,6 +86,9 @@ void TableGrid::setTableModel(TableGridModel *model)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         &TableGrid::gridRowChanged);
     connect(model, &QAbstractItemModel::modelReset, this, &TableGrid::fitColumns);
+    // Queued: a damaged cell is met while the grid paints, and a box must not
+    // open inside a paint.
+    connect(model, &TableGridModel::failed, this, &TableGrid::sayFailure, Qt::QueuedConnection);
     fitColumns();
     followCurrentRow(model->currentRow());
 }
@@ -150,4 +154,9 @@ void TableGrid::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
     if (m_model->currentRow() == index.row())
         emit CellDoubleClick(index.row(), index.column());
+}
+
+void TableGrid::sayFailure(const QString &message)
+{
+    ErrorBox(window(), message);
 }

@@ -9,6 +9,8 @@ class TableGridModel;
 // record, both ways. Read-only grids select whole rows and report a double
 // click; in a grid with editable columns a double click, F2 or typing edits
 // the cell (text fields take no more characters than the field holds).
+// What the model reports as failed (a damaged table, once; a change the file
+// did not take) the grid says in an error box over its window.
 class TableGrid : public QTableView
 {
     Q_OBJECT
@@ -34,6 +36,7 @@ protected:
 
 private:
     void followCurrentRow(int row);
+    void sayFailure(const QString &message);
     void gridRowChanged(const QModelIndex &current);
 
     TableGridModel *m_model = nullptr;

@@ -162,14 +162,22 @@ QString TableGridModel::editText(int column, const QVariant &v) const
 
 QVariant TableGridModel::value(int r, int column) const
 {
+    // A file cut short, or longer than its header says, is said when the
+    // grid first shows it, once its window listens.
+    if (!m_damageSaid && !m_server.damage().isEmpty())
+        sayDamaged(m_server.damage());
     const QString &name = m_fields[size_t(column)].name;
     if (name.isEmpty())
         return {};
     // The current record may hold writes not yet flushed: read it from the
     // server itself, which does not move it. While a dialog works with the
     // notices off the server may stand elsewhere: hence the record number.
-    if (r == m_currentRow && !m_server.eof() && m_server.recNo() == m_recNo[size_t(r)])
-        return m_server.fieldGet(name);
+    if (r == m_currentRow && !m_server.eof() && m_server.recNo() == m_recNo[size_t(r)]) {
+        const int damagedBefore = m_server.damagedReads();
+        const QVariant v = m_server.fieldGet(name);
+        checkDamage(m_server, damagedBefore);
+        return v;
+    }
     const Row *cached = row(r);
     return cached ? (*cached)[size_t(column)] : QVariant();
 }
@@ -205,12 +213,29 @@ TableGridModel::Row TableGridModel::readRow(int recNo) const
     Row r(m_columns.size());
     if (!m_reader.goTo(recNo))
         return r;
+    const int damagedBefore = m_reader.damagedReads();
     for (size_t c = 0; c < m_columns.size(); ++c) {
         if (!m_fields[c].name.isEmpty())
             r[c] = m_reader.fieldGet(m_fields[c].name);
     }
+    checkDamage(m_reader, damagedBefore);
     ++m_rowsRead;
     return r;
+}
+
+void TableGridModel::checkDamage(const DBServer &server, int damagedBefore) const
+{
+    if (server.damagedReads() > damagedBefore)
+        sayDamaged(server.status());
+}
+
+void TableGridModel::sayDamaged(const QString &message) const
+{
+    if (m_damageSaid || message.isEmpty())
+        return;
+    m_damageSaid = true;
+    // Found while the grid asks for data, itself a const affair.
+    emit const_cast<TableGridModel *>(this)->failed(message);
 }
 
 void TableGridModel::forgetRow(int r)
@@ -245,8 +270,10 @@ void TableGridModel::reread()
     if (m_server.isOpen()) {
         // Beside the server rather than a second open of the file: a table
         // the window holds exclusively keeps every other open out.
-        if (!m_reader.isOpen() || m_reader.filePath() != m_server.filePath())
+        if (!m_reader.isOpen() || m_reader.filePath() != m_server.filePath()) {
             m_reader.openBeside(m_server);
+            m_damageSaid = false; // another table: its own damage is news
+        }
         // Only the record numbers: the fields are read when a row is shown.
         for (m_reader.goTop(); !m_reader.eof(); m_reader.skip())
             m_recNo.push_back(m_reader.recNo());
@@ -271,7 +298,13 @@ void TableGridModel::goToRow(int r)
     // no choice of the user and must not move the server.
     if (m_updating || r == m_currentRow || r < 0 || r >= int(m_recNo.size()))
         return;
-    m_server.goTo(m_recNo[size_t(r)]);
+    // Refused only when the record being left keeps a change the file did
+    // not take: the server stays there and the user hears why.
+    if (!m_server.goTo(m_recNo[size_t(r)])) {
+        emit failed(m_server.status());
+        followServer();
+        return;
+    }
     // The move is normally notified; follow it anyway when notices are off.
     if (m_currentRow != r)
         followServer();
@@ -346,8 +379,10 @@ bool TableGridModel::setData(const QModelIndex &index, const QVariant &edited, i
     // The edit goes to the record of its row, wherever the server stands.
     const int recNo = m_recNo[size_t(index.row())];
     if (m_server.eof() || m_server.recNo() != recNo) {
-        if (!m_server.goTo(recNo))
+        if (!m_server.goTo(recNo)) {
+            emit failed(m_server.status());
             return false;
+        }
         if (m_currentRow != index.row())
             followServer();
     }
@@ -355,9 +390,13 @@ bool TableGridModel::setData(const QModelIndex &index, const QVariant &edited, i
         Beep::play();
         return false;
     }
+    // The value was taken; a file that does not take it is a failure to
+    // tell, not a value to beep at. The change stays pending on the record.
     const bool committed = m_server.commit();
     forgetRow(index.row());
     emit dataChanged(index, index);
+    if (!committed)
+        emit failed(m_server.status());
     return committed;
 }
 

@@ -57,7 +57,12 @@ struct TableGridColumn
 // on the record of its row, committing at once. A value the field cannot take
 // (not a number, a number too wide even with fewer decimals, not a date, text
 // longer than the field) is refused with a beep: the file and the cell keep
-// the previous value.
+// the previous value. A value the file did not take (a write that failed) is
+// a failure, told through failed().
+//
+// The model tells failed() once per table that it is damaged (its file cut
+// short or a cell whose text is no number or date), when it first meets it:
+// a grid repainting or scrolling over damaged cells says nothing more.
 class TableGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -99,6 +104,11 @@ public:
 
 signals:
     void currentRowChanged(int row);
+    // A failure the user must hear of, in one sentence: the table is damaged
+    // (once per table), a change did not reach the file, or the record could
+    // not be left because its change did not. Sent while painting too, so
+    // whoever shows it must do so after the paint (a queued connection).
+    void failed(const QString &message);
 
 private:
     using Row = std::vector<QVariant>; // one value per column
@@ -106,6 +116,11 @@ private:
     static constexpr int BlocksCached = 6;
 
     void onNotified(int code);
+    // Tells failed() that the table is damaged, the first time only.
+    void sayDamaged(const QString &message) const;
+    // After a read through server: whether it met a damaged value since
+    // damagedBefore, and if so says it.
+    void checkDamage(const DBServer &server, int damagedBefore) const;
     void reread();
     void followServer();
     void forgetRow(int row);
@@ -131,4 +146,5 @@ private:
     mutable std::vector<int> m_blockUse; // most recent last
     mutable qint64 m_rowsRead = 0;
     bool m_updating = false;
+    mutable bool m_damageSaid = false;
 };

@@ -106,6 +106,11 @@ QString DBServer::damage() const
     return d->ready() ? d->table->damage() : QString();
 }
 
+int DBServer::damagedReads() const
+{
+    return d->damagedReads;
+}
+
 QString DBServer::filePath() const
 {
     return d->ready() ? d->table->path() : QString();
@@ -283,6 +288,7 @@ QVariant DBServer::fieldGet(int pos) const
     if (!DbfFormat::decodeStrict(field, text, value)) {
         // A damaged value reads as null, never as 0 or a blank date, and is
         // said once per record and field, however often a grid repaints it.
+        ++d->damagedReads;
         const quint64 cell = (quint64(quint32(d->recNo)) << 16) | quint64(pos);
         if (!d->damagedReported.contains(cell)) {
             d->damagedReported.insert(cell);

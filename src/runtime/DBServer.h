@@ -95,6 +95,10 @@ public:
     QString fieldName(int pos) const;
     DBStructure dbStruct() const;
     QVariant fieldGet(int pos) const;
+    // How many values this server has read that were damaged (a number or
+    // date field whose text is neither), repeats included: a reader that
+    // must say so once per table compares it before and after a read.
+    int damagedReads() const;
     QVariant fieldGet(const QString &name) const;
     // Refused (false, status set, error hook told) at EOF, on a read-only or
     // failed server, for a bad position, or when the value cannot fit the
@@ -153,7 +157,9 @@ public:
     // before they are read as numbers; D cells are read whole, as dd/mm/yyyy
     // or yyyymmdd); a bad date stays blank and is reported. A final empty
     // line and CR LF ends are fine. The new records are committed and the
-    // last becomes current. Returns the records appended, -1 on error.
+    // last becomes current. Returns the records appended; -1 on error, and
+    // then no record of the file is kept (those added before the failure are
+    // taken back).
     int appendDelimited(const QString &textFile, QChar delimiter = QLatin1Char(','));
 
     // --- Notifications to watchers (browser grids).
@@ -162,7 +168,8 @@ public:
     bool notificationsSuspended() const;
     void notify(int code); // sends code to this server's watchers (unless suspended)
 
-    // Where failures are reported once (the GUI installs a message box).
+    // Where failures are reported once, besides status(): the programs log
+    // them; the window that asked says them to the user.
     using ErrorHook = DriverErrorHook;
     static ErrorHook setErrorHook(ErrorHook hook);
 

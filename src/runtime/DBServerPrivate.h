@@ -33,6 +33,7 @@ struct DBServer::Private : TableClient
     int active = 0;
     std::vector<QString> aliases;
     QSet<quint64> damagedReported; // (record << 16 | field) already said damaged
+    int damagedReads = 0; // values read that were damaged, repeats included
 
     bool mark(char flag, int code);
     bool rewrite(bool zapAll);

@@ -86,7 +86,16 @@ MainWindow::~MainWindow()
 
 DataWindow *MainWindow::createBalanceWindow()
 {
-    return new ::Principale(this);
+    auto *window = new ::Principale(this);
+    // A balance that does not open would show an empty window whose every
+    // command fails: the user hears why instead, and no window opens.
+    if (!window->server().isOpen()) {
+        const QString perche = window->server().status();
+        delete window;
+        ErrorBox(this, QStringLiteral("Impossibile aprire il bilancio: %1").arg(perche));
+        return nullptr;
+    }
+    return window;
 }
 
 DataWindow *MainWindow::openBalanceWindow(bool store)

@@ -48,7 +48,8 @@ public slots:
     void Precipitazioni();
 
 protected:
-    // Creates the balance window (tests replace it).
+    // Creates the balance window (tests replace it); null, after saying why,
+    // when the balance does not open.
     virtual DataWindow *createBalanceWindow();
     // Opens the load dialog modally (tests replace it).
     virtual void openLoadDialog();

@@ -239,6 +239,11 @@ void PrimaWin::fillProvinces()
             provinces.skip(1);
         }
         provinces.close();
+    } else {
+        // An empty list would leave the user no way on and no reason why.
+        ErrorBox(this,
+            QStringLiteral("Impossibile leggere l'elenco delle province: %1")
+                .arg(provinces.status()));
     }
     names.removeAll(QString());
     names.removeDuplicates();

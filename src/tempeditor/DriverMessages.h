@@ -7,8 +7,8 @@
 namespace Pravello {
 
 // While it lives, the table driver's failure reports are collected here
-// instead of being shown, so that the command that met them can say in one
-// message what went wrong.
+// instead of going to the log, so that the command that met them can say in
+// one message what went wrong.
 class DriverMessages
 {
 public:

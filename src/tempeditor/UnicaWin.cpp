@@ -188,14 +188,16 @@ void UnicaWin::Importa()
 
 void UnicaWin::Primo()
 {
-    if (m_tabella)
-        m_tabella->goTop();
+    // Refused only when the record being left keeps a change the file did
+    // not take: the cursor stays on it and the user hears why.
+    if (m_tabella && !m_tabella->goTop())
+        ErrorBox(this, m_tabella->status());
 }
 
 void UnicaWin::Ultimo()
 {
-    if (m_tabella)
-        m_tabella->goBottom();
+    if (m_tabella && !m_tabella->goBottom())
+        ErrorBox(this, m_tabella->status());
 }
 
 void UnicaWin::Esci()

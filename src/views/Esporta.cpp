@@ -5,6 +5,7 @@
 #include "data/SessionState.h"
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
+#include "gui/MessageBoxes.h"
 #include "runtime/DBServer.h"
 #include "views/EsportazioneBilancio.h"
 #include "views/ImageTextButton.h"
@@ -163,11 +164,16 @@ void Esporta::PbEsportaFile()
 
     // The choice is kept on every export, a blank one included.
     DBServer profiloUtente(profilo());
-    if (profiloUtente.isOpen()) {
+    bool salvata = profiloUtente.isOpen();
+    if (salvata) {
         profiloUtente.goTop();
-        profiloUtente.fieldPut(ProfiloUtente::FGEL, etichetta);
+        salvata = profiloUtente.fieldPut(ProfiloUtente::FGEL, etichetta) && profiloUtente.commit();
         profiloUtente.close();
     }
+    if (!salvata)
+        ErrorBox(this,
+            QStringLiteral("La versione scelta non è stata salvata nel profilo: %1")
+                .arg(profiloUtente.status()));
 
     m_lEsportazioneInCorso = false;
     // The balance window goes, and with it, later, this dialog.

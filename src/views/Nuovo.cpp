@@ -81,6 +81,10 @@ void Nuovo::fillProvinces()
     // latitude as its value.
     std::vector<std::pair<QString, QString>> rows;
     Province province;
+    if (!province.isOpen())
+        ErrorBox(this,
+            QStringLiteral("Impossibile leggere l'elenco delle province: %1")
+                .arg(province.status()));
     for (province.goTop(); !province.eof(); province.skip())
         rows.emplace_back(
             province.Nome().toString().trimmed(), province.Latitud().toString().trimmed());

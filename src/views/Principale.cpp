@@ -9,6 +9,7 @@
 #include "entry/Modifica2.h"
 #include "entry/WinModifica.h"
 #include "gui/DialogStyle.h"
+#include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
 #include "views/BilancioBrowser.h"
 #include "views/BilancioModel.h"
@@ -147,12 +148,16 @@ void Principale::ApriWinModifica()
 
 void Principale::Inizio()
 {
-    m_server->goTop();
+    // Refused only when the day being left keeps a change the file did not
+    // take: the cursor stays on it and the user hears why.
+    if (m_server->isOpen() && !m_server->goTop())
+        ErrorBox(this, m_server->status());
 }
 
 void Principale::Fine()
 {
-    m_server->goBottom();
+    if (m_server->isOpen() && !m_server->goBottom())
+        ErrorBox(this, m_server->status());
 }
 
 void Principale::StampaBilancio()

@@ -7,6 +7,7 @@
 #include "gui/AlertSound.h"
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
+#include "gui/MessageBoxes.h"
 #include "views/ImageTextButton.h"
 #include "views/Principale.h"
 
@@ -170,6 +171,13 @@ void WinCalcoli::PbOk()
     }
     m_ftMsg->setText(QString());
     const Statistiche s = CalcolaStatistiche(m_owner->server(), SleNRec(), SleUltimoRec());
+    if (!s.danno.isEmpty()) {
+        for (QLabel *label : { m_ftTotGG, m_ftSommaEtf, m_ftSommaEtc, m_ftMediaEft, m_ftMediaEtc,
+                 m_ftIrriTot, m_ftPrecTot, m_ftNrPiogge, m_ftNrIrrigazioni })
+            label->clear();
+        ErrorBox(this, QStringLiteral("Statistiche non calcolate: %1").arg(s.danno));
+        return;
+    }
     m_ftTotGG->setText(FormattaStatistica(s.giorni, 0));
     m_ftSommaEtf->setText(FormattaStatistica(s.sommaEtf, 2));
     m_ftSommaEtc->setText(FormattaStatistica(s.sommaEtc, 2));

@@ -121,8 +121,13 @@ TEST(Inserimento, UnreadableProfileOpensWithTheNewProfilesChoices)
     EXPECT_FALSE(visibile(&d, "Kc"));
     EXPECT_EQ(d.CbPdf(), "150");
 
+    // The choice cannot be kept: the dialog says so, once, naming the profile.
     clicca(&d, "RbAutomatico");
-    EXPECT_TRUE(prompt->shown().empty());
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_TRUE(prompt->shown()[0].text.startsWith("La scelta non è stata salvata nel profilo"));
+    EXPECT_TRUE(prompt->shown()[0].text.contains(session().cFileProfilo))
+        << prompt->shown()[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(SessionState::dataFile(session().cFileProfilo)));
     DBServer::setErrorHook(hook);
 }

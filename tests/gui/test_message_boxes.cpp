@@ -8,6 +8,15 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+namespace {
+// Warnings caught while a test replaces the message handler.
+QStringList &loggedWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+} // namespace
+
 TEST(MessageBoxesTest, BoxesGoThroughThePromptWithTheirTexts)
 {
     ScriptedPrompt::Scope prompt;
@@ -59,14 +68,26 @@ TEST(BusyCursorTest, PointerIsBusyOnlyWhileTheGuardLives)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST(TableErrorReportingTest, DriverFailuresShowAnErrorBox)
+TEST(TableErrorReportingTest, DriverFailuresAreLoggedAndShowNoBox)
 {
+    // The program's reporting logs the driver's failure and shows nothing:
+    // the window whose action failed says it, once, from the status.
     ScriptedPrompt::Scope prompt;
+    const QtMessageHandler previousHandler = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg)
+                loggedWarnings() << message;
+        });
+    loggedWarnings().clear();
+    const DBServer::ErrorHook previousHook = DBServer::setErrorHook({});
     installTableErrorReporting();
     DBServer table("/nonexistent/folder/Nothing.IRR");
+    DBServer::setErrorHook(previousHook);
+    qInstallMessageHandler(previousHandler);
+
     EXPECT_FALSE(table.isOpen());
-    ASSERT_EQ(prompt->shown().size(), 1u);
-    EXPECT_EQ(prompt->shown()[0].kind, "error");
-    EXPECT_FALSE(prompt->shown()[0].text.isEmpty());
-    DBServer::setErrorHook({});
+    EXPECT_TRUE(prompt->shown().empty()) << prompt->texts().join('\n').toStdString();
+    ASSERT_EQ(loggedWarnings().size(), 1) << loggedWarnings().join('\n').toStdString();
+    EXPECT_TRUE(loggedWarnings()[0].contains("Nothing.IRR"));
+    EXPECT_TRUE(loggedWarnings()[0].contains(table.status()));
 }

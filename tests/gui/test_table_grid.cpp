@@ -4,6 +4,7 @@
 #include "runtime/DBFileSpec.h"
 #include "runtime/RuntimeSettings.h"
 
+#include "FileSizeLimit.h"
 #include "TempDataDir.h"
 
 #include <QAbstractItemModelTester>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -369,3 +371,96 @@ TEST_F(TableGridTest, ReadsOnlyTheRowsInView)
 }
 
 } // namespace
+
+namespace {
+// Where record recNo's field at offset (the deletion flag is 0) lies in the file.
+qint64 offsetOf(const QString &file, int recNo, int offset)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = f.read(12);
+    return qFromLittleEndian<quint16>(head.constData() + 8)
+        + qint64(recNo - 1) * qFromLittleEndian<quint16>(head.constData() + 10) + offset;
+}
+} // namespace
+
+TEST_F(TableGridTest, DamagedCellsAreReportedOnceForTheWholeTable)
+{
+    fill(150);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        // MAX follows the flag and DATA; DATA of a later record is no date.
+        for (int recNo : { 3, 80, 140 }) {
+            ASSERT_TRUE(f.seek(offsetOf(path, recNo, 9)));
+            f.write("1x.5 ");
+        }
+        ASSERT_TRUE(f.seek(offsetOf(path, 120, 1)));
+        f.write("2024xx01");
+    }
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    QSignalSpy failed(&model, &TableGridModel::failed);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            for (int c = 0; c < model.columnCount(); ++c)
+                model.data(model.index(r, c));
+        }
+        model.goToRow(pass == 1 ? 2 : 119); // the current row is read from the server
+    }
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(
+        failed.at(0).at(0).toString().startsWith("Tabella Temper.dbf danneggiata al record 3"))
+        << failed.at(0).at(0).toString().toStdString();
+    EXPECT_TRUE(cell(model, 2, 1).isEmpty()); // neither 1 nor 0
+    EXPECT_TRUE(cell(model, 119, 0).isEmpty());
+}
+
+TEST_F(TableGridTest, AFileCutShortIsReportedOnceWhenTheGridFirstShowsIt)
+{
+    fill(10);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(f.size() - 10)); // half of the last record goes
+    }
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    QSignalSpy failed(&model, &TableGridModel::failed);
+    EXPECT_EQ(model.rowCount(), 9);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int r = 0; r < model.rowCount(); ++r)
+            model.data(model.index(r, 1));
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(),
+        "Tabella Temper.dbf danneggiata: l'intestazione conta 10 record, il file ne contiene 9.");
+}
+
+TEST_F(TableGridTest, AnEditTheFileDoesNotTakeIsReportedNotBeepedAndStaysPending)
+{
+    fill(10);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    QSignalSpy failed(&model, &TableGridModel::failed);
+    model.goToRow(6);
+    {
+        FileSizeLimit limit(offsetOf(path, 7, 0)); // record 7 and after cannot be written
+        EXPECT_FALSE(model.setData(model.index(6, 1), "31.5"));
+        EXPECT_EQ(beeps, 0);
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_TRUE(failed.at(0).at(0).toString().contains("record 7"))
+            << failed.at(0).at(0).toString().toStdString();
+        // Leaving the record would lose the change: refused, and said.
+        model.goToRow(2);
+        EXPECT_EQ(model.currentRow(), 6);
+        EXPECT_EQ(db.recNo(), 7);
+        EXPECT_EQ(failed.count(), 2);
+    }
+    EXPECT_EQ(cell(model, 6, 1), "31.5");
+    model.goToRow(2); // the disk takes it now
+    EXPECT_EQ(model.currentRow(), 2);
+    EXPECT_EQ(failed.count(), 2);
+    DBServer second(path, true, true);
+    second.goTo(7);
+    EXPECT_DOUBLE_EQ(second.fieldGet("MAX").toDouble(), 31.5);
+}

@@ -4,6 +4,8 @@
 
 #include "tempeditor_fixture.h"
 
+#include "FileSizeLimit.h"
+#include "gui/TableErrorReporting.h"
 #include "runtime/DBFileSpec.h"
 
 #include "tempeditor/App.h"
@@ -21,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTest>
+#include <QtEndian>
 
 using Pravello::MainWindow;
 using Pravello::SubTem;
@@ -64,9 +67,114 @@ QStringList letti(const QString &path)
     return rows;
 }
 
+// Where record recNo's field starting at offset (the deletion flag is 0)
+// lies in the table's file.
+qint64 posizione(const QString &path, int recNo, int offset)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = f.read(12);
+    const int headerLength = qFromLittleEndian<quint16>(head.constData() + 8);
+    const int recordLength = qFromLittleEndian<quint16>(head.constData() + 10);
+    return headerLength + qint64(recNo - 1) * recordLength + offset;
+}
+
+// The program's own reporting of the driver's failures (the log), in place
+// of the fixture's collector, while it lives.
+class ReportingAsInTheProgram
+{
+public:
+    ReportingAsInTheProgram()
+        : m_previous(DBServer::setErrorHook({}))
+    {
+        installTableErrorReporting();
+    }
+    ~ReportingAsInTheProgram() { DBServer::setErrorHook(m_previous); }
+    ReportingAsInTheProgram(const ReportingAsInTheProgram &) = delete;
+    ReportingAsInTheProgram &operator=(const ReportingAsInTheProgram &) = delete;
+
+private:
+    DBServer::ErrorHook m_previous;
+};
+
+// MAX sits after the flag, NPROG (3) and DATA (8).
+constexpr int kMaxOffset = 12;
+
 } // namespace
 
 using Editor = PravelloTest;
+
+TEST_F(Editor, ADamagedTableIsSaidOnceHoweverOftenTheGridShowsIt)
+{
+    const QString path = creaTemCampione();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const std::pair<int, const char *> danni[]
+            = { { 2, "12x.5" }, { 4, "  abc" }, { 6, "1,50 " } };
+        for (const auto &[recNo, text] : danni) {
+            ASSERT_TRUE(f.seek(posizione(path, recNo, kMaxOffset)));
+            f.write(text);
+        }
+    }
+    ReportingAsInTheProgram reporting;
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+    // Shown, scrolled to the end and back, moved to the last and first record.
+    for (int i = 0; i < 2; ++i) {
+        editor->grid()->grab();
+        QApplication::processEvents();
+        editor->grid()->scrollToBottom();
+        editor->grid()->grab();
+        esegui(azione(editor, "Ultimo"));
+        esegui(azione(editor, "Primo"));
+        editor->grid()->scrollToTop();
+        editor->grid()->grab();
+        QApplication::processEvents();
+    }
+
+    // The open dialog, then one message for the table, naming it and the
+    // first damaged record the grid met.
+    ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_TRUE(prompt->shown()[1].text.startsWith("Tabella Rovigo.TEM danneggiata al record 2"))
+        << prompt->shown()[1].text.toStdString();
+    EXPECT_TRUE(cell(editor, 1, 2).isEmpty()); // not 12, not 0
+}
+
+TEST_F(Editor, AValueTheFileDoesNotTakeIsSaidOnceAndStaysPending)
+{
+    const QString path = creaTemCampione();
+    ReportingAsInTheProgram reporting;
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+    const QByteArray before = bytes(path);
+    {
+        // Record 5 and those after it cannot be written, as on a full disk.
+        FileSizeLimit limit(posizione(path, 5, 0));
+        scrivi(editor, 4, 2, "3.7");
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(beeps, 0); // the value was fine: the file did not take it
+    ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_TRUE(prompt->shown()[1].text.contains("record 5"))
+        << prompt->shown()[1].text.toStdString();
+    EXPECT_TRUE(prompt->shown()[1].text.contains(QFileInfo(path).fileName()));
+    EXPECT_EQ(bytes(path), before);
+    // The change was kept: once the disk takes it again, leaving the record writes it.
+    EXPECT_EQ(cell(editor, 4, 2), "3.7");
+    esegui(azione(editor, "Primo"));
+    EXPECT_EQ(prompt->shown().size(), 2u);
+    const QStringList rows = letti(path);
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[4], "[64, \"2009-03-05\", 3.7, -1.1]");
+}
 
 TEST_F(Editor, OpenShowsTheTableFromItsFirstRecordWithPathAndWarning)
 {

@@ -55,17 +55,18 @@ QStringList comeNelFile(const std::vector<std::pair<QString, QString>> &righe, i
 
 enum class Tabella { Ra, Formule };
 
-// The driver's failures shown in error boxes, as the program shows them, so
-// that a test sees a failure reported twice.
-class ConErroriInScatola
+// The driver's failures reported as the program reports them (logged, no
+// box), so that a test sees whether the window says a failure once, or not
+// at all.
+class ConSegnalazioneDelProgramma
 {
 public:
-    ConErroriInScatola()
+    ConSegnalazioneDelProgramma()
         : m_precedente(DBServer::setErrorHook([](const QString &) {}))
     {
         installTableErrorReporting();
     }
-    ~ConErroriInScatola() { DBServer::setErrorHook(m_precedente); }
+    ~ConSegnalazioneDelProgramma() { DBServer::setErrorHook(m_precedente); }
 
 private:
     DBServer::ErrorHook m_precedente;
@@ -323,7 +324,7 @@ TEST_F(EditoriParametriTest, AWriteTheTableRefusesIsReportedAndTheEditorStaysOpe
 {
     RA soloLettura(std::nullopt, true, true);
     ASSERT_TRUE(soloLettura.isOpen());
-    ConErroriInScatola scatole;
+    ConSegnalazioneDelProgramma segnalazione;
     WinRA window(nullptr, &soloLettura);
     window.show();
     bool aperto = false;
@@ -341,10 +342,31 @@ TEST_F(EditoriParametriTest, AWriteTheTableRefusesIsReportedAndTheEditorStaysOpe
     EXPECT_EQ(cella(window, 0, 1), "NPROG/9");
 }
 
+TEST_F(EditoriParametriTest, ATableCutShortIsSaidOnceWhenItsGridIsShown)
+{
+    // Half of the last row is gone: the header counts three, the file holds two.
+    QFile f(path("Ra.IRR"));
+    ASSERT_TRUE(f.resize(f.size() - 100));
+    f.close();
+    ConSegnalazioneDelProgramma segnalazione;
+    auto window = apri(Tabella::Ra);
+    ASSERT_TRUE(window->tableOpened());
+    for (int i = 0; i < 3; ++i) {
+        window->Browser()->grab();
+        window->Browser()->scrollToBottom();
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(prompt().shown().size(), 1u) << prompt().texts().join('\n').toStdString();
+    EXPECT_EQ(prompt().shown()[0].kind, "error");
+    EXPECT_EQ(prompt().shown()[0].text,
+        "Tabella Ra.IRR danneggiata: l'intestazione conta 3 record, il file ne contiene 2.");
+    EXPECT_EQ(window->Browser()->model()->rowCount(), 2);
+}
+
 TEST_F(EditoriParametriTest, AMissingTableIsReportedOnceAndTheWindowIsNotShown)
 {
     QFile::remove(path("Ra.IRR"));
-    ConErroriInScatola scatole;
+    ConSegnalazioneDelProgramma segnalazione;
     WinRA window(nullptr);
     EXPECT_FALSE(window.tableOpened());
     ASSERT_EQ(prompt().shown().size(), 1u);

@@ -3,7 +3,9 @@
 #include "data/Bilancio.h"
 #include "views_fixture.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -226,3 +228,89 @@ TEST(Statistiche, ValoreTroppoLargoMostratoIntero)
 }
 
 } // namespace
+
+namespace {
+
+// Writes text over field of record recNo in the table's file, as damage
+// on the disk would.
+void danneggia(const QString &file, int recNo, const QString &campo, const QByteArray &testo)
+{
+    int offset = 1;
+    {
+        DBServer tabella(file);
+        const DBStructure campi = tabella.dbStruct();
+        bool trovato = false;
+        for (const DBField &f : campi) {
+            if (f.name.compare(campo, Qt::CaseInsensitive) == 0)
+                trovato = true;
+            if (!trovato)
+                offset += f.length;
+        }
+        ASSERT_TRUE(trovato);
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray testa = f.read(12);
+    const int lunghezzaTesta = qFromLittleEndian<quint16>(testa.constData() + 8);
+    const int lunghezzaRecord = qFromLittleEndian<quint16>(testa.constData() + 10);
+    ASSERT_TRUE(f.seek(lunghezzaTesta + qint64(recNo - 1) * lunghezzaRecord + offset));
+    f.write(testo);
+}
+
+struct CasoDanno
+{
+    const char *nome;
+    int inizio;
+    int fine;
+    int recordDanneggiato; // 0: the file cut short by its last record
+    bool rifiutato;
+    const char *messaggio; // found in danno
+};
+
+void PrintTo(const CasoDanno &caso, std::ostream *out)
+{
+    *out << caso.nome;
+}
+
+} // namespace
+
+class StatisticheBilancioDanneggiato : public ::testing::TestWithParam<CasoDanno>
+{
+};
+
+TEST_P(StatisticheBilancioDanneggiato, NessunaSommaDaUnValoreIllegibile)
+{
+    const CasoDanno &caso = GetParam();
+    BilancioFixture fixture;
+    fixture.scrivi(seiGiorni());
+    if (caso.recordDanneggiato > 0) {
+        danneggia(fixture.fileBilancio(), caso.recordDanneggiato, "ETF", "  3x.1");
+    } else {
+        QFile f(fixture.fileBilancio());
+        const qint64 lunghezzaRecord = [&] {
+            DBServer b(fixture.fileBilancio());
+            qint64 n = 1;
+            for (const DBField &campo : b.dbStruct())
+                n += campo.length;
+            return n;
+        }();
+        ASSERT_TRUE(f.resize(f.size() - 1 - lunghezzaRecord));
+    }
+    Bilancio bilancio;
+    const Statistiche s = CalcolaStatistiche(bilancio, giugno(caso.inizio), giugno(caso.fine));
+    if (!caso.rifiutato) {
+        EXPECT_TRUE(s.danno.isEmpty()) << s.danno.toStdString();
+        EXPECT_EQ(s.giorni, caso.fine - caso.inizio + 1);
+        return;
+    }
+    EXPECT_TRUE(s.danno.contains(QString::fromUtf8(caso.messaggio))) << s.danno.toStdString();
+    EXPECT_EQ(s.giorni, 0);
+    EXPECT_EQ(s.sommaEtf, 0.0);
+    EXPECT_FALSE(bilancio.notificationsSuspended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, StatisticheBilancioDanneggiato,
+    ::testing::Values(CasoDanno { "ValoreNelPeriodo", 1, 4, 3, true, "danneggiata al record 3" },
+        CasoDanno { "ValoreDopoIlPeriodo", 1, 3, 5, false, "" },
+        CasoDanno { "FileTroncato", 1, 3, 0, true, "l'intestazione conta 6 record" }),
+    [](const ::testing::TestParamInfo<CasoDanno> &info) { return info.param.nome; });
