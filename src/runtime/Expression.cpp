@@ -170,7 +170,8 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
         &&op_DivK, &&op_PowK, &&op_AddV, &&op_SubV, &&op_MulV,
         &&op_DivV, &&op_PowV, &&op_RSubK, &&op_RDivK, &&op_Neg,
         &&op_PushMulKV, &&op_AddMulK, &&op_SubMulK, &&op_AddMulSavedK, &&op_SubMulSavedK,
-        &&op_Store, &&op_Load, &&op_SinCos, &&op_CosSin, &&op_PushSinCosKV, &&op_PushCosSinKV, &&op_Sqrt,
+        &&op_Store, &&op_Load, &&op_SinCos, &&op_CosSin, &&op_PushSinCosKV, &&op_PushCosSinKV,
+        &&op_AddSinCosKV, &&op_SubSinCosKV, &&op_AddCosSinKV, &&op_SubCosSinKV, &&op_Sqrt,
         &&op_Exp, &&op_Log, &&op_Log10, &&op_Abs, &&op_Int,
         &&op_Sin, &&op_Cos, &&op_Tan, &&op_Asin, &&op_Acos,
         &&op_Atan,
@@ -313,6 +314,23 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
             const bool sineOnTop = pc->op == ExpressionOp::PushSinCosKV;
             top = sineOnTop ? sine : cosine;
             saved[pc->slot] = sineOnTop ? cosine : sine;
+            NEXT;
+        }
+        OP(AddSinCosKV):
+        OP(SubSinCosKV):
+        OP(AddCosSinKV):
+        OP(SubCosSinKV): {
+            double sine;
+            double cosine;
+            sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
+            const bool sineInTerm
+                = pc->op == ExpressionOp::AddSinCosKV || pc->op == ExpressionOp::SubSinCosKV;
+            const double term = (sineInTerm ? sine : cosine) * pc->factor;
+            saved[pc->slot] = sineInTerm ? cosine : sine;
+            if (pc->op == ExpressionOp::AddSinCosKV || pc->op == ExpressionOp::AddCosSinKV)
+                top = top + term;
+            else
+                top = top - term;
             NEXT;
         }
         OP(SinCos):

@@ -93,9 +93,9 @@ public:
             count(m_root);
         m_out.reserve(m_program.code.size());
         generate(m_root);
-        // The second pass joins what the first made (a pushed product and the
-        // sine and cosine of it).
-        m_program.code = fuse(fuse(m_out));
+        // Each pass joins what the one before made: a pushed product, then
+        // its sine and cosine, then the weighted term they make.
+        m_program.code = fuse(fuse(fuse(m_out)));
         m_program.savedCount = m_slots;
     }
 
@@ -238,7 +238,18 @@ private:
             const ExpressionInstruction &a = code[i];
             const ExpressionInstruction *b = i + 1 < code.size() ? &code[i + 1] : nullptr;
             const ExpressionInstruction *c = i + 2 < code.size() ? &code[i + 2] : nullptr;
-            if (b && a.op == ExpressionOp::PushMulKV
+            if (b && (a.op == ExpressionOp::PushSinCosKV || a.op == ExpressionOp::PushCosSinKV)
+                && (b->op == ExpressionOp::AddMulK || b->op == ExpressionOp::SubMulK)) {
+                ExpressionInstruction term = a;
+                const bool add = b->op == ExpressionOp::AddMulK;
+                if (a.op == ExpressionOp::PushSinCosKV)
+                    term.op = add ? ExpressionOp::AddSinCosKV : ExpressionOp::SubSinCosKV;
+                else
+                    term.op = add ? ExpressionOp::AddCosSinKV : ExpressionOp::SubCosSinKV;
+                term.factor = b->constant;
+                out.push_back(term);
+                ++i;
+            } else if (b && a.op == ExpressionOp::PushMulKV
                 && (b->op == ExpressionOp::SinCos || b->op == ExpressionOp::CosSin)) {
                 ExpressionInstruction both = a;
                 both.op = b->op == ExpressionOp::SinCos ? ExpressionOp::PushSinCosKV

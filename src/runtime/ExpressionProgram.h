@@ -57,6 +57,12 @@ enum class ExpressionOp : std::uint8_t {
     // (sine) in slot: the argument and both functions of a seasonal term
     PushSinCosKV,
     PushCosSinKV,
+    // top = top + sine (cosine) of constant * variable index * factor, its
+    // cosine (sine) saved in slot, and the - forms: a whole seasonal term
+    AddSinCosKV,
+    SubSinCosKV,
+    AddCosSinKV,
+    SubCosSinKV,
     // One-argument functions, one operation each so the loop needs no second
     // dispatch; in the order of ExpressionFunction.
     Sqrt,
@@ -97,7 +103,8 @@ struct ExpressionInstruction
     std::uint8_t index = 0; // variable or function
     std::int32_t position = -1; // in the text, for error messages
     double constant = 0.0;
-    std::uint8_t slot = 0; // saved value of PushSinCosKV and PushCosSinKV
+    std::uint8_t slot = 0; // the saved value of the sine and cosine steps
+    double factor = 0.0; // of the whole seasonal terms
 };
 
 struct Expression::Program
