@@ -108,6 +108,16 @@ bool ExportToExcel::EsportaExcel(bool amministratore)
 bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
 {
     m_errore.clear();
+    // A balance cut short, or a value that reads as nothing because its text
+    // is damaged, would give a workbook that looks whole and is not.
+    const auto danneggiato = [this](QString perche) {
+        if (perche.endsWith(QLatin1Char('.')))
+            perche.chop(1);
+        return fallisce(perche);
+    };
+    if (!bilancio.damage().isEmpty())
+        return danneggiato(bilancio.damage());
+    const int danneggiatiPrima = bilancio.damagedReads();
     const QStringList campi = campiEsportati(amministratore);
     const DBStructure struttura = bilancio.dbStruct();
     std::vector<Colonna> colonne;
@@ -206,8 +216,12 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
             c.larghezza = std::max(c.larghezza, int(testo.size()));
         }
         ++riga;
-        if (!avanza(bilancio))
+        if (bilancio.damagedReads() > danneggiatiPrima || !avanza(bilancio))
             break;
+    }
+    if (bilancio.damagedReads() > danneggiatiPrima) {
+        workbook_close(workbook); // the unfinished workbook goes with its temporary file
+        return danneggiato(bilancio.status());
     }
 
     // The columns are as wide as their longest text, with a little room for

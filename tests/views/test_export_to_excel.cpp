@@ -245,6 +245,45 @@ TEST(ExportToExcelErrori, UnFileAlPostoDellaCartellaNonLasciaNulla)
         QStringList { "Bilanci" });
 }
 
+TEST(ExportToExcelErrori, UnBilancioDanneggiatoNonDiventaUnFoglioEDiceIlRecord)
+{
+    // Two kinds of damage: a rainfall that is no number, a file cut short.
+    for (const bool troncato : { false, true }) {
+        SCOPED_TRACE(troncato ? "troncato" : "valore");
+        BilancioFixture fixture;
+        fixture.scrivi(BilancioFixture::stagione(QDate(2010, 3, 1), 4));
+        QFile file(fixture.fileBilancio());
+        if (troncato) {
+            ASSERT_TRUE(file.resize(file.size() - 20));
+        } else {
+            int offset = 1;
+            {
+                DBServer b(fixture.fileBilancio());
+                for (int i = 1; i < b.fieldPos("PREC"); ++i)
+                    offset += b.dbStruct().at(i - 1).length;
+            }
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QByteArray testa = file.read(12);
+            const int inizio = quint8(testa[8]) | quint8(testa[9]) << 8;
+            const int lunghezza = quint8(testa[10]) | quint8(testa[11]) << 8;
+            ASSERT_TRUE(file.seek(inizio + 2 * lunghezza + offset));
+            file.write("x");
+            file.close();
+        }
+        QTemporaryDir cartella;
+        const QString workbook = cartella.filePath(QStringLiteral("Campo1.xlsx"));
+        ExportToExcel esportazione(workbook);
+        EXPECT_FALSE(esportazione.EsportaExcel(true));
+        const QString atteso = troncato ? "l'intestazione conta 4 record, il file ne contiene 3"
+                                        : "danneggiata al record 3: il campo PREC";
+        EXPECT_TRUE(esportazione.errore().contains(atteso)) << esportazione.errore().toStdString();
+        EXPECT_FALSE(esportazione.errore().endsWith("..")) << esportazione.errore().toStdString();
+        EXPECT_TRUE(QDir(cartella.path())
+                        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                        .isEmpty());
+    }
+}
+
 struct CasoNome
 {
     const char *nome;
