@@ -150,21 +150,23 @@ bool SessionStart::rebuildTemperatureIndex(const QString &trimmedProvince)
     return made;
 }
 
-bool SessionStart::emptyWorkBalance(const SessionState &state, const QString &extension)
+bool SessionStart::emptyWorkBalance(
+    const SessionState &state, const QString &extension, QString *error)
 {
     if (state.cFileBilancio.isEmpty())
         return false;
     DBServer balance(SessionState::dataFile(state.cFileBilancio + extension), false);
-    if (!balance.isOpen())
-        return false;
-    balance.goTop();
-    while (!balance.eof()) {
-        balance.deleteRecord();
-        balance.skip(1);
+    bool emptied = balance.isOpen();
+    if (emptied) {
+        balance.goTop();
+        while (emptied && !balance.eof())
+            emptied = balance.deleteRecord() && balance.skip(1);
+        emptied = emptied && balance.pack();
     }
-    const bool packed = balance.pack();
+    if (!emptied && error)
+        *error = balance.status();
     balance.close();
-    return packed;
+    return emptied;
 }
 
 SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, SessionState &state,
@@ -182,6 +184,13 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
     rebuildTemperatureIndex(t);
 
     DBServer profile(dir + state.cFileProfilo);
+    if (!profile.isOpen()) {
+        // The choices would be kept nowhere: nothing starts.
+        if (error)
+            *error = QStringLiteral("Il profilo della sessione non si può aprire: %1")
+                         .arg(profile.status());
+        return Outcome::Refused;
+    }
     profile.goTop();
 
     if (!state.lInizializzato) {
@@ -206,10 +215,11 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
         }
         // Emptied first: a balance that cannot be emptied must not be shown
         // under the new province, season or volume.
-        if (!emptyWorkBalance(state)) {
+        QString why;
+        if (!emptyWorkBalance(state, QStringLiteral(".irr"), &why)) {
             profile.close();
             if (error)
-                *error = QStringLiteral("Il bilancio attuale non si può vuotare: è in uso.");
+                *error = QStringLiteral("Il bilancio attuale non si può vuotare: %1").arg(why);
             return Outcome::Refused;
         }
         adoptChoices(choices, profile, state, dir + t + QStringLiteral(".TEM"));

@@ -62,6 +62,8 @@ Outcome entra(const SessionChoices &choices, SessionState &state,
 // province, on NPROG); false when the table cannot be opened or indexed.
 bool rebuildTemperatureIndex(const QString &trimmedProvince);
 // Empties the work balance (every record deleted, then packed); false when
-// it could not be opened for exclusive use or packed.
-bool emptyWorkBalance(const SessionState &state, const QString &extension = QStringLiteral(".irr"));
+// there is no session, or, with the driver's reason in error, when it could
+// not be opened for exclusive use, changed or packed.
+bool emptyWorkBalance(const SessionState &state, const QString &extension = QStringLiteral(".irr"),
+    QString *error = nullptr);
 } // namespace SessionStart

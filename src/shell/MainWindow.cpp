@@ -185,7 +185,9 @@ void MainWindow::Cancella()
         return;
     // Every day goes and the table is packed; without a session there is
     // nothing to empty.
-    SessionStart::emptyWorkBalance(session(), QStringLiteral(".IRR"));
+    QString why;
+    if (!SessionStart::emptyWorkBalance(session(), QStringLiteral(".IRR"), &why) && !why.isEmpty())
+        ErrorBox(this, QStringLiteral("Il bilancio attuale non si può vuotare: %1").arg(why));
 }
 
 void MainWindow::Esci()

@@ -245,6 +245,26 @@ TEST_F(MainWindowTest, CancellaAnsweredYesEmptiesTheWorkBalance)
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
 }
 
+TEST_F(MainWindowTest, CancellaOfABalanceInUseSaysWhyOnceAndKeepsEveryRecord)
+{
+    startSession();
+    writeWorkBalance(30);
+    const QString file = path("Utente100.irr");
+    DBServer holder(file); // another window still reads it
+    ASSERT_TRUE(holder.isOpen());
+    prompt->answerYes();
+
+    window->Cancella();
+
+    ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_TRUE(prompt->shown()[1].text.startsWith("Il bilancio attuale non si può vuotare: "));
+    EXPECT_TRUE(prompt->shown()[1].text.contains("Utente100.irr"))
+        << prompt->shown()[1].text.toStdString();
+    holder.close();
+    EXPECT_EQ(recordCount(file), 30);
+}
+
 TEST_F(MainWindowTest, CancellaAnsweredNoKeepsEveryRecord)
 {
     startSession();
