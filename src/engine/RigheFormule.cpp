@@ -2,6 +2,7 @@
 
 #include "data/Formule.h"
 #include "engine/TabellaDanneggiata.h"
+#include "runtime/Expression.h"
 #include "runtime/RuntimeSettings.h"
 
 QString nomeRiga(int riga)
@@ -30,6 +31,25 @@ void RigheFormule::leggiNumeri()
         m_numeri[i] = Val(m_testi[i]);
 }
 
+namespace {
+
+// A number row whose text is not a number. The formula editor accepts any
+// formula it can evaluate, so a text such as "2*3" was typed there and is
+// said as such (read as a number it would be 2); anything else ("u" where a
+// flipped bit turned "5") cannot have been typed and is damage.
+QString numeroNonLeggibile(const Formule &tabella, int riga, const QString &testo)
+{
+    const Expression formula = Expression::compile(testo);
+    if (formula.isValid() && formula.unknownName().isEmpty())
+        return QStringLiteral("Tabella %1: la riga %2 (%3) deve essere un numero, non \"%4\"")
+            .arg(TabellaDanneggiata::nome(tabella.filePath()))
+            .arg(riga)
+            .arg(nomeRiga(riga), testo);
+    return TabellaDanneggiata::alRecord(tabella.filePath(), tabella.recNo());
+}
+
+} // namespace
+
 RigheFormule RigheFormule::leggi(Formule &tabella)
 {
     RigheFormule righe;
@@ -41,7 +61,7 @@ RigheFormule RigheFormule::leggi(Formule &tabella)
         testo = tabella.Formula().toString().trimmed();
         if (righe.m_danno.isEmpty() && riga >= SogliaPioggia
             && !TabellaDanneggiata::numeroLeggibile(testo))
-            righe.m_danno = TabellaDanneggiata::alRecord(tabella.filePath(), tabella.recNo());
+            righe.m_danno = numeroNonLeggibile(tabella, riga, testo);
         tabella.skip(1);
     }
     righe.leggiNumeri();

@@ -61,7 +61,8 @@ public:
     // Empty, or why the rows were read from a table the computation must not
     // use: "Tabella FORMULE.IRR danneggiata al record 11" for a file cut
     // short after ten rows, or for a number row whose text is not a number
-    // (a flipped bit turns "5" into "u", which would silently read as 0).
+    // (a flipped bit turns "5" into "u", which would silently read as 0); a
+    // number row holding a formula ("2*3") is named as such instead.
     QString danno() const { return m_danno; }
 
 private:

@@ -297,6 +297,21 @@ TEST_F(TabelleDanneggiateAltreCorseTest, ASoundTableStillSaysADateOutsideTheCamp
     EXPECT_EQ(e.messaggio, QStringLiteral("DATA 19/02/2026 FUORI CAMPAGNA!!"));
 }
 
+TEST_F(TabelleDanneggiateAltreCorseTest, AFormulaInANumberRowIsNamedNotReadAsItsFirstDigits)
+{
+    auto righe = righeDiProva();
+    righe[SogliaIrrigazione - 1] = QStringLiteral("2*5");
+    scriviFormule(std::vector<QString>(righe.begin(), righe.end()));
+    InserimentoGiorno in;
+    in.data = QDate(2026, 2, 19);
+    const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), in);
+    EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
+    EXPECT_EQ(e.messaggio,
+        QStringLiteral("Tabella FORMULE.IRR: la riga 8 (SogliaIrrigazione) deve essere un numero, "
+                       "non \"2*5\""));
+    EXPECT_TRUE(giorni().empty());
+}
+
 TEST_F(TabelleDanneggiateAltreCorseTest, BlankNumberRowsAndLatitudesAreNotDamage)
 {
     // A blank number row reads as 0, as it always has; only a text that is
