@@ -102,7 +102,19 @@ Danno tronca(const QString &file, int record, int parte = 0)
     };
 }
 
-// Garbage from `da` on (0: the whole file).
+// Sets the header's count below the records the file holds, as a crash
+// between writing records and updating the header leaves it.
+Danno contaNellIntestazione(const QString &file, quint32 conta)
+{
+    return [=](const QString &cartella) {
+        QByteArray dati = contenuto(cartella + file);
+        for (int i = 0; i < 4; ++i)
+            dati[4 + i] = char((conta >> (8 * i)) & 0xff);
+        riscrivi(cartella + file, dati);
+    };
+}
+
+// Garbage after a sound header, or in place of the whole file.
 Danno spazzatura(const QString &file, bool intestazioneSana)
 {
     return [=](const QString &cartella) {
@@ -129,7 +141,8 @@ struct Caso
 // The days of the fixture's temperature table are numbered from 1 January:
 // record 47 is 16 February, the first day the computation fills in below.
 const Caso Casi[] = {
-    { "FormuleCutShort", tronca(Formule, 10, 100), "Tabella FORMULE.IRR danneggiata al record 11" },
+    { "FormuleCutShort", tronca(Formule, 10, 108), // 10 and a half of 21 rows
+        "Tabella FORMULE.IRR danneggiata al record 11" },
     { "FormuleNumberBitFlip", invertiBit(Formule, 7, 2, 0x40),
         "Tabella FORMULE.IRR danneggiata al record 7" },
     { "FormuleGarbage", spazzatura(Formule, false),
@@ -142,6 +155,8 @@ const Caso Casi[] = {
         "Tabella PROVA.TEM danneggiata al record 48" },
     { "TemHeaderOnly", tronca(Tem, 0), "Tabella PROVA.TEM danneggiata al record 1" },
     { "TemCutShort", tronca(Tem, 100, 7), "Tabella PROVA.TEM danneggiata al record 101" },
+    { "TemRecordsBeyondItsCount", contaNellIntestazione(Tem, 300),
+        "Tabella PROVA.TEM danneggiata al record 301" },
     { "TemGarbageRecords", spazzatura(Tem, true), "Tabella PROVA.TEM danneggiata al record 1" },
     { "TemGarbageFile", spazzatura(Tem, false),
         "Tabella PROVA.TEM danneggiata: il file non è una tabella leggibile" },
