@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QtDebug>
 
@@ -44,10 +46,30 @@ QString highDpiPath(const QString &basePath)
     return basePath.chopped(4) + highDpiSuffix + QStringLiteral(".png");
 }
 
-// An empty path would make Qt warn about a nameless file on top of our own report.
+// Every picture is a PNG: naming the format spares the reader its search through the
+// image-format plugins, which would load every one of them on the first picture.
+QImage decodePng(const QString &path)
+{
+    QImageReader reader(path, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// A picture is decoded once per run: the toolbars cut many cells from one strip and several
+// windows show the same icons. QImage shares its pixels until written, so a caller that
+// paints on its copy never changes what the next caller gets.
 QImage loadFile(const QString &path)
 {
-    return path.isEmpty() ? QImage() : QImage(path);
+    // An empty path would make Qt warn about a nameless file on top of our own report.
+    if (path.isEmpty())
+        return QImage();
+    static QMutex mutex;
+    static QHash<QString, QImage> decoded;
+    const QMutexLocker lock(&mutex);
+    auto found = decoded.constFind(path);
+    if (found == decoded.constEnd())
+        found = decoded.insert(path, decodePng(path));
+    return found.value();
 }
 
 qreal wantedRatio(qreal devicePixelRatio)
@@ -78,13 +100,20 @@ QImage standIn(QSize size)
     return image;
 }
 
+// The twice-as-large twin of a picture, or a null image when it has none of the right size.
+QImage highDpiTwin(const QString &path, const QImage &base)
+{
+    const QImage large = loadFile(path.isEmpty() ? path : highDpiPath(path));
+    return !large.isNull() && large.size() == base.size() * 2 ? large : QImage();
+}
+
 // The high-DPI picture when the screen wants one and it exists, else the base picture; the
 // pixmap keeps the base size in device-independent pixels either way.
 QPixmap pixmapFor(const QString &path, const QImage &base, qreal devicePixelRatio)
 {
     if (wantedRatio(devicePixelRatio) > 1.0) {
-        const QImage large = loadFile(path.isEmpty() ? path : highDpiPath(path));
-        if (!large.isNull() && large.size() == base.size() * 2) {
+        const QImage large = highDpiTwin(path, base);
+        if (!large.isNull()) {
             QPixmap pixmap = QPixmap::fromImage(large);
             pixmap.setDevicePixelRatio(2.0);
             return pixmap;
@@ -181,10 +210,14 @@ QPixmap ImageStrip::cell(int n, qreal devicePixelRatio) const
                                     .arg(m_cellCount);
         return QPixmap::fromImage(standIn(QSize(cellSize, cellSize)));
     }
-    const QPixmap strip = pixmap(devicePixelRatio);
-    const qreal ratio = strip.devicePixelRatio();
+    // Cut from the decoded picture, so only the cell is converted for the screen.
+    const QImage large = !isMissing() && wantedRatio(devicePixelRatio) > 1.0
+        ? highDpiTwin(basePath(name()), image())
+        : QImage();
+    const qreal ratio = large.isNull() ? 1.0 : 2.0;
     const int side = qRound(cellSize * ratio);
-    QPixmap tile = strip.copy((n - 1) * side, 0, side, side);
+    QPixmap tile = QPixmap::fromImage(
+        (large.isNull() ? image() : large).copy((n - 1) * side, 0, side, side));
     tile.setDevicePixelRatio(ratio);
     return tile;
 }

@@ -25,8 +25,8 @@ QPixmap pixmapResource(const QString &name, QSize fallbackSize = {}, qreal devic
 // Both resolutions, for a window icon or a button icon.
 QIcon iconResource(const QString &name, QSize fallbackSize = {});
 
-// A picture the windows create by class (IUscita, BPioggia, RMain).  Like the platform's
-// icon and bitmap objects, each construction loads the picture anew and shares nothing.
+// A picture the windows create by class (IUscita, BPioggia, RMain).  Each object holds the
+// whole picture; the pixels are decoded once per run and shared until someone writes to them.
 class ImageResource
 {
 public:

@@ -1,13 +1,17 @@
 #include "gui/AlertSound.h"
 
-#include <QAudioDevice>
+#include "chime/ChimePlayer.h"
+
 #include <QCoreApplication>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QtDebug>
+
+#include <optional>
 
 // The sound is compiled into the static resource library: without this call
-// the linker would drop it.
+// the linker would drop it. The module plays it from this program's resources.
 static void initSoundResources()
 {
     Q_INIT_RESOURCE(sounds);
@@ -15,33 +19,83 @@ static void initSoundResources()
 
 namespace {
 
+const char soundUrl[] = "qrc:/sounds/glass.Wav";
+
 std::function<void()> &handler()
 {
     static std::function<void()> current;
     return current;
 }
 
-// One effect for the whole run, so that a quick second refusal restarts the
-// sound instead of loading the file again.
-QSoundEffect *effect()
+std::optional<QStringList> &folderOverride()
 {
-    static QSoundEffect *glass = [] {
-        auto *e = new QSoundEffect(QCoreApplication::instance());
-        e->setSource(QUrl(QStringLiteral("qrc:/sounds/glass.Wav")));
-        return e;
+    static std::optional<QStringList> folders;
+    return folders;
+}
+
+struct Player
+{
+    TvChimeAudioAvailableFn audioAvailable = nullptr;
+    TvChimePlayFn play = nullptr;
+    QString failure;
+};
+
+Player loadPlayer()
+{
+    Player player;
+    const QStringList folders = AlertSound::moduleFolders();
+    QString path;
+    for (const QString &folder : folders) {
+        const QString candidate = QDir(folder).filePath(AlertSound::moduleFileName());
+        if (QFileInfo(candidate).isFile()) {
+            path = candidate;
+            break;
+        }
+    }
+    if (path.isEmpty()) {
+        player.failure = QStringLiteral("The alert sound is unavailable: its player \"%1\" is in "
+                                        "none of the folders %2")
+                             .arg(AlertSound::moduleFileName(), folders.join(QStringLiteral(", ")));
+        return player;
+    }
+    // Never unloaded: the sound may still be playing when the program ends.
+    QLibrary library(path);
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (library.load()) {
+        player.audioAvailable
+            = reinterpret_cast<TvChimeAudioAvailableFn>(library.resolve(TV_CHIME_AUDIO_AVAILABLE));
+        player.play = reinterpret_cast<TvChimePlayFn>(library.resolve(TV_CHIME_PLAY));
+    }
+    if (!player.audioAvailable || !player.play) {
+        player.audioAvailable = nullptr;
+        player.play = nullptr;
+        player.failure = QStringLiteral("The alert sound is unavailable: its player %1 cannot be "
+                                        "loaded (%2)")
+                             .arg(path, library.errorString());
+    }
+    return player;
+}
+
+// Loaded on first use and kept for the run; a failure is logged once.
+const Player &player()
+{
+    static const Player loaded = [] {
+        Player p = loadPlayer();
+        if (!p.failure.isEmpty())
+            qWarning().noquote() << p.failure;
+        return p;
     }();
-    return glass;
+    return loaded;
 }
 
 void playGlass()
 {
     static const bool registered = (initSoundResources(), true);
     Q_UNUSED(registered);
-    if (!AlertSound::audioAvailable())
+    if (!QCoreApplication::instance())
         return;
-    QSoundEffect *glass = effect();
-    glass->stop();
-    glass->play(); // starts once loaded; never waits
+    if (const Player &p = player(); p.play)
+        p.play(soundUrl);
 }
 
 } // namespace
@@ -50,7 +104,10 @@ namespace AlertSound {
 
 bool audioAvailable()
 {
-    return QCoreApplication::instance() && !QMediaDevices::audioOutputs().isEmpty();
+    if (!QCoreApplication::instance())
+        return false;
+    const Player &p = player();
+    return p.audioAvailable && p.audioAvailable();
 }
 
 void play()
@@ -64,6 +121,30 @@ void play()
 std::function<void()> install(std::function<void()> newHandler)
 {
     return std::exchange(handler(), std::move(newHandler));
+}
+
+QString moduleFileName()
+{
+    return QStringLiteral("libtervanola-chime.so");
+}
+
+QStringList moduleFolders()
+{
+    if (folderOverride())
+        return *folderOverride();
+    const QString binary = QCoreApplication::applicationDirPath();
+    return { binary, QDir::cleanPath(binary + QStringLiteral("/../../lib/tervanola")),
+        QStringLiteral(TV_INSTALLED_MODULE_DIR) };
+}
+
+void setModuleFolders(const QStringList &folders)
+{
+    folderOverride() = folders;
+}
+
+QString unavailableReason()
+{
+    return player().failure;
 }
 
 } // namespace AlertSound

@@ -1,11 +1,40 @@
 #include "gui/AlertSound.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Collects the warnings logged while it lives.
+class WarningCatcher
+{
+public:
+    WarningCatcher()
+    {
+        s_messages.clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                if (type == QtWarningMsg)
+                    s_messages << text;
+            });
+    }
+    ~WarningCatcher() { qInstallMessageHandler(m_previous); }
+    const QStringList &messages() const { return s_messages; }
+
+private:
+    static inline QStringList s_messages;
+    QtMessageHandler m_previous;
+};
+
+// Whether the process has Qt Multimedia mapped, whoever loaded it.
+bool multimediaLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
 
 TEST(AlertSound, ReplacedSoundIsWhatPlays)
 {
@@ -24,6 +53,7 @@ TEST(AlertSound, RealSoundNeverBlocksOrFailsWithoutAnAudioDevice)
     for (int i = 0; i < 3; ++i)
         AlertSound::play();
     QTest::qWait(20);
+    EXPECT_EQ(AlertSound::unavailableReason(), QString());
     SUCCEED() << (AlertSound::audioAvailable() ? "audio output present" : "no audio output");
 }
 
@@ -37,5 +67,72 @@ TEST(AlertSound, TheSoundShipsInsideTheProgram)
     EXPECT_TRUE(head.startsWith("RIFF"));
     EXPECT_EQ(head.mid(8, 4), "WAVE");
 }
+
+// The audio libraries cost every start; they come in with the first real
+// sound, found from this binary's place in the build tree as the programs
+// find it from theirs.
+TEST(AlertSound, AudioLibrariesLoadOnlyWithTheFirstRealSound)
+{
+    EXPECT_FALSE(multimediaLoaded());
+    WarningCatcher warnings;
+    AlertSound::play();
+    EXPECT_EQ(AlertSound::unavailableReason(), QString());
+    // Qt Multimedia may warn of a missing sound server itself; we say nothing.
+    for (const QString &message : warnings.messages())
+        EXPECT_FALSE(message.contains("alert sound")) << message.toStdString();
+    EXPECT_TRUE(multimediaLoaded());
+}
+
+TEST(AlertSound, ThePlayerIsLookedForBesideTheBinaryFirst)
+{
+    const QStringList folders = AlertSound::moduleFolders();
+    ASSERT_EQ(folders.size(), 3);
+    EXPECT_EQ(folders.first(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(folders.last(), QStringLiteral(TV_INSTALLED_MODULE_DIR));
+}
+
+struct BrokenPlayerCase
+{
+    const char *name;
+    const char *fileContent; // nullptr: no file at all
+    const char *expected;
+};
+
+class AlertSoundWithoutItsPlayer : public ::testing::TestWithParam<BrokenPlayerCase>
+{
+};
+
+// Without its player the refusal goes on silently, and the reason is logged
+// once, not at every refusal.
+TEST_P(AlertSoundWithoutItsPlayer, GoesOnSilentlyAndSaysWhyOnce)
+{
+    const BrokenPlayerCase &c = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    if (c.fileContent) {
+        QFile fake(folder.filePath(AlertSound::moduleFileName()));
+        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write(c.fileContent);
+    }
+    AlertSound::setModuleFolders({ folder.path() });
+
+    WarningCatcher warnings;
+    for (int i = 0; i < 3; ++i)
+        AlertSound::play();
+    EXPECT_FALSE(AlertSound::audioAvailable());
+
+    ASSERT_EQ(warnings.messages().size(), 1) << warnings.messages().join('\n').toStdString();
+    const QString message = warnings.messages().first();
+    EXPECT_TRUE(message.startsWith("The alert sound is unavailable")) << message.toStdString();
+    EXPECT_TRUE(message.contains(c.expected)) << message.toStdString();
+    EXPECT_TRUE(message.contains(folder.path())) << message.toStdString();
+    EXPECT_EQ(AlertSound::unavailableReason(), message);
+    EXPECT_FALSE(multimediaLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(AlertSound, AlertSoundWithoutItsPlayer,
+    ::testing::Values(BrokenPlayerCase { "Missing", nullptr, "libtervanola-chime.so" },
+        BrokenPlayerCase { "NotALibrary", "not a shared object", "cannot be loaded" }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
