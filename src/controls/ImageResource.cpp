@@ -1,6 +1,9 @@
 #include "controls/ImageResource.h"
 
+#include "controls/TwinIconEngine.h"
+
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
@@ -38,7 +41,14 @@ const QHash<QString, QString> &catalogue()
 
 QString basePath(const QString &name)
 {
-    return catalogue().value(name.trimmed().toLower());
+    // The compiled pictures are named in lower case, so a name usually finds its file at once;
+    // the catalogue, which lists the whole folder, answers only for the rest.
+    initImageResources();
+    const QString lower = name.trimmed().toLower();
+    if (lower.isEmpty() || lower.endsWith(highDpiSuffix))
+        return catalogue().value(lower);
+    const QString direct = folder + lower + QStringLiteral(".png");
+    return QFile::exists(direct) ? direct : catalogue().value(lower);
 }
 
 QString highDpiPath(const QString &basePath)
@@ -122,13 +132,19 @@ QPixmap pixmapFor(const QString &path, const QImage &base, qreal devicePixelRati
     return QPixmap::fromImage(base);
 }
 
+// Whether a picture has a high-DPI twin, without decoding it.
+bool hasTwin(const QString &path)
+{
+    return !path.isEmpty() && QFile::exists(highDpiPath(path));
+}
+
+// The base picture now, the twin when a screen first asks for it.
 QIcon iconFor(const QString &path, const QImage &base)
 {
-    QIcon icon(QPixmap::fromImage(base));
-    const QImage large = loadFile(path.isEmpty() ? path : highDpiPath(path));
-    if (!large.isNull())
-        icon.addPixmap(QPixmap::fromImage(large));
-    return icon;
+    TwinIconEngine::Loader sharp;
+    if (hasTwin(path))
+        sharp = [path] { return QPixmap::fromImage(loadFile(highDpiPath(path))); };
+    return QIcon(new TwinIconEngine(QPixmap::fromImage(base), std::move(sharp)));
 }
 
 } // namespace
@@ -224,8 +240,17 @@ QPixmap ImageStrip::cell(int n, qreal devicePixelRatio) const
 
 QIcon ImageStrip::cellIcon(int n) const
 {
-    QIcon icon(cell(n, 1.0));
-    if (n >= 1 && n <= m_cellCount && !isMissing())
-        icon.addPixmap(cell(n, 2.0));
-    return icon;
+    if (n < 1 || n > m_cellCount || isMissing())
+        return QIcon(cell(n, 1.0));
+    TwinIconEngine::Loader sharp;
+    if (const QString path = basePath(name()); hasTwin(path)) {
+        // By value: the strip object is often a temporary, gone before the icon is painted.
+        sharp = [path, base = image(), n] {
+            const QImage large = highDpiTwin(path, base);
+            const int side = 2 * cellSize;
+            return large.isNull() ? QPixmap()
+                                  : QPixmap::fromImage(large.copy((n - 1) * side, 0, side, side));
+        };
+    }
+    return QIcon(new TwinIconEngine(cell(n, 1.0), std::move(sharp)));
 }
