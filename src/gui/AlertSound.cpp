@@ -133,8 +133,11 @@ QStringList moduleFolders()
     if (folderOverride())
         return *folderOverride();
     const QString binary = QCoreApplication::applicationDirPath();
-    return { binary, QDir::cleanPath(binary + QStringLiteral("/../../lib/tervanola")),
+    QStringList folders { binary, QDir::cleanPath(binary + QStringLiteral("/../../lib/tervanola")),
+        QDir::cleanPath(binary + QStringLiteral("/" TV_MODULE_DIR_FROM_BINARY)),
         QStringLiteral(TV_INSTALLED_MODULE_DIR) };
+    folders.removeDuplicates();
+    return folders;
 }
 
 void setModuleFolders(const QStringList &folders)

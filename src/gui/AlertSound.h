@@ -25,7 +25,8 @@ bool audioAvailable();
 
 // The module's file name and the folders it is looked for in, in order:
 // beside the binary, the build tree's module folder two levels above it, the
-// installed module folder.
+// module folder of an installation as seen from the binary's folder, and the
+// module folder of the configured installation.
 QString moduleFileName();
 QStringList moduleFolders();
 // Looks for the module only in these folders; for tests, before anything has

@@ -1,5 +1,6 @@
 #include "shell/App.h"
 
+#include "gui/ExtensionArrowStyle.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TableErrorReporting.h"
@@ -56,6 +57,7 @@ std::unique_ptr<MainWindow> App::startUp(const QString &shareFolder)
 int App::Start()
 {
     QApplication::setApplicationName(QStringLiteral("Tervanola"));
+    QApplication::setStyle(new ExtensionArrowStyle);
     // Before any window is built, so every caption is measured in a font of
     // the widths the windows were laid out for.
     installFontSubstitutes();

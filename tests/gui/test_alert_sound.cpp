@@ -1,5 +1,6 @@
 #include "gui/AlertSound.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,8 +87,12 @@ TEST(AlertSound, AudioLibrariesLoadOnlyWithTheFirstRealSound)
 TEST(AlertSound, ThePlayerIsLookedForBesideTheBinaryFirst)
 {
     const QStringList folders = AlertSound::moduleFolders();
-    ASSERT_EQ(folders.size(), 3);
+    ASSERT_GE(folders.size(), 3);
     EXPECT_EQ(folders.first(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(folders.at(1),
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../../lib/tervanola"));
+    EXPECT_TRUE(folders.contains(
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" TV_MODULE_DIR_FROM_BINARY)));
     EXPECT_EQ(folders.last(), QStringLiteral(TV_INSTALLED_MODULE_DIR));
 }
 

@@ -82,3 +82,21 @@ TEST(ProgramStart, ReadOnlyReferenceTablesDoNotStopTheStart)
         EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
     }
 }
+
+// The audio libraries come with the first refusal's sound (a module of its
+// own), never with the start: the program does not link them.
+TEST(ProgramStart, TervanolaStartsWithoutTheAudioLibraries)
+{
+    const QString program = QStringLiteral(TV_BINARY_DIR) + "/src/shell/tervanola";
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), { program });
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    ASSERT_EQ(ldd.exitCode(), 0);
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    EXPECT_TRUE(libraries.contains("libQt6Widgets")) << libraries.toStdString();
+    for (const char *audio : { "libQt6Multimedia", "libpulse", "libQt6Network" })
+        EXPECT_FALSE(libraries.contains(audio)) << audio;
+    // The module is where the program looks for it from the build tree.
+    EXPECT_TRUE(
+        QFileInfo(QStringLiteral(TV_BINARY_DIR) + "/lib/tervanola/libtervanola-chime.so").isFile());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The application's style, unchanged but for the arrows of the menu bar's and
+// the toolbars' overflow buttons. The stock style loads those arrows with a
+// reader that probes every image-format plugin installed (SVG, JPEG, GIF, ICO
+// and their libraries) on the first menu bar; the program itself shows only
+// PNG pictures, so it reads the same PNG arrows directly and starts without
+// the plugins.
+class ExtensionArrowStyle : public QProxyStyle
+{
+public:
+    ExtensionArrowStyle();
+
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+        const QWidget *widget = nullptr) const override;
+};
