@@ -129,29 +129,56 @@ Esito importa(DBServer &table, const QString &csvPath, const QString &folder)
         esito.errore = messages.lastOr(table.status());
         return esito;
     }
+    const auto lineOf = [&lines](int stagingRecord) {
+        const size_t record = size_t(stagingRecord - 1);
+        return record < lines.size() ? lines[record] : stagingRecord;
+    };
+    const auto stop = [&](int lineNo) {
+        esito.errore = QStringLiteral("Importazione di \"%1\" interrotta alla riga %2: %3 "
+                                      "Le righe precedenti sono state applicate.")
+                           .arg(csvPath)
+                           .arg(lineNo)
+                           .arg(messages.lastOr(table.status()));
+    };
+    // The values of a line reach the file when the table moves on to the
+    // next day (or at the end): a move refused because they did not is that
+    // line's failure, not a day missing from the table. The record then gets
+    // its old values back, so that what is written later is what was there.
+    int pendingLine = 0;
+    Line pendingBefore;
+    const auto failPending = [&] {
+        --esito.applicate;
+        table.fieldPut(QStringLiteral("DATA"), pendingBefore.data);
+        table.fieldPut(QStringLiteral("MAX"), pendingBefore.max);
+        table.fieldPut(QStringLiteral("MIN"), pendingBefore.min);
+        stop(pendingLine);
+    };
     staging.goTop();
     staging.skip(); // the header line is never applied, whatever it holds
     for (; !staging.eof(); staging.skip()) {
         const double day = Val(staging.fieldGet(QStringLiteral("NPROG")).toString());
         if (!table.seek(day)) {
+            if (pendingLine > 0 && !table.eof()) {
+                failPending();
+                return esito;
+            }
             ++esito.ignorate;
             continue;
         }
         const Line line { CToD(staging.fieldGet(QStringLiteral("DATA")).toString()),
             Val(staging.fieldGet(QStringLiteral("MAX")).toString()),
             Val(staging.fieldGet(QStringLiteral("MIN")).toString()) };
+        const Line before = readLine(table);
         if (!writeLine(table, line)) {
-            const size_t record = size_t(staging.recNo() - 1);
-            const int lineNo = record < lines.size() ? lines[record] : staging.recNo();
-            esito.errore = QStringLiteral("Importazione di \"%1\" interrotta alla riga %2: %3 "
-                                          "Le righe precedenti sono state applicate.")
-                               .arg(csvPath)
-                               .arg(lineNo)
-                               .arg(messages.lastOr(table.status()));
+            stop(lineOf(staging.recNo()));
             break;
         }
         ++esito.applicate;
+        pendingLine = lineOf(staging.recNo());
+        pendingBefore = before;
     }
+    if (esito.errore.isEmpty() && pendingLine > 0 && !table.commit())
+        failPending();
     return esito;
 }
 

@@ -48,6 +48,11 @@ Report reportBilancio(QString &errore)
             : perche;
         return {};
     }
+    // A balance cut short would print as if whole.
+    if (!bilancio.damage().isEmpty()) {
+        errore = bilancio.damage();
+        return {};
+    }
     std::vector<int> posizioni;
     for (BilancioModel::Colonna colonna : colonne)
         posizioni.push_back(bilancio.fieldPos(BilancioModel::campo(colonna)));

@@ -32,6 +32,11 @@ QString erroreApertura(const DriverMessages &messages, const TableServer &tabell
 bool aggiungiParte(
     TableServer &tabella, const QString &intestazione, Report &report, QString &errore)
 {
+    // A table cut short would print as if whole.
+    if (!tabella.damage().isEmpty()) {
+        errore = tabella.damage();
+        return false;
+    }
     report.righe.push_back({ { QString(), QString() }, false });
     report.righe.push_back({ { intestazione, QString() }, true });
     for (tabella.goTop(); !tabella.eof(); tabella.skip()) {
@@ -59,8 +64,7 @@ Report reportParametri(QString &errore)
     report.colonne = { { QStringLiteral("Descrizione"), Qt::AlignLeft, false },
         { QStringLiteral("Valore"), Qt::AlignLeft, true } };
 
-    // The driver's own error box would come on top of ours: its words are
-    // kept and told in our one message instead.
+    // The driver's words are kept and told in our one message.
     DriverMessages messages;
     {
         Formule formule(std::nullopt, true, true);

@@ -4,6 +4,8 @@
 
 #include "tempeditor_fixture.h"
 
+#include "FileSizeLimit.h"
+#include "gui/TableErrorReporting.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/RuntimeSettings.h"
 #include "tempeditor/ImportaCsv.h"
@@ -238,6 +240,50 @@ TEST_F(Importa, AValueTheTableRefusesStopsWithOneMessageNamingTheLine)
     EXPECT_TRUE(staging(folder()).isEmpty());
     EXPECT_EQ(editor->server()->orderCount(), 0);
     EXPECT_EQ(editor->server()->recNo(), 1);
+}
+
+TEST_F(Importa, ALineTheFileDoesNotTakeStopsWithOneMessageNamingIt)
+{
+    // A long table whose last days lie further into its file than the
+    // import's own small files reach: a size limit then fails only them.
+    std::vector<Giorno> days;
+    for (int d = 1; d <= 999; ++d)
+        days.push_back({ d, QDate(2009, 1, 1).addDays(d - 1), 10, 1 });
+    const QString path = creaTem("Lunga.TEM", days);
+    const qint64 lastRecord = QFileInfo(path).size() - 1 - 22;
+    {
+        DBServer copy(path, false);
+        ASSERT_TRUE(copy.createIndex(folder() + "Misura.ntx", "NPROG"));
+    }
+    ASSERT_LT(QFileInfo(folder() + "Misura.ntx").size() + 4096, lastRecord);
+    QFile::remove(folder() + "Misura.ntx");
+
+    const DBServer::ErrorHook collector = DBServer::setErrorHook({});
+    installTableErrorReporting();
+    m_frame = avvia();
+    UnicaWin *editor = m_frame->editors().first();
+    apri(editor, path);
+    prompt->clear();
+    const QString csv = creaCsv("l.csv", "NPROG,DATA,MAX,MIN\n1,01/01/10,5,4\n999,02/01/10,7,3\n");
+    {
+        FileSizeLimit limit(lastRecord);
+        importa(editor, csv);
+    }
+    DBServer::setErrorHook(collector);
+
+    ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+    const ScriptedPrompt::Shown &box = prompt->shown()[1];
+    EXPECT_EQ(box.kind, "error");
+    EXPECT_TRUE(box.text.contains("interrotta alla riga 3")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("Lunga.TEM")) << box.text.toStdString();
+    EXPECT_TRUE(staging(folder()).isEmpty());
+    // Line 2 is applied; line 3 is not, and is not written later either.
+    m_frame.reset();
+    const std::vector<Giorno> rows = leggi(path);
+    ASSERT_EQ(rows.size(), 999u);
+    EXPECT_EQ(rows[0].data, QDate(2010, 1, 1));
+    EXPECT_EQ(rows[998].data, QDate(2009, 1, 1).addDays(998));
+    EXPECT_EQ(rows[998].max, 10);
 }
 
 TEST_F(Importa, StagingTableKeepsTenDateCharacters)

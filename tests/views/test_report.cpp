@@ -219,9 +219,10 @@ TEST(ReportParametri, LeggeTabelleTenuteApertaDaAltriENonLasciaFile)
 
 struct CasoTabellaIlleggibile
 {
+    enum Modo { Mancante, TenutaInEsclusiva, Troncata };
     const char *nome;
     const char *file;
-    bool mancante; // else held exclusively by someone else
+    Modo modo;
 };
 
 void PrintTo(const CasoTabellaIlleggibile &caso, std::ostream *out)
@@ -240,16 +241,24 @@ TEST_P(ReportParametriIlleggibile, UnSoloErroreCheNominaIlFileENessunaAnteprima)
     fixture.scriviRa(3);
     const QString file = QString::fromLatin1(GetParam().file);
     std::unique_ptr<DBServer> esclusivo;
-    if (GetParam().mancante) {
+    switch (GetParam().modo) {
+    case CasoTabellaIlleggibile::Mancante:
         ASSERT_TRUE(QFile::remove(fixture.cartella() + file));
-    } else {
+        break;
+    case CasoTabellaIlleggibile::TenutaInEsclusiva:
         esclusivo = std::make_unique<DBServer>(fixture.cartella() + file, false);
         ASSERT_TRUE(esclusivo->isOpen());
+        break;
+    case CasoTabellaIlleggibile::Troncata: {
+        QFile f(fixture.cartella() + file);
+        ASSERT_TRUE(f.resize(f.size() - 50)); // the last row is cut short
+        break;
+    }
     }
     const QStringList prima = QDir(fixture.cartella()).entryList(QDir::Files);
 
     ScriptedPrompt::Scope prompt;
-    // As in the program, the driver reports its failures in a box of its own.
+    // As in the program: the driver logs its failures, the command says them.
     const DBServer::ErrorHook precedente = DBServer::setErrorHook({});
     installTableErrorReporting();
     stampaParametri(nullptr);
@@ -263,9 +272,14 @@ TEST_P(ReportParametriIlleggibile, UnSoloErroreCheNominaIlFileENessunaAnteprima)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, ReportParametriIlleggibile,
-    ::testing::Values(CasoTabellaIlleggibile { "FormuleMancante", "Formule.IRR", true },
-        CasoTabellaIlleggibile { "RaMancante", "Ra.IRR", true },
-        CasoTabellaIlleggibile { "RaTenutaInEsclusiva", "Ra.IRR", false }),
+    ::testing::Values(CasoTabellaIlleggibile { "FormuleMancante", "Formule.IRR",
+                          CasoTabellaIlleggibile::Mancante },
+        CasoTabellaIlleggibile { "RaMancante", "Ra.IRR", CasoTabellaIlleggibile::Mancante },
+        CasoTabellaIlleggibile {
+            "RaTenutaInEsclusiva", "Ra.IRR", CasoTabellaIlleggibile::TenutaInEsclusiva },
+        CasoTabellaIlleggibile {
+            "FormuleTroncata", "Formule.IRR", CasoTabellaIlleggibile::Troncata },
+        CasoTabellaIlleggibile { "RaTroncata", "Ra.IRR", CasoTabellaIlleggibile::Troncata }),
     [](const auto &info) { return info.param.nome; });
 
 struct CasoTitolo
@@ -376,6 +390,20 @@ TEST(ReportBilancio, UnBilancioIlleggibileNominaIlSuoFile)
     ASSERT_TRUE(QFile::remove(fixture.fileBilancio()));
     QString errore;
     const Report report = reportBilancio(errore);
+    EXPECT_TRUE(errore.contains("Utente4242.irr", Qt::CaseInsensitive)) << errore.toStdString();
+    EXPECT_TRUE(report.righe.empty());
+}
+
+TEST(ReportBilancio, UnBilancioTroncatoNonSiStampaEDiceIConti)
+{
+    BilancioFixture fixture;
+    fixture.scrivi(BilancioFixture::stagione(QDate(2010, 3, 1), 5));
+    QFile f(fixture.fileBilancio());
+    ASSERT_TRUE(f.resize(f.size() - 20));
+    QString errore;
+    const Report report = reportBilancio(errore);
+    EXPECT_TRUE(errore.contains("l'intestazione conta 5 record, il file ne contiene 4"))
+        << errore.toStdString();
     EXPECT_TRUE(errore.contains("Utente4242.irr", Qt::CaseInsensitive)) << errore.toStdString();
     EXPECT_TRUE(report.righe.empty());
 }
