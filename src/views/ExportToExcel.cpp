@@ -4,6 +4,7 @@
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
 #include "runtime/RuntimeSettings.h"
+#include "views/XlsxWriterLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -128,6 +128,10 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
         colonne.push_back({ pos, struttura.at(pos - 1), nullptr, int(nome.size()) });
     }
 
+    const XlsxWriterLibrary &lxw = XlsxWriterLibrary::instance();
+    if (!lxw.caricata())
+        return fallisce(lxw.errore());
+
     // The workbook is written under a name of its own in the target's folder
     // and renamed into place once whole, so a failure never leaves half a
     // workbook and an older one under the same name survives it.
@@ -146,33 +150,33 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QByteArray percorso = QFile::encodeName(provvisorio.fileName());
 
-    lxw_workbook *workbook = workbook_new(percorso.constData());
+    lxw_workbook *workbook = lxw.workbook_new(percorso.constData());
     if (!workbook)
         return fallisce(QStringLiteral("la libreria non ha potuto creare il foglio"));
-    lxw_worksheet *foglio = workbook_add_worksheet(workbook, "Bilancio");
+    lxw_worksheet *foglio = lxw.workbook_add_worksheet(workbook, "Bilancio");
 
-    lxw_format *intestazione = workbook_add_format(workbook);
-    format_set_bold(intestazione);
-    format_set_border(intestazione, LXW_BORDER_THIN);
-    format_set_border_color(intestazione, kNero);
-    format_set_pattern(intestazione, LXW_PATTERN_SOLID);
-    format_set_bg_color(intestazione, kGrigio);
-    format_set_align(intestazione, LXW_ALIGN_VERTICAL_TOP);
-    lxw_format *data = workbook_add_format(workbook);
-    format_set_num_format(data, "dd/mm/yyyy");
+    lxw_format *intestazione = lxw.workbook_add_format(workbook);
+    lxw.format_set_bold(intestazione);
+    lxw.format_set_border(intestazione, LXW_BORDER_THIN);
+    lxw.format_set_border_color(intestazione, kNero);
+    lxw.format_set_pattern(intestazione, LXW_PATTERN_SOLID);
+    lxw.format_set_bg_color(intestazione, kGrigio);
+    lxw.format_set_align(intestazione, LXW_ALIGN_VERTICAL_TOP);
+    lxw_format *data = lxw.workbook_add_format(workbook);
+    lxw.format_set_num_format(data, "dd/mm/yyyy");
     for (Colonna &c : colonne) {
         if (c.campo.type == 'N') {
-            c.formato = workbook_add_format(workbook);
-            format_set_num_format(
+            c.formato = lxw.workbook_add_format(workbook);
+            lxw.format_set_num_format(
                 c.formato, formatoNumero(c.campo.decimals).toLatin1().constData());
         } else if (c.campo.type == 'D') {
             c.formato = data;
         }
     }
 
-    worksheet_set_row(foglio, 0, kAltezzaIntestazione, nullptr);
+    lxw.worksheet_set_row(foglio, 0, kAltezzaIntestazione, nullptr);
     for (size_t i = 0; i < colonne.size(); ++i)
-        worksheet_write_string(
+        lxw.worksheet_write_string(
             foglio, 0, lxw_col_t(i), campi.at(qsizetype(i)).toUtf8().constData(), intestazione);
 
     lxw_row_t riga = 1;
@@ -191,7 +195,7 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
                 continue; // a blank field leaves its cell empty
             } else if (c.campo.type == 'N') {
                 const double numero = valore.toDouble();
-                worksheet_write_number(foglio, riga, col, numero, c.formato);
+                lxw.worksheet_write_number(foglio, riga, col, numero, c.formato);
                 testo = QString::number(numero, 'f', std::max(0, c.campo.decimals));
             } else if (c.campo.type == 'D') {
                 const QDate giorno = valore.toDate();
@@ -201,17 +205,17 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
                 quando.year = giorno.year();
                 quando.month = giorno.month();
                 quando.day = giorno.day();
-                worksheet_write_datetime(foglio, riga, col, &quando, c.formato);
+                lxw.worksheet_write_datetime(foglio, riga, col, &quando, c.formato);
                 testo = DToC(giorno);
             } else if (c.campo.type == 'L') {
-                worksheet_write_boolean(foglio, riga, col, valore.toBool(), nullptr);
+                lxw.worksheet_write_boolean(foglio, riga, col, valore.toBool(), nullptr);
                 testo = valore.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             } else {
                 // Codes such as "090" must stay text.
                 testo = trimRight(valore.toString());
                 if (testo.isEmpty())
                     continue;
-                worksheet_write_string(foglio, riga, col, testo.toUtf8().constData(), nullptr);
+                lxw.worksheet_write_string(foglio, riga, col, testo.toUtf8().constData(), nullptr);
             }
             c.larghezza = std::max(c.larghezza, int(testo.size()));
         }
@@ -220,19 +224,19 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
             break;
     }
     if (bilancio.damagedReads() > danneggiatiPrima) {
-        workbook_close(workbook); // the unfinished workbook goes with its temporary file
+        lxw.workbook_close(workbook); // the unfinished workbook goes with its temporary file
         return danneggiato(bilancio.status());
     }
 
     // The columns are as wide as their longest text, with a little room for
     // the bold header and the cell margins.
     for (size_t i = 0; i < colonne.size(); ++i)
-        worksheet_set_column(
+        lxw.worksheet_set_column(
             foglio, lxw_col_t(i), lxw_col_t(i), colonne[i].larghezza + 2.0, nullptr);
 
-    const lxw_error esito = workbook_close(workbook);
+    const lxw_error esito = lxw.workbook_close(workbook);
     if (esito != LXW_NO_ERROR)
-        return fallisce(QString::fromUtf8(lxw_strerror(esito)));
+        return fallisce(QString::fromUtf8(lxw.lxw_strerror(esito)));
     if (std::rename(percorso.constData(), QFile::encodeName(m_cFileExcel).constData()) != 0)
         return fallisce(QStringLiteral("non si può sostituire il file che già esiste"));
     return true;

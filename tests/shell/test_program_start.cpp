@@ -84,8 +84,9 @@ TEST(ProgramStart, ReadOnlyReferenceTablesDoNotStopTheStart)
 }
 
 // The audio libraries come with the first refusal's sound (a module of its
-// own), never with the start: the program does not link them.
-TEST(ProgramStart, TervanolaStartsWithoutTheAudioLibraries)
+// own), the spreadsheet library with the first export, never with the start:
+// the program does not link them.
+TEST(ProgramStart, TervanolaStartsWithoutTheAudioAndSpreadsheetLibraries)
 {
     const QString program = QStringLiteral(TV_BINARY_DIR) + "/src/shell/tervanola";
     QProcess ldd;
@@ -94,8 +95,9 @@ TEST(ProgramStart, TervanolaStartsWithoutTheAudioLibraries)
     ASSERT_EQ(ldd.exitCode(), 0);
     const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
     EXPECT_TRUE(libraries.contains("libQt6Widgets")) << libraries.toStdString();
-    for (const char *audio : { "libQt6Multimedia", "libpulse", "libQt6Network" })
-        EXPECT_FALSE(libraries.contains(audio)) << audio;
+    for (const char *late :
+        { "libQt6Multimedia", "libpulse", "libQt6Network", "libxlsxwriter", "libcrypto" })
+        EXPECT_FALSE(libraries.contains(late)) << late;
     // The module is where the program looks for it from the build tree.
     EXPECT_TRUE(
         QFileInfo(QStringLiteral(TV_BINARY_DIR) + "/lib/tervanola/libtervanola-chime.so").isFile());
