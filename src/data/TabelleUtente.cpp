@@ -39,10 +39,14 @@ QString motivo(const DriverMessages &messages, const Province &province)
 }
 } // namespace
 
-QStringList TabelleUtente::elenco(const QString &provinciaCorrente)
+QStringList TabelleUtente::elenco(const QString &provinciaCorrente, QString *errore)
 {
     QStringList nomi;
+    DriverMessages messages;
     Province province;
+    if (!province.isOpen() && errore)
+        *errore = QStringLiteral("Impossibile aprire la tabella delle province: %1")
+                      .arg(motivo(messages, province));
     for (province.goTop(); !province.eof(); province.skip()) {
         const QString nome = province.Nome().toString();
         if (nome.startsWith(kPrefisso) && nome.trimmed() != provinciaCorrente.trimmed())
@@ -102,9 +106,16 @@ QString TabelleUtente::rimuovi(const QString &nome, const QString &dataDirectory
     if (!province.isOpen())
         return QStringLiteral("Impossibile aprire la tabella delle province: %1")
             .arg(motivo(messages, province));
-    if (trovaRiga(province, nome.trimmed()))
-        province.deleteRecord();
-    province.commit();
+    // The table file is gone already: a row left behind is said, so the
+    // user knows the list still names it.
+    if ((trovaRiga(province, nome.trimmed()) && !province.deleteRecord()) || !province.commit()) {
+        const QString errore
+            = QStringLiteral("La tabella è stata rimossa, ma non la sua riga nell'elenco delle "
+                             "province: %1")
+                  .arg(motivo(messages, province));
+        province.close();
+        return errore;
+    }
     // Refused while another window holds the table; the deleted row is
     // hidden meanwhile and goes at the next start.
     province.pack();

@@ -28,7 +28,12 @@ WinRimuovi::WinRimuovi(QWidget *owner)
     // A typed name could name a shipped table or the one in use.
     m_cbTabelle->setEditable(false);
     m_cbTabelle->setGeometry(rect(8, 8, 184, 14));
-    m_cbTabelle->addItems(AProvince());
+    // The list as AProvince() gives it; a province table that does not open
+    // is said rather than shown as an empty list.
+    QString erroreElenco;
+    m_cbTabelle->addItems(TabelleUtente::elenco(session().cProvincia, &erroreElenco));
+    if (!erroreElenco.isEmpty())
+        ErrorBox(this, erroreElenco);
     m_cbTabelle->setCurrentIndex(-1);
 
     m_pbOk = ImageTextButton::create(

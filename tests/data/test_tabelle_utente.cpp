@@ -4,6 +4,7 @@
 
 #include "data_fixture.h"
 
+#include "FileSizeLimit.h"
 #include "data/Province.h"
 #include "data/TabelleUtente.h"
 #include "data/Tem.h"
@@ -70,6 +71,19 @@ TEST_F(TabelleUtenteTest, WithNoUserProvinceTheListIsEmpty)
 {
     province({ { "FERRARA", "44.8" }, { "+ SOLA", "44.0" } });
     EXPECT_EQ(TabelleUtente::elenco("+ SOLA"), QStringList());
+}
+
+TEST_F(TabelleUtenteTest, AProvinceTableThatDoesNotOpenGivesNoListAndSaysWhy)
+{
+    province({ { "FERRARA", "44.8" }, { "+ ALFA", "44.0" } });
+    QString errore;
+    EXPECT_EQ(TabelleUtente::elenco("FERRARA", &errore), QStringList { "+ ALFA" });
+    EXPECT_TRUE(errore.isEmpty()) << errore.toStdString();
+    ASSERT_TRUE(QFile::remove(dataFile("Province.IRR")));
+    EXPECT_EQ(TabelleUtente::elenco("FERRARA", &errore), QStringList());
+    EXPECT_TRUE(errore.startsWith("Impossibile aprire la tabella delle province: "))
+        << errore.toStdString();
+    EXPECT_TRUE(errore.contains("Province.IRR", Qt::CaseInsensitive)) << errore.toStdString();
 }
 
 TEST_F(TabelleUtenteTest, ANewProvinceGetsARowOfItsOwn)
@@ -156,6 +170,27 @@ TEST_F(TabelleUtenteTest, ATableThatCannotBeErasedRemovesNothing)
     const QString errore = TabelleUtente::rimuovi("+ NUOVA", dataDir());
     EXPECT_TRUE(errore.startsWith("La tabella non è stata rimossa")) << errore.toStdString();
     EXPECT_EQ(righe(), QStringList { "+ NUOVA|44.5" });
+}
+
+TEST_F(TabelleUtenteTest, ARowTheFileDoesNotLetGoIsSaid)
+{
+    province({ { "FERRARA", "44.8" }, { "+ NUOVA", "44.5" } });
+    file("+ NUOVA.TEM");
+    QFile f(dataFile("Province.IRR"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(12);
+    const qint64 secondRow
+        = (quint8(head[8]) | quint8(head[9]) << 8) + (quint8(head[10]) | quint8(head[11]) << 8);
+    f.close();
+    QString errore;
+    {
+        FileSizeLimit limit(secondRow); // the row of "+ NUOVA" cannot be rewritten
+        errore = TabelleUtente::rimuovi("+ NUOVA", dataDir());
+    }
+    EXPECT_TRUE(errore.startsWith("La tabella è stata rimossa, ma non la sua riga"))
+        << errore.toStdString();
+    EXPECT_TRUE(errore.contains("Province.IRR", Qt::CaseInsensitive)) << errore.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dataFile("+ NUOVA.TEM")));
 }
 
 } // namespace
