@@ -67,7 +67,7 @@ public:
         if (!vuoto) {
             giorno = m_b.Data().toDate().addDays(1);
             if (m_in.azzera)
-                m_finestra = guardaIndietro(giorno, m_stato.cFileBilancio);
+                m_finestra = guardaIndietro(giorno);
         }
 
         bool trovato = m_tem.cerca(giorno);
@@ -120,8 +120,7 @@ private:
         if (m_in.azzera) {
             if (d.saldo > 0)
                 m_finestra.apriDopo(g.nprog, Calendario::lunghezzaAnno(giorno.addDays(-5)));
-            if (contatore <= GiorniMancantiConPioggia
-                && SommaPiogge(giorno, volume, m_stato.cFileBilancio))
+            if (contatore <= GiorniMancantiConPioggia && SommaPiogge(giorno, volume))
                 deficit = 0.0;
         }
         return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
@@ -143,7 +142,7 @@ private:
         const Deficit d = regolaDeficit(m_in.azzera, precedente, catena.valori.etf, g.prec, g.irri,
             m_finestra.contiene(g.nprog));
         double deficit = d.valore;
-        if (m_in.azzera && SommaPiogge(giorno, volume, m_stato.cFileBilancio))
+        if (m_in.azzera && SommaPiogge(giorno, volume))
             deficit = 0.0;
         return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
     }

@@ -55,9 +55,9 @@ double volumeDelGiorno(SessionState &stato, const QDate &giorno);
 IngressoGiorno ingressoDalModulo(const InserimentoGiorno &in, int nprog, TemperatureProvincia &tem);
 
 // Runs `corsa` with the balance's notifications held: at its end the server
-// goes to its last record and the browser gets a single refresh. The
-// temporary date index is erased before (one left by an interrupted run
-// would point at other records) and after, and the temperature table closed.
+// goes to its last record and the browser gets a single refresh. A date
+// index file left by an older version is erased before and after, and the
+// temperature table closed.
 EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
     TemperatureProvincia &tem, const std::function<EsitoCalcolo()> &corsa);
 

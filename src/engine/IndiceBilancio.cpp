@@ -13,9 +13,9 @@ QString IndiceBilancio::percorso(const QString &base)
     return resolveFilePath(RuntimeSettings::getDefault() + base + QStringLiteral(".ntx"));
 }
 
-bool IndiceBilancio::crea(DBServer &server, const QString &base)
+bool IndiceBilancio::ordina(DBServer &server)
 {
-    return server.createIndex(percorso(base), QStringLiteral("_Field->Data"));
+    return server.setMemoryOrder(QStringLiteral("_Field->Data"));
 }
 
 void IndiceBilancio::cancella(const QString &base)
@@ -57,13 +57,12 @@ double pioggiaDeiQuattroGiorni(Bilancio &perData, const QDate &giorno)
 
 } // namespace
 
-FinestraZero guardaIndietro(const QDate &ancora, const QString &base, int lunghezzaAnno)
+FinestraZero guardaIndietro(const QDate &ancora, int lunghezzaAnno)
 {
     FinestraZero finestra;
     Bilancio b;
-    if (!b.isOpen())
+    if (!b.isOpen() || !IndiceBilancio::ordina(b))
         return finestra;
-    IndiceBilancio::crea(b, base);
 
     const QDate meno3 = ancora.addDays(-3);
     const QDate meno2 = ancora.addDays(-2);
@@ -105,28 +104,18 @@ FinestraZero guardaIndietro(const QDate &ancora, const QString &base, int lunghe
     return finestra;
 }
 
-bool SommaPiogge(const QDate &dDate, double nVolume, const QString &cIndexFile)
+bool SommaPiogge(const QDate &dDate, double nVolume)
 {
     if (!dDate.isValid())
         return false;
     Bilancio b;
-    if (!b.isOpen() || (b.goTop(), b.eof()))
+    // Putting the server in order leaves it on its first day: none, and the
+    // balance is empty.
+    if (!b.isOpen() || !IndiceBilancio::ordina(b) || b.eof())
         return false;
-
-    double somma = 0.0;
-    const QString indice = IndiceBilancio::percorso(cIndexFile);
-    if (QFileInfo(indice).isFile() && b.setIndex(indice)) {
-        somma = pioggiaDeiQuattroGiorni(b, dDate);
-    } else {
-        const QDate primo = dDate.addDays(-4);
-        for (b.goTop(); !b.eof(); b.skip(1)) {
-            const QDate data = b.Data().toDate();
-            if (data >= primo && data < dDate)
-                somma += b.Prec().toDouble();
-        }
-    }
+    const bool raggiunta = pioggiaDeiQuattroGiorni(b, dDate) >= nVolume * 80 / 100;
     b.close();
-    return somma >= nVolume * 80 / 100;
+    return raggiunta;
 }
 
 bool SommaPiogge(Bilancio &perData, const QDate &dDate, double nVolume)

@@ -56,12 +56,11 @@ public:
     EsitoCalcolo esegui()
     {
         if (m_in.azzera) {
-            m_finestra = guardaIndietro(m_in.data, m_stato.cFileBilancio);
-            // The rain look-back of every later day opens the date index
-            // again; while one server holds it the driver shares the order
-            // instead of rebuilding it from the whole table each time.
+            m_finestra = guardaIndietro(m_in.data);
+            // The rain look-back of every later day seeks by date: one
+            // server kept in date order serves them all.
             m_indice.emplace();
-            m_perData = m_indice->setIndex(IndiceBilancio::percorso(m_stato.cFileBilancio));
+            m_perData = IndiceBilancio::ordina(*m_indice);
         }
         if (!giornoModificato())
             return m_esito;
@@ -98,8 +97,7 @@ private:
         if (m_in.azzera) {
             if (d.apreFinestra)
                 m_finestra.apriDopo(nprog, Calendario::lunghezzaAnno(giorno));
-            if (m_perData ? SommaPiogge(*m_indice, giorno, volume)
-                          : SommaPiogge(giorno, volume, m_stato.cFileBilancio))
+            if (m_perData ? SommaPiogge(*m_indice, giorno, volume) : SommaPiogge(giorno, volume))
                 valore = 0.0;
         }
         return valore;

@@ -62,7 +62,7 @@ public:
             m_b.goTo(recordDi.value(riga.data));
             m_finestra = FinestraZero();
             if (m_azzera) {
-                m_finestra = guardaIndietro(riga.data, m_stato.cFileBilancio);
+                m_finestra = guardaIndietro(riga.data);
                 apriIndice();
             }
             if (!giornoImportato(riga))
@@ -78,15 +78,14 @@ public:
     }
 
 private:
-    // The rain look-back of every day opens the date index again; while one
-    // server holds it the driver shares the order instead of rebuilding it
-    // from the whole table each time.
+    // The rain look-back of every day seeks by date: one server kept in
+    // date order serves them all.
     void apriIndice()
     {
         if (m_indice)
             return;
         m_indice.emplace();
-        m_perData = m_indice->setIndex(IndiceBilancio::percorso(m_stato.cFileBilancio));
+        m_perData = IndiceBilancio::ordina(*m_indice);
     }
 
     // The deficit of the record before the current one; none for the first
@@ -113,8 +112,7 @@ private:
         if (m_azzera) {
             if (d.apreFinestra)
                 m_finestra.apriDopo(nprog, Calendario::lunghezzaAnno(giorno.addDays(-5)));
-            if (m_perData ? SommaPiogge(*m_indice, giorno, volume)
-                          : SommaPiogge(giorno, volume, m_stato.cFileBilancio))
+            if (m_perData ? SommaPiogge(*m_indice, giorno, volume) : SommaPiogge(giorno, volume))
                 valore = 0.0;
         }
         return valore;
@@ -257,7 +255,7 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
             applicabili.push_back(r);
     }
 
-    // An index left by an interrupted run would point at other records.
+    // A date index file left by an older version would only mislead.
     IndiceBilancio::cancella(stato.cFileBilancio);
     EsitoPrecipitazioni esito
         = Esecuzione(bilancio, stato, *catena, azzera).esegui(applicabili, recordDi);

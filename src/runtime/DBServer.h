@@ -135,6 +135,12 @@ public:
     // Opens an NTX and adds it to the orders (active when it is the first);
     // the order is rebuilt from the records with the file's key expression.
     bool setIndex(const QString &indexFile);
+    // Adds an order on the key expression that lives in memory only and makes
+    // it active. The table holds it for as long as any server has the file
+    // open in this process and keeps it in step with every change, so only the
+    // first request builds it: for a look-up by key that recurs on every
+    // action (a day by its date) without an index file to write or rebuild.
+    bool setMemoryOrder(const QString &keyExpression);
     bool setOrder(int number); // 0: record order
     int order() const;
     int orderCount() const;

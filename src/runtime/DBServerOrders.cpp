@@ -90,6 +90,28 @@ bool DBServer::setIndex(const QString &indexFile)
     return true;
 }
 
+bool DBServer::setMemoryOrder(const QString &keyExpression)
+{
+    if (!d->ready())
+        return false;
+    d->writeBack();
+    const int field = NtxOrder::fieldOfExpression(keyExpression, d->layout());
+    if (field < 0)
+        return d->refuse(QStringLiteral("Chiave \"%1\" non valida per la tabella \"%2\".")
+                             .arg(keyExpression, d->table->path()));
+    auto order = d->table->memoryOrder(field, keyExpression);
+    if (!order)
+        return d->refuse(d->table->lastError());
+    size_t i = 0;
+    while (i < d->orders.size() && d->orders[i] != order)
+        ++i;
+    if (i == d->orders.size())
+        d->orders.push_back(order);
+    d->active = int(i) + 1;
+    goTop();
+    return true;
+}
+
 bool DBServer::setOrder(int number)
 {
     if (!d->ready() || number < 0 || number > int(d->orders.size()))

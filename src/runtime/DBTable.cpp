@@ -530,6 +530,23 @@ void DBTable::addOrder(const std::shared_ptr<NtxOrder> &order)
     m_orders.push_back(order);
 }
 
+std::shared_ptr<NtxOrder> DBTable::memoryOrder(int field, const QString &keyExpression)
+{
+    const DBField &f = m_layout.fields[size_t(field)];
+    for (const auto &o : m_memoryOrders) {
+        if (o->field().name == f.name)
+            return o;
+    }
+    auto order = std::make_shared<NtxOrder>(
+        QString(), keyExpression.trimmed(), field, f, m_layout.offsets[size_t(field)]);
+    if (!build(*order))
+        return {};
+    order->markClean();
+    m_memoryOrders.push_back(order);
+    m_orders.push_back(order);
+    return order;
+}
+
 bool DBTable::build(NtxOrder &order)
 {
     order.clear();

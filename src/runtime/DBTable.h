@@ -83,6 +83,11 @@ public:
     void addOrder(const std::shared_ptr<NtxOrder> &order);
     // Fills an order from every record.
     bool build(NtxOrder &order);
+    // The order on field (key expression as given) that lives in memory only
+    // and that the table itself holds until it closes: built at the first
+    // request, then kept in step with every change like the other orders, so
+    // servers opened one after another share one build. Null on a read error.
+    std::shared_ptr<NtxOrder> memoryOrder(int field, const QString &keyExpression);
 
     void tellOthers(TableClient *except, int recNo);
 
@@ -110,4 +115,5 @@ private:
     QString m_damage;
     std::vector<TableClient *> m_clients;
     std::vector<std::weak_ptr<NtxOrder>> m_orders;
+    std::vector<std::shared_ptr<NtxOrder>> m_memoryOrders; // also in m_orders
 };

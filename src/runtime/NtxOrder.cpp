@@ -263,7 +263,6 @@ void NtxOrder::update(int recNo, const char *record)
 void NtxOrder::reserve(int records)
 {
     m_keys.reserve(size_t(records));
-    m_sorted.reserve(size_t(records));
 }
 
 void NtxOrder::appendUnsorted(int recNo, const char *record)
@@ -275,7 +274,11 @@ void NtxOrder::appendUnsorted(int recNo, const char *record)
 
 void NtxOrder::sortAll()
 {
-    std::stable_sort(m_sorted.begin(), m_sorted.end(), [this](int a, int b) { return less(a, b); });
+    // Tables are mostly appended in key order (days by date): checking costs
+    // one pass, sorting them anyway many.
+    const auto byKey = [this](int a, int b) { return less(a, b); };
+    if (!std::is_sorted(m_sorted.begin(), m_sorted.end(), byKey))
+        std::stable_sort(m_sorted.begin(), m_sorted.end(), byKey);
     m_dirty = true;
 }
 
@@ -296,6 +299,10 @@ bool NtxOrder::keyStartsWith(int position, const std::string &key) const
 
 bool NtxOrder::write(QString &error)
 {
+    if (inMemoryOnly()) {
+        m_dirty = false;
+        return true;
+    }
     QByteArray bytes;
     if (!image(bytes, error))
         return false;
@@ -336,7 +343,8 @@ bool NtxOrder::image(QByteArray &bytes, QString &error) const
         }
     }
     QByteArray pages;
-    TreeWriter writer(keySize, maxItems, keys, m_sorted);
+    const std::vector<int> records(m_sorted.begin(), m_sorted.end());
+    TreeWriter writer(keySize, maxItems, keys, records);
     const quint32 root = writer.build(pages);
 
     QByteArray head(kPageSize, '\0');

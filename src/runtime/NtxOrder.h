@@ -3,11 +3,13 @@
 #include "runtime/DbfFormat.h"
 
 #include <QString>
+#include <deque>
 #include <string>
 #include <vector>
 
 // One order of a table: its records sorted by the key of one field, kept in
-// memory and written out as a genuine NTX file (Clipper's B-tree layout).
+// memory and written out as a genuine NTX file (Clipper's B-tree layout). An
+// order with no file path lives in memory only and is never written.
 // Key bytes compare as unsigned bytes: C in code page 850 order, N by value,
 // D as YYYYMMDD.
 class NtxOrder
@@ -23,6 +25,7 @@ public:
     static bool readExpression(const QString &filePath, QString &expression, QString &error);
 
     const QString &filePath() const { return m_filePath; }
+    bool inMemoryOnly() const { return m_filePath.isEmpty(); }
     const QString &expression() const { return m_expression; }
     const DBField &field() const { return m_field; }
     int size() const { return int(m_sorted.size()); }
@@ -63,6 +66,9 @@ private:
     DBField m_field;
     int m_offset;
     std::vector<std::string> m_keys; // by record number - 1
-    std::vector<int> m_sorted; // record numbers in key order (ties: record order)
+    // Record numbers in key order (ties: record order). A deque, because an
+    // appended record starts blank, so at the front, and moves to its place
+    // when written: at either end that costs nothing however long the table.
+    std::deque<int> m_sorted;
     bool m_dirty = true;
 };

@@ -687,13 +687,12 @@ TEST_F(CalcoloTest, AggiornaBilancioRewritesOnlyTheAdvice)
 
 TEST_F(CalcoloTest, RainLookBackOnAnEmptyBalanceIsFalse)
 {
-    EXPECT_FALSE(SommaPiogge(QDate(2026, 6, 1), 0, session().cFileBilancio));
+    EXPECT_FALSE(SommaPiogge(QDate(2026, 6, 1), 0));
     aggiungi(QDate(2026, 5, 30), -1.0, 0, 30);
     m_bilancio.reset();
-    // No index built: the balance is read through.
-    EXPECT_TRUE(SommaPiogge(QDate(2026, 6, 1), 30, session().cFileBilancio));
-    EXPECT_FALSE(SommaPiogge(QDate(2026, 6, 4), 30, session().cFileBilancio)); // 5 days before
-    EXPECT_FALSE(SommaPiogge(QDate(2026, 5, 30), 30, session().cFileBilancio)); // its own day
+    EXPECT_TRUE(SommaPiogge(QDate(2026, 6, 1), 30));
+    EXPECT_FALSE(SommaPiogge(QDate(2026, 6, 4), 30)); // 5 days before
+    EXPECT_FALSE(SommaPiogge(QDate(2026, 5, 30), 30)); // its own day
 }
 
 } // namespace

@@ -399,7 +399,8 @@ TEST_F(RicalcoloPrecipitazioniTest, IndexLeftBehindIsErasedAndNoneIsLeft)
     cinqueGiorni();
     {
         Bilancio b;
-        ASSERT_TRUE(IndiceBilancio::crea(b, session().cFileBilancio));
+        ASSERT_TRUE(b.createIndex(
+            IndiceBilancio::percorso(session().cFileBilancio), QStringLiteral("_Field->Data")));
     }
     ASSERT_TRUE(QFileInfo::exists(IndiceBilancio::percorso(session().cFileBilancio)));
     ASSERT_EQ(importa({ riga(m3, 1) }, false).applicate, 1);

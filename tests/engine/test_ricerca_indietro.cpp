@@ -21,7 +21,7 @@ protected:
     FinestraZero finestra()
     {
         m_bilancio.reset(); // written and closed, as the computation finds it
-        return guardaIndietro(F, session().cFileBilancio);
+        return guardaIndietro(F);
     }
 };
 
@@ -33,7 +33,8 @@ TEST_F(IndietroTest, NothingToResetGivesNoZeroDays)
     const FinestraZero f = finestra();
     EXPECT_EQ(f.w1, 0);
     EXPECT_EQ(f.w2, 0);
-    EXPECT_TRUE(QFileInfo::exists(IndiceBilancio::percorso(session().cFileBilancio)));
+    // The date order lives in memory: no index file is written.
+    EXPECT_FALSE(QFileInfo::exists(IndiceBilancio::percorso(session().cFileBilancio)));
 }
 
 TEST_F(IndietroTest, SurplusOnTheDayBeforeTheEveGivesTheAnchorOnly)
@@ -77,30 +78,41 @@ TEST_F(EngineTest, WindowWrapsByTheYearFiveDaysBeforeOrAsTold)
     aggiungi(QDate(2024, 12, 31), -1, 0, 0, 6); // day 366 of a leap year
     m_bilancio.reset();
     const QDate primo(2025, 1, 1);
-    FinestraZero f = guardaIndietro(primo, session().cFileBilancio);
+    FinestraZero f = guardaIndietro(primo);
     EXPECT_EQ(f.w1, 1); // 367 - 366
     EXPECT_EQ(f.w2, 2);
-    f = guardaIndietro(primo, session().cFileBilancio, 365);
+    f = guardaIndietro(primo, 365);
     EXPECT_EQ(f.w1, 2); // 367 - 365
     EXPECT_EQ(f.w2, 3);
 }
 
-TEST_F(IndietroTest, RainSumThroughTheIndexSkipsAbsentDays)
+TEST_F(IndietroTest, RainSumByDateSkipsAbsentDays)
 {
     aggiungi(F.addDays(-6), -1, 0, 50); // outside the four days
     aggiungi(F.addDays(-4), -1, 0, 8);
     aggiungi(F.addDays(-3), -1, 0, 8);
     // 7 July missing
     aggiungi(F.addDays(-1), -1, 0, 7.9);
-    finestra(); // builds the index
-    EXPECT_FALSE(SommaPiogge(F, 30, session().cFileBilancio)); // 23.9 < 24
-    EXPECT_TRUE(SommaPiogge(F, 29.875, session().cFileBilancio)); // 23.9 = 80 %
-    EXPECT_TRUE(SommaPiogge(F.addDays(-2), 10, session().cFileBilancio));
-    IndiceBilancio::cancella(session().cFileBilancio);
+    m_bilancio.reset();
+    EXPECT_FALSE(SommaPiogge(F, 30)); // 23.9 < 24
+    EXPECT_TRUE(SommaPiogge(F, 29.875)); // 23.9 = 80 %
+    EXPECT_TRUE(SommaPiogge(F.addDays(-2), 10));
     EXPECT_FALSE(QFileInfo::exists(IndiceBilancio::percorso(session().cFileBilancio)));
-    // Without the index the same days are read through.
-    EXPECT_FALSE(SommaPiogge(F, 30, session().cFileBilancio));
-    EXPECT_TRUE(SommaPiogge(F, 29.875, session().cFileBilancio));
+}
+
+// A balance whose days are not stored in date order (an archive another
+// program wrote) is looked back on by date all the same.
+TEST_F(IndietroTest, DaysOutOfRecordOrderAreFoundByDate)
+{
+    aggiungi(F.addDays(-1), -20, 1, 7.9, 6); // irrigated eve: w1 = 191, w2 = 192
+    aggiungi(F.addDays(-4), -20, 1, 8);
+    aggiungi(F.addDays(-2), -20, 1, 0, 0);
+    aggiungi(F.addDays(-3), -20, 1, 8);
+    const FinestraZero f = finestra();
+    EXPECT_EQ(f.w1, 191);
+    EXPECT_EQ(f.w2, 192);
+    EXPECT_FALSE(SommaPiogge(F, 30)); // 23.9 < 24
+    EXPECT_TRUE(SommaPiogge(F, 29.875));
 }
 
 TEST_F(EngineTest, RadiationFormulaOfTheProvinceLatitude)

@@ -1,6 +1,7 @@
 #include "dbf_fixture.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <functional>
@@ -312,4 +313,120 @@ TEST_F(OrderTest, AnOrderFollowsChangesMadeThroughAnotherServer)
     DBServer second("Province.IRR");
     ASSERT_TRUE(second.setIndex("Province")); // the same order, shared
     EXPECT_TRUE(second.seek("AREZZO"));
+}
+
+TEST_F(OrderTest, MemoryOrderSeeksAndWalksWithoutWritingAFile)
+{
+    const QStringList before = QDir(folder()).entryList(QDir::Files);
+    DBServer db("Province.IRR");
+    ASSERT_TRUE(db.setMemoryOrder("_Field->Nome"));
+    EXPECT_EQ(db.order(), 1);
+    EXPECT_EQ(
+        walk(db), (QStringList { "+ MIA", "BOLOGNA", "BOLZANO", "FERRARA", "FORLI'", "MODENA" }));
+    EXPECT_TRUE(db.seek("FERRARA"));
+    EXPECT_EQ(db.recNo(), 5);
+    addProvinces(db, { "ANCONA" });
+    ASSERT_TRUE(db.commit());
+    EXPECT_TRUE(db.seek("ANCONA"));
+    // Asked again, the same order is made active, not added twice.
+    ASSERT_TRUE(db.setOrder(0));
+    ASSERT_TRUE(db.setMemoryOrder("NOME"));
+    EXPECT_EQ(db.orderCount(), 1);
+    EXPECT_EQ(db.order(), 1);
+    db.close();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), before);
+}
+
+TEST_F(OrderTest, MemoryOrderFollowsChangesMadeWhileNoServerHoldsIt)
+{
+    DBServer window("Province.IRR"); // keeps the table open, as the balance window does
+    {
+        DBServer first("Province.IRR");
+        ASSERT_TRUE(first.setMemoryOrder("NOME"));
+    }
+    {
+        DBServer plain("Province.IRR");
+        addProvinces(plain, { "AREZZO" });
+        ASSERT_TRUE(plain.goTop());
+        plain.fieldPut("NOME", "CARPI"); // was MODENA
+        ASSERT_TRUE(plain.goTo(2)); // BOLOGNA
+        ASSERT_TRUE(plain.deleteRecord());
+        plain.commit();
+    }
+    DBServer later("Province.IRR");
+    ASSERT_TRUE(later.setMemoryOrder("NOME"));
+    EXPECT_EQ(
+        walk(later), (QStringList { "+ MIA", "AREZZO", "BOLZANO", "CARPI", "FERRARA", "FORLI'" }));
+    EXPECT_FALSE(later.seek("MODENA"));
+    EXPECT_FALSE(later.seek("BOLOGNA")); // deleted, so hidden
+    EXPECT_TRUE(later.seek("AREZZO"));
+    EXPECT_EQ(later.recNo(), 7);
+}
+
+TEST_F(OrderTest, MemoryOrderFollowsPackAndZap)
+{
+    DBServer db("Province.IRR", false);
+    ASSERT_TRUE(db.setMemoryOrder("NOME"));
+    ASSERT_TRUE(db.seek("BOLOGNA"));
+    ASSERT_TRUE(db.deleteRecord());
+    ASSERT_TRUE(db.pack());
+    EXPECT_EQ(walk(db), (QStringList { "+ MIA", "BOLZANO", "FERRARA", "FORLI'", "MODENA" }));
+    EXPECT_TRUE(db.seek("MODENA"));
+    EXPECT_EQ(db.recNo(), 1);
+    ASSERT_TRUE(db.zap());
+    EXPECT_FALSE(db.seek("MODENA"));
+    db.goTop();
+    EXPECT_TRUE(db.eof());
+}
+
+TEST_F(OrderTest, MemoryOrderGoesWithTheTableAndIsBuiltAgainFromTheFile)
+{
+    {
+        DBServer db("Province.IRR");
+        ASSERT_TRUE(db.setMemoryOrder("NOME"));
+    }
+    createTable("Province.IRR", kProvince); // another program replaces the closed file
+    {
+        DBServer db("Province.IRR");
+        addProvinces(db, { "TRENTO", "ASTI" });
+    }
+    DBServer db("Province.IRR");
+    ASSERT_TRUE(db.setMemoryOrder("NOME"));
+    EXPECT_EQ(walk(db), (QStringList { "ASTI", "TRENTO" }));
+    EXPECT_FALSE(db.seek("MODENA"));
+}
+
+TEST_F(OrderTest, MemoryOrderOnAnUnknownFieldIsRefused)
+{
+    DBServer db("Province.IRR");
+    EXPECT_FALSE(db.setMemoryOrder("_Field->Nessuno"));
+    EXPECT_EQ(db.order(), 0);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(DBServer().setMemoryOrder("NOME")); // a server that is not open
+}
+
+// Days kept out of date order (as a table another program wrote may hold
+// them), one date twice: a seek finds the day, the first of the two in record
+// order, and skips one that is deleted.
+TEST_F(OrderTest, MemoryOrderOnDatesOutOfRecordOrder)
+{
+    createTable("Giorni.dbf", { { "DATA", 'D', 8, 0 }, { "PREC", 'N', 5, 1 } });
+    DBServer db("Giorni.dbf");
+    const QDate primo(2026, 6, 1);
+    const std::vector<std::pair<int, double>> giorni
+        = { { 3, 1 }, { 0, 2 }, { 2, 3 }, { 1, 4 }, { 2, 5 }, { 5, 6 } };
+    for (const auto &[giorno, prec] : giorni) {
+        ASSERT_TRUE(db.append());
+        db.fieldPut("DATA", primo.addDays(giorno));
+        db.fieldPut("PREC", prec);
+    }
+    ASSERT_TRUE(db.setMemoryOrder("_Field->Data"));
+    EXPECT_EQ(walk(db, "PREC"), (QStringList { "2", "4", "3", "5", "1", "6" }));
+    ASSERT_TRUE(db.seek(primo.addDays(2)));
+    EXPECT_DOUBLE_EQ(db.fieldGet("PREC").toDouble(), 3);
+    ASSERT_TRUE(db.deleteRecord());
+    ASSERT_TRUE(db.seek(primo.addDays(2)));
+    EXPECT_DOUBLE_EQ(db.fieldGet("PREC").toDouble(), 5);
+    EXPECT_FALSE(db.seek(primo.addDays(4)));
+    EXPECT_TRUE(db.seek(primo.addDays(5)));
 }
