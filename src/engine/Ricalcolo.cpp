@@ -64,7 +64,18 @@ public:
         }
         if (!giornoModificato())
             return m_esito;
-        for (m_b.skip(1); !m_b.eof(); m_b.skip(1)) {
+        // A day's values reach the file when the server moves on; a move the
+        // file refuses leaves the server on that day, so the run stops there
+        // instead of computing the same day for ever.
+        while (true) {
+            const QDate giorno = m_b.Data().toDate();
+            if (!m_b.skip(1)) {
+                interrompi(
+                    giorno, QStringLiteral("il giorno non è stato salvato (%1)").arg(m_b.status()));
+                return m_esito;
+            }
+            if (m_b.eof())
+                break;
             if (!giornoSuccessivo())
                 return m_esito;
         }

@@ -59,7 +59,16 @@ public:
             // The pass over the following days stops where the next row's
             // own work begins; after the last row it runs to the end.
             const QDate prossima = i + 1 < righe.size() ? righe[i + 1].data : QDate();
-            m_b.goTo(recordDi.value(riga.data));
+            // A day's values reach the file when the server moves on; a move
+            // the file refuses leaves the server on that day, and the run
+            // stops there instead of going round it for ever.
+            const auto nonSalvato = [this](const QDate &giorno) {
+                interrompi(
+                    giorno, QStringLiteral("il giorno non è stato salvato (%1)").arg(m_b.status()));
+                return m_esito;
+            };
+            if (const QDate prima = m_b.Data().toDate(); !m_b.goTo(recordDi.value(riga.data)))
+                return nonSalvato(prima);
             m_finestra = FinestraZero();
             if (m_azzera) {
                 m_finestra = guardaIndietro(riga.data);
@@ -68,7 +77,12 @@ public:
             if (!giornoImportato(riga))
                 return m_esito;
             ++m_esito.applicate;
-            for (m_b.skip(1); !m_b.eof() && m_b.Data().toDate() != prossima; m_b.skip(1)) {
+            while (true) {
+                const QDate giorno = m_b.Data().toDate();
+                if (!m_b.skip(1))
+                    return nonSalvato(giorno);
+                if (m_b.eof() || m_b.Data().toDate() == prossima)
+                    break;
                 if (!giornoSeguente())
                     return m_esito;
             }

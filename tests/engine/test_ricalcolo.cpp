@@ -1,9 +1,11 @@
+#include "FileSizeLimit.h"
 #include "data/SessionState.h"
 #include "engine/Calendario.h"
 #include "engine/IndiceBilancio.h"
 #include "engine/Ricalcolo.h"
 #include "engine_fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -141,6 +143,42 @@ TEST_F(RicalcoloTest, RewritesTheModifiedDayFromTheFormAndEveryLaterDay)
         EXPECT_DOUBLE_EQ(s.deficit, attesi[i]) << "day " << i + 4;
         EXPECT_EQ(s.risultato, Aspetta);
     }
+}
+
+TEST_F(RicalcoloTest, ADayTheFileDoesNotTakeStopsTheRunThere)
+{
+    serie(QDate(2026, 3, 1), 6);
+    const QString file = bilancio().filePath();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(12);
+    const int headerLength = quint8(head[8]) | quint8(head[9]) << 8;
+    const int recordLength = quint8(head[10]) | quint8(head[11]) << 8;
+    f.close();
+    const QByteArray before = [&] {
+        QFile g(file);
+        return g.open(QIODevice::ReadOnly) ? g.readAll() : QByteArray();
+    }();
+    EsitoCalcolo e;
+    {
+        // The fourth day and those after it cannot be written, as on a full disk.
+        FileSizeLimit limit(headerLength + 3 * qint64(recordLength));
+        e = ricalcolaSu(modulo(QDate(2026, 3, 2)));
+    }
+    ASSERT_EQ(e.stato, EsitoCalcolo::Interrotto) << e.messaggio.toStdString();
+    EXPECT_EQ(e.giornoInterrotto, QDate(2026, 3, 4));
+    EXPECT_TRUE(e.messaggio.startsWith("Ricalcolo interrotto al giorno 04/03/2026: il giorno non "
+                                       "è stato salvato ("))
+        << e.messaggio.toStdString();
+    EXPECT_TRUE(e.messaggio.contains(QFileInfo(file).fileName())) << e.messaggio.toStdString();
+    // The days before it were written; from it on the file is as it was.
+    QFile g(file);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray after = g.readAll();
+    const qint64 from = headerLength + 3 * qint64(recordLength);
+    EXPECT_NE(after.mid(headerLength + recordLength, 2 * recordLength),
+        before.mid(headerLength + recordLength, 2 * recordLength));
+    EXPECT_EQ(after.mid(from), before.mid(from));
 }
 
 TEST_F(RicalcoloTest, LaterDaysUseTheirStoredEt0cdAndTheirOwnVolumeForTheAdvice)
