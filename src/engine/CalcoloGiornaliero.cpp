@@ -268,7 +268,9 @@ void AggiornaBilancio()
 {
     SessionState &stato = session();
     Bilancio b;
-    for (b.goTop(); !b.eof(); b.skip(1)) {
+    // A move the file refuses (the day's advice did not reach it) ends the
+    // pass rather than rewriting the same day for ever.
+    for (bool avanti = b.goTop(); avanti && !b.eof(); avanti = b.skip(1)) {
         stato.nVolumeIrriguo
             = Consiglio::volumeDelGiorno(b.Data().toDate(), stato.lRotolone, stato.nVolumeIrriguo);
         b.Risultato(Consiglio::perDeficit(b.Deficit().toDouble(), stato.nVolumeIrriguo));

@@ -1,9 +1,11 @@
+#include "FileSizeLimit.h"
 #include "data/SessionState.h"
 #include "engine/Calendario.h"
 #include "engine/IndiceBilancio.h"
 #include "engine/RicalcoloPrecipitazioni.h"
 #include "engine_fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -122,6 +124,32 @@ INSTANTIATE_TEST_SUITE_P(Righe, CasiImportazione,
         // The first record has no previous day: 0 - 3 + 2.
         Caso { "FirstRecord", { riga(m1, 2) }, 1, { -1, -4, -7, -10, -13 } }),
     [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+
+TEST_F(RicalcoloPrecipitazioniTest, ADayTheFileDoesNotTakeStopsTheRunThere)
+{
+    cinqueGiorni();
+    const QString file = bilancio().filePath();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const int headerLength = quint8(before[8]) | quint8(before[9]) << 8;
+    const int recordLength = quint8(before[10]) | quint8(before[11]) << 8;
+    const qint64 third = headerLength + 2 * qint64(recordLength);
+    EsitoPrecipitazioni e;
+    {
+        // The third day and those after it cannot be written, as on a full disk.
+        FileSizeLimit limit(third);
+        e = importa({ riga(m1, 6), riga(m4, 2) });
+    }
+    ASSERT_EQ(e.stato, EsitoPrecipitazioni::Interrotto) << e.messaggio.toStdString();
+    EXPECT_TRUE(e.messaggio.startsWith("Ricalcolo interrotto al giorno 03/03/2026: il giorno non "
+                                       "è stato salvato ("))
+        << e.messaggio.toStdString();
+    EXPECT_TRUE(e.messaggio.contains(QFileInfo(file).fileName())) << e.messaggio.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().mid(third), before.mid(third));
+}
 
 TEST_F(RicalcoloPrecipitazioniTest, RewritesOnlyWhatTheImportChanges)
 {
