@@ -1,14 +1,11 @@
 #include "gui/AlertSound.h"
 
 #include "chime/ChimePlayer.h"
+#include "gui/ModuleFolders.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QtDebug>
-
-#include <optional>
 
 // The sound is compiled into the static resource library: without this call
 // the linker would drop it. The module plays it from this program's resources.
@@ -27,12 +24,6 @@ std::function<void()> &handler()
     return current;
 }
 
-std::optional<QStringList> &folderOverride()
-{
-    static std::optional<QStringList> folders;
-    return folders;
-}
-
 struct Player
 {
     TvChimeAudioAvailableFn audioAvailable = nullptr;
@@ -43,19 +34,10 @@ struct Player
 Player loadPlayer()
 {
     Player player;
-    const QStringList folders = AlertSound::moduleFolders();
-    QString path;
-    for (const QString &folder : folders) {
-        const QString candidate = QDir(folder).filePath(AlertSound::moduleFileName());
-        if (QFileInfo(candidate).isFile()) {
-            path = candidate;
-            break;
-        }
-    }
+    QString notFound;
+    const QString path = ModuleFolders::find(AlertSound::moduleFileName(), &notFound);
     if (path.isEmpty()) {
-        player.failure = QStringLiteral("The alert sound is unavailable: its player \"%1\" is in "
-                                        "none of the folders %2")
-                             .arg(AlertSound::moduleFileName(), folders.join(QStringLiteral(", ")));
+        player.failure = QStringLiteral("The alert sound is unavailable: its player ") + notFound;
         return player;
     }
     // Never unloaded: the sound may still be playing when the program ends.
@@ -130,19 +112,12 @@ QString moduleFileName()
 
 QStringList moduleFolders()
 {
-    if (folderOverride())
-        return *folderOverride();
-    const QString binary = QCoreApplication::applicationDirPath();
-    QStringList folders { binary, QDir::cleanPath(binary + QStringLiteral("/../../lib/tervanola")),
-        QDir::cleanPath(binary + QStringLiteral("/" TV_MODULE_DIR_FROM_BINARY)),
-        QStringLiteral(TV_INSTALLED_MODULE_DIR) };
-    folders.removeDuplicates();
-    return folders;
+    return ModuleFolders::folders();
 }
 
 void setModuleFolders(const QStringList &folders)
 {
-    folderOverride() = folders;
+    ModuleFolders::setFolders(folders);
 }
 
 QString unavailableReason()

@@ -1,16 +1,17 @@
 #include "gui/Prompt.h"
 
 #include "gui/ModalDialog.h"
+#include "gui/ModuleFolders.h"
+#include "printing/PrintModule.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSpacerItem>
 
 namespace {
@@ -87,27 +88,33 @@ QString DesktopPrompt::chooseFolder(
     return QFileDialog::getExistingDirectory(owner, title, startFolder);
 }
 
-void preparePreviewPrinter(
-    QPrinter &printer, const QString &title, QPageLayout::Orientation orientation)
-{
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(orientation);
-    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-    printer.setDocName(title);
-}
-
 void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
     QPageLayout::Orientation orientation)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    // The preview reads the printer's orientation once, when it is built, to
-    // check its portrait or landscape button.
-    preparePreviewPrinter(printer, title, orientation);
-    ModalDialog<QPrintPreviewDialog> preview(&printer, owner);
-    preview->setWindowTitle(title);
-    QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
-        [&paint](QPrinter *p) { paint(*p); });
-    preview.run();
+    // Loaded once and kept: the preview's classes must outlive every preview.
+    static const auto preview = [] {
+        std::pair<TvPrintPreviewFn, QString> loaded { nullptr, QString() };
+        QString notFound;
+        const QString path = ModuleFolders::find(printModuleFileName(), &notFound);
+        if (path.isEmpty()) {
+            loaded.second = QStringLiteral("il modulo di stampa ") + notFound;
+            return loaded;
+        }
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (library.load())
+            loaded.first = reinterpret_cast<TvPrintPreviewFn>(library.resolve(TV_PRINT_PREVIEW));
+        if (!loaded.first)
+            loaded.second = QStringLiteral("il modulo di stampa %1 non si carica (%2)")
+                                .arg(path, library.errorString());
+        return loaded;
+    }();
+    if (!preview.first) {
+        errorBox(
+            owner, title, QStringLiteral("La stampa non è disponibile: %1.").arg(preview.second));
+        return;
+    }
+    preview.first(owner, title, paint, orientation);
 }
 
 bool DesktopPrompt::openDocument(const QString &path)

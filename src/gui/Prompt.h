@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 
 // Every message box, question and file dialog of both programs goes through
@@ -32,16 +32,18 @@ public:
     virtual QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder)
         = 0;
 
-    // Paints a document's pages on a printer set up by preparePreviewPrinter;
-    // may be called more than once, each time for the whole document, and
-    // always on the page set-up in force (the user may change it in the
-    // preview). The callback opens its own QPainter on the printer and calls
-    // newPage() between pages.
-    using PaintPages = std::function<void(QPrinter &printer)>;
+    // Paints a document's pages on a printer set up by preparePreviewPrinter
+    // (printing/PreviewPrinter.h); may be called more than once, each time
+    // for the whole document, and always on the page set-up in force (the
+    // user may change it in the preview). The callback opens its own QPainter
+    // on the pages and calls newPage() between them.
+    using PaintPages = std::function<void(QPagedPaintDevice &pages)>;
     // Shows the pages in a print preview window with title, from which the
     // user prints to a printer or to a PDF file; returns when it closes. The
     // pages start in orientation, which the preview's own portrait/landscape
-    // buttons show as chosen.
+    // buttons show as chosen. The desktop preview lives in the print module
+    // ("libtervanola-print.so", loaded on the first print); without it an
+    // error box says printing is unavailable and why.
     virtual void printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
         QPageLayout::Orientation orientation = QPageLayout::Portrait)
         = 0;
@@ -54,12 +56,6 @@ public:
     // Installs a replacement (tests); returns the previous one.
     static std::unique_ptr<Prompt> install(std::unique_ptr<Prompt> prompt);
 };
-
-// The page set-up every print preview starts from: A4 in orientation, with
-// margins of 12 mm, named title. Given before the preview is built, so that
-// the preview's controls show what the pages are.
-void preparePreviewPrinter(
-    QPrinter &printer, const QString &title, QPageLayout::Orientation orientation);
 
 // The desktop implementation over QMessageBox and QFileDialog.
 class DesktopPrompt : public Prompt

@@ -10,7 +10,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QPrinter>
 #include <QStatusBar>
 
 namespace {
@@ -65,9 +64,9 @@ void anteprimaReport(QWidget *owner, const Report &report)
     // preview holds.
     Prompt::current().printPreview(
         owner, QStringLiteral("Report di stampa"),
-        [owner, &report](QPrinter &printer) {
+        [owner, &report](QPagedPaintDevice &pages) {
             IndicazioneStampa indicazione(owner);
-            disegnaReport(report, printer);
+            disegnaReport(report, pages);
         },
         report.orientamento == Report::Orientamento::Orizzontale ? QPageLayout::Landscape
                                                                  : QPageLayout::Portrait);

@@ -1,8 +1,10 @@
 #include "PreviewOrientation.h"
 #include "ScriptedPrompt.h"
+#include "gui/ModuleFolders.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -10,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -19,7 +22,7 @@
 namespace {
 
 // Two pages, each with its number in words.
-void paintTwoPages(QPrinter &printer, int &calls)
+void paintTwoPages(QPagedPaintDevice &printer, int &calls)
 {
     ++calls;
     QPainter painter(&printer);
@@ -34,7 +37,7 @@ TEST(ScriptedPrompt, APrintPreviewRendersThePagesIntoAPdf)
     ScriptedPrompt::Scope prompt;
     int calls = 0;
     Prompt::current().printPreview(
-        nullptr, "Stampa bilancio", [&calls](QPrinter &p) { paintTwoPages(p, calls); });
+        nullptr, "Stampa bilancio", [&calls](QPagedPaintDevice &p) { paintTwoPages(p, calls); });
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(prompt->previews().size(), 1);
     const QString pdf = prompt->previews().front();
@@ -97,7 +100,7 @@ TEST_P(PreviewOrientation, TheScriptedPdfHasTheOrientationAskedFor)
     ScriptedPrompt::Scope prompt;
     int calls = 0;
     std::optional<QPageLayout::Orientation> whenPainted;
-    const Prompt::PaintPages paint = [&](QPrinter &p) {
+    const Prompt::PaintPages paint = [&](QPagedPaintDevice &p) {
         if (!whenPainted)
             whenPainted = p.pageLayout().orientation();
         paintTwoPages(p, calls);
@@ -132,7 +135,7 @@ TEST_P(PreviewOrientation, TheDesktopPreviewOpensInTheOrientationAskedFor)
             shown = pages->orientation();
         preview->reject();
     });
-    const Prompt::PaintPages paint = [&](QPrinter &p) {
+    const Prompt::PaintPages paint = [&](QPagedPaintDevice &p) {
         if (!whenPainted)
             whenPainted = p.pageLayout().orientation();
         paintTwoPages(p, calls);
@@ -177,9 +180,37 @@ TEST(DesktopPrompt, APrintPreviewShowsThePagesUntilItIsClosed)
         preview->reject();
     });
     prompt.printPreview(
-        nullptr, "Stampa parametri", [&calls](QPrinter &p) { paintTwoPages(p, calls); });
+        nullptr, "Stampa parametri", [&calls](QPagedPaintDevice &p) { paintTwoPages(p, calls); });
     EXPECT_EQ(title, "Stampa parametri");
     EXPECT_GE(calls, 1);
+}
+
+// The preview lives in a module loaded on the first print; without it the
+// user is told printing is unavailable and which file is missing, and no page
+// is painted.
+TEST(DesktopPrompt, WithoutThePrintModuleAnErrorBoxSaysWhy)
+{
+    QTemporaryDir empty;
+    ModuleFolders::setFolders({ empty.path() });
+    DesktopPrompt prompt;
+    int calls = 0;
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        box->reject();
+    });
+    prompt.printPreview(
+        nullptr, "Stampa parametri", [&calls](QPagedPaintDevice &p) { paintTwoPages(p, calls); });
+    EXPECT_EQ(title, "Stampa parametri");
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("La stampa non è disponibile")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("libtervanola-print.so")) << text.toStdString();
+    EXPECT_TRUE(text.contains(empty.path())) << text.toStdString();
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace

@@ -83,10 +83,10 @@ TEST(ProgramStart, ReadOnlyReferenceTablesDoNotStopTheStart)
     }
 }
 
-// The audio libraries come with the first refusal's sound (a module of its
-// own), the spreadsheet library with the first export, never with the start:
-// the program does not link them.
-TEST(ProgramStart, TervanolaStartsWithoutTheAudioAndSpreadsheetLibraries)
+// The audio libraries come with the first refusal's sound and printing with
+// the first preview (modules of their own), the spreadsheet library with the
+// first export, never with the start: the program does not link them.
+TEST(ProgramStart, TervanolaStartsWithoutTheLibrariesOfLaterCommands)
 {
     const QString program = QStringLiteral(TV_BINARY_DIR) + "/src/shell/tervanola";
     QProcess ldd;
@@ -95,10 +95,11 @@ TEST(ProgramStart, TervanolaStartsWithoutTheAudioAndSpreadsheetLibraries)
     ASSERT_EQ(ldd.exitCode(), 0);
     const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
     EXPECT_TRUE(libraries.contains("libQt6Widgets")) << libraries.toStdString();
-    for (const char *late :
-        { "libQt6Multimedia", "libpulse", "libQt6Network", "libxlsxwriter", "libcrypto" })
+    for (const char *late : { "libQt6Multimedia", "libpulse", "libQt6Network", "libxlsxwriter",
+             "libcrypto", "libQt6PrintSupport" })
         EXPECT_FALSE(libraries.contains(late)) << late;
-    // The module is where the program looks for it from the build tree.
-    EXPECT_TRUE(
-        QFileInfo(QStringLiteral(TV_BINARY_DIR) + "/lib/tervanola/libtervanola-chime.so").isFile());
+    // The modules are where the program looks for them from the build tree.
+    for (const char *module : { "libtervanola-chime.so", "libtervanola-print.so" })
+        EXPECT_TRUE(QFileInfo(QStringLiteral(TV_BINARY_DIR) + "/lib/tervanola/" + module).isFile())
+            << module;
 }

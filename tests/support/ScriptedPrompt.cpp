@@ -1,5 +1,7 @@
 #include "ScriptedPrompt.h"
 
+#include "printing/PreviewPrinter.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
