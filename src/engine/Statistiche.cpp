@@ -16,12 +16,18 @@ double numero(const DBServer &server, const char *campo)
 }
 
 // Moves to the first record dated giorno, or past the last record when the
-// balance has none: a plain scan, since the balance carries no index.
-void trovaGiorno(DBServer &server, const QDate &giorno)
+// balance has none: a plain scan, since the balance carries no index. False
+// when a move is refused (the record being left keeps a change the file did
+// not take), which would otherwise keep the scan on one record for ever.
+bool trovaGiorno(DBServer &server, const QDate &giorno)
 {
-    server.goTop();
-    while (!server.eof() && dataDelRecord(server) != giorno)
-        server.skip();
+    if (!server.goTop())
+        return false;
+    while (!server.eof() && dataDelRecord(server) != giorno) {
+        if (!server.skip())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -68,10 +74,10 @@ Statistiche CalcolaStatistiche(DBServer &bilancio, const QDate &inizio, const QD
     bilancio.suspendNotification();
     // A value read as null because its text is damaged would count as 0.
     const int danneggiatiPrima = bilancio.damagedReads();
-    trovaGiorno(bilancio, inizio);
+    bool mosso = trovaGiorno(bilancio, inizio);
     // Stops at the first record after the period even when the day right
     // after the end is missing from the balance.
-    while (!bilancio.eof()) {
+    while (mosso && !bilancio.eof()) {
         const QDate giorno = dataDelRecord(bilancio);
         if (giorno.isValid() && giorno > fine)
             break;
@@ -88,13 +94,14 @@ Statistiche CalcolaStatistiche(DBServer &bilancio, const QDate &inizio, const QD
         ++s.giorni;
         if (bilancio.damagedReads() > danneggiatiPrima)
             break;
-        bilancio.skip();
+        mosso = bilancio.skip();
     }
     if (!bilancio.damage().isEmpty())
         s = Statistiche { .danno = bilancio.damage() };
-    else if (bilancio.damagedReads() > danneggiatiPrima)
+    else if (!mosso || bilancio.damagedReads() > danneggiatiPrima)
         s = Statistiche { .danno = bilancio.status() };
-    trovaGiorno(bilancio, inizio);
+    if (mosso)
+        trovaGiorno(bilancio, inizio);
     bilancio.resetNotification();
     bilancio.notify(NotifyFileChange);
     return s;

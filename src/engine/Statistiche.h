@@ -17,9 +17,10 @@ struct Statistiche
     double sommaIrri = 0;
     double sommaEtf = 0;
     double sommaEtc = 0;
-    // Empty, or why no figure can be trusted: the balance is cut short or a
+    // Empty, or why no figure can be trusted: the balance is cut short, a
     // value read on the way is damaged (the sentence names the table and the
-    // record). The sums are then left at 0 and must not be shown.
+    // record), or the server cannot move because its record keeps a change
+    // the file did not take. The sums are then left at 0 and must not be shown.
     QString danno;
 
     // The daily averages over the days counted; none when no day was counted,

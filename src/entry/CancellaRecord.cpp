@@ -127,17 +127,19 @@ void CancellaRecord::PbOk()
 
     // The browser does not follow each step, only the shortened balance.
     m_bilancio.suspendNotification();
-    m_bilancio.goTop();
+    // A day the file does not take, or a move refused because the day being
+    // left keeps such a change, stops the run, and the user hears so.
+    QString errore;
     bool trovato = false;
-    while (!m_bilancio.eof() && !trovato) {
+    if (!m_bilancio.goTop())
+        errore = m_bilancio.status();
+    while (errore.isEmpty() && !m_bilancio.eof() && !trovato) {
         if (m_bilancio.Data().toDate() == da)
             trovato = true;
-        else
-            m_bilancio.skip(1);
+        else if (!m_bilancio.skip(1))
+            errore = m_bilancio.status();
     }
     // From the chosen day to the end; nothing when no day has that date.
-    // A day the file does not take stops the run, and the user hears so.
-    QString errore;
     while (!m_bilancio.eof() && errore.isEmpty()) {
         if (!m_bilancio.deleteRecord() || !m_bilancio.skip(1))
             errore = m_bilancio.status();

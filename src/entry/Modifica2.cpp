@@ -8,6 +8,7 @@
 #include "entry/WinModifica.h"
 #include "gui/AlertSound.h"
 #include "gui/DialogStyle.h"
+#include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
 
 #include <QLabel>
@@ -89,18 +90,22 @@ void Modifica2::setSleData(const QDate &date)
     m_sleData->setDateValue(date);
 }
 
-bool Modifica2::cerca(const QDate &data)
+bool Modifica2::cerca(const QDate &data, QString *errore)
 {
     // The balance holds one record per day in ascending date order: the scan
     // stops on the day, on the first later day or at the end.
+    // A refused move (the day being left keeps a change the file did not
+    // take) ends the scan: the server would stay on one record for ever.
     bool trovato = false;
-    m_bilancio.goTop();
-    while (!m_bilancio.eof() && data >= m_bilancio.Data().toDate() && !trovato) {
+    bool mosso = m_bilancio.goTop();
+    while (mosso && !m_bilancio.eof() && data >= m_bilancio.Data().toDate() && !trovato) {
         if (data == m_bilancio.Data().toDate())
             trovato = true;
         else
-            m_bilancio.skip(1);
+            mosso = m_bilancio.skip(1);
     }
+    if (!mosso && errore)
+        *errore = m_bilancio.status();
     return trovato;
 }
 
@@ -109,10 +114,16 @@ void Modifica2::PbOk()
     const QDate data = SleData();
     // The browser does not follow each step of the scan, only where it ends.
     m_bilancio.suspendNotification();
-    const bool trovato = cerca(data);
+    QString errore;
+    const bool trovato = cerca(data, &errore);
     m_bilancio.resetNotification();
     m_bilancio.notify(NotifyFileChange);
 
+    if (!errore.isEmpty()) {
+        // Not a wrong date: the balance cannot be moved through.
+        ErrorBox(this, errore);
+        return;
+    }
     if (!trovato) {
         m_ftMsg->setText(QStringLiteral("DATA NON VALIDA !!"));
         AlertSound::play();

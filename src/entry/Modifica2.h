@@ -37,8 +37,8 @@ protected:
 private:
     void buildControls();
     // The scan of the balance in date order: true when it stopped on the
-    // chosen day.
-    bool cerca(const QDate &data);
+    // chosen day; errore says why when the server refused to move.
+    bool cerca(const QDate &data, QString *errore = nullptr);
 
     QWidget *m_owner;
     Bilancio &m_bilancio;

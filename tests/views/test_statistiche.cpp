@@ -1,5 +1,6 @@
 #include "engine/Statistiche.h"
 
+#include "FileSizeLimit.h"
 #include "data/Bilancio.h"
 #include "views_fixture.h"
 
@@ -314,3 +315,25 @@ INSTANTIATE_TEST_SUITE_P(Casi, StatisticheBilancioDanneggiato,
         CasoDanno { "ValoreDopoIlPeriodo", 1, 3, 5, false, "" },
         CasoDanno { "FileTroncato", 1, 3, 0, true, "l'intestazione conta 6 record" }),
     [](const ::testing::TestParamInfo<CasoDanno> &info) { return info.param.nome; });
+
+TEST(Statistiche, UnGiornoCheIlFileNonPrendeFermaIlCalcoloSenzaGirareSuSeStesso)
+{
+    BilancioFixture fixture;
+    fixture.scrivi(seiGiorni());
+    Bilancio bilancio;
+    ASSERT_TRUE(bilancio.goTo(3));
+    ASSERT_TRUE(bilancio.fieldPut("ETF", 9.0));
+    QFile f(fixture.fileBilancio());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray testa = f.read(12);
+    f.close();
+    const qint64 terzo = qFromLittleEndian<quint16>(testa.constData() + 8)
+        + 2 * qint64(qFromLittleEndian<quint16>(testa.constData() + 10));
+    FileSizeLimit limite(terzo); // the third day keeps its change unsaved
+    ASSERT_FALSE(bilancio.commit());
+    const Statistiche s = CalcolaStatistiche(bilancio, giugno(1), giugno(6));
+    EXPECT_TRUE(s.danno.contains("record 3")) << s.danno.toStdString();
+    EXPECT_EQ(s.giorni, 0);
+    EXPECT_EQ(bilancio.recNo(), 3);
+    EXPECT_FALSE(bilancio.notificationsSuspended());
+}
