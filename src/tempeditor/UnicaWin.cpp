@@ -156,6 +156,11 @@ void UnicaWin::chiudiTabella()
     if (!m_tabella)
         return;
     m_subTem->Use(nullptr);
+    // A change the file did not take would go with the table unsaid.
+    if (!m_tabella->commit())
+        ErrorBox(this,
+            QStringLiteral("L'ultima modifica di \"%1\" non è stata salvata: %2")
+                .arg(m_tabella->filePath(), m_tabella->status()));
     m_tabella->close();
     m_tabella.reset();
     m_ftNomeFile->clear();

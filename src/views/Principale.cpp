@@ -120,8 +120,14 @@ void Principale::closeEvent(QCloseEvent *event)
     DataWindow::closeEvent(event);
     // No one uses the balance of a closed window; releasing it at once lets
     // the main window empty or replace the work table.
-    if (event->isAccepted())
-        m_server->close();
+    if (!event->isAccepted())
+        return;
+    // A change the file did not take would go with the window unsaid.
+    if (m_server->isOpen() && !m_server->commit())
+        ErrorBox(this,
+            QStringLiteral("L'ultima modifica del bilancio non è stata salvata: %1")
+                .arg(m_server->status()));
+    m_server->close();
 }
 
 void Principale::Inserisci()

@@ -176,6 +176,32 @@ TEST_F(Editor, AValueTheFileDoesNotTakeIsSaidOnceAndStaysPending)
     EXPECT_EQ(rows[4], "[64, \"2009-03-05\", 3.7, -1.1]");
 }
 
+TEST_F(Editor, ClosingOnAChangeTheFileDidNotTakeSaysItIsLost)
+{
+    const QString path = creaTemCampione();
+    ReportingAsInTheProgram reporting;
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+    const QByteArray before = bytes(path);
+    {
+        FileSizeLimit limit(posizione(path, 5, 0));
+        scrivi(editor, 4, 2, "3.7");
+        QApplication::processEvents();
+        ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+        ASSERT_TRUE(editor->parentWidget()->close());
+        QApplication::processEvents();
+    }
+    // One message for the edit, one for the close that drops it.
+    ASSERT_EQ(prompt->shown().size(), 3u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[2].kind, "error");
+    EXPECT_TRUE(prompt->shown()[2].text.startsWith("L'ultima modifica di"))
+        << prompt->shown()[2].text.toStdString();
+    EXPECT_TRUE(prompt->shown()[2].text.contains("Rovigo.TEM"));
+    EXPECT_EQ(bytes(path), before);
+}
+
 TEST_F(Editor, OpenShowsTheTableFromItsFirstRecordWithPathAndWarning)
 {
     const QString path = creaTemCampione();
