@@ -117,40 +117,60 @@ public:
     std::vector<FieldDescription> FieldDesc() const override;
     std::vector<IndexDescription> IndexList() const override;
 
-    QVariant Nprog() const { return fieldGet(QStringLiteral("NPROG")); }
-    bool Nprog(const QVariant &value) { return fieldPut(QStringLiteral("NPROG"), value); }
-    QVariant Data() const { return fieldGet(QStringLiteral("DATA")); }
-    bool Data(const QVariant &value) { return fieldPut(QStringLiteral("DATA"), value); }
-    QVariant Max() const { return fieldGet(QStringLiteral("MAX")); }
-    bool Max(const QVariant &value) { return fieldPut(QStringLiteral("MAX"), value); }
-    QVariant Min() const { return fieldGet(QStringLiteral("MIN")); }
-    bool Min(const QVariant &value) { return fieldPut(QStringLiteral("MIN"), value); }
-    QVariant Ra() const { return fieldGet(QStringLiteral("RA")); }
-    bool Ra(const QVariant &value) { return fieldPut(QStringLiteral("RA"), value); }
-    QVariant Et0() const { return fieldGet(QStringLiteral("ET0")); }
-    bool Et0(const QVariant &value) { return fieldPut(QStringLiteral("ET0"), value); }
-    QVariant Et0cd() const { return fieldGet(QStringLiteral("ET0CD")); }
-    bool Et0cd(const QVariant &value) { return fieldPut(QStringLiteral("ET0CD"), value); }
-    QVariant Kc() const { return fieldGet(QStringLiteral("KC")); }
-    bool Kc(const QVariant &value) { return fieldPut(QStringLiteral("KC"), value); }
-    QVariant Etc() const { return fieldGet(QStringLiteral("ETC")); }
-    bool Etc(const QVariant &value) { return fieldPut(QStringLiteral("ETC"), value); }
-    QVariant Pdf() const { return fieldGet(QStringLiteral("PDF")); }
-    bool Pdf(const QVariant &value) { return fieldPut(QStringLiteral("PDF"), value); }
-    QVariant Etf() const { return fieldGet(QStringLiteral("ETF")); }
-    bool Etf(const QVariant &value) { return fieldPut(QStringLiteral("ETF"), value); }
-    QVariant Prec() const { return fieldGet(QStringLiteral("PREC")); }
-    bool Prec(const QVariant &value) { return fieldPut(QStringLiteral("PREC"), value); }
-    QVariant Irri() const { return fieldGet(QStringLiteral("IRRI")); }
-    bool Irri(const QVariant &value) { return fieldPut(QStringLiteral("IRRI"), value); }
-    QVariant Deficit() const { return fieldGet(QStringLiteral("DEFICIT")); }
-    bool Deficit(const QVariant &value) { return fieldPut(QStringLiteral("DEFICIT"), value); }
-    QVariant Risultato() const { return fieldGet(QStringLiteral("RISULTATO")); }
-    bool Risultato(const QVariant &value) { return fieldPut(QStringLiteral("RISULTATO"), value); }
+    QVariant Nprog() const { return describedField(VoceNprog); }
+    bool Nprog(const QVariant &value) { return putDescribedField(VoceNprog, value); }
+    QVariant Data() const { return describedField(VoceData); }
+    bool Data(const QVariant &value) { return putDescribedField(VoceData, value); }
+    QVariant Max() const { return describedField(VoceMax); }
+    bool Max(const QVariant &value) { return putDescribedField(VoceMax, value); }
+    QVariant Min() const { return describedField(VoceMin); }
+    bool Min(const QVariant &value) { return putDescribedField(VoceMin, value); }
+    QVariant Ra() const { return describedField(VoceRa); }
+    bool Ra(const QVariant &value) { return putDescribedField(VoceRa, value); }
+    QVariant Et0() const { return describedField(VoceEt0); }
+    bool Et0(const QVariant &value) { return putDescribedField(VoceEt0, value); }
+    QVariant Et0cd() const { return describedField(VoceEt0cd); }
+    bool Et0cd(const QVariant &value) { return putDescribedField(VoceEt0cd, value); }
+    QVariant Kc() const { return describedField(VoceKc); }
+    bool Kc(const QVariant &value) { return putDescribedField(VoceKc, value); }
+    QVariant Etc() const { return describedField(VoceEtc); }
+    bool Etc(const QVariant &value) { return putDescribedField(VoceEtc, value); }
+    QVariant Pdf() const { return describedField(VocePdf); }
+    bool Pdf(const QVariant &value) { return putDescribedField(VocePdf, value); }
+    QVariant Etf() const { return describedField(VoceEtf); }
+    bool Etf(const QVariant &value) { return putDescribedField(VoceEtf, value); }
+    QVariant Prec() const { return describedField(VocePrec); }
+    bool Prec(const QVariant &value) { return putDescribedField(VocePrec, value); }
+    QVariant Irri() const { return describedField(VoceIrri); }
+    bool Irri(const QVariant &value) { return putDescribedField(VoceIrri, value); }
+    QVariant Deficit() const { return describedField(VoceDeficit); }
+    bool Deficit(const QVariant &value) { return putDescribedField(VoceDeficit, value); }
+    QVariant Risultato() const { return describedField(VoceRisultato); }
+    bool Risultato(const QVariant &value) { return putDescribedField(VoceRisultato, value); }
 
 protected:
     void PreInit() override;
     HyperLabel classHyperLabel() const override;
+
+private:
+    // The entries of FieldDesc(), in its order.
+    enum Voce : int {
+        VoceNprog,
+        VoceData,
+        VoceMax,
+        VoceMin,
+        VoceRa,
+        VoceEt0,
+        VoceEt0cd,
+        VoceKc,
+        VoceEtc,
+        VocePdf,
+        VoceEtf,
+        VocePrec,
+        VoceIrri,
+        VoceDeficit,
+        VoceRisultato,
+    };
 };
 
 // The fifteen fields of every balance table (work table and archives), in

@@ -21,6 +21,30 @@ FieldSpec *TableServer::fieldSpec(int pos) const
     return field ? field->fieldSpec() : nullptr;
 }
 
+int TableServer::describedPos(int entry) const
+{
+    if (m_describedBinding != binding() || entry < 0 || entry >= int(m_describedPos.size()))
+        return 0;
+    return m_describedPos[size_t(entry)];
+}
+
+QVariant TableServer::describedField(int entry) const
+{
+    if (const int pos = describedPos(entry))
+        return fieldGet(pos);
+    return entry >= 0 && entry < int(m_describedNames.size())
+        ? fieldGet(m_describedNames[size_t(entry)])
+        : QVariant();
+}
+
+bool TableServer::putDescribedField(int entry, const QVariant &value)
+{
+    if (const int pos = describedPos(entry))
+        return fieldPut(pos, value);
+    return entry >= 0 && entry < int(m_describedNames.size())
+        && fieldPut(m_describedNames[size_t(entry)], value);
+}
+
 void TableServer::SetDataField(int pos, std::unique_ptr<DataField> field)
 {
     if (pos < 1)
@@ -82,10 +106,15 @@ void TableServer::Init(const std::optional<QString> &file, std::optional<bool> s
     open(spec.fullPath(), lSharedMode, lReadOnlyMode);
     m_hyperLabel = classHyperLabel();
 
+    m_describedNames.clear();
+    m_describedPos.clear();
+    m_describedBinding = binding();
     if (status().isEmpty() && isOpen()) {
         m_dataFields.clear();
         for (FieldDescription &entry : FieldDesc()) {
             const int pos = fieldPos(entry.storedName);
+            m_describedNames.push_back(entry.storedName);
+            m_describedPos.push_back(pos);
             SetDataField(pos, std::make_unique<DataField>(entry.symbol, std::move(entry.spec)));
             if (pos > 0 && entry.storedName.toUpper() != entry.symbol.toUpper())
                 setFieldAlias(pos, entry.symbol);
@@ -103,6 +132,11 @@ void TableServer::Init(const std::optional<QString> &file, std::optional<bool> s
         if (ownFile && nOrder > 0)
             setOrder(nOrder);
         goTop();
+    } else {
+        for (const FieldDescription &entry : FieldDesc()) {
+            m_describedNames.push_back(entry.storedName);
+            m_describedPos.push_back(0);
+        }
     }
 
     PostInit();

@@ -92,7 +92,21 @@ protected:
 
     void SetDataField(int pos, std::unique_ptr<DataField> field);
 
+    // The field that entry `entry` (0-based) of FieldDesc() describes, read
+    // or written at the position Init() found for it instead of by name on
+    // every access: the accessors of a table class run once per field of
+    // every record a computation touches. A field the file lacks, or a
+    // server bound to another table since, is reached by name, so it fails
+    // and is reported exactly as a name would be.
+    QVariant describedField(int entry) const;
+    bool putDescribedField(int entry, const QVariant &value);
+
 private:
+    int describedPos(int entry) const;
+
     HyperLabel m_hyperLabel;
     std::vector<std::unique_ptr<DataField>> m_dataFields; // index pos - 1
+    std::vector<QString> m_describedNames; // stored name of each FieldDesc() entry
+    std::vector<int> m_describedPos; // its position; 0 when the file lacks it
+    quint64 m_describedBinding = 0; // the binding the positions were found under
 };

@@ -13,6 +13,9 @@
 #include "engine/TemperatureProvincia.h"
 #include "runtime/RuntimeSettings.h"
 
+#include <QHash>
+
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,21 +31,36 @@ constexpr int GiorniMancantiConPioggia = 5;
 // look-back over the four days before it.
 constexpr int GiorniLettiPrimaDelCalcolo = 5;
 
+// Whether the value, rounded to a whole number, shows with its sign in
+// `larghezza` characters: what Str(valore, larghezza, 0) writes without
+// stars, found without writing it.
+bool entraSenzaDecimali(double valore, int larghezza)
+{
+    if (!std::isfinite(valore))
+        return false;
+    const double intero = Round(valore, 0);
+    return std::abs(intero) < std::pow(10.0, intero < 0 ? larghezza - 1 : larghezza);
+}
+
 // The first value that cannot be stored in its balance field even without
 // decimals (the table keeps fewer decimals when that is what fits), named
 // with its field; empty when all fit. Checked before the record is appended
 // so that a day is written whole or not at all.
 QString campoTroppoStretto(const std::vector<std::pair<QString, double>> &valori)
 {
-    static const DBStructure struttura = bilancioStructure();
+    static const QHash<QString, DBField> campi = [] {
+        QHash<QString, DBField> perNome;
+        for (const DBField &campo : bilancioStructure())
+            perNome.insert(campo.name, campo);
+        return perNome;
+    }();
     for (const auto &[nome, valore] : valori) {
-        for (const DBField &campo : struttura) {
-            if (campo.name == nome && Str(valore, campo.length, 0).contains(QLatin1Char('*')))
-                return QStringLiteral("il valore %1 di %2 non entra nel campo (N %3.%4)")
-                    .arg(QString::number(valore, 'f', 2), nome)
-                    .arg(campo.length)
-                    .arg(campo.decimals);
-        }
+        const auto campo = campi.constFind(nome);
+        if (campo != campi.cend() && !entraSenzaDecimali(valore, campo->length))
+            return QStringLiteral("il valore %1 di %2 non entra nel campo (N %3.%4)")
+                .arg(QString::number(valore, 'f', 2), nome)
+                .arg(campo->length)
+                .arg(campo->decimals);
     }
     return QString();
 }

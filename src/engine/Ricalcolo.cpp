@@ -18,24 +18,17 @@ using namespace EsecuzioneComune;
 
 namespace {
 
-// The fields a rewrite changes, as they stood, so that a value the table
-// refuses leaves the record whole rather than half rewritten.
+// The record as it stood before its rewrite, byte for byte, so that a value
+// the table refuses leaves the record whole rather than half rewritten.
 struct CopiaRecord
 {
-    QVariant campi[12];
-    static constexpr const char *nomi[12] = { "MAX", "MIN", "ET0", "ET0CD", "KC", "ETC", "PDF",
-        "ETF", "PREC", "IRRI", "DEFICIT", "RISULTATO" };
+    QByteArray record;
 
     explicit CopiaRecord(const Bilancio &b)
+        : record(b.recordBytes())
     {
-        for (int i = 0; i < 12; ++i)
-            campi[i] = b.fieldGet(QLatin1String(nomi[i]));
     }
-    void ripristina(Bilancio &b) const
-    {
-        for (int i = 0; i < 12; ++i)
-            b.fieldPut(QLatin1String(nomi[i]), campi[i]);
-    }
+    void ripristina(Bilancio &b) const { b.restoreRecord(record); }
 };
 
 // One run after the inputs have been accepted.

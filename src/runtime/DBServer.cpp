@@ -3,6 +3,16 @@
 #include "runtime/DBServerPrivate.h"
 #include "runtime/TablePaths.h"
 
+#include <atomic>
+
+namespace {
+quint64 nextBinding()
+{
+    static std::atomic<quint64> last { 0 };
+    return ++last;
+}
+} // namespace
+
 DBServer::DBServer()
     : d(std::make_unique<Private>(this))
 {
@@ -61,6 +71,7 @@ bool DBServer::attachToTable(bool readOnly)
     if (!d->table->damage().isEmpty() && d->table->clientCount() == 0)
         reportError(d->table->damage()); // once per open of the file, not per server
     d->table->addClient(d.get());
+    d->binding = nextBinding();
     d->rec = QByteArray(d->table->recordLength(), ' ');
     d->aliases.assign(d->layout().fields.size(), QString());
     d->found = false;
@@ -78,6 +89,7 @@ void DBServer::close()
         d->report(d->table->lastError());
     d->table->removeClient(d.get());
     d->table.reset();
+    d->binding = nextBinding();
     d->recNo = 0;
     d->eof = d->bof = true;
     d->dirty = false;
@@ -250,8 +262,13 @@ int DBServer::fieldPos(const QString &name) const
 {
     if (!d->ready())
         return 0;
-    const QString n = name.trimmed();
     const auto &fields = d->layout().fields;
+    // Callers nearly always spell the name as the file stores it.
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].name == name)
+            return int(i) + 1;
+    }
+    const QString n = name.trimmed();
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].name.compare(n, Qt::CaseInsensitive) == 0)
             return int(i) + 1;
@@ -261,6 +278,11 @@ int DBServer::fieldPos(const QString &name) const
             return int(i) + 1;
     }
     return 0;
+}
+
+quint64 DBServer::binding() const
+{
+    return d->binding;
 }
 
 QString DBServer::fieldName(int pos) const
@@ -277,34 +299,18 @@ DBStructure DBServer::dbStruct() const
 
 QVariant DBServer::fieldGet(int pos) const
 {
-    if (pos < 1 || pos > fieldCount())
+    if (!d->ready())
         return {};
     const auto &layout = d->layout();
+    if (pos < 1 || pos > int(layout.fields.size()))
+        return {};
     const DBField &field = layout.fields[size_t(pos - 1)];
     const char *text = d->rec.constData() + layout.offsets[size_t(pos - 1)];
-    QVariant value;
     if (d->eof) // the phantom record is blank
         return DbfFormat::decode(field, text);
-    if (!DbfFormat::decodeStrict(field, text, value)) {
-        // A damaged value reads as null, never as 0 or a blank date, and is
-        // said once per record and field, however often a grid repaints it.
-        ++d->damagedReads;
-        const quint64 cell = (quint64(quint32(d->recNo)) << 16) | quint64(pos);
-        if (!d->damagedReported.contains(cell)) {
-            d->damagedReported.insert(cell);
-            d->report(QStringLiteral("Tabella %1 danneggiata al record %2: il campo %3 contiene "
-                                     "\"%4\", che non è %5.")
-                          .arg(QFileInfo(d->table->path()).fileName())
-                          .arg(d->recNo)
-                          .arg(field.name, QString::fromLatin1(text, field.length).trimmed(),
-                              field.type == 'D' ? QStringLiteral("una data")
-                                                : QStringLiteral("un numero")));
-        } else {
-            d->status = QStringLiteral("Tabella %1 danneggiata al record %2.")
-                            .arg(QFileInfo(d->table->path()).fileName())
-                            .arg(d->recNo);
-        }
-    }
+    QVariant value;
+    if (!DbfFormat::decodeStrict(field, text, value)) [[unlikely]]
+        d->reportDamaged(pos, field, text);
     return value;
 }
 
@@ -350,6 +356,31 @@ bool DBServer::fieldPut(const QString &name, const QVariant &value)
         return d->refuse(
             QStringLiteral("La tabella \"%1\" non ha il campo %2.").arg(d->table->path(), name));
     return fieldPut(pos, value);
+}
+
+QByteArray DBServer::recordBytes() const
+{
+    return d->ready() ? d->rec : QByteArray();
+}
+
+bool DBServer::restoreRecord(const QByteArray &bytes)
+{
+    if (!d->ready())
+        return false;
+    if (d->readOnly)
+        return d->refuse(d->readOnlyMessage());
+    if (d->eof)
+        return d->refuse(QStringLiteral("Nessun record corrente in \"%1\": scrittura rifiutata.")
+                             .arg(d->table->path()));
+    if (bytes.size() != d->rec.size())
+        return d->refuse(QStringLiteral("Record %1 di \"%2\": la copia non ha la lunghezza del "
+                                        "record.")
+                             .arg(d->recNo)
+                             .arg(d->table->path()));
+    d->rec = bytes;
+    d->dirty = true;
+    notify(NotifyFieldChange);
+    return true;
 }
 
 void DBServer::setFieldAlias(int pos, const QString &alias)

@@ -93,6 +93,10 @@ public:
     int fieldCount() const;
     int fieldPos(const QString &name) const; // 0 when no such field
     QString fieldName(int pos) const;
+    // Changes whenever the server is bound to a table or closed: field
+    // positions looked up under one binding stay right while it lasts, so a
+    // caller may keep them instead of looking names up on every access.
+    quint64 binding() const;
     DBStructure dbStruct() const;
     QVariant fieldGet(int pos) const;
     // How many values this server has read that were damaged (a number or
@@ -105,6 +109,13 @@ public:
     // field: an N value uses fewer decimals when that fits, else is refused.
     bool fieldPut(int pos, const QVariant &value);
     bool fieldPut(const QString &name, const QVariant &value);
+    // The current record's bytes as they stand, its deletion flag first, and
+    // their return: how a caller that rewrites several fields puts a record
+    // back whole when the table refuses one of them. Restoring is refused as
+    // a write is (EOF, read-only or failed server), and for bytes of another
+    // length; restored bytes are written back as any change is.
+    QByteArray recordBytes() const;
+    bool restoreRecord(const QByteArray &bytes);
     // The name under which a field is reached (FieldInfo item 5).
     void setFieldAlias(int pos, const QString &alias);
 

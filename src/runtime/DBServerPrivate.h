@@ -32,6 +32,7 @@ struct DBServer::Private : TableClient
     std::vector<std::shared_ptr<NtxOrder>> orders;
     int active = 0;
     std::vector<QString> aliases;
+    quint64 binding = 0; // see DBServer::binding()
     QSet<quint64> damagedReported; // (record << 16 | field) already said damaged
     int damagedReads = 0; // values read that were damaged, repeats included
 
@@ -104,6 +105,28 @@ struct DBServer::Private : TableClient
                               .arg(table->path(), table->lastError()));
         dirty = false;
         return true;
+    }
+
+    // A damaged value reads as null, never as 0 or a blank date, and is
+    // said once per record and field, however often a grid repaints it.
+    void reportDamaged(int pos, const DBField &field, const char *text)
+    {
+        ++damagedReads;
+        const quint64 cell = (quint64(quint32(recNo)) << 16) | quint64(pos);
+        if (!damagedReported.contains(cell)) {
+            damagedReported.insert(cell);
+            report(QStringLiteral("Tabella %1 danneggiata al record %2: il campo %3 contiene "
+                                  "\"%4\", che non è %5.")
+                       .arg(QFileInfo(table->path()).fileName())
+                       .arg(recNo)
+                       .arg(field.name, QString::fromLatin1(text, field.length).trimmed(),
+                           field.type == 'D' ? QStringLiteral("una data")
+                                             : QStringLiteral("un numero")));
+        } else {
+            status = QStringLiteral("Tabella %1 danneggiata al record %2.")
+                         .arg(QFileInfo(table->path()).fileName())
+                         .arg(recNo);
+        }
     }
 
     // First visible position from p in direction step; -1 or count() when none.

@@ -273,6 +273,67 @@ bool parseFields(const QByteArray &header, int recordLength, Layout &layout, QSt
     return true;
 }
 
+namespace {
+    // The date of a D text "yyyymmdd"; null when blank or not a real date.
+    QDate decodeDate(const char *text, int length)
+    {
+        if (length < 8 || isBlank(text, length))
+            return QDate();
+        int v[8];
+        for (int i = 0; i < 8; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return QDate();
+            v[i] = text[i] - '0';
+        }
+        const QDate d(
+            v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
+        return d.isValid() ? d : QDate();
+    }
+
+    // The plain decimal numbers that fill N fields ("-12.50", "  3"), read
+    // without the general parser: a sign, digits and at most one point,
+    // nothing else, between first and end. With at most 15 significant digits
+    // and 22 decimals both the digits and the power of ten are exact doubles,
+    // so their quotient is the correctly rounded value, the same double the
+    // general parser gives. False (out untouched) for anything else, which
+    // the callers then read the general way.
+    bool plainNumber(const char *first, const char *end, double &out)
+    {
+        static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+        const char *p = first;
+        bool negative = false;
+        if (p < end && (*p == '-' || *p == '+'))
+            negative = *p++ == '-';
+        unsigned long long digits = 0;
+        int significant = 0; // digits after the leading zeros
+        int decimals = -1; // digits after the point; -1 before it
+        bool anyDigit = false;
+        for (; p < end; ++p) {
+            const char c = *p;
+            if (c >= '0' && c <= '9') {
+                if (significant == 15)
+                    return false;
+                digits = digits * 10 + unsigned(c - '0');
+                if (digits != 0)
+                    ++significant;
+                if (decimals >= 0)
+                    ++decimals;
+                anyDigit = true;
+            } else if (c == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                return false;
+            }
+        }
+        if (!anyDigit || decimals > 22)
+            return false;
+        const double v = double(digits) / kPowers[decimals < 0 ? 0 : decimals];
+        out = negative ? -v : v;
+        return true;
+    }
+} // namespace
+
 double parseNumber(const char *text, int length)
 {
     int i = 0;
@@ -283,10 +344,12 @@ double parseNumber(const char *text, int length)
         --end;
     if (i >= end)
         return 0.0;
+    double v = 0.0;
+    if (plainNumber(text + i, text + end, v))
+        return v;
     const char *first = text + i;
     if (*first == '+')
         ++first;
-    double v = 0.0;
     const auto r = std::from_chars(first, text + end, v);
     if (r.ec != std::errc())
         return 0.0;
@@ -323,27 +386,42 @@ bool isNumberText(const char *text, int length)
 
 bool decodeStrict(const DBField &field, const char *text, QVariant &value)
 {
-    value = QVariant();
     switch (field.type) {
     case 'N':
-    case 'F':
-        if (!isNumberText(text, field.length))
+    case 'F': {
+        // The common case in one pass: blanks or NULs, a plain number, then
+        // blanks, NULs or the end-of-file mark a short last record leaves.
+        const char *first = text;
+        const char *end = text + field.length;
+        while (first < end && (*first == ' ' || *first == '\0'))
+            ++first;
+        while (end > first && (end[-1] == ' ' || end[-1] == '\0' || end[-1] == kFileEnd))
+            --end;
+        double v = 0.0;
+        if (first == end || plainNumber(first, end, v)) {
+            value = QVariant(v);
+            return true;
+        }
+        if (!isNumberText(text, field.length)) {
+            value = QVariant();
             return false;
-        break;
-    case 'D': {
-        if (isBlank(text, field.length))
-            break;
-        const QVariant d = decode(field, text);
-        if (!d.toDate().isValid())
-            return false;
-        value = d;
+        }
+        value = QVariant(parseNumber(text, field.length));
         return true;
     }
-    default:
-        break;
+    case 'D': {
+        if (isBlank(text, field.length)) {
+            value = QVariant(QDate());
+            return true;
+        }
+        const QDate d = decodeDate(text, field.length);
+        value = d.isValid() ? QVariant(d) : QVariant();
+        return d.isValid();
     }
-    value = decode(field, text);
-    return true;
+    default:
+        value = decode(field, text);
+        return true;
+    }
 }
 
 namespace {
@@ -407,19 +485,8 @@ QVariant decode(const DBField &field, const char *text)
     case 'N':
     case 'F':
         return parseNumber(text, field.length);
-    case 'D': {
-        if (isBlank(text, field.length) || field.length < 8)
-            return QDate();
-        int v[8];
-        for (int i = 0; i < 8; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return QDate();
-            v[i] = text[i] - '0';
-        }
-        const QDate d(
-            v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
-        return d.isValid() ? d : QDate();
-    }
+    case 'D':
+        return decodeDate(text, field.length);
     case 'L':
         return text[0] == 'T' || text[0] == 't' || text[0] == 'Y' || text[0] == 'y';
     default:

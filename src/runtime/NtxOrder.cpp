@@ -208,8 +208,13 @@ std::string NtxOrder::keyOfValue(const QVariant &value, bool *partial) const
     case 'F':
         return numberKey(value.toDouble());
     case 'D': {
-        if (value.typeId() == QMetaType::QDate)
-            return DToS(value.toDate()).toStdString();
+        if (value.typeId() == QMetaType::QDate) {
+            const QString text = DToS(value.toDate());
+            std::string key(size_t(text.size()), ' ');
+            for (qsizetype i = 0; i < text.size(); ++i)
+                key[size_t(i)] = char(text.at(i).unicode()); // digits or blanks
+            return key;
+        }
         return value.toString().toLatin1().leftJustified(8, ' ', true).toStdString();
     }
     case 'L':

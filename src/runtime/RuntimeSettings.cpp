@@ -124,6 +124,16 @@ QString DToS(const QDate &date)
 {
     if (!date.isValid())
         return QStringLiteral("        ");
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year >= 1 && year <= 9999) {
+        // Eight digits written directly: index keys are built from this
+        // on every seek by date.
+        const char16_t digits[8] = { char16_t('0' + year / 1000), char16_t('0' + year / 100 % 10),
+            char16_t('0' + year / 10 % 10), char16_t('0' + year % 10), char16_t('0' + month / 10),
+            char16_t('0' + month % 10), char16_t('0' + day / 10), char16_t('0' + day % 10) };
+        return QString(reinterpret_cast<const QChar *>(digits), 8);
+    }
     return QStringLiteral("%1%2%3")
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))
