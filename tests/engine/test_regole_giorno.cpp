@@ -176,6 +176,24 @@ TEST(Falda, DepthAndItsStoredText)
     EXPECT_EQ(Falda::testo(230), QStringLiteral("230"));
 }
 
+// Texts a balance file may hold besides the program's own: blanks around
+// them, another letter case, a depth written short or long, a damaged text.
+TEST(Falda, DepthOfTextsNotWrittenByTheProgram)
+{
+    const struct
+    {
+        const char *pdf;
+        int cm;
+    } casi[] = { { " ass ", 0 }, { "Ass", 0 }, { "", 0 }, { "   ", 0 }, { "90", 90 },
+        { " 120", 120 }, { "0150", 150 }, { "12a", 12 }, { "x12", 0 }, { "-5", -5 },
+        { "1234567890", 1234567890 } };
+    for (const auto &c : casi)
+        EXPECT_EQ(Falda::profondita(QString::fromLatin1(c.pdf)), c.cm) << c.pdf;
+    EXPECT_EQ(Falda::testo(5), QStringLiteral("005"));
+    EXPECT_EQ(Falda::testo(999), QStringLiteral("999"));
+    EXPECT_EQ(Falda::testo(1000), QStringLiteral("1000"));
+}
+
 // The editors' trial handler: 30, 7 and 5 set the flag; other codes leave it.
 TEST(MyErrorHandler, SetsTheFlagOnlyForTheGenericFormulaCodes)
 {

@@ -1,0 +1,109 @@
+#include "runtime/DbfFormat.h"
+
+#include <QByteArray>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+// Numbers are read from N fields with a short path for the plain decimal
+// texts every writer leaves there; whatever the path, a text reads as the
+// general reader reads it, to the last bit, and a damaged text is refused by
+// the strict read exactly as before.
+namespace {
+
+const DBField kNumber { "VALORE", 'N', 20, 0 };
+
+// The value the general reader (strtod on the text without its blanks)
+// gives, as the driver always read numbers.
+double generalReader(const QByteArray &text)
+{
+    const std::string trimmed = text.trimmed().toStdString();
+    return std::strtod(trimmed.c_str(), nullptr);
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+struct NumberCase
+{
+    const char *text;
+    bool plain; // what an N field may hold
+};
+
+void PrintTo(const NumberCase &c, std::ostream *os)
+{
+    *os << '"' << c.text << '"';
+}
+
+class NumberTextTest : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P(NumberTextTest, ReadsAsTheGeneralReaderAndIsRefusedOnlyWhenDamaged)
+{
+    const NumberCase &c = GetParam();
+    const QByteArray text = QByteArray(c.text).rightJustified(kNumber.length, ' ');
+    QVariant strict;
+    EXPECT_EQ(DbfFormat::decodeStrict(kNumber, text.constData(), strict), c.plain);
+    EXPECT_EQ(DbfFormat::isNumberText(text.constData(), kNumber.length), c.plain);
+    if (!c.plain) {
+        EXPECT_FALSE(strict.isValid());
+        return;
+    }
+    const double expected = generalReader(text);
+    const double read = DbfFormat::parseNumber(text.constData(), kNumber.length);
+    EXPECT_TRUE(sameBits(read, expected)) << read << " vs " << expected;
+    EXPECT_TRUE(sameBits(strict.toDouble(), expected)) << strict.toDouble() << " vs " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NumberTextTest,
+    ::testing::Values(NumberCase { "12.50", true }, NumberCase { "-3", true },
+        NumberCase { "+7.25", true }, NumberCase { "0.1", true }, NumberCase { "-0", true },
+        NumberCase { "-0.00", true }, NumberCase { "-.5", true }, NumberCase { "5.", true },
+        NumberCase { "0000000000012.5", true }, NumberCase { "123456789012345", true },
+        NumberCase { "1234567890123456", true }, NumberCase { "9007199254740993", true },
+        NumberCase { "0.1234567890123456", true }, NumberCase { ".0000000000000000001", true },
+        NumberCase { "99999999999999999999", true }, NumberCase { "", true },
+        NumberCase { "-", false }, NumberCase { ".", false }, NumberCase { "-.", false },
+        NumberCase { "1.2.3", false }, NumberCase { "--5", false }, NumberCase { "+-5", false },
+        NumberCase { "1 2", false }, NumberCase { "1e5", false }, NumberCase { "0x10", false },
+        NumberCase { "inf", false }, NumberCase { "nan", false }));
+
+// The end-of-file mark a short last record leaves after a number is padding.
+TEST(NumberText, AnEndMarkAfterTheDigitsIsPadding)
+{
+    const char text[8] = { ' ', ' ', '1', '2', '.', '5', DbfFormat::kFileEnd, ' ' };
+    QVariant v;
+    ASSERT_TRUE(DbfFormat::decodeStrict({ "V", 'N', 8, 1 }, text, v));
+    EXPECT_EQ(v.toDouble(), 12.5);
+    EXPECT_EQ(DbfFormat::parseNumber(text, 8), 12.5);
+}
+
+// Every value the driver writes, in every width and number of decimals the
+// tables use, reads back as the general reader reads its text.
+TEST(NumberText, WrittenNumbersReadBackAsTheGeneralReaderReadsThem)
+{
+    std::mt19937 random(2409);
+    std::uniform_real_distribution<double> magnitude(-7, 7);
+    std::uniform_int_distribution<int> decimals(0, 6);
+    char text[20];
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::pow(10.0, magnitude(random)) * (i % 2 ? -1 : 1);
+        const int d = decimals(random);
+        if (!DbfFormat::formatNumber(value, 20, d, text))
+            continue;
+        const QByteArray bytes(text, 20);
+        const double read = DbfFormat::parseNumber(text, 20);
+        ASSERT_TRUE(sameBits(read, generalReader(bytes))) << bytes.constData();
+        QVariant strict;
+        ASSERT_TRUE(DbfFormat::decodeStrict(kNumber, text, strict)) << bytes.constData();
+        ASSERT_TRUE(sameBits(strict.toDouble(), read)) << bytes.constData();
+    }
+}
+
+} // namespace
