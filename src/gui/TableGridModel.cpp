@@ -275,8 +275,7 @@ void TableGridModel::reread()
             m_damageSaid = false; // another table: its own damage is news
         }
         // Only the record numbers: the fields are read when a row is shown.
-        for (m_reader.goTop(); !m_reader.eof(); m_reader.skip())
-            m_recNo.push_back(m_reader.recNo());
+        m_recNo = m_reader.liveRecords();
     } else {
         m_reader.close();
     }

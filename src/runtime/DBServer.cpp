@@ -149,6 +149,28 @@ bool DBServer::goTop()
     return true;
 }
 
+std::vector<int> DBServer::liveRecords()
+{
+    std::vector<int> records;
+    if (!d->ready())
+        return records;
+    d->table->refresh(); // as goTop: records other programs appended count too
+    const int n = d->count();
+    records.reserve(size_t(n));
+    const bool hide = RuntimeSettings::deletedHidden();
+    QByteArray rec(d->table->recordLength(), ' ');
+    for (int r = 1; r <= n; ++r) {
+        // A walk ends at a record it cannot read; so does the list.
+        if (!d->table->read(r, rec.data())) {
+            d->report(d->table->lastError());
+            break;
+        }
+        if (!hide || rec.at(0) != DbfFormat::kDeleted)
+            records.push_back(r);
+    }
+    return records;
+}
+
 bool DBServer::goBottom()
 {
     if (!d->ready())

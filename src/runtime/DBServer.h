@@ -88,6 +88,11 @@ public:
     int recCount() const; // records in the file, deleted ones included
     int lastRec() const { return recCount(); }
     bool deleted() const; // the current record is marked deleted
+    // The record numbers a walk from goTop in record order visits, in that
+    // order (every record, less the deleted ones while they are hidden), for
+    // a grid that lists the rows and reads their fields only when shown. Reads
+    // no field and moves no cursor, so it costs a small part of the walk.
+    std::vector<int> liveRecords();
 
     // --- Fields, 1-based positions.
     int fieldCount() const;

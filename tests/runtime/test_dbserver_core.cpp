@@ -303,3 +303,38 @@ TEST_F(CoreTest, SyncOfAClosedServerFails)
     DBServer db;
     EXPECT_FALSE(db.sync());
 }
+
+// The rows a grid lists are the records a walk visits, with deleted records
+// hidden or shown, appended ones (pending or written by another server)
+// included, and an empty or unopened table listing none.
+TEST_F(CoreTest, LiveRecordsAreWhatAWalkVisits)
+{
+    createTable("Righe.dbf", kMixed);
+    DBServer db("Righe.dbf");
+    DBServer none;
+    EXPECT_TRUE(none.liveRecords().empty());
+    EXPECT_TRUE(db.liveRecords().empty());
+    for (int i = 0; i < 2000; ++i) // more than one read-ahead block
+        ASSERT_TRUE(db.append());
+    db.commit();
+    for (int r : { 1, 2, 700, 1999 }) {
+        ASSERT_TRUE(db.goTo(r));
+        ASSERT_TRUE(db.deleteRecord());
+    }
+    DBServer other("Righe.dbf");
+    ASSERT_TRUE(other.append()); // record 2001, not yet written to the file
+    const auto walk = [&db] {
+        std::vector<int> visited;
+        for (db.goTop(); !db.eof(); db.skip())
+            visited.push_back(db.recNo());
+        return visited;
+    };
+    for (const bool hidden : { true, false }) {
+        RuntimeSettings::setDeleted(hidden);
+        const std::vector<int> live = db.liveRecords();
+        EXPECT_EQ(live, walk()) << "deleted hidden: " << hidden;
+        EXPECT_EQ(live.size(), hidden ? 1997u : 2001u);
+        EXPECT_EQ(live.back(), 2001);
+    }
+    RuntimeSettings::setDeleted(true);
+}
