@@ -1,3 +1,5 @@
+#include "WarningCatcher.h"
+
 #include "controls/Bitmaps.h"
 #include "controls/Icons.h"
 
@@ -13,27 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Collects the warnings a piece of code emits, so a missing picture can be seen reported.
-class WarningCatcher
-{
-public:
-    WarningCatcher()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
-                if (type == QtWarningMsg)
-                    s_messages << text;
-            });
-    }
-    ~WarningCatcher() { qInstallMessageHandler(m_previous); }
-    const QStringList &messages() const { return s_messages; }
-
-private:
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous;
-};
 
 struct ImageClassCase
 {

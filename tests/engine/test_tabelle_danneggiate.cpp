@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "data/SessionState.h"
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/Calendario.h"
@@ -17,19 +18,6 @@
 // the file and the record, and the balance stays byte for byte as it was.
 
 namespace {
-
-QByteArray contenuto(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void riscrivi(const QString &path, const QByteArray &dati)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(dati), dati.size());
-}
 
 // Where the bytes of one table lie, read from its own header.
 struct Mappa
@@ -67,11 +55,11 @@ using Danno = std::function<void(const QString &cartella)>;
 Danno scriviCampo(const QString &file, int record, int campo, const QByteArray &testo)
 {
     return [=](const QString &cartella) {
-        QByteArray dati = contenuto(cartella + file);
+        QByteArray dati = readFileBytes(cartella + file);
         const Mappa m(dati);
         dati.replace(m.campo(record, campo), m.larghezza(campo),
             testo.rightJustified(m.larghezza(campo), ' '));
-        riscrivi(cartella + file, dati);
+        writeFileBytes(cartella + file, dati);
     };
 }
 
@@ -80,7 +68,7 @@ Danno scriviCampo(const QString &file, int record, int campo, const QByteArray &
 Danno invertiBit(const QString &file, int record, int campo, char bit)
 {
     return [=](const QString &cartella) {
-        QByteArray dati = contenuto(cartella + file);
+        QByteArray dati = readFileBytes(cartella + file);
         const Mappa m(dati);
         qsizetype i = m.campo(record, campo);
         const qsizetype fine = i + m.larghezza(campo);
@@ -88,7 +76,7 @@ Danno invertiBit(const QString &file, int record, int campo, char bit)
             ++i;
         ASSERT_LT(i, fine) << "a blank field has no character to damage";
         dati[i] = char(dati[i] ^ bit);
-        riscrivi(cartella + file, dati);
+        writeFileBytes(cartella + file, dati);
     };
 }
 
@@ -97,8 +85,8 @@ Danno invertiBit(const QString &file, int record, int campo, char bit)
 Danno tronca(const QString &file, int record, int parte = 0)
 {
     return [=](const QString &cartella) {
-        const QByteArray dati = contenuto(cartella + file);
-        riscrivi(cartella + file, dati.left(Mappa(dati).dopo(record, parte)));
+        const QByteArray dati = readFileBytes(cartella + file);
+        writeFileBytes(cartella + file, dati.left(Mappa(dati).dopo(record, parte)));
     };
 }
 
@@ -107,10 +95,10 @@ Danno tronca(const QString &file, int record, int parte = 0)
 Danno contaNellIntestazione(const QString &file, quint32 conta)
 {
     return [=](const QString &cartella) {
-        QByteArray dati = contenuto(cartella + file);
+        QByteArray dati = readFileBytes(cartella + file);
         for (int i = 0; i < 4; ++i)
             dati[4 + i] = char((conta >> (8 * i)) & 0xff);
-        riscrivi(cartella + file, dati);
+        writeFileBytes(cartella + file, dati);
     };
 }
 
@@ -118,11 +106,11 @@ Danno contaNellIntestazione(const QString &file, quint32 conta)
 Danno spazzatura(const QString &file, bool intestazioneSana)
 {
     return [=](const QString &cartella) {
-        QByteArray dati = contenuto(cartella + file);
+        QByteArray dati = readFileBytes(cartella + file);
         const qsizetype da = intestazioneSana ? Mappa(dati).layout.headerLength : 0;
         for (qsizetype i = da; i < dati.size(); ++i)
             dati[i] = "#?x\x7f!"[i % 5];
-        riscrivi(cartella + file, dati);
+        writeFileBytes(cartella + file, dati);
     };
 }
 
@@ -192,7 +180,7 @@ protected:
         aggiungi(QDate(2026, 2, 14), -3);
         aggiungi(QDate(2026, 2, 15), -6);
         m_bilancio.reset();
-        m_prima = contenuto(fileBilancio());
+        m_prima = readFileBytes(fileBilancio());
         ASSERT_FALSE(m_prima.isEmpty());
     }
 
@@ -219,7 +207,7 @@ TEST_P(TabelleDanneggiateTest, TheDailyComputationRefusesAndStoresNothing)
     EXPECT_EQ(e.messaggio, QString::fromUtf8(GetParam().messaggio));
     EXPECT_EQ(e.giorniScritti, 0);
     m_bilancio.reset();
-    EXPECT_EQ(contenuto(fileBilancio()), m_prima);
+    EXPECT_EQ(readFileBytes(fileBilancio()), m_prima);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, TabelleDanneggiateTest, ::testing::ValuesIn(Casi),
@@ -239,7 +227,7 @@ TEST_F(TabelleDanneggiateAltreCorseTest, TheRecomputationRefusesADamagedTemperat
     aggiungi(QDate(2026, 3, 1), -3);
     aggiungi(QDate(2026, 3, 2), -6);
     m_bilancio.reset();
-    const QByteArray prima = contenuto(fileBilancio());
+    const QByteArray prima = readFileBytes(fileBilancio());
     scriviCampo(Tem, 61, 4, "abc")(m_dir.zolvena()); // 2 March
 
     Bilancio &b = bilancio();
@@ -251,7 +239,7 @@ TEST_F(TabelleDanneggiateAltreCorseTest, TheRecomputationRefusesADamagedTemperat
     EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
     EXPECT_EQ(e.messaggio, QStringLiteral("Tabella PROVA.TEM danneggiata al record 61"));
     m_bilancio.reset();
-    EXPECT_EQ(contenuto(fileBilancio()), prima);
+    EXPECT_EQ(readFileBytes(fileBilancio()), prima);
 }
 
 TEST_F(TabelleDanneggiateAltreCorseTest, TheRecomputationWithTypedTemperaturesDoesNotReadTheTable)
@@ -275,14 +263,14 @@ TEST_F(TabelleDanneggiateAltreCorseTest, TheRainImportRefusesADamagedFormulaTabl
     aggiungi(QDate(2026, 3, 1), -3);
     aggiungi(QDate(2026, 3, 2), -6);
     m_bilancio.reset();
-    const QByteArray prima = contenuto(fileBilancio());
+    const QByteArray prima = readFileBytes(fileBilancio());
     tronca(Formule, 10, 100)(m_dir.zolvena());
 
     const EsitoPrecipitazioni e
         = ricalcolaPrecipitazioni(session(), { { QDate(2026, 3, 1), 12, 0 } }, false);
     EXPECT_EQ(e.stato, EsitoPrecipitazioni::Rifiutato);
     EXPECT_EQ(e.messaggio, QStringLiteral("Tabella FORMULE.IRR danneggiata al record 11"));
-    EXPECT_EQ(contenuto(fileBilancio()), prima);
+    EXPECT_EQ(readFileBytes(fileBilancio()), prima);
 }
 
 TEST_F(TabelleDanneggiateAltreCorseTest, AnEmptyTemperatureTableIsSaidEmptyNotOutsideTheCampaign)
@@ -367,14 +355,14 @@ protected:
 TEST_F(BilancioDanneggiatoTest, TheDailyComputationRefusesADamagedLastDeficit)
 {
     scriviCampo(file(), 3, 14, "-9x00")(m_dir.zolvena()); // DEFICIT of 3 March
-    const QByteArray prima = contenuto(fileBilancio());
+    const QByteArray prima = readFileBytes(fileBilancio());
     InserimentoGiorno in;
     in.data = QDate(2026, 3, 6);
     const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), in);
     EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
     EXPECT_EQ(e.messaggio, QStringLiteral("Tabella %1 danneggiata al record 3").arg(nome()));
     m_bilancio.reset();
-    EXPECT_EQ(contenuto(fileBilancio()), prima);
+    EXPECT_EQ(readFileBytes(fileBilancio()), prima);
 }
 
 TEST_F(BilancioDanneggiatoTest, TheDailyComputationSaysADamagedLastDateIsDamageNotAWrongDate)
@@ -403,7 +391,7 @@ TEST_F(BilancioDanneggiatoTest, TheDailyComputationDoesNotReadDaysLongBeforeTheL
 TEST_F(BilancioDanneggiatoTest, TheRecomputationRefusesADamagedLaterDay)
 {
     invertiBit(file(), 3, 12, 0x40)(m_dir.zolvena()); // PREC of 3 March
-    const QByteArray prima = contenuto(fileBilancio());
+    const QByteArray prima = readFileBytes(fileBilancio());
     Bilancio &b = bilancio();
     b.goTop();
     ModificaGiorno m;
@@ -415,18 +403,18 @@ TEST_F(BilancioDanneggiatoTest, TheRecomputationRefusesADamagedLaterDay)
     EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
     EXPECT_EQ(e.messaggio, QStringLiteral("Tabella %1 danneggiata al record 3").arg(nome()));
     m_bilancio.reset();
-    EXPECT_EQ(contenuto(fileBilancio()), prima);
+    EXPECT_EQ(readFileBytes(fileBilancio()), prima);
 }
 
 TEST_F(BilancioDanneggiatoTest, TheRainImportRefusesADamagedDay)
 {
     scriviCampo(file(), 2, 6, "abc")(m_dir.zolvena()); // ET0 of 2 March
-    const QByteArray prima = contenuto(fileBilancio());
+    const QByteArray prima = readFileBytes(fileBilancio());
     const EsitoPrecipitazioni e
         = ricalcolaPrecipitazioni(session(), { { QDate(2026, 3, 1), 12, 0 } }, false);
     EXPECT_EQ(e.stato, EsitoPrecipitazioni::Rifiutato);
     EXPECT_EQ(e.messaggio, QStringLiteral("Tabella %1 danneggiata al record 2").arg(nome()));
-    EXPECT_EQ(contenuto(fileBilancio()), prima);
+    EXPECT_EQ(readFileBytes(fileBilancio()), prima);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "WarningCatcher.h"
+
 #include "gui/AlertSound.h"
 
 #include <QDir>
@@ -8,27 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Collects the warnings logged while it lives.
-class WarningCatcher
-{
-public:
-    WarningCatcher()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
-                if (type == QtWarningMsg)
-                    s_messages << text;
-            });
-    }
-    ~WarningCatcher() { qInstallMessageHandler(m_previous); }
-    const QStringList &messages() const { return s_messages; }
-
-private:
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous;
-};
 
 // Whether the process has Qt Multimedia mapped, whoever loaded it.
 bool multimediaLoaded()

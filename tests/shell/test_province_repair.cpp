@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "ObeyFilePermissions.h"
 #include "ScriptedPrompt.h"
 #include "TempDataDir.h"
@@ -32,19 +33,6 @@ QString shareFolder()
 {
     const QString fromEnv = qEnvironmentVariable("TV_SHARE_DIR");
     return fromEnv.isEmpty() ? QStringLiteral(TV_BINARY_DIR "/share/tervanola") : fromEnv;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 int headerLength(const QByteArray &table)
@@ -219,7 +207,7 @@ protected:
 
     static bool untouched(const QString &path, const QByteArray &before)
     {
-        return readFile(path) == before && QFileInfo(path).lastModified() == kLongAgo;
+        return readFileBytes(path) == before && QFileInfo(path).lastModified() == kLongAgo;
     }
 
     TempDataDir m_data;
@@ -229,16 +217,16 @@ protected:
 TEST_P(ProvinceRepair, AtStart)
 {
     const DamageCase &c = GetParam();
-    const QByteArray shipped = readFile(TempDataDir::shippedDir() + "/Province.IRR");
+    const QByteArray shipped = readFileBytes(TempDataDir::shippedDir() + "/Province.IRR");
     ASSERT_EQ(qFromLittleEndian<quint32>(shipped.constData() + 4), 32u);
     const QStringList shippedNames = namesIn(shipped);
 
     // A first start makes the data folder as a new user finds it.
     EXPECT_TRUE(start().empty());
-    const QByteArray soundIndex = readFile(index());
+    const QByteArray soundIndex = readFileBytes(index());
 
     const QByteArray damaged = c.damage(shipped);
-    writeFile(table(), damaged);
+    writeFileBytes(table(), damaged);
     ageFiles();
     ObeyFilePermissions asAUser;
     if (c.readOnly) {
@@ -261,7 +249,7 @@ TEST_P(ProvinceRepair, AtStart)
     const bool copyKept = c.message.contains("COPY");
     if (copyKept) {
         EXPECT_EQ(keptCopies(), QStringList { QFileInfo(copy).fileName() });
-        EXPECT_EQ(readFile(copy), damaged);
+        EXPECT_EQ(readFileBytes(copy), damaged);
     } else {
         EXPECT_TRUE(keptCopies().isEmpty());
     }
@@ -272,7 +260,7 @@ TEST_P(ProvinceRepair, AtStart)
 
     // The table the start leaves is sound, holds the provinces recovered, and
     // its index is the one the program itself would write.
-    const QByteArray repaired = readFile(table());
+    const QByteArray repaired = readFileBytes(table());
     EXPECT_EQ(namesIn(repaired), c.provinces(shippedNames));
     EXPECT_EQ(repaired.size(),
         headerLength(repaired) + namesIn(repaired).size() * recordLength(repaired) + 1);
@@ -284,7 +272,7 @@ TEST_P(ProvinceRepair, AtStart)
     }
 
     // The next start finds nothing to do and writes nothing.
-    const QByteArray repairedIndex = readFile(index());
+    const QByteArray repairedIndex = readFileBytes(index());
     ageFiles();
     EXPECT_TRUE(start().empty());
     EXPECT_TRUE(untouched(table(), repaired));
@@ -305,18 +293,18 @@ TEST(ProvinceRepairCopies, AreNumberedWithinADay)
     QApplication::setQuitOnLastWindowClosed(false);
     TempDataDir data;
     const DBServer::ErrorHook previous = DBServer::setErrorHook({});
-    const QByteArray shipped = readFile(TempDataDir::shippedDir() + "/Province.IRR");
+    const QByteArray shipped = readFileBytes(TempDataDir::shippedDir() + "/Province.IRR");
     const QString stem
         = data.zolvena() + "Province-danneggiata-" + QDate::currentDate().toString("yyyyMMdd");
     for (quint32 count : { 3u, 5u }) {
-        writeFile(data.zolvena() + "Province.IRR", withCount(shipped, count));
+        writeFileBytes(data.zolvena() + "Province.IRR", withCount(shipped, count));
         ScriptedPrompt::Scope prompt;
         App::startUp(shareFolder())->close();
         ASSERT_EQ(prompt->shown().size(), 1u);
     }
-    EXPECT_EQ(readFile(stem + ".IRR"), withCount(shipped, 3));
-    EXPECT_EQ(readFile(stem + "-2.IRR"), withCount(shipped, 5));
-    EXPECT_EQ(readFile(data.zolvena() + "Province.IRR").size(), shipped.size());
+    EXPECT_EQ(readFileBytes(stem + ".IRR"), withCount(shipped, 3));
+    EXPECT_EQ(readFileBytes(stem + "-2.IRR"), withCount(shipped, 5));
+    EXPECT_EQ(readFileBytes(data.zolvena() + "Province.IRR").size(), shipped.size());
     DBServer::setErrorHook(previous);
 }
 
@@ -327,8 +315,8 @@ TEST(ProvinceRepairNames, FollowTheFileAsItIsSpelt)
     QApplication::setQuitOnLastWindowClosed(false);
     TempDataDir data;
     const DBServer::ErrorHook previous = DBServer::setErrorHook({});
-    const QByteArray shipped = readFile(TempDataDir::shippedDir() + "/Province.IRR");
-    writeFile(data.zolvena() + "PROVINCE.IRR", withCount(shipped, 3));
+    const QByteArray shipped = readFileBytes(TempDataDir::shippedDir() + "/Province.IRR");
+    writeFileBytes(data.zolvena() + "PROVINCE.IRR", withCount(shipped, 3));
 
     ScriptedPrompt::Scope prompt;
     App::startUp(shareFolder())->close();
@@ -342,7 +330,7 @@ TEST(ProvinceRepairNames, FollowTheFileAsItIsSpelt)
                   .filter("rovince", Qt::CaseInsensitive),
         (QStringList { "PROVINCE.IRR",
             "Province-danneggiata-" + QDate::currentDate().toString("yyyyMMdd") + ".IRR" }));
-    EXPECT_EQ(namesIn(readFile(data.zolvena() + "PROVINCE.IRR")), namesIn(shipped));
+    EXPECT_EQ(namesIn(readFileBytes(data.zolvena() + "PROVINCE.IRR")), namesIn(shipped));
     DBServer::setErrorHook(previous);
 }
 
@@ -361,8 +349,9 @@ TEST(ProvinceRepairCopies, WithoutRoomForTheCopyNothingIsTouched)
         App::startUp(shareFolder())->close(); // the data folder as a new user finds it
     }
     const QString table = data.zolvena() + "Province.IRR";
-    const QByteArray damaged = withCount(readFile(TempDataDir::shippedDir() + "/Province.IRR"), 3);
-    writeFile(table, damaged);
+    const QByteArray damaged
+        = withCount(readFileBytes(TempDataDir::shippedDir() + "/Province.IRR"), 3);
+    writeFileBytes(table, damaged);
     const QFileDevice::Permissions folder = QFile::permissions(data.zolvena());
     ASSERT_TRUE(
         QFile::setPermissions(data.zolvena(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -381,7 +370,7 @@ TEST(ProvinceRepairCopies, WithoutRoomForTheCopyNothingIsTouched)
         "copia in \""
         + copy + "\" ("))
         << prompt->shown().front().text.toStdString();
-    EXPECT_EQ(readFile(table), damaged);
+    EXPECT_EQ(readFileBytes(table), damaged);
     EXPECT_FALSE(QFileInfo::exists(copy));
     DBServer::setErrorHook(previous);
 }
