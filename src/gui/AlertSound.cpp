@@ -34,10 +34,12 @@ struct Player
 Player loadPlayer()
 {
     Player player;
-    QString notFound;
-    const QString path = ModuleFolders::find(AlertSound::moduleFileName(), &notFound);
+    QString searched;
+    const QString path = ModuleFolders::find(AlertSound::moduleFileName(), &searched);
     if (path.isEmpty()) {
-        player.failure = QStringLiteral("The alert sound is unavailable: its player ") + notFound;
+        player.failure = QStringLiteral("The alert sound is unavailable: its player \"%1\" is in "
+                                        "none of the folders %2")
+                             .arg(AlertSound::moduleFileName(), searched);
         return player;
     }
     // Never unloaded: the sound may still be playing when the program ends.

@@ -33,7 +33,7 @@ void ModuleFolders::setFolders(const QStringList &folders)
     folderOverride() = folders;
 }
 
-QString ModuleFolders::find(const QString &fileName, QString *failure)
+QString ModuleFolders::find(const QString &fileName, QString *searched)
 {
     const QStringList where = folders();
     for (const QString &folder : where) {
@@ -41,8 +41,7 @@ QString ModuleFolders::find(const QString &fileName, QString *failure)
         if (QFileInfo(candidate).isFile())
             return candidate;
     }
-    if (failure)
-        *failure = QStringLiteral("\"%1\" is in none of the folders %2")
-                       .arg(fileName, where.join(QStringLiteral(", ")));
+    if (searched)
+        *searched = where.join(QStringLiteral(", "));
     return QString();
 }

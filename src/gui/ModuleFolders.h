@@ -13,6 +13,8 @@ QStringList folders();
 // Looks only in these folders from now on; for tests.
 void setFolders(const QStringList &folders);
 // The first folders() entry that holds fileName, as a full path; empty when
-// none does, and then *failure says so, naming the file and the folders.
-QString find(const QString &fileName, QString *failure);
+// none does, and then *searched lists the folders looked in, for the
+// caller's own sentence (the print module's is the user's, in Italian; the
+// sound's goes to the log).
+QString find(const QString &fileName, QString *searched);
 } // namespace ModuleFolders

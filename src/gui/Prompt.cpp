@@ -94,10 +94,12 @@ void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const Pai
     // Loaded once and kept: the preview's classes must outlive every preview.
     static const auto preview = [] {
         std::pair<TvPrintPreviewFn, QString> loaded { nullptr, QString() };
-        QString notFound;
-        const QString path = ModuleFolders::find(printModuleFileName(), &notFound);
+        QString searched;
+        const QString path = ModuleFolders::find(printModuleFileName(), &searched);
         if (path.isEmpty()) {
-            loaded.second = QStringLiteral("il modulo di stampa ") + notFound;
+            loaded.second = QStringLiteral("il modulo di stampa \"%1\" non è in nessuna delle "
+                                           "cartelle %2")
+                                .arg(printModuleFileName(), searched);
             return loaded;
         }
         QLibrary library(path);

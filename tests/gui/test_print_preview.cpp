@@ -208,7 +208,10 @@ TEST(DesktopPrompt, WithoutThePrintModuleAnErrorBoxSaysWhy)
     EXPECT_EQ(title, "Stampa parametri");
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("La stampa non è disponibile")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("libtervanola-print.so")) << text.toStdString();
+    // One sentence in the user's language, the missing file and where it was looked for.
+    EXPECT_TRUE(text.contains(QString::fromUtf8(
+        "il modulo di stampa \"libtervanola-print.so\" non è in nessuna delle cartelle ")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(empty.path())) << text.toStdString();
     EXPECT_EQ(calls, 0);
 }
