@@ -13,8 +13,6 @@
 #include "engine/TemperatureProvincia.h"
 #include "runtime/RuntimeSettings.h"
 
-#include <QHash>
-
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -38,8 +36,13 @@ bool entraSenzaDecimali(double valore, int larghezza)
 {
     if (!std::isfinite(valore))
         return false;
+    static constexpr double potenze[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+        1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20 };
     const double intero = Round(valore, 0);
-    return std::abs(intero) < std::pow(10.0, intero < 0 ? larghezza - 1 : larghezza);
+    const int cifre = intero < 0 ? larghezza - 1 : larghezza;
+    if (cifre < 0 || cifre > 20)
+        return cifre > 20;
+    return std::abs(intero) < potenze[cifre];
 }
 
 // The first value that cannot be stored in its balance field even without
@@ -48,19 +51,24 @@ bool entraSenzaDecimali(double valore, int larghezza)
 // so that a day is written whole or not at all.
 QString campoTroppoStretto(const std::vector<std::pair<QString, double>> &valori)
 {
-    static const QHash<QString, DBField> campi = [] {
-        QHash<QString, DBField> perNome;
-        for (const DBField &campo : bilancioStructure())
-            perNome.insert(campo.name, campo);
-        return perNome;
-    }();
+    static const DBStructure struttura = bilancioStructure();
+    const size_t campi = struttura.size();
+    // The values come in the order of the fields, so each search starts at
+    // the field found last.
+    size_t da = 0;
     for (const auto &[nome, valore] : valori) {
-        const auto campo = campi.constFind(nome);
-        if (campo != campi.cend() && !entraSenzaDecimali(valore, campo->length))
-            return QStringLiteral("il valore %1 di %2 non entra nel campo (N %3.%4)")
-                .arg(QString::number(valore, 'f', 2), nome)
-                .arg(campo->length)
-                .arg(campo->decimals);
+        for (size_t k = 0; k < campi; ++k) {
+            const DBField &campo = struttura[(da + k) % campi];
+            if (campo.name != nome)
+                continue;
+            da = (da + k) % campi;
+            if (!entraSenzaDecimali(valore, campo.length))
+                return QStringLiteral("il valore %1 di %2 non entra nel campo (N %3.%4)")
+                    .arg(QString::number(valore, 'f', 2), nome)
+                    .arg(campo.length)
+                    .arg(campo.decimals);
+            break;
+        }
     }
     return QString();
 }

@@ -183,6 +183,19 @@ QString toUnicode(const char *bytes, int length)
     return text;
 }
 
+bool sameText(const QString &text, const char *bytes, int length)
+{
+    if (text.size() != length)
+        return false;
+    const QChar *in = text.constData();
+    for (int i = 0; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (in[i].unicode() != (b < 0x80 ? char16_t(b) : kHighHalf[b - 0x80]))
+            return false;
+    }
+    return true;
+}
+
 QByteArray fromUnicode(const QString &text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);

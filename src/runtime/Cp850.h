@@ -12,6 +12,8 @@ inline QString toUnicode(const QByteArray &bytes)
 {
     return toUnicode(bytes.constData(), int(bytes.size()));
 }
+// Whether text is what toUnicode(bytes, length) gives, found without making it.
+bool sameText(const QString &text, const char *bytes, int length);
 // Unicode to bytes; a character the code page lacks becomes '?'.
 QByteArray fromUnicode(const QString &text);
 // Writes at most width bytes of text into out, returns how many were written.

@@ -1,5 +1,6 @@
 #include "runtime/DBServer.h"
 
+#include "runtime/Cp850.h"
 #include "runtime/DBServerPrivate.h"
 #include "runtime/TablePaths.h"
 
@@ -74,6 +75,7 @@ bool DBServer::attachToTable(bool readOnly)
     d->binding = nextBinding();
     d->rec = QByteArray(d->table->recordLength(), ' ');
     d->aliases.assign(d->layout().fields.size(), QString());
+    d->lastText.assign(d->layout().fields.size(), QString());
     d->found = false;
     goTop();
     return true;
@@ -330,10 +332,36 @@ QVariant DBServer::fieldGet(int pos) const
     const char *text = d->rec.constData() + layout.offsets[size_t(pos - 1)];
     if (d->eof) // the phantom record is blank
         return DbfFormat::decode(field, text);
-    QVariant value;
-    if (!DbfFormat::decodeStrict(field, text, value)) [[unlikely]]
-        d->reportDamaged(pos, field, text);
-    return value;
+    // Each value is built once, in place: a scan reads every field of every
+    // record, and a copy more per field is a good part of its time.
+    switch (field.type) {
+    case 'N':
+    case 'F': {
+        double number = 0.0;
+        if (DbfFormat::readNumber(text, field.length, number)) [[likely]]
+            return QVariant(number);
+        break;
+    }
+    case 'D': {
+        QDate date;
+        if (DbfFormat::readDate(text, field.length, date)) [[likely]]
+            return QVariant(date);
+        break;
+    }
+    case 'C': {
+        // Texts repeat from record to record (a code, an advice): the last
+        // one read from this field is handed out again, shared, when the
+        // bytes are the same.
+        QString &last = d->lastText[size_t(pos - 1)];
+        if (!Cp850::sameText(last, text, field.length))
+            last = Cp850::toUnicode(text, field.length);
+        return QVariant(last);
+    }
+    default:
+        return DbfFormat::decode(field, text);
+    }
+    d->reportDamaged(pos, field, text);
+    return {};
 }
 
 QVariant DBServer::fieldGet(const QString &name) const

@@ -32,6 +32,7 @@ struct DBServer::Private : TableClient
     std::vector<std::shared_ptr<NtxOrder>> orders;
     int active = 0;
     std::vector<QString> aliases;
+    std::vector<QString> lastText; // per field: the last text read from it
     quint64 binding = 0; // see DBServer::binding()
     QSet<quint64> damagedReported; // (record << 16 | field) already said damaged
     int damagedReads = 0; // values read that were damaged, repeats included

@@ -384,39 +384,76 @@ bool isNumberText(const char *text, int length)
     return digits > 0;
 }
 
+bool readNumber(const char *text, int length, double &out)
+{
+    // The common case in one pass: blanks or NULs, a plain number of at most
+    // 15 digits, then blanks, NULs or the end-of-file mark a short last
+    // record leaves. Such digits and their power of ten are exact doubles,
+    // so the quotient is the correctly rounded value the general reader
+    // gives; anything else is read the general way.
+    static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+        1e11, 1e12, 1e13, 1e14, 1e15 };
+    const char *p = text;
+    const char *end = text + length;
+    while (p < end && (*p == ' ' || *p == '\0'))
+        ++p;
+    if (p == end) {
+        out = 0.0;
+        return true;
+    }
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    unsigned long long digits = 0;
+    const char *first = p;
+    while (p < end && unsigned(*p - '0') < 10)
+        digits = digits * 10 + unsigned(*p++ - '0');
+    int count = int(p - first);
+    int decimals = 0;
+    if (p < end && *p == '.') {
+        const char *fraction = ++p;
+        while (p < end && unsigned(*p - '0') < 10)
+            digits = digits * 10 + unsigned(*p++ - '0');
+        decimals = int(p - fraction);
+        count += decimals;
+    }
+    while (p < end && (*p == ' ' || *p == '\0' || *p == kFileEnd))
+        ++p;
+    if (p == end && count > 0 && count <= 15) {
+        const double v = double(digits) / kPowers[decimals];
+        out = negative ? -v : v;
+        return true;
+    }
+    if (!isNumberText(text, length))
+        return false;
+    out = parseNumber(text, length);
+    return true;
+}
+
+bool readDate(const char *text, int length, QDate &out)
+{
+    out = QDate();
+    if (isBlank(text, length))
+        return true;
+    out = decodeDate(text, length);
+    return out.isValid();
+}
+
 bool decodeStrict(const DBField &field, const char *text, QVariant &value)
 {
     switch (field.type) {
     case 'N':
     case 'F': {
-        // The common case in one pass: blanks or NULs, a plain number, then
-        // blanks, NULs or the end-of-file mark a short last record leaves.
-        const char *first = text;
-        const char *end = text + field.length;
-        while (first < end && (*first == ' ' || *first == '\0'))
-            ++first;
-        while (end > first && (end[-1] == ' ' || end[-1] == '\0' || end[-1] == kFileEnd))
-            --end;
         double v = 0.0;
-        if (first == end || plainNumber(first, end, v)) {
-            value = QVariant(v);
-            return true;
-        }
-        if (!isNumberText(text, field.length)) {
-            value = QVariant();
-            return false;
-        }
-        value = QVariant(parseNumber(text, field.length));
-        return true;
+        const bool ok = readNumber(text, field.length, v);
+        value = ok ? QVariant(v) : QVariant();
+        return ok;
     }
     case 'D': {
-        if (isBlank(text, field.length)) {
-            value = QVariant(QDate());
-            return true;
-        }
-        const QDate d = decodeDate(text, field.length);
-        value = d.isValid() ? QVariant(d) : QVariant();
-        return d.isValid();
+        QDate d;
+        const bool ok = readDate(text, field.length, d);
+        value = ok ? QVariant(d) : QVariant();
+        return ok;
     }
     default:
         value = decode(field, text);

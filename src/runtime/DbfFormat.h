@@ -49,6 +49,10 @@ QVariant decode(const DBField &field, const char *text);
 // number ("12x.5", "1,50", "1e5", "*****") or a D text is neither blank nor a
 // real date, so a damaged value is never read as 0 or as a blank date.
 bool decodeStrict(const DBField &field, const char *text, QVariant &value);
+// The strict reads of decodeStrict for one N or D text, without a QVariant:
+// false when the text is damaged (out then unspecified).
+bool readNumber(const char *text, int length, double &out);
+bool readDate(const char *text, int length, QDate &out);
 // Value to field text, exactly field.length bytes at out. False (and why) when
 // the value does not fit or has the wrong kind; out is then untouched.
 bool encode(const DBField &field, const QVariant &value, char *out, QString &error);
