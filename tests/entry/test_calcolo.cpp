@@ -1,5 +1,6 @@
 #include "entry_fixture.h"
 
+#include "FileBytes.h"
 #include "ScriptedPrompt.h"
 
 #include "data/Bilancio.h"
@@ -561,11 +562,7 @@ TEST(InserimentoCalcolo, DamagedTemperatureTableIsSaidOnceAndNothingIsWritten)
     Entrata e;
     e.f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4) });
     const QString bilancio = e.f.dir().zolvena() + session().cFileBilancio + ".irr";
-    const auto contenuto = [](const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray prima = contenuto(bilancio);
+    const QByteArray prima = readFileBytes(bilancio);
     {
         // The table cut after 40 whole days and a few bytes of the 41st, its
         // header still counting every day: 10 June lies past the cut.
@@ -588,7 +585,7 @@ TEST(InserimentoCalcolo, DamagedTemperatureTableIsSaidOnceAndNothingIsWritten)
     EXPECT_EQ(e.prompt->shown()[0].text, "Tabella PROVA.TEM danneggiata al record 41");
     EXPECT_FALSE(visibile(e.d.get(), "FtMsg"));
     EXPECT_EQ(e.f.righe().size(), 1u);
-    EXPECT_EQ(contenuto(bilancio), prima);
+    EXPECT_EQ(readFileBytes(bilancio), prima);
 }
 
 TEST(InserimentoCalcolo, DayThatCannotBeStoredStopsTheRunKeepingTheDaysBefore)
