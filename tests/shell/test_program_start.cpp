@@ -49,6 +49,8 @@ TEST(ProgramStart, ReadOnlyReferenceTablesDoNotStopTheStart)
     const ObeyFilePermissions probe;
     if (!probe.enforced())
         GTEST_SKIP() << probe.whyNot().toStdString();
+    if (!ObeyFilePermissions::canDropForGood())
+        GTEST_SKIP() << "root without CAP_SETPCAP: the program would get the overrides back";
     TempDataDir data;
     data.copyAllShipped();
     const QDir zolvena(data.zolvena());

@@ -77,6 +77,14 @@ ObeyFilePermissions::~ObeyFilePermissions()
     }
 }
 
+bool ObeyFilePermissions::canDropForGood()
+{
+    if (::geteuid() != 0)
+        return true;
+    CapData data {};
+    return capabilities(data, false) && (data[0].effective & bit(CAP_SETPCAP)) != 0;
+}
+
 void ObeyFilePermissions::dropForGood()
 {
     if (::geteuid() != 0)

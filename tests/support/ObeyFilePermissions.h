@@ -28,6 +28,11 @@ public:
     // obeys permission bits as any user's would. Only system calls, as is
     // required between fork and exec; for anyone but root it does nothing.
     static void dropForGood();
+    // Whether dropForGood can work here: root needs CAP_SETPCAP to take the
+    // overrides out of the bounding set, without which the program would get
+    // them back at exec and the test would prove nothing. Always true for
+    // anyone but root.
+    static bool canDropForGood();
 
 private:
     bool m_dropped = false;
