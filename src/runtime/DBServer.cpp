@@ -75,7 +75,7 @@ bool DBServer::attachToTable(bool readOnly)
     d->binding = nextBinding();
     d->rec = QByteArray(d->table->recordLength(), ' ');
     d->aliases.assign(d->layout().fields.size(), QString());
-    d->lastText.assign(d->layout().fields.size(), QString());
+    d->recentTexts.assign(d->layout().fields.size(), Private::RecentTexts());
     d->found = false;
     goTop();
     return true;
@@ -349,13 +349,18 @@ QVariant DBServer::fieldGet(int pos) const
         break;
     }
     case 'C': {
-        // Texts repeat from record to record (a code, an advice): the last
-        // one read from this field is handed out again, shared, when the
-        // bytes are the same.
-        QString &last = d->lastText[size_t(pos - 1)];
-        if (!Cp850::sameText(last, text, field.length))
-            last = Cp850::toUnicode(text, field.length);
-        return QVariant(last);
+        // Texts repeat from record to record (a code, an advice): one of the
+        // last few read from this field is handed out again, shared, when
+        // the bytes are the same.
+        Private::RecentTexts &recent = d->recentTexts[size_t(pos - 1)];
+        for (const QString &seen : recent.texts) {
+            if (Cp850::sameText(seen, text, field.length))
+                return QVariant(seen);
+        }
+        QString &slot = recent.texts[recent.next];
+        recent.next = (recent.next + 1) % recent.texts.size();
+        slot = Cp850::toUnicode(text, field.length);
+        return QVariant(slot);
     }
     default:
         return DbfFormat::decode(field, text);

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <array>
 
 // The cursor state of one server over its shared table.
 struct DBServer::Private : TableClient
@@ -32,7 +33,12 @@ struct DBServer::Private : TableClient
     std::vector<std::shared_ptr<NtxOrder>> orders;
     int active = 0;
     std::vector<QString> aliases;
-    std::vector<QString> lastText; // per field: the last text read from it
+    struct RecentTexts
+    {
+        std::array<QString, 4> texts;
+        size_t next = 0;
+    };
+    std::vector<RecentTexts> recentTexts; // per field: the last texts read from it
     quint64 binding = 0; // see DBServer::binding()
     QSet<quint64> damagedReported; // (record << 16 | field) already said damaged
     int damagedReads = 0; // values read that were damaged, repeats included
