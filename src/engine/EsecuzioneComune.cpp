@@ -119,11 +119,13 @@ EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
     EsitoCalcolo esito;
     {
         NotificheSospese sospese(bilancio);
+        // The run reaches the file as one step, stopped or not: the days it
+        // wrote stay, a server in another program finds them, they are on
+        // the disk itself when the user is told the run is done, and a crash
+        // or a kill on the way leaves the balance as it was before the click.
+        bilancio.beginAtomic();
         esito = corsa();
-        // One commit for the whole run, stopped or not: the days it wrote
-        // stay, a server in another program finds them, and they are on the
-        // disk itself when the user is told the run is done.
-        bilancio.sync();
+        bilancio.endAtomic();
     }
     IndiceBilancio::cancella(fileBilancio);
     tem.chiudi();

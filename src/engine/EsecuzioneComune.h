@@ -58,6 +58,8 @@ IngressoGiorno ingressoDalModulo(const InserimentoGiorno &in, int nprog, Tempera
 // goes to its last record and the browser gets a single refresh. A date
 // index file left by an older version is erased before and after, and the
 // temperature table closed.
+// Whatever the run writes reaches the file as one group (DBServer::beginAtomic),
+// synced at its end: a crash leaves the balance as before the run or as after it.
 EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
     TemperatureProvincia &tem, const std::function<EsitoCalcolo()> &corsa);
 

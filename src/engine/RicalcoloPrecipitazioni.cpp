@@ -271,10 +271,12 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
 
     // A date index file left by an older version would only mislead.
     IndiceBilancio::cancella(stato.cFileBilancio);
+    // The whole import reaches the file as one step, synced to the disk: a
+    // crash or a kill on the way leaves the balance as it was before it.
+    bilancio.beginAtomic();
     EsitoPrecipitazioni esito
         = Esecuzione(bilancio, stato, *catena, azzera).esegui(applicabili, recordDi);
-    // One commit and one sync to the disk for the whole import.
-    bilancio.sync();
+    bilancio.endAtomic();
     bilancio.close();
     IndiceBilancio::cancella(stato.cFileBilancio);
     return esito;

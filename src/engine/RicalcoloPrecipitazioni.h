@@ -57,7 +57,8 @@ QString testoInserite(int applicate);
 // computation. For the hose reel stato.nVolumeIrriguo follows each computed
 // day's date.
 //
-// A record is rewritten whole or not at all. The temporary date index is
-// erased at the end however the run ends.
+// A record is rewritten whole or not at all, and the whole import reaches
+// the file as one group: a crash leaves the balance as before it or as after
+// it. The temporary date index is erased at the end however the run ends.
 EsitoPrecipitazioni ricalcolaPrecipitazioni(
     SessionState &stato, const std::vector<RigaPrecipitazioni> &righe, bool azzera);

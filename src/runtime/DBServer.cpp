@@ -488,6 +488,27 @@ bool DBServer::sync()
     return ok;
 }
 
+bool DBServer::beginAtomic()
+{
+    if (!d->ready())
+        return false;
+    // A change this cursor still holds belongs to what came before the group.
+    bool ok = d->writeBack();
+    if (!d->table->beginAtomic())
+        ok = d->refuse(d->table->lastError());
+    return ok;
+}
+
+bool DBServer::endAtomic()
+{
+    if (!d->ready())
+        return false;
+    bool ok = d->writeBack();
+    if (!d->table->endAtomic())
+        ok = d->refuse(d->table->lastError());
+    return ok;
+}
+
 bool DBServer::Private::mark(char flag, int code)
 {
     if (!ready())

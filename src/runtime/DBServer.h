@@ -129,6 +129,15 @@ public:
     bool append(); // a blank record, made current
     bool commit(); // flushes the record and the header's count
     bool sync(); // commit() and the file's data on the disk: once per user action
+    // A group of changes that reaches the file as one step: whatever any
+    // server in this program changes in the table between beginAtomic and
+    // the matching endAtomic stays in memory (every server here reads it,
+    // other programs do not) and goes to the file at the outermost end,
+    // which also syncs it. A program killed or crashing at any point leaves
+    // the file as it was before the group or as after it, never a part of
+    // it: the next open puts back what an unfinished end left. Groups nest.
+    bool beginAtomic();
+    bool endAtomic();
     bool deleteRecord(); // marks the current record
     bool recall(); // unmarks it
     // Removes marked records; refused while another server or process has the

@@ -1,5 +1,8 @@
 #include "runtime/DBTable.h"
 
+#include "runtime/PosixIo.h"
+#include "runtime/TableJournal.h"
+
 #include <QDate>
 #include <QFileInfo>
 #include <QHash>
@@ -27,37 +30,13 @@ QString canonical(const QString &path)
 
 constexpr int kReadAheadBytes = 64 * 1024;
 constexpr int kAppendBufferBytes = 256 * 1024;
-
-bool preadAll(int fd, char *out, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, out, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        out += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const char *data, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
+// Records go to the file in blocks of a page at most, the unit the system
+// writes anyway.
+constexpr int kWriteBlockBytes = 4096;
 } // namespace
+
+using PosixIo::preadAll;
+using PosixIo::pwriteAll;
 
 std::shared_ptr<DBTable> DBTable::findOpen(const QString &path)
 {
@@ -102,6 +81,11 @@ bool DBTable::openFile(QString &error)
     if (m_fd < 0) {
         error = QStringLiteral("impossibile aprire \"%1\": %2")
                     .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (!rollBackLeftover(error)) {
+        ::close(m_fd);
+        m_fd = -1;
         return false;
     }
     if (!lock(m_exclusive, false)) {
@@ -160,6 +144,24 @@ bool DBTable::openFile(QString &error)
     return true;
 }
 
+// A journal beside the table is what a process killed while it put a group
+// of changes on the disk left: the table goes back to before the group. Only
+// a table nobody else holds has a journal left over: one open elsewhere may
+// be a program putting its group on the disk right now.
+bool DBTable::rollBackLeftover(QString &error)
+{
+    const QString journal = TableJournal::pathFor(m_path);
+    if (!QFileInfo::exists(journal) || !m_writable || !lock(true, false))
+        return true;
+    QString why;
+    if (TableJournal::rollBack(journal, m_fd, why))
+        return true;
+    error = QStringLiteral("la tabella \"%1\" non si può riportare a prima della modifica "
+                           "interrotta: %2")
+                .arg(m_path, why);
+    return false;
+}
+
 bool DBTable::lock(bool exclusive, bool wait)
 {
     int op = exclusive ? LOCK_EX : LOCK_SH;
@@ -175,6 +177,10 @@ bool DBTable::lock(bool exclusive, bool wait)
 DBTable::~DBTable()
 {
     if (m_fd >= 0) {
+        if (m_atomicDepth > 0) {
+            m_atomicDepth = 1; // the last server went during a group: it ends here
+            endAtomic();
+        }
         flush();
         ::close(m_fd);
     }
@@ -237,6 +243,10 @@ bool DBTable::read(int recNo, char *out)
             out, m_pending.constData() + qsizetype(recNo - m_diskCount - 1) * rl, size_t(rl));
         return true;
     }
+    if (const char *changed = overlaid(recNo)) {
+        std::memcpy(out, changed, size_t(rl));
+        return true;
+    }
     if (recNo < m_cacheFirst || recNo >= m_cacheFirst + m_cacheCount) {
         if (!fillCache(recNo))
             return false;
@@ -250,6 +260,8 @@ bool DBTable::isDeleted(int recNo)
     if (recNo > m_diskCount && recNo <= count())
         return m_pending.at(qsizetype(recNo - m_diskCount - 1) * m_layout.recordLength)
             == DbfFormat::kDeleted;
+    if (const char *changed = overlaid(recNo))
+        return *changed == DbfFormat::kDeleted;
     if (recNo < m_cacheFirst || recNo >= m_cacheFirst + m_cacheCount) {
         if (recNo < 1 || recNo > m_diskCount || !fillCache(recNo))
             return false;
@@ -265,6 +277,14 @@ bool DBTable::write(int recNo, const char *record, TableClient *writer)
         return false;
     if (recNo > m_diskCount) {
         std::memcpy(m_pending.data() + qsizetype(recNo - m_diskCount - 1) * rl, record, size_t(rl));
+    } else if (m_atomicDepth > 0) {
+        const auto slot = m_overlaySlot.constFind(recNo);
+        if (slot != m_overlaySlot.constEnd()) {
+            std::memcpy(m_overlay.data() + qsizetype(*slot) * rl, record, size_t(rl));
+        } else {
+            m_overlaySlot.insert(recNo, int(m_overlaySlot.size()));
+            m_overlay.append(record, rl);
+        }
     } else {
         if (!pwriteAll(m_fd, record, rl, m_layout.headerLength + qint64(recNo - 1) * rl)) {
             m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
@@ -279,6 +299,8 @@ bool DBTable::write(int recNo, const char *record, TableClient *writer)
         if (auto o = weak.lock())
             o->update(recNo, record);
     }
+    if (m_atomicDepth > 0)
+        TableJournal::step("record");
     tellOthers(writer, recNo);
     return true;
 }
@@ -295,7 +317,10 @@ int DBTable::append(const char *record, TableClient *writer)
         if (auto o = weak.lock())
             o->update(recNo, record);
     }
-    if (m_pending.size() >= kAppendBufferBytes && !writePending())
+    // A group keeps its appends in memory: the file gets nothing of it before its end.
+    if (m_atomicDepth > 0)
+        TableJournal::step("record");
+    else if (m_pending.size() >= kAppendBufferBytes && !writePending())
         return 0;
     tellOthers(writer, recNo);
     return recNo;
@@ -306,12 +331,9 @@ bool DBTable::writePending()
     if (m_pendingCount == 0)
         return true;
     const int rl = m_layout.recordLength;
-    if (!pwriteAll(m_fd, m_pending.constData(), m_pending.size(),
-            m_layout.headerLength + qint64(m_diskCount) * rl)) {
-        m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
-                      .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!writeAt(m_pending.constData(), m_pending.size(),
+            m_layout.headerLength + qint64(m_diskCount) * rl))
         return false;
-    }
     m_diskCount += m_pendingCount;
     m_pendingCount = 0;
     m_pending.resize(0); // keeps its capacity for the next appends
@@ -332,7 +354,36 @@ bool DBTable::sync()
     return true;
 }
 
+// Writes in blocks; each block is a step a crash test may stop at.
+bool DBTable::writeAt(const char *data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const qint64 block = qMin<qint64>(size, kWriteBlockBytes);
+        if (!pwriteAll(m_fd, data, block, offset))
+            return fail(QStringLiteral("errore di scrittura"));
+        TableJournal::step("data");
+        data += block;
+        size -= block;
+        offset += block;
+    }
+    return true;
+}
+
+bool DBTable::fail(const QString &what)
+{
+    m_error = QStringLiteral("%1 in \"%2\": %3")
+                  .arg(what, m_path, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
 bool DBTable::flush()
+{
+    // A group under way reaches the file only at its end.
+    bool ok = m_atomicDepth > 0 || flushData();
+    return flushOrders() && ok;
+}
+
+bool DBTable::flushData()
 {
     bool ok = true;
     if (m_writable && m_fd >= 0) {
@@ -343,13 +394,20 @@ bool DBTable::flush()
             const char marker = DbfFormat::kFileEnd;
             ok = pwriteAll(m_fd, m_header.constData(), 8, 0) && pwriteAll(m_fd, &marker, 1, end)
                 && ::ftruncate(m_fd, off_t(end + 1)) == 0;
-            if (ok)
+            if (ok) {
                 m_modified = false;
-            else
-                m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
-                              .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+                TableJournal::step("header");
+            } else {
+                fail(QStringLiteral("errore di scrittura"));
+            }
         }
     }
+    return ok;
+}
+
+bool DBTable::flushOrders()
+{
+    bool ok = true;
     for (auto &weak : m_orders) {
         auto o = weak.lock();
         QString why;
@@ -366,6 +424,12 @@ bool DBTable::flush()
 
 bool DBTable::pack(bool zapAll, TableClient *requester)
 {
+    if (m_atomicDepth > 0) {
+        m_error = QStringLiteral("la tabella \"%1\" ha modifiche in corso: impossibile "
+                                 "compattarla")
+                      .arg(m_path);
+        return false;
+    }
     if (!m_writable) {
         m_error = QStringLiteral("la tabella \"%1\" è in sola lettura").arg(m_path);
         return false;

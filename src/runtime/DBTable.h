@@ -4,6 +4,7 @@
 #include "runtime/NtxOrder.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -64,6 +65,15 @@ public:
     // flush(), then asks the system to put the file's data on the disk itself,
     // so that what a user action wrote survives a power cut.
     bool sync();
+    // A group of changes that reaches the file as one step (nesting): until
+    // the outermost end, records rewritten or appended by any client stay in
+    // memory, where every client reads them; the end puts them on the disk
+    // through a rollback journal and syncs (see TableJournal). A process
+    // killed at any point leaves the file as before the group or as after it.
+    bool beginAtomic();
+    bool endAtomic();
+    bool inAtomic() const { return m_atomicDepth > 0; }
+
     // Forgets what was read ahead and picks up records other programs sharing
     // the file have appended, so a move to either end sees their writes.
     void refresh();
@@ -95,8 +105,28 @@ private:
     DBTable() = default;
     bool openFile(QString &error);
     bool lock(bool exclusive, bool wait);
+    bool rollBackLeftover(QString &error);
     bool writePending();
+    bool writeAt(const char *data, qint64 size, qint64 offset);
+    bool flushData();
+    bool flushOrders();
+    bool commitAtomic();
+    bool writeOverlay(const std::vector<int> &recNos);
+    bool readBeforeImages(const std::vector<int> &recNos, QByteArray &images);
+    void clearOverlay();
     bool fillCache(int recNo);
+    bool fail(const QString &what);
+    void reloadFromDisk();
+    // The group's new bytes of record recNo, or null when the group left it alone.
+    const char *overlaid(int recNo) const
+    {
+        if (m_overlaySlot.isEmpty())
+            return nullptr;
+        const auto slot = m_overlaySlot.constFind(recNo);
+        return slot == m_overlaySlot.constEnd()
+            ? nullptr
+            : m_overlay.constData() + qsizetype(*slot) * m_layout.recordLength;
+    }
 
     QString m_path;
     int m_fd = -1;
@@ -113,6 +143,12 @@ private:
     bool m_modified = false; // the header's count and date need rewriting
     QString m_error;
     QString m_damage;
+    int m_atomicDepth = 0;
+    // Records on the disk rewritten by the group under way: their new bytes,
+    // one slot each in m_overlay, found by record number. The read-ahead
+    // cache keeps holding what the disk holds.
+    QHash<int, int> m_overlaySlot;
+    QByteArray m_overlay;
     std::vector<TableClient *> m_clients;
     std::vector<std::weak_ptr<NtxOrder>> m_orders;
     std::vector<std::shared_ptr<NtxOrder>> m_memoryOrders; // also in m_orders

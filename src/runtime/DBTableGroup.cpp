@@ -1,0 +1,162 @@
+// A group of changes to a table that reaches the file as one step.
+//
+// Until the group ends, rewritten records live in m_overlay and appended ones
+// in m_pending, so the file holds exactly what it held before. At the end:
+// 1. the bytes the group will overwrite (the header, the rewritten records,
+//    the file's size) go to a journal beside the table, put on the disk;
+// 2. the records, the appended records and the header go to the table,
+//    which is put on the disk;
+// 3. the journal is removed.
+// A process killed before 1 completes leaves the table untouched (and at most
+// an unfinished journal, which the next open removes); killed between 1 and
+// 3, it leaves a journal the next open rolls the table back with.
+
+#include "runtime/DBTable.h"
+
+#include "runtime/PosixIo.h"
+#include "runtime/TableJournal.h"
+
+#include <QDate>
+#include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool DBTable::beginAtomic()
+{
+    if (m_atomicDepth++ > 0)
+        return true;
+    // What came before the group goes to the file first: the group starts
+    // from the file as it is, and rolling back never takes more than the group.
+    return flushData();
+}
+
+bool DBTable::endAtomic()
+{
+    if (m_atomicDepth == 0)
+        return sync();
+    if (--m_atomicDepth > 0)
+        return true;
+    return commitAtomic();
+}
+
+void DBTable::clearOverlay()
+{
+    m_overlaySlot.clear();
+    m_overlay.clear();
+}
+
+bool DBTable::commitAtomic()
+{
+    if (!m_writable || m_fd < 0) {
+        clearOverlay();
+        return flushOrders();
+    }
+    if (m_overlaySlot.isEmpty() && m_pendingCount == 0 && !m_modified)
+        return sync(); // nothing changed: nothing to protect
+
+    std::vector<int> recNos(m_overlaySlot.keyBegin(), m_overlaySlot.keyEnd());
+    std::sort(recNos.begin(), recNos.end());
+    const QString journal = TableJournal::pathFor(m_path);
+    TableJournal::Contents before;
+    before.recordLength = m_layout.recordLength;
+    before.recNos = recNos;
+    before.header.resize(m_layout.headerLength);
+    struct stat st
+    {
+    };
+    QString why;
+    bool journaled = ::fstat(m_fd, &st) == 0
+        && PosixIo::preadAll(m_fd, before.header.data(), before.header.size(), 0)
+        && readBeforeImages(recNos, before.images);
+    before.fileSize = st.st_size;
+    journaled = journaled && TableJournal::write(journal, before, why);
+    // Without a journal (a folder where no file can be made, say) the group
+    // still goes to the file, unprotected: dropping what the user did would be
+    // worse than the risk of a crash in the next instants.
+
+    bool ok = writeOverlay(recNos) && flushData();
+    if (ok && ::fdatasync(m_fd) != 0)
+        ok = fail(QStringLiteral("errore di scrittura"));
+    if (ok) {
+        TableJournal::step("synced");
+        clearOverlay();
+        if (journaled && !TableJournal::remove(journal, why)) {
+            m_error = why;
+            ok = false;
+        } else {
+            TableJournal::step("done");
+        }
+    } else if (journaled) {
+        // The file failed half way (a full disk): it goes back to before the
+        // group at once, and so do the servers, rather than stay half written.
+        const QString failure = m_error;
+        QString undo;
+        if (TableJournal::rollBack(journal, m_fd, undo))
+            reloadFromDisk();
+        m_error = undo.isEmpty() ? failure : failure + QStringLiteral("; ") + undo;
+    }
+    return flushOrders() && ok;
+}
+
+bool DBTable::readBeforeImages(const std::vector<int> &recNos, QByteArray &images)
+{
+    const int rl = m_layout.recordLength;
+    images.resize(qsizetype(recNos.size()) * rl);
+    // Consecutive records in one read each.
+    for (size_t i = 0; i < recNos.size();) {
+        size_t j = i + 1;
+        while (j < recNos.size() && recNos[j] == recNos[j - 1] + 1)
+            ++j;
+        if (!PosixIo::preadAll(m_fd, images.data() + qsizetype(i) * rl, qint64(j - i) * rl,
+                m_layout.headerLength + qint64(recNos[i] - 1) * rl))
+            return fail(QStringLiteral("errore di lettura"));
+        i = j;
+    }
+    return true;
+}
+
+bool DBTable::writeOverlay(const std::vector<int> &recNos)
+{
+    const int rl = m_layout.recordLength;
+    QByteArray run;
+    for (size_t i = 0; i < recNos.size();) {
+        size_t j = i;
+        run.resize(0);
+        do {
+            run.append(m_overlay.constData() + qsizetype(m_overlaySlot.value(recNos[j])) * rl, rl);
+            ++j;
+        } while (j < recNos.size() && recNos[j] == recNos[j - 1] + 1);
+        if (!writeAt(
+                run.constData(), run.size(), m_layout.headerLength + qint64(recNos[i] - 1) * rl))
+            return false;
+        i = j;
+    }
+    m_cacheCount = 0; // what was read ahead may predate the group
+    return true;
+}
+
+// After a group was rolled back: every server sees the file again.
+void DBTable::reloadFromDisk()
+{
+    clearOverlay();
+    m_pending.resize(0);
+    m_pendingCount = 0;
+    m_cacheCount = 0;
+    m_modified = false;
+    struct stat st
+    {
+    };
+    if (PosixIo::preadAll(m_fd, m_header.data(), 8, 0) && ::fstat(m_fd, &st) == 0) {
+        const quint32 count = qFromLittleEndian<quint32>(m_header.constData() + 4);
+        const qint64 room = (qint64(st.st_size) - m_layout.headerLength) / m_layout.recordLength;
+        m_diskCount = int(qMin<qint64>(count, qMax<qint64>(room, 0)));
+    }
+    for (auto &weak : m_orders) {
+        if (auto o = weak.lock())
+            build(*o);
+    }
+    tellOthers(nullptr, 0);
+}
