@@ -3,7 +3,8 @@
 // Until the group ends, rewritten records live in m_overlay and appended ones
 // in m_pending, so the file holds exactly what it held before. At the end:
 // 1. the bytes the group will overwrite (the header, the rewritten records,
-//    the file's size) go to a journal beside the table, put on the disk;
+//    the end mark, the file's size) go to a journal beside the table, put on
+//    the disk;
 // 2. the records, the appended records and the header go to the table,
 //    which is put on the disk;
 // 3. the journal is removed.
@@ -72,6 +73,11 @@ bool DBTable::commitAtomic()
         && PosixIo::preadAll(m_fd, before.header.data(), before.header.size(), 0)
         && readBeforeImages(recNos, before.images);
     before.fileSize = st.st_size;
+    const qint64 end = m_layout.headerLength + qint64(m_diskCount) * m_layout.recordLength;
+    if (journaled && before.fileSize > end) {
+        before.tail.resize(before.fileSize - end);
+        journaled = PosixIo::preadAll(m_fd, before.tail.data(), before.tail.size(), end);
+    }
     journaled = journaled && TableJournal::write(journal, before, why);
     // Without a journal (a folder where no file can be made, say) the group
     // still goes to the file, unprotected: dropping what the user did would be

@@ -13,12 +13,13 @@
 namespace {
 
 // Layout: "TVJRNL01", header length, record length (u32 each), the table's
-// size (u64), the number of records (u32); the header; per record its number
-// (u32) and bytes; then the checksum of all that (u64) and "TVJRNLOK".
+// size (u64), the number of records, the length of the tail (u32 each); the
+// header; the tail; per record its number (u32) and bytes; then the checksum
+// of all that (u64) and "TVJRNLOK".
 constexpr char kMagic[] = "TVJRNL01";
 constexpr char kEndMark[] = "TVJRNLOK";
 constexpr int kMarkSize = 8;
-constexpr int kFixedSize = kMarkSize + 4 + 4 + 8 + 4;
+constexpr int kFixedSize = kMarkSize + 4 + 4 + 8 + 4 + 4;
 constexpr int kTrailerSize = 8 + kMarkSize;
 
 TableJournal::StepHook g_hook = nullptr;
@@ -57,22 +58,24 @@ bool parse(const QByteArray &j, TableJournal::Contents &c)
     const quint32 recordLength = qFromLittleEndian<quint32>(p + 4);
     const qint64 fileSize = qFromLittleEndian<qint64>(p + 8);
     const quint32 count = qFromLittleEndian<quint32>(p + 16);
-    if (headerLength < 32 || recordLength == 0 || fileSize < headerLength)
+    const quint32 tailLength = qFromLittleEndian<quint32>(p + 20);
+    if (headerLength < 32 || recordLength == 0 || fileSize < headerLength + qint64(tailLength))
         return false;
-    const qint64 expected
-        = kFixedSize + qint64(headerLength) + qint64(count) * (4 + recordLength) + kTrailerSize;
+    const qint64 expected = kFixedSize + qint64(headerLength) + tailLength
+        + qint64(count) * (4 + recordLength) + kTrailerSize;
     if (expected != j.size())
         return false;
     const qsizetype body = j.size() - kTrailerSize;
     if (qFromLittleEndian<quint64>(j.constData() + body) != checksum(j.constData(), body))
         return false;
     c.header = j.mid(kFixedSize, headerLength);
+    c.tail = j.mid(kFixedSize + headerLength, tailLength);
     c.fileSize = fileSize;
     c.recordLength = int(recordLength);
     c.recNos.clear();
     c.images.clear();
     c.images.reserve(qsizetype(count) * recordLength);
-    p = j.constData() + kFixedSize + headerLength;
+    p = j.constData() + kFixedSize + headerLength + tailLength;
     for (quint32 i = 0; i < count; ++i) {
         const quint32 recNo = qFromLittleEndian<quint32>(p);
         if (recNo < 1 || headerLength + qint64(recNo) * recordLength > fileSize)
@@ -113,14 +116,16 @@ bool syncFolderOf(const QString &filePath)
 bool write(const QString &journalPath, const Contents &c, QString &why)
 {
     QByteArray j;
-    j.reserve(kFixedSize + c.header.size() + qsizetype(c.recNos.size()) * (4 + c.recordLength)
-        + kTrailerSize);
+    j.reserve(kFixedSize + c.header.size() + c.tail.size()
+        + qsizetype(c.recNos.size()) * (4 + c.recordLength) + kTrailerSize);
     j.append(kMagic, kMarkSize);
     put<quint32>(j, quint32(c.header.size()));
     put<quint32>(j, quint32(c.recordLength));
     put<qint64>(j, c.fileSize);
     put<quint32>(j, quint32(c.recNos.size()));
+    put<quint32>(j, quint32(c.tail.size()));
     j.append(c.header);
+    j.append(c.tail);
     for (size_t i = 0; i < c.recNos.size(); ++i) {
         put<quint32>(j, quint32(c.recNos[i]));
         j.append(c.images.constData() + qsizetype(i) * c.recordLength, c.recordLength);
@@ -171,7 +176,8 @@ bool rollBack(const QString &journalPath, int fd, QString &why)
         for (size_t i = 0; ok && i < c.recNos.size(); ++i)
             ok = pwriteAll(fd, c.images.constData() + qsizetype(i) * c.recordLength, c.recordLength,
                 c.header.size() + qint64(c.recNos[i] - 1) * c.recordLength);
-        ok = ok && pwriteAll(fd, c.header.constData(), c.header.size(), 0)
+        ok = ok && pwriteAll(fd, c.tail.constData(), c.tail.size(), c.fileSize - c.tail.size())
+            && pwriteAll(fd, c.header.constData(), c.header.size(), 0)
             && ::ftruncate(fd, off_t(c.fileSize)) == 0 && ::fdatasync(fd) == 0;
         if (!ok) {
             why = QStringLiteral("impossibile annullare la modifica interrotta: %1")

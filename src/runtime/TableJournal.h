@@ -20,6 +20,9 @@ struct Contents
 {
     QByteArray header; // the table's whole header, as on the disk
     qint64 fileSize = 0; // the table file's size: appended records are cut off
+    // The file's last bytes after its last record (its end mark), which the
+    // first appended record overwrites.
+    QByteArray tail;
     int recordLength = 0;
     std::vector<int> recNos; // the records the group overwrites, ascending
     QByteArray images; // their bytes as on the disk, in the same order
