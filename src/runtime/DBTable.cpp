@@ -361,7 +361,8 @@ bool DBTable::writeAt(const char *data, qint64 size, qint64 offset)
         const qint64 block = qMin<qint64>(size, kWriteBlockBytes);
         if (!pwriteAll(m_fd, data, block, offset))
             return fail(QStringLiteral("errore di scrittura"));
-        TableJournal::step("data");
+        if (m_committing)
+            TableJournal::step("data");
         data += block;
         size -= block;
         offset += block;
@@ -396,7 +397,8 @@ bool DBTable::flushData()
                 && ::ftruncate(m_fd, off_t(end + 1)) == 0;
             if (ok) {
                 m_modified = false;
-                TableJournal::step("header");
+                if (m_committing)
+                    TableJournal::step("header");
             } else {
                 fail(QStringLiteral("errore di scrittura"));
             }

@@ -144,6 +144,7 @@ private:
     QString m_error;
     QString m_damage;
     int m_atomicDepth = 0;
+    bool m_committing = false; // a group's end is putting it on the disk
     // Records on the disk rewritten by the group under way: their new bytes,
     // one slot each in m_overlay, found by record number. The read-ahead
     // cache keeps holding what the disk holds.

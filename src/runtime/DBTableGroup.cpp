@@ -40,7 +40,10 @@ bool DBTable::endAtomic()
         return sync();
     if (--m_atomicDepth > 0)
         return true;
-    return commitAtomic();
+    m_committing = true;
+    const bool ok = commitAtomic();
+    m_committing = false;
+    return ok;
 }
 
 void DBTable::clearOverlay()
