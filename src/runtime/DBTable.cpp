@@ -518,6 +518,21 @@ bool DBTable::truncate(int keep, TableClient *requester)
         return false;
     const int rl = m_layout.recordLength;
     bool ok = true;
+    if (m_atomicDepth > 0) {
+        // A group only takes back what it added: the file is not its to cut.
+        if (keep < m_diskCount) {
+            m_error = QStringLiteral("la tabella \"%1\" ha modifiche in corso").arg(m_path);
+            return false;
+        }
+        m_pendingCount = keep - m_diskCount;
+        m_pending.resize(qsizetype(m_pendingCount) * rl);
+        for (auto &weak : m_orders) {
+            if (auto o = weak.lock())
+                ok = build(*o) && ok;
+        }
+        tellOthers(requester, 0);
+        return ok;
+    }
     if (keep >= m_diskCount) {
         m_pendingCount = keep - m_diskCount;
         m_pending.resize(qsizetype(m_pendingCount) * rl);
