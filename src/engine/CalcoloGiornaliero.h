@@ -39,6 +39,8 @@ struct EsitoCalcolo
         FuoriCampagna,
         // A formula failed on some day: the days before it stay stored, that
         // day and the rest are not; messaggio names the day and the row.
+        // Also a run the disk did not take (see nonSalvato): then nothing is
+        // stored and giornoInterrotto is not set.
         Interrotto,
     };
 

@@ -65,6 +65,15 @@ QString bilancioDanneggiato(const DBServer &bilancio, int daRecord)
     return TabellaDanneggiata::primoValoreIlleggibile(lettore, daRecord);
 }
 
+EsitoCalcolo nonSalvato(const QString &motivo)
+{
+    EsitoCalcolo esito;
+    esito.stato = EsitoCalcolo::Interrotto;
+    esito.messaggio
+        = QStringLiteral("Calcolo non salvato: %1. Il bilancio resta com'era.").arg(motivo);
+    return esito;
+}
+
 EsitoCalcolo fuoriCampagna(const QDate &giorno)
 {
     return rifiuto(QStringLiteral("DATA ") + DToC(giorno) + QStringLiteral(" FUORI CAMPAGNA!!"));
@@ -125,7 +134,8 @@ EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
         // or a kill on the way leaves the balance as it was before the click.
         bilancio.beginAtomic();
         esito = corsa();
-        bilancio.endAtomic();
+        if (!bilancio.endAtomic())
+            esito = nonSalvato(bilancio.status());
     }
     IndiceBilancio::cancella(fileBilancio);
     tem.chiudi();

@@ -35,6 +35,10 @@ EsitoCalcolo tabellaDanneggiata(const QString &messaggio);
 // it is.
 QString bilancioDanneggiato(const DBServer &bilancio, int daRecord);
 
+// A run the disk did not take (DBServer::endAtomic failed): nothing of it
+// was saved and the balance is as before the click; motivo is the driver's.
+EsitoCalcolo nonSalvato(const QString &motivo);
+
 // The refusal of a day the province's temperature table does not hold: the
 // campaign is the set of days in that table.
 EsitoCalcolo fuoriCampagna(const QDate &giorno);

@@ -276,7 +276,14 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
     bilancio.beginAtomic();
     EsitoPrecipitazioni esito
         = Esecuzione(bilancio, stato, *catena, azzera).esegui(applicabili, recordDi);
-    bilancio.endAtomic();
+    if (!bilancio.endAtomic()) {
+        esito.stato = EsitoPrecipitazioni::Interrotto;
+        esito.applicate = 0;
+        esito.giornoInterrotto = QDate();
+        esito.messaggio
+            = QStringLiteral("Ricalcolo non salvato: %1. Il bilancio resta com'era; %2.")
+                  .arg(bilancio.status(), testoInserite(0));
+    }
     bilancio.close();
     IndiceBilancio::cancella(stato.cFileBilancio);
     return esito;

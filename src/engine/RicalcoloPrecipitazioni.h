@@ -21,6 +21,8 @@ struct EsitoPrecipitazioni
         // A day could not be computed or stored: the rows before it stay
         // applied, that day and the days after it keep what they held;
         // messaggio names the day and tells how many rows were applied.
+        // Also a run the disk did not take: then nothing is applied, the
+        // balance is as before and giornoInterrotto is not set.
         Interrotto,
     };
 

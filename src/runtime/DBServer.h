@@ -136,6 +136,9 @@ public:
     // which also syncs it. A program killed or crashing at any point leaves
     // the file as it was before the group or as after it, never a part of
     // it: the next open puts back what an unfinished end left. Groups nest.
+    // An end the disk refuses (full, say) saves nothing of the group: it
+    // answers false, status() says why, and the table and every server on it
+    // are as before the group.
     bool beginAtomic();
     bool endAtomic();
     bool deleteRecord(); // marks the current record

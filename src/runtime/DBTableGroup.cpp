@@ -82,9 +82,15 @@ bool DBTable::commitAtomic()
         journaled = PosixIo::preadAll(m_fd, before.tail.data(), before.tail.size(), end);
     }
     journaled = journaled && TableJournal::write(journal, before, why);
-    // Without a journal (a folder where no file can be made, say) the group
-    // still goes to the file, unprotected: dropping what the user did would be
-    // worse than the risk of a crash in the next instants.
+    if (!journaled) {
+        // Without a journal the file is not touched at all: a disk that
+        // refuses the journal would refuse the records as well, half way.
+        // The group is dropped and every server sees the file as it is.
+        reloadFromDisk();
+        m_error = QStringLiteral("le modifiche non sono state salvate in \"%1\" (%2)")
+                      .arg(m_path, why.isEmpty() ? m_error : why);
+        return false;
+    }
 
     bool ok = writeOverlay(recNos) && flushData();
     if (ok && ::fdatasync(m_fd) != 0)
@@ -92,20 +98,22 @@ bool DBTable::commitAtomic()
     if (ok) {
         TableJournal::step("synced");
         clearOverlay();
-        if (journaled && !TableJournal::remove(journal, why)) {
+        if (!TableJournal::remove(journal, why)) {
             m_error = why;
             ok = false;
         } else {
             TableJournal::step("done");
         }
-    } else if (journaled) {
+    } else {
         // The file failed half way (a full disk): it goes back to before the
         // group at once, and so do the servers, rather than stay half written.
         const QString failure = m_error;
         QString undo;
         if (TableJournal::rollBack(journal, m_fd, undo))
             reloadFromDisk();
-        m_error = undo.isEmpty() ? failure : failure + QStringLiteral("; ") + undo;
+        m_error = QStringLiteral("le modifiche non sono state salvate: %1").arg(failure);
+        if (!undo.isEmpty())
+            m_error += QStringLiteral("; ") + undo;
     }
     return flushOrders() && ok;
 }

@@ -145,7 +145,9 @@ TEST_F(RicalcoloTest, RewritesTheModifiedDayFromTheFormAndEveryLaterDay)
     }
 }
 
-TEST_F(RicalcoloTest, ADayTheFileDoesNotTakeStopsTheRunThere)
+// The run reaches the file as one step: a disk that refuses part of it
+// saves none of it, and the run says so.
+TEST_F(RicalcoloTest, ARunTheFileDoesNotTakeLeavesTheBalanceAsItWas)
 {
     serie(QDate(2026, 3, 1), 6);
     const QString file = bilancio().filePath();
@@ -166,19 +168,16 @@ TEST_F(RicalcoloTest, ADayTheFileDoesNotTakeStopsTheRunThere)
         e = ricalcolaSu(modulo(QDate(2026, 3, 2)));
     }
     ASSERT_EQ(e.stato, EsitoCalcolo::Interrotto) << e.messaggio.toStdString();
-    EXPECT_EQ(e.giornoInterrotto, QDate(2026, 3, 4));
-    EXPECT_TRUE(e.messaggio.startsWith("Ricalcolo interrotto al giorno 04/03/2026: il giorno non "
-                                       "è stato salvato ("))
-        << e.messaggio.toStdString();
+    EXPECT_FALSE(e.giornoInterrotto.isValid());
+    EXPECT_TRUE(e.messaggio.startsWith("Calcolo non salvato: ")) << e.messaggio.toStdString();
     EXPECT_TRUE(e.messaggio.contains(QFileInfo(file).fileName())) << e.messaggio.toStdString();
-    // The days before it were written; from it on the file is as it was.
+    EXPECT_TRUE(e.messaggio.endsWith("Il bilancio resta com'era.")) << e.messaggio.toStdString();
     QFile g(file);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    const QByteArray after = g.readAll();
-    const qint64 from = headerLength + 3 * qint64(recordLength);
-    EXPECT_NE(after.mid(headerLength + recordLength, 2 * recordLength),
-        before.mid(headerLength + recordLength, 2 * recordLength));
-    EXPECT_EQ(after.mid(from), before.mid(from));
+    EXPECT_EQ(g.readAll(), before);
+    EXPECT_EQ(bilancio().recCount(), 6);
+    su(QDate(2026, 3, 2));
+    EXPECT_DOUBLE_EQ(bilancio().Kc().toDouble(), 0.77); // the servers hold the file's days again
 }
 
 TEST_F(RicalcoloTest, LaterDaysUseTheirStoredEt0cdAndTheirOwnVolumeForTheAdvice)

@@ -125,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Righe, CasiImportazione,
         Caso { "FirstRecord", { riga(m1, 2) }, 1, { -1, -4, -7, -10, -13 } }),
     [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
 
-TEST_F(RicalcoloPrecipitazioniTest, ADayTheFileDoesNotTakeStopsTheRunThere)
+// The import reaches the file as one step: a disk that refuses part of it
+// saves none of it, and the import says so.
+TEST_F(RicalcoloPrecipitazioniTest, AnImportTheFileDoesNotTakeLeavesTheBalanceAsItWas)
 {
     cinqueGiorni();
     const QString file = bilancio().filePath();
@@ -143,12 +145,12 @@ TEST_F(RicalcoloPrecipitazioniTest, ADayTheFileDoesNotTakeStopsTheRunThere)
         e = importa({ riga(m1, 6), riga(m4, 2) });
     }
     ASSERT_EQ(e.stato, EsitoPrecipitazioni::Interrotto) << e.messaggio.toStdString();
-    EXPECT_TRUE(e.messaggio.startsWith("Ricalcolo interrotto al giorno 03/03/2026: il giorno non "
-                                       "è stato salvato ("))
-        << e.messaggio.toStdString();
+    EXPECT_EQ(e.applicate, 0);
+    EXPECT_FALSE(e.giornoInterrotto.isValid());
+    EXPECT_TRUE(e.messaggio.startsWith("Ricalcolo non salvato: ")) << e.messaggio.toStdString();
     EXPECT_TRUE(e.messaggio.contains(QFileInfo(file).fileName())) << e.messaggio.toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().mid(third), before.mid(third));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 TEST_F(RicalcoloPrecipitazioniTest, RewritesOnlyWhatTheImportChanges)
