@@ -146,7 +146,7 @@ private:
         if (m_in.azzera) {
             if (d.saldo > 0)
                 m_finestra.apriDopo(g.nprog, Calendario::lunghezzaAnno(giorno.addDays(-5)));
-            if (contatore <= GiorniMancantiConPioggia && SommaPiogge(giorno, volume))
+            if (contatore <= GiorniMancantiConPioggia && sommaPiogge(giorno, volume))
                 deficit = 0.0;
         }
         return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
@@ -168,7 +168,7 @@ private:
         const Deficit d = regolaDeficit(m_in.azzera, precedente, catena.valori.etf, g.prec, g.irri,
             m_finestra.contiene(g.nprog));
         double deficit = d.valore;
-        if (m_in.azzera && SommaPiogge(giorno, volume))
+        if (m_in.azzera && sommaPiogge(giorno, volume))
             deficit = 0.0;
         return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
     }
@@ -215,6 +215,18 @@ private:
         return true;
     }
 
+    // The rain look-back of a day, over one balance server in date order
+    // kept for the whole run: opening one for every day would cost more
+    // than the day's computation.
+    bool sommaPiogge(const QDate &giorno, double volume)
+    {
+        if (!m_indice) {
+            m_indice.emplace();
+            m_perData = IndiceBilancio::ordina(*m_indice);
+        }
+        return m_perData ? SommaPiogge(*m_indice, giorno, volume) : SommaPiogge(giorno, volume);
+    }
+
     bool interrompi(const QDate &giorno, const QString &motivo)
     {
         m_esito.stato = EsitoCalcolo::Interrotto;
@@ -232,6 +244,8 @@ private:
     TemperatureProvincia &m_tem;
     FinestraZero m_finestra;
     EsitoCalcolo m_esito;
+    std::optional<Bilancio> m_indice;
+    bool m_perData = false; // m_indice holds the date order
 };
 
 } // namespace
