@@ -3,10 +3,9 @@
 // Until the group ends, rewritten records live in m_overlay and appended ones
 // in m_pending, so the file holds exactly what it held before. At the end:
 // 1. the bytes the group will overwrite (the header, the rewritten records,
-//    the end mark, the file's size) go to a journal beside the table, put on
-//    the disk;
+//    the end mark, the file's size) go to a journal beside the table;
 // 2. the records, the appended records and the header go to the table,
-//    which is put on the disk;
+//    which is put on the disk (the one sync of the user action);
 // 3. the journal is removed.
 // A process killed before 1 completes leaves the table untouched (and at most
 // an unfinished journal, which the next open removes); killed between 1 and

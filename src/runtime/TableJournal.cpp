@@ -145,14 +145,13 @@ bool write(const QString &journalPath, const Contents &c, QString &why)
     bool ok = writeAll(fd, j.constData(), body);
     if (ok)
         step("journal-body");
-    ok = ok && writeAll(fd, j.constData() + body, kTrailerSize) && ::fdatasync(fd) == 0;
+    // No sync of its own: a killed program's writes stay with the system,
+    // in their order, so the journal is whole before the table is touched;
+    // the one sync of a user action is the table's, at the group's end.
+    ok = ok && writeAll(fd, j.constData() + body, kTrailerSize);
     if (!ok)
         why = QStringLiteral("impossibile scrivere \"%1\": %2").arg(journalPath, systemError());
     ::close(fd);
-    if (ok && !syncFolderOf(journalPath)) {
-        why = QStringLiteral("impossibile scrivere \"%1\": %2").arg(journalPath, systemError());
-        ok = false;
-    }
     if (!ok) {
         ::unlink(QFile::encodeName(journalPath).constData());
         return false;
@@ -185,7 +184,10 @@ bool rollBack(const QString &journalPath, int fd, QString &why)
             return false;
         }
     }
-    return remove(journalPath, why);
+    if (!remove(journalPath, why))
+        return false;
+    syncFolderOf(journalPath); // the table put back stays so
+    return true;
 }
 
 bool remove(const QString &journalPath, QString &why)
@@ -194,7 +196,6 @@ bool remove(const QString &journalPath, QString &why)
         why = QStringLiteral("impossibile eliminare \"%1\": %2").arg(journalPath, systemError());
         return false;
     }
-    syncFolderOf(journalPath);
     return true;
 }
 

@@ -6,9 +6,10 @@
 
 // The rollback journal of one table: the bytes a group of changes is about
 // to overwrite, kept in a hidden file beside the table until the whole group
-// is on the disk. A process killed (or a machine stopped) while it puts the
-// group on the disk leaves the journal behind, and the next open of the
-// table puts the table back exactly as it was before the group.
+// is in the file. A process killed (or crashing) while it puts the group in
+// the file leaves the journal behind, and the next open of the table puts
+// the table back exactly as it was before the group. The journal is not
+// synced on its own: a user action syncs only the table, once, at its end.
 //
 // The journal is complete only when its last bytes (a checksum and an end
 // mark) are there: one cut short was being written when the process died,
@@ -32,8 +33,7 @@ struct Contents
 // listings and file dialogs pass it by, and no table name pattern matches it.
 QString pathFor(const QString &tablePath);
 
-// Writes the journal and puts it on the disk, its folder entry included, so
-// it is there before the table is touched. False with why.
+// Writes the journal (whole before the table is touched). False with why.
 bool write(const QString &journalPath, const Contents &contents, QString &why);
 
 // Puts the table open as fd back as the complete journal at journalPath
@@ -43,9 +43,7 @@ bool write(const QString &journalPath, const Contents &contents, QString &why);
 // next try.
 bool rollBack(const QString &journalPath, int fd, QString &why);
 
-// Removes the journal once the group is wholly on the disk, and makes the
-// removal itself durable: a journal coming back after a power cut would undo
-// a group the user was told is saved.
+// Removes the journal once the group is wholly in the file.
 bool remove(const QString &journalPath, QString &why);
 
 // Asks the system to put the folder's entries (files made or removed) on the disk.
