@@ -132,7 +132,9 @@ public:
                 t.fieldPut(deficit, -(i % 40) * 1.0);
                 t.fieldPut(risultato, QStringLiteral("*   ASPETTA"));
             }
-            t.commit();
+            // On the disk, as the entries that made it left it: the first
+            // timed entry's sync must not write the whole table out.
+            t.sync();
         }
         return std::make_unique<Bilancio>();
     }

@@ -170,6 +170,16 @@ void Bilancio::PreInit()
     cName = session().cFileBilancio + QStringLiteral(".irr");
 }
 
+// The computations seek days by date. The date order is built when the
+// balance opens (the balance window holds it open for the whole session) and
+// kept in step by the driver from then on, so no daily entry waits for it,
+// however long the balance.
+void Bilancio::PostInit()
+{
+    if (isOpen())
+        prepareMemoryOrder(QStringLiteral("_Field->Data"));
+}
+
 DBStructure bilancioStructure()
 {
     return {

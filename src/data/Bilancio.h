@@ -150,6 +150,7 @@ public:
 
 protected:
     void PreInit() override;
+    void PostInit() override;
     HyperLabel classHyperLabel() const override;
 
 private:

@@ -169,6 +169,10 @@ public:
     // first request builds it: for a look-up by key that recurs on every
     // action (a day by its date) without an index file to write or rebuild.
     bool setMemoryOrder(const QString &keyExpression);
+    // Has the table build that memory order now, without making it an order
+    // of this server, so that a later setMemoryOrder finds it ready. Silent:
+    // false when the key names no field or a record cannot be read.
+    bool prepareMemoryOrder(const QString &keyExpression);
     bool setOrder(int number); // 0: record order
     int order() const;
     int orderCount() const;

@@ -112,6 +112,14 @@ bool DBServer::setMemoryOrder(const QString &keyExpression)
     return true;
 }
 
+bool DBServer::prepareMemoryOrder(const QString &keyExpression)
+{
+    if (!d->ready())
+        return false;
+    const int field = NtxOrder::fieldOfExpression(keyExpression, d->layout());
+    return field >= 0 && d->table->memoryOrder(field, keyExpression) != nullptr;
+}
+
 bool DBServer::setOrder(int number)
 {
     if (!d->ready() || number < 0 || number > int(d->orders.size()))

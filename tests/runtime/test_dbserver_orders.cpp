@@ -430,3 +430,19 @@ TEST_F(OrderTest, MemoryOrderOnDatesOutOfRecordOrder)
     EXPECT_FALSE(db.seek(primo.addDays(4)));
     EXPECT_TRUE(db.seek(primo.addDays(5)));
 }
+
+TEST_F(OrderTest, PreparedMemoryOrderLeavesTheServerInRecordOrder)
+{
+    DBServer window("Province.IRR");
+    EXPECT_FALSE(window.prepareMemoryOrder("_Field->Nessuno"));
+    EXPECT_TRUE(errors.isEmpty()); // silent
+    ASSERT_TRUE(window.prepareMemoryOrder("_Field->Nome"));
+    EXPECT_EQ(window.orderCount(), 0);
+    EXPECT_EQ(walk(window).first(), "MODENA");
+    addProvinces(window, { "ANCONA" }); // kept in step from now on
+    ASSERT_TRUE(window.commit());
+    DBServer entry("Province.IRR");
+    ASSERT_TRUE(entry.setMemoryOrder("NOME"));
+    EXPECT_EQ(walk(entry).mid(0, 2), (QStringList { "+ MIA", "ANCONA" }));
+    EXPECT_FALSE(DBServer().prepareMemoryOrder("NOME"));
+}
