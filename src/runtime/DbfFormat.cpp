@@ -391,8 +391,8 @@ bool readNumber(const char *text, int length, double &out)
     // record leaves. Such digits and their power of ten are exact doubles,
     // so the quotient is the correctly rounded value the general reader
     // gives; anything else is read the general way.
-    static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
-        1e11, 1e12, 1e13, 1e14, 1e15 };
+    static constexpr double kPowers[]
+        = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
     const char *p = text;
     const char *end = text + length;
     while (p < end && (*p == ' ' || *p == '\0'))
