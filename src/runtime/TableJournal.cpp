@@ -50,8 +50,8 @@ template <typename T> void put(QByteArray &out, T value)
 // Reads a complete journal into c; false for one cut short or scrambled.
 bool parse(const QByteArray &j, TableJournal::Contents &c)
 {
-    if (j.size() < kFixedSize + kTrailerSize || std::memcmp(j.constData(), kMagic, kMarkSize) != 0
-        || std::memcmp(j.constData() + j.size() - kMarkSize, kEndMark, kMarkSize) != 0)
+    if (j.size() < kFixedSize + kTrailerSize || !j.startsWith(QByteArrayView(kMagic, kMarkSize))
+        || !j.endsWith(QByteArrayView(kEndMark, kMarkSize)))
         return false;
     const char *p = j.constData() + kMarkSize;
     const quint32 headerLength = qFromLittleEndian<quint32>(p);
