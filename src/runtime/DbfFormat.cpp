@@ -273,6 +273,23 @@ bool parseFields(const QByteArray &header, int recordLength, Layout &layout, QSt
     return true;
 }
 
+QDate calendarDate(int year, int month, int day)
+{
+    static constexpr int kMonthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+        return QDate();
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return QDate();
+    // The day number of the proleptic Gregorian calendar, counted from a
+    // March-first year so that the leap day ends it.
+    const int a = (14 - month) / 12;
+    const qint64 y = year + 4800 - a;
+    const int m = month + 12 * a - 3;
+    return QDate::fromJulianDay(
+        day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
+}
+
 namespace {
     // The date of a D text "yyyymmdd"; null when blank or not a real date.
     QDate decodeDate(const char *text, int length)
@@ -285,9 +302,8 @@ namespace {
                 return QDate();
             v[i] = text[i] - '0';
         }
-        const QDate d(
+        return calendarDate(
             v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
-        return d.isValid() ? d : QDate();
     }
 
     // The plain decimal numbers that fill N fields ("-12.50", "  3"), read
@@ -384,46 +400,8 @@ bool isNumberText(const char *text, int length)
     return digits > 0;
 }
 
-bool readNumber(const char *text, int length, double &out)
+bool readNumberGeneral(const char *text, int length, double &out)
 {
-    // The common case in one pass: blanks or NULs, a plain number of at most
-    // 15 digits, then blanks, NULs or the end-of-file mark a short last
-    // record leaves. Such digits and their power of ten are exact doubles,
-    // so the quotient is the correctly rounded value the general reader
-    // gives; anything else is read the general way.
-    static constexpr double kPowers[]
-        = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
-    const char *p = text;
-    const char *end = text + length;
-    while (p < end && (*p == ' ' || *p == '\0'))
-        ++p;
-    if (p == end) {
-        out = 0.0;
-        return true;
-    }
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
-    unsigned long long digits = 0;
-    const char *first = p;
-    while (p < end && unsigned(*p - '0') < 10)
-        digits = digits * 10 + unsigned(*p++ - '0');
-    int count = int(p - first);
-    int decimals = 0;
-    if (p < end && *p == '.') {
-        const char *fraction = ++p;
-        while (p < end && unsigned(*p - '0') < 10)
-            digits = digits * 10 + unsigned(*p++ - '0');
-        decimals = int(p - fraction);
-        count += decimals;
-    }
-    while (p < end && (*p == ' ' || *p == '\0' || *p == kFileEnd))
-        ++p;
-    if (p == end && count > 0 && count <= 15) {
-        const double v = double(digits) / kPowers[decimals];
-        out = negative ? -v : v;
-        return true;
-    }
     if (!isNumberText(text, length))
         return false;
     out = parseNumber(text, length);

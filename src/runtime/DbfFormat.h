@@ -51,8 +51,12 @@ QVariant decode(const DBField &field, const char *text);
 bool decodeStrict(const DBField &field, const char *text, QVariant &value);
 // The strict reads of decodeStrict for one N or D text, without a QVariant:
 // false when the text is damaged (out then unspecified).
-bool readNumber(const char *text, int length, double &out);
+inline bool readNumber(const char *text, int length, double &out);
 bool readDate(const char *text, int length, QDate &out);
+// The date of a year 1-9999, a month and a day, as QDate(year, month, day)
+// gives it, null when it is no real date; without QDate's general
+// calendar arithmetic, since a scan decodes a date per record.
+QDate calendarDate(int year, int month, int day);
 // Value to field text, exactly field.length bytes at out. False (and why) when
 // the value does not fit or has the wrong kind; out is then untouched.
 bool encode(const DBField &field, const QVariant &value, char *out, QString &error);
@@ -63,5 +67,53 @@ double parseNumber(const char *text, int length);
 // True when the text, blanks aside, is empty or an optional sign, digits and
 // at most one decimal point (with at least one digit): what an N field holds.
 bool isNumberText(const char *text, int length);
+// readNumber for the texts its inline pass leaves: the strict check, then the
+// general parser.
+bool readNumberGeneral(const char *text, int length, double &out);
+
+// Inline because a scan reads every N field of every record through it: the
+// common case in one pass, blanks or NULs, a plain number of at most 15
+// digits, then blanks, NULs or the end-of-file mark a short last record
+// leaves. Such digits and their power of ten are exact doubles, so the
+// quotient is the correctly rounded value the general reader gives (and a
+// whole number needs no division at all); anything else is read the general
+// way.
+inline bool readNumber(const char *text, int length, double &out)
+{
+    static constexpr double kPowers[]
+        = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+    const char *p = text;
+    const char *end = text + length;
+    while (p < end && (*p == ' ' || *p == '\0'))
+        ++p;
+    if (p == end) {
+        out = 0.0;
+        return true;
+    }
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    unsigned long long digits = 0;
+    const char *first = p;
+    while (p < end && unsigned(*p - '0') < 10)
+        digits = digits * 10 + unsigned(*p++ - '0');
+    int count = int(p - first);
+    int decimals = 0;
+    if (p < end && *p == '.') {
+        const char *fraction = ++p;
+        while (p < end && unsigned(*p - '0') < 10)
+            digits = digits * 10 + unsigned(*p++ - '0');
+        decimals = int(p - fraction);
+        count += decimals;
+    }
+    while (p < end && (*p == ' ' || *p == '\0' || *p == kFileEnd))
+        ++p;
+    if (p == end && count > 0 && count <= 15) [[likely]] {
+        const double v = decimals == 0 ? double(digits) : double(digits) / kPowers[decimals];
+        out = negative ? -v : v;
+        return true;
+    }
+    return readNumberGeneral(text, length, out);
+}
 
 } // namespace DbfFormat
