@@ -7,7 +7,8 @@
 // reader that probes every image-format plugin installed (SVG, JPEG, GIF, ICO
 // and their libraries) on the first menu bar; the program itself shows only
 // PNG pictures, so it reads the same PNG arrows directly and starts without
-// the plugins.
+// the plugins. An overflow button shows only when its bar is too narrow, so the
+// arrows are decoded the first time one is drawn, not at start.
 class ExtensionArrowStyle : public QProxyStyle
 {
 public:

@@ -5,9 +5,53 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
+#include <dirent.h>
+
 #ifndef TV_INSTALLED_SHARE_DIR
 #define TV_INSTALLED_SHARE_DIR "/usr/share/tervanola"
 #endif
+
+namespace {
+
+// The names in a folder as stored on disk, read straight from the directory:
+// this runs at every start, and a QDir listing builds and fills a file
+// description per entry. With onlyFiles, only regular files (or links to them)
+// are kept; otherwise every entry counts, so that nothing already there is
+// ever overwritten.
+QList<QByteArray> namesIn(const QString &folder, bool onlyFiles)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const bool mayBeFile = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+        if (onlyFiles && entry->d_type != DT_REG
+            && !(mayBeFile
+                && QFileInfo(folder + QLatin1Char('/') + QFile::decodeName(name)).isFile()))
+            continue;
+        names << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// A stored name folded to lower case, for comparing names without regard to
+// case; plain ASCII names, the usual ones, are folded without decoding.
+QByteArray foldedName(const QByteArray &stored)
+{
+    for (char c : stored)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QFile::decodeName(stored).toLower().toUtf8();
+    return stored.toLower();
+}
+
+} // namespace
 
 QString DataFolder::shareFolder(const QString &applicationDir)
 {
@@ -27,15 +71,18 @@ QStringList DataFolder::prepare(const QString &dataDir, const QString &tablesDir
     data.mkpath(QStringLiteral("."));
     data.mkpath(QStringLiteral("Bilanci"));
 
-    QSet<QString> present;
-    for (const QString &name : data.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        present.insert(name.toLower());
+    QSet<QByteArray> present;
+    for (const QByteArray &name : namesIn(dataDir, false))
+        present.insert(foldedName(name));
 
     QStringList copied;
     const QDir tables(tablesDir);
-    for (const QString &name : tables.entryList(QDir::Files, QDir::Name)) {
-        if (present.contains(name.toLower()))
-            continue;
+    QStringList shipped;
+    for (const QByteArray &name : namesIn(tablesDir, true))
+        if (!present.contains(foldedName(name)))
+            shipped << QFile::decodeName(name);
+    std::sort(shipped.begin(), shipped.end());
+    for (const QString &name : std::as_const(shipped)) {
         // Through a temporary name, so an interrupted copy never leaves a
         // half table under the real name (it would be kept at the next start).
         const QString target = data.filePath(name);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolBar>
@@ -67,6 +68,33 @@ TEST_P(ExtensionArrows, AreTheStockArrows)
     EXPECT_EQ(sides, c.sizes);
     for (int side : c.sizes)
         EXPECT_EQ(picture(mine, side), picture(theirs, side)) << side;
+}
+
+// Drawn on a button, the arrows (decoded only then) look like the stock ones, at
+// a size the icon has and at one it must be scaled to.
+TEST_P(ExtensionArrows, PaintLikeTheStockArrows)
+{
+    const ArrowCase &c = GetParam();
+    ExtensionArrowStyle ours;
+    const std::unique_ptr<QStyle> stock(QStyleFactory::create(QStringLiteral("fusion")));
+    QStyleOption option;
+    option.direction = c.direction;
+    const auto painted = [](const QIcon &icon, int side) {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        icon.paint(&painter, image.rect());
+        painter.end();
+        return image;
+    };
+    for (int side : { c.sizes.first(), 12 }) {
+        EXPECT_EQ(painted(ours.standardIcon(c.arrow, &option), side),
+            painted(stock->standardIcon(c.arrow, &option), side))
+            << side;
+        EXPECT_EQ(ours.standardIcon(c.arrow, &option).actualSize(QSize(side, side)),
+            stock->standardIcon(c.arrow, &option).actualSize(QSize(side, side)))
+            << side;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ExtensionArrowStyle, ExtensionArrows,

@@ -81,6 +81,34 @@ TEST_F(StartUp, MissingShippedTablesAreCopiedAndNothingIsOverwritten)
     EXPECT_TRUE(QDir(dataDir()).entryList({ "*.part" }, QDir::Files).isEmpty());
 }
 
+// Shipped files are copied in name order; folders and dangling links in the
+// shipped folder are passed over, a link to a file is copied as that file, and
+// a name with accented letters matches the user's copy under another case.
+TEST_F(StartUp, ShippedFilesAreCopiedInNameOrderAndAccentedNamesMatchWithoutCase)
+{
+    QTemporaryDir share;
+    const QString tables = share.path() + "/tables";
+    QDir().mkpath(tables + "/Sotto.IRR");
+    writeFile(tables + "/b.IRR", "b");
+    writeFile(tables + "/Zeta.IRR", "zeta");
+    writeFile(tables + "/A.IRR", "a");
+    writeFile(share.path() + "/origin.dat", "linked");
+    ASSERT_TRUE(QFile::link(share.path() + "/origin.dat", tables + "/Link.IRR"));
+    ASSERT_TRUE(QFile::link(share.path() + "/nowhere.dat", tables + "/Broken.IRR"));
+    writeFile(tables + QString::fromUtf8("/CITTÀ.TEM"), "shipped city");
+    writeFile(path(QString::fromUtf8("città.tem")), "user city");
+
+    const QStringList copied = DataFolder::prepare(dataDir(), tables);
+
+    EXPECT_EQ(copied, (QStringList { "A.IRR", "Link.IRR", "Zeta.IRR", "b.IRR" }));
+    EXPECT_EQ(readFile(path("Link.IRR")), "linked");
+    EXPECT_FALSE(QFileInfo(path("Link.IRR")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path("Sotto.IRR")));
+    EXPECT_FALSE(QFileInfo::exists(path("Broken.IRR")));
+    EXPECT_FALSE(QFileInfo::exists(path(QString::fromUtf8("CITTÀ.TEM"))));
+    EXPECT_EQ(readFile(path(QString::fromUtf8("città.tem"))), "user city");
+}
+
 TEST_F(StartUp, DataFolderIsMadeWhenMissing)
 {
     QTemporaryDir share;
