@@ -5,6 +5,7 @@
 #include "runtime/TablePaths.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 quint64 nextBinding()
@@ -353,14 +354,17 @@ QVariant DBServer::fieldGet(int pos) const
         // last few read from this field is handed out again, shared, when
         // the bytes are the same.
         Private::RecentTexts &recent = d->recentTexts[size_t(pos - 1)];
-        for (const QString &seen : recent.texts) {
-            if (Cp850::sameText(seen, text, field.length))
-                return QVariant(seen);
+        const size_t length = size_t(field.length);
+        for (size_t i = 0; i < recent.texts.size(); ++i) {
+            const QByteArray &seen = recent.bytes[i];
+            if (size_t(seen.size()) == length && std::memcmp(seen.constData(), text, length) == 0)
+                return QVariant(recent.texts[i]);
         }
-        QString &slot = recent.texts[recent.next];
+        const size_t slot = recent.next;
         recent.next = (recent.next + 1) % recent.texts.size();
-        slot = Cp850::toUnicode(text, field.length);
-        return QVariant(slot);
+        recent.bytes[slot] = QByteArray(text, field.length);
+        recent.texts[slot] = Cp850::toUnicode(text, field.length);
+        return QVariant(recent.texts[slot]);
     }
     default:
         return DbfFormat::decode(field, text);

@@ -36,6 +36,9 @@ struct DBServer::Private : TableClient
     struct RecentTexts
     {
         std::array<QString, 4> texts;
+        // The field bytes each text was decoded from: the same bytes decode
+        // to the same text, and comparing bytes is cheaper than decoding.
+        std::array<QByteArray, 4> bytes;
         size_t next = 0;
     };
     std::vector<RecentTexts> recentTexts; // per field: the last texts read from it
