@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "dbf_fixture.h"
 
 #include <QDate>
@@ -54,12 +55,6 @@ QByteArray handMadeTable(quint32 count, const QList<QByteArray> &records)
     return b;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 } // namespace
 
 class FormatTest : public DbfTest
@@ -115,7 +110,7 @@ TEST_F(FormatTest, RecordsAreStoredAsFixedText)
 TEST_F(FormatTest, HandMadeFileIsReadRight)
 {
     const QString path = folder() + "Fatta.dbf";
-    writeFile(path,
+    writeFileBytes(path,
         handMadeTable(3,
             { QByteArray(" \x8A"
                          "bano  12.50")
@@ -150,7 +145,7 @@ TEST_F(FormatTest, FileCutShortKeepsTheRecordsItHolds)
     const QString path = folder() + "Corta.dbf";
     QByteArray b = handMadeTable(5, { QByteArray(" UNO      1.00") + "20230101" + "T" });
     b.chop(1); // no end marker either
-    writeFile(path, b);
+    writeFileBytes(path, b);
     DBServer db(path);
     ASSERT_TRUE(db.isOpen());
     EXPECT_EQ(db.recCount(), 1);
@@ -175,7 +170,7 @@ class BadFileTest : public FormatTest, public ::testing::WithParamInterface<BadF
 TEST_P(BadFileTest, OpenFailsWithAStatus)
 {
     const QString path = folder() + "Rotta.dbf";
-    writeFile(path, GetParam().bytes);
+    writeFileBytes(path, GetParam().bytes);
     DBServer db(path);
     EXPECT_FALSE(db.isOpen());
     EXPECT_FALSE(db.status().isEmpty());

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "dbf_fixture.h"
 
 #include <QFile>
@@ -45,12 +46,6 @@ QByteArray rawTable(const QList<RawField> &fields, const QList<QByteArray> &reco
     return b;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 } // namespace
 
 class MemorySafetyTest : public DbfTest
@@ -60,7 +55,7 @@ class MemorySafetyTest : public DbfTest
 TEST_F(MemorySafetyTest, AWideNumberFieldIsWrittenIndexedAndAppendedWhole)
 {
     const QString path = folder() + "Largo.dbf";
-    writeFile(path,
+    writeFileBytes(path,
         rawTable({ { "NOME", 'C', 4, 0 }, { "GRANDE", 'N', 40, 2 } },
             { QByteArray(" uno ") + QByteArray(36, ' ') + "7.50" }));
     DBServer db(path);
@@ -70,7 +65,7 @@ TEST_F(MemorySafetyTest, AWideNumberFieldIsWrittenIndexedAndAppendedWhole)
     ASSERT_TRUE(db.fieldPut("GRANDE", 123456789012.25));
     ASSERT_TRUE(db.commit());
     ASSERT_TRUE(db.createIndex("Largo", "GRANDE"));
-    writeFile(folder() + "righe.csv", "due,-3.25\ntre,100000000000000000000\n");
+    writeFileBytes(folder() + "righe.csv", "due,-3.25\ntre,100000000000000000000\n");
     EXPECT_EQ(db.appendDelimited(folder() + "righe.csv"), 2);
 
     QStringList names;
@@ -90,7 +85,7 @@ TEST_F(MemorySafetyTest, ADateFieldNotEightLongIsRefusedAtOpenByName)
     for (const int length : { 6, 10 }) {
         SCOPED_TRACE(length);
         const QString path = folder() + "Date.dbf";
-        writeFile(path,
+        writeFileBytes(path,
             rawTable({ { "NOME", 'C', 4, 0 }, { "QUANDO", 'D', length, 0 } },
                 { QByteArray(" uno ") + QByteArray(length, '2') }));
         errors.clear();
@@ -103,7 +98,7 @@ TEST_F(MemorySafetyTest, ADateFieldNotEightLongIsRefusedAtOpenByName)
         EXPECT_FALSE(db.append());
         EXPECT_FALSE(db.fieldPut("QUANDO", QDate(2024, 3, 1)));
         EXPECT_FALSE(db.createIndex("Date", "QUANDO"));
-        writeFile(folder() + "d.csv", "due,01/03/2024\n");
+        writeFileBytes(folder() + "d.csv", "due,01/03/2024\n");
         EXPECT_EQ(db.appendDelimited(folder() + "d.csv"), -1);
     }
 }
@@ -150,7 +145,7 @@ TEST_F(MemorySafetyTest, AFileThatDisagreesWithItsHeaderCountIsSaidByName)
             records << QByteArray(" ") + QByteArray::number(i % 10).rightJustified(3, ' ');
         QByteArray bytes = rawTable({ { "N", 'N', 3, 0 } }, records);
         qToLittleEndian<quint32>(c.count, bytes.data() + 4);
-        writeFile(folder() + "Conta.dbf", bytes);
+        writeFileBytes(folder() + "Conta.dbf", bytes);
         errors.clear();
         DBServer db(folder() + "Conta.dbf");
         ASSERT_TRUE(db.isOpen());
