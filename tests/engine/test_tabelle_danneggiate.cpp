@@ -52,6 +52,18 @@ struct Mappa
 using Danno = std::function<void(const QString &cartella)>;
 
 // Replaces a field's text, right-justified as numbers are stored.
+// A modification of day giorno with its temperatures typed in, so that the
+// recomputation need not read them from the temperature table.
+ModificaGiorno conTemperatureScritte(const QDate &giorno)
+{
+    ModificaGiorno m;
+    m.giorno.data = giorno;
+    m.giorno.temperatureManuali = true;
+    m.giorno.massima = 25;
+    m.giorno.minima = 15;
+    return m;
+}
+
 Danno scriviCampo(const QString &file, int record, int campo, const QByteArray &testo)
 {
     return [=](const QString &cartella) {
@@ -249,12 +261,7 @@ TEST_F(TabelleDanneggiateAltreCorseTest, TheRecomputationWithTypedTemperaturesDo
 
     Bilancio &b = bilancio();
     b.goBottom();
-    ModificaGiorno m;
-    m.giorno.data = QDate(2026, 3, 1);
-    m.giorno.temperatureManuali = true;
-    m.giorno.massima = 25;
-    m.giorno.minima = 15;
-    const EsitoCalcolo e = ricalcola(b, session(), m);
+    const EsitoCalcolo e = ricalcola(b, session(), conTemperatureScritte(QDate(2026, 3, 1)));
     EXPECT_EQ(e.stato, EsitoCalcolo::Eseguito) << e.messaggio.toStdString();
 }
 
@@ -394,12 +401,7 @@ TEST_F(BilancioDanneggiatoTest, TheRecomputationRefusesADamagedLaterDay)
     const QByteArray prima = readFileBytes(fileBilancio());
     Bilancio &b = bilancio();
     b.goTop();
-    ModificaGiorno m;
-    m.giorno.data = QDate(2026, 3, 1);
-    m.giorno.temperatureManuali = true;
-    m.giorno.massima = 25;
-    m.giorno.minima = 15;
-    const EsitoCalcolo e = ricalcola(b, session(), m);
+    const EsitoCalcolo e = ricalcola(b, session(), conTemperatureScritte(QDate(2026, 3, 1)));
     EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
     EXPECT_EQ(e.messaggio, QStringLiteral("Tabella %1 danneggiata al record 3").arg(nome()));
     m_bilancio.reset();
