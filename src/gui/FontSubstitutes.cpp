@@ -2,14 +2,33 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
+
+namespace {
+
+// The first of the families the machine has, alone; all of them, in order, when it has none.
+// A font that names one family finds it at once and asks for stand-ins only for a character it
+// lacks, whereas a list makes Qt look up the whole chain of stand-ins with the first text shown.
+QStringList firstInstalled(const QStringList &families)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return { family };
+    }
+    return families;
+}
+
+} // namespace
 
 void installFontSubstitutes()
 {
     // Metric-compatible with Arial, which is as wide as the classic dialog
     // font at the sizes the windows use; the first one installed wins.
-    const QStringList narrowSans { QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-        QStringLiteral("Arimo"), QStringLiteral("Arial"), QStringLiteral("Helvetica") };
+    const QStringList narrowSans
+        = firstInstalled({ QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+            QStringLiteral("Arimo"), QStringLiteral("Arial"), QStringLiteral("Helvetica") });
     for (const char *family :
         { "MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2" })
         QFont::insertSubstitutions(QString::fromLatin1(family), narrowSans);
