@@ -188,8 +188,9 @@ ImageResource::ImageResource(const char *name, Kind kind, QSize statedSize)
     : m_name(QString::fromLatin1(name).toUpper())
     , m_kind(kind)
     , m_statedSize(statedSize)
+    , m_path(basePath(m_name))
 {
-    m_image = loadFile(basePath(m_name));
+    m_image = loadFile(m_path);
     if (m_image.isNull()) {
         m_missing = true;
         reportMissing(m_name);
@@ -201,19 +202,20 @@ QPixmap ImageResource::pixmap(qreal devicePixelRatio) const
 {
     if (m_missing)
         return QPixmap::fromImage(m_image);
-    return pixmapFor(basePath(m_name), m_image, devicePixelRatio);
+    return pixmapFor(m_path, m_image, devicePixelRatio);
 }
 
 QIcon ImageResource::icon() const
 {
     if (m_missing)
         return QIcon(QPixmap::fromImage(m_image));
-    return iconFor(basePath(m_name), m_image);
+    return iconFor(m_path, m_image);
 }
 
 ImageStrip::ImageStrip(const char *name, int cellCount)
     : BitmapResource(name, QSize(cellSize * cellCount, cellSize))
     , m_cellCount(cellCount)
+    , m_hasTwin(!isMissing() && hasTwin(path()))
 {
 }
 
@@ -228,7 +230,7 @@ QPixmap ImageStrip::cell(int n, qreal devicePixelRatio) const
     }
     // Cut from the decoded picture, so only the cell is converted for the screen.
     const QImage large = !isMissing() && wantedRatio(devicePixelRatio) > 1.0
-        ? highDpiTwin(basePath(name()), image())
+        ? highDpiTwin(path(), image())
         : QImage();
     const qreal ratio = large.isNull() ? 1.0 : 2.0;
     const int side = qRound(cellSize * ratio);
@@ -243,9 +245,9 @@ QIcon ImageStrip::cellIcon(int n) const
     if (n < 1 || n > m_cellCount || isMissing())
         return QIcon(cell(n, 1.0));
     TwinIconEngine::Loader sharp;
-    if (const QString path = basePath(name()); hasTwin(path)) {
+    if (m_hasTwin) {
         // By value: the strip object is often a temporary, gone before the icon is painted.
-        sharp = [path, base = image(), n] {
+        sharp = [path = path(), base = image(), n] {
             const QImage large = highDpiTwin(path, base);
             const int side = 2 * cellSize;
             return large.isNull() ? QPixmap()

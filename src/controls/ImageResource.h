@@ -52,8 +52,14 @@ private:
     QString m_name;
     Kind m_kind;
     QSize m_statedSize;
+    // Where the base picture was found (empty when missing), so that cutting or
+    // converting it never looks the name up again.
+    QString m_path;
     QImage m_image;
     bool m_missing = false;
+
+protected:
+    const QString &path() const { return m_path; }
 };
 
 // Parent of the icon classes (a window's small icon, a push button's image).
@@ -92,4 +98,6 @@ protected:
 
 private:
     int m_cellCount;
+    // Whether the strip has a high-DPI twin: asked once, not for every cell.
+    bool m_hasTwin;
 };

@@ -117,6 +117,7 @@ void MainMenu::buildToolBar(QMainWindow *window)
     m_toolBar->toggleViewAction()->setEnabled(false);
     window->addToolBar(Qt::TopToolBarArea, m_toolBar);
 
+    const QList<QIcon> tiles = ShellImages::toolBarTiles();
     int index = 0;
     for (const Button &b : buttons) {
         QAction *item = m_items.value(b.item);
@@ -126,7 +127,7 @@ void MainMenu::buildToolBar(QMainWindow *window)
         auto *button = new QAction(item->text(), m_toolBar);
         button->setObjectName(item->objectName() + QStringLiteral("Button"));
         button->setToolTip(QString::fromUtf8(b.tip));
-        button->setIcon(ShellImages::toolBarTile(index + 1));
+        button->setIcon(tiles.value(index));
         button->setEnabled(item->isEnabled());
         connect(item, &QAction::enabledChanged, button, &QAction::setEnabled);
         connect(button, &QAction::triggered, item, &QAction::trigger);

@@ -9,9 +9,15 @@ QIcon ShellImages::mainIcon()
     return IVesk1().icon();
 }
 
-QIcon ShellImages::toolBarTile(int n)
+QList<QIcon> ShellImages::toolBarTiles()
 {
-    return RMain().cellIcon(n);
+    // One strip for all the tiles: the picture is found and asked for its twin once.
+    const RMain strip;
+    QList<QIcon> tiles;
+    tiles.reserve(strip.cellCount());
+    for (int n = 1; n <= strip.cellCount(); ++n)
+        tiles << strip.cellIcon(n);
+    return tiles;
 }
 
 QPixmap ShellImages::picture(const QString &name)
