@@ -67,6 +67,11 @@ QString DataFolder::shareFolder(const QString &applicationDir)
 
 QStringList DataFolder::prepare(const QString &dataDir, const QString &tablesDir)
 {
+    return prepare(dataDir, QStringList { tablesDir });
+}
+
+QStringList DataFolder::prepare(const QString &dataDir, const QStringList &sourceDirs)
+{
     QDir data(dataDir);
     data.mkpath(QStringLiteral("."));
     data.mkpath(QStringLiteral("Bilanci"));
@@ -76,26 +81,30 @@ QStringList DataFolder::prepare(const QString &dataDir, const QString &tablesDir
         present.insert(foldedName(name));
 
     QStringList copied;
-    const QDir tables(tablesDir);
-    QStringList shipped;
-    for (const QByteArray &name : namesIn(tablesDir, true))
-        if (!present.contains(foldedName(name)))
-            shipped << QFile::decodeName(name);
-    std::sort(shipped.begin(), shipped.end());
-    for (const QString &name : std::as_const(shipped)) {
-        // Through a temporary name, so an interrupted copy never leaves a
-        // half table under the real name (it would be kept at the next start).
-        const QString target = data.filePath(name);
-        const QString partial = target + QStringLiteral(".part");
-        QFile::remove(partial);
-        if (!QFile::copy(tables.filePath(name), partial))
-            continue;
-        QFile(partial).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-            | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        if (QFile::rename(partial, target))
-            copied << name;
-        else
+    for (const QString &sourceDir : sourceDirs) {
+        const QDir tables(sourceDir);
+        QStringList shipped;
+        for (const QByteArray &name : namesIn(sourceDir, true))
+            if (!present.contains(foldedName(name)))
+                shipped << QFile::decodeName(name);
+        std::sort(shipped.begin(), shipped.end());
+        for (const QString &name : std::as_const(shipped)) {
+            // Through a temporary name, so an interrupted copy never leaves a
+            // half table under the real name (it would be kept at the next start).
+            const QString target = data.filePath(name);
+            const QString partial = target + QStringLiteral(".part");
             QFile::remove(partial);
+            if (!QFile::copy(tables.filePath(name), partial))
+                continue;
+            QFile(partial).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+            if (QFile::rename(partial, target)) {
+                copied << name;
+                present.insert(foldedName(QFile::encodeName(name)));
+            } else {
+                QFile::remove(partial);
+            }
+        }
     }
     return copied;
 }

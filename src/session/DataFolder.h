@@ -13,4 +13,7 @@ QString shareFolder(const QString &applicationDir);
 // (names compared without regard to case; nothing is overwritten) and makes
 // its "Bilanci" folder. Returns the names copied in.
 QStringList prepare(const QString &dataDir, const QString &tablesDir);
+// The same for several folders of shipped files, in order, with dataDir read
+// once: a name the first folder brings in is not taken from a later one.
+QStringList prepare(const QString &dataDir, const QStringList &sourceDirs);
 } // namespace DataFolder

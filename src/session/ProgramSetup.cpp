@@ -31,10 +31,10 @@ void resetSession()
 
 void prepareDataFolder(const QString &shareFolder)
 {
-    DataFolder::prepare(SessionState::dataDirectory(), shareFolder + QStringLiteral("/tables"));
     // The import's help text invites the user to try its example, and its
     // file dialog opens in the data folder: the example must be there.
-    DataFolder::prepare(SessionState::dataDirectory(), shareFolder + QStringLiteral("/examples"));
+    DataFolder::prepare(SessionState::dataDirectory(),
+        { shareFolder + QStringLiteral("/tables"), shareFolder + QStringLiteral("/examples") });
 }
 
 bool repairProvinceTable(QString *report, const QString &shippedTables)

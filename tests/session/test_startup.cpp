@@ -81,6 +81,34 @@ TEST_F(StartUp, MissingShippedTablesAreCopiedAndNothingIsOverwritten)
     EXPECT_TRUE(QDir(dataDir()).entryList({ "*.part" }, QDir::Files).isEmpty());
 }
 
+// Several shipped folders are brought in with the data folder read once: a
+// name the first folder brought in, under any letter case, is not taken again
+// from a later one, and the user's own files still win over both.
+TEST_F(StartUp, SeveralShippedFoldersBringEachNameOnceFirstFolderFirst)
+{
+    QTemporaryDir share;
+    const QString tables = share.path() + "/tables";
+    const QString examples = share.path() + "/examples";
+    QDir().mkpath(tables);
+    QDir().mkpath(examples);
+    writeFile(tables + "/Province.IRR", "shipped provinces");
+    writeFile(tables + "/Formule.IRR", "shipped formulas");
+    writeFile(examples + "/formule.irr", "example formulas");
+    writeFile(examples + "/Piogge.txt", "example rain");
+    writeFile(examples + "/Mio.txt", "example mine");
+    writeFile(path("MIO.TXT"), "user mine");
+
+    const QStringList copied = DataFolder::prepare(dataDir(), { tables, examples });
+
+    EXPECT_EQ(copied, (QStringList { "Formule.IRR", "Province.IRR", "Piogge.txt" }));
+    EXPECT_EQ(readFile(path("Formule.IRR")), "shipped formulas");
+    EXPECT_FALSE(QFile::exists(path("formule.irr")));
+    EXPECT_EQ(readFile(path("Piogge.txt")), "example rain");
+    EXPECT_EQ(readFile(path("MIO.TXT")), "user mine");
+    EXPECT_FALSE(QFile::exists(path("Mio.txt")));
+    EXPECT_TRUE(QFileInfo(path("Bilanci")).isDir());
+}
+
 // Shipped files are copied in name order; folders and dangling links in the
 // shipped folder are passed over, a link to a file is copied as that file, and
 // a name with accented letters matches the user's copy under another case.
