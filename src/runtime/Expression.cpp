@@ -171,7 +171,8 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
         &&op_DivV, &&op_PowV, &&op_RSubK, &&op_RDivK, &&op_Neg,
         &&op_PushMulKV, &&op_AddMulK, &&op_SubMulK, &&op_AddMulSavedK, &&op_SubMulSavedK,
         &&op_Store, &&op_Load, &&op_SinCos, &&op_CosSin, &&op_PushSinCosKV, &&op_PushCosSinKV,
-        &&op_AddSinCosKV, &&op_SubSinCosKV, &&op_AddCosSinKV, &&op_SubCosSinKV, &&op_Sqrt,
+        &&op_AddSinCosKV, &&op_SubSinCosKV, &&op_AddCosSinKV, &&op_SubCosSinKV,
+        &&op_AddSinCosPairKV, &&op_AddCosSinPairKV, &&op_Sqrt,
         &&op_Exp, &&op_Log, &&op_Log10, &&op_Abs, &&op_Int,
         &&op_Sin, &&op_Cos, &&op_Tan, &&op_Asin, &&op_Acos,
         &&op_Atan,
@@ -331,6 +332,22 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
                 top = top + term;
             else
                 top = top - term;
+            NEXT;
+        }
+        OP(AddSinCosPairKV): {
+            double sine;
+            double cosine;
+            sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
+            top = top + sine * pc->factor;
+            top = top + cosine * pc->factor2;
+            NEXT;
+        }
+        OP(AddCosSinPairKV): {
+            double sine;
+            double cosine;
+            sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
+            top = top + cosine * pc->factor;
+            top = top + sine * pc->factor2;
             NEXT;
         }
         OP(SinCos):

@@ -115,6 +115,10 @@ public:
 
     // Compiles text; check isValid()/error() before evaluating.
     static Expression compile(QStringView text);
+    // The text compiled step by step as parsed, with no step joined to
+    // another and no term shared: slower, and the reference that the
+    // evaluator's faster programs must match bit for bit, failures included.
+    static Expression compileAsParsed(QStringView text);
 
     bool isValid() const { return !m_error.isError(); }
     const ExpressionError &error() const { return m_error; }
@@ -133,6 +137,8 @@ public:
     struct Program;
 
 private:
+    static Expression compile(QStringView text, bool optimize);
+
     QString m_text;
     ExpressionError m_error;
     std::shared_ptr<const Program> m_program;

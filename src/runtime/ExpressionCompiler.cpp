@@ -59,8 +59,9 @@ bool isBlank(QChar c)
 class Compiler
 {
 public:
-    explicit Compiler(QStringView text)
+    Compiler(QStringView text, bool optimize)
         : m_text(text)
+        , m_optimize(optimize)
     {
     }
 
@@ -81,8 +82,10 @@ public:
         else if (m_token != Token::End)
             fail(ExpressionError::Syntax,
                 QStringLiteral("Testo in eccesso dalla posizione %1.").arg(m_start + 1), m_start);
-        else
+        else if (m_optimize)
             optimizeExpressionProgram(program);
+        else
+            sizeExpressionProgram(program);
         return finish(error);
     }
 
@@ -491,17 +494,28 @@ private:
     int m_depth = 0;
     Expression::Program *m_program = nullptr;
     ExpressionError m_error;
+    bool m_optimize = true;
 };
 
 } // namespace
 
 Expression Expression::compile(QStringView text)
 {
+    return compile(text, true);
+}
+
+Expression Expression::compileAsParsed(QStringView text)
+{
+    return compile(text, false);
+}
+
+Expression Expression::compile(QStringView text, bool optimize)
+{
     Expression expression;
     expression.m_text = text.toString();
     auto program = std::make_shared<Program>();
     ExpressionError error;
-    if (Compiler(text).run(*program, error)) {
+    if (Compiler(text, optimize).run(*program, error)) {
         expression.m_error = {};
         expression.m_program = std::move(program);
     } else {

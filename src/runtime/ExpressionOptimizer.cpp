@@ -94,8 +94,10 @@ public:
         m_out.reserve(m_program.code.size());
         generate(m_root);
         // Each pass joins what the one before made: a pushed product, then
-        // its sine and cosine, then the weighted term they make.
-        m_program.code = fuse(fuse(fuse(m_out)));
+        // its sine and cosine, then the weighted term they make; a term that
+        // opens a sum then starts from the sum's number, and a term joins
+        // its partner on the same argument.
+        m_program.code = joinSeasonalPairs(leadWithTheConstant(fuse(fuse(fuse(m_out)))));
         m_program.savedCount = m_slots;
     }
 
@@ -282,6 +284,87 @@ private:
         return out;
     }
 
+    static bool isPushedSeasonalTerm(ExpressionOp op)
+    {
+        return op == ExpressionOp::PushSinCosKV || op == ExpressionOp::PushCosSinKV;
+    }
+
+    // A seasonal term that opens a sum with a number ("12 - 5 * COS(...)"
+    // is parsed as the term, its factor, then the number) becomes the
+    // number followed by the term added, so that the term can join its
+    // partner below: c - t * f is c + t * -f, and t * f + c is c + t * f,
+    // exactly.
+    static std::vector<ExpressionInstruction> leadWithTheConstant(
+        const std::vector<ExpressionInstruction> &code)
+    {
+        std::vector<ExpressionInstruction> out;
+        out.reserve(code.size() + 1);
+        for (std::size_t i = 0; i < code.size(); ++i) {
+            const ExpressionInstruction &a = code[i];
+            if (i + 2 < code.size() && isPushedSeasonalTerm(a.op)
+                && code[i + 1].op == ExpressionOp::MulK
+                && (code[i + 2].op == ExpressionOp::RSubK || code[i + 2].op == ExpressionOp::AddK
+                    || code[i + 2].op == ExpressionOp::SubK)) {
+                const ExpressionInstruction &factor = code[i + 1];
+                const ExpressionInstruction &number = code[i + 2];
+                ExpressionInstruction first;
+                first.op = ExpressionOp::PushConst;
+                first.constant
+                    = number.op == ExpressionOp::SubK ? -number.constant : number.constant;
+                out.push_back(first);
+                ExpressionInstruction term = a;
+                term.op = a.op == ExpressionOp::PushSinCosKV ? ExpressionOp::AddSinCosKV
+                                                             : ExpressionOp::AddCosSinKV;
+                term.factor = number.op == ExpressionOp::RSubK ? -factor.constant : factor.constant;
+                out.push_back(term);
+                i += 2;
+            } else {
+                out.push_back(a);
+            }
+        }
+        return out;
+    }
+
+    // A seasonal term followed at once by its partner (the saved cosine or
+    // sine, times a number, added or taken away) runs as one step when
+    // nothing else reads the saved value.
+    static std::vector<ExpressionInstruction> joinSeasonalPairs(
+        const std::vector<ExpressionInstruction> &code)
+    {
+        std::vector<int> reads(MaxSlots + 1, 0);
+        for (const ExpressionInstruction &in : code) {
+            if (in.op == ExpressionOp::Load || in.op == ExpressionOp::AddMulSavedK
+                || in.op == ExpressionOp::SubMulSavedK)
+                ++reads[in.index];
+        }
+        std::vector<ExpressionInstruction> out;
+        out.reserve(code.size());
+        for (std::size_t i = 0; i < code.size(); ++i) {
+            const ExpressionInstruction &a = code[i];
+            const ExpressionInstruction *b = i + 1 < code.size() ? &code[i + 1] : nullptr;
+            const bool sineTerm
+                = a.op == ExpressionOp::AddSinCosKV || a.op == ExpressionOp::SubSinCosKV;
+            const bool cosineTerm
+                = a.op == ExpressionOp::AddCosSinKV || a.op == ExpressionOp::SubCosSinKV;
+            if (b && (sineTerm || cosineTerm)
+                && (b->op == ExpressionOp::AddMulSavedK || b->op == ExpressionOp::SubMulSavedK)
+                && b->index == a.slot && reads[a.slot] == 1) {
+                ExpressionInstruction pair = a;
+                pair.op = sineTerm ? ExpressionOp::AddSinCosPairKV : ExpressionOp::AddCosSinPairKV;
+                const bool termTakenAway
+                    = a.op == ExpressionOp::SubSinCosKV || a.op == ExpressionOp::SubCosSinKV;
+                pair.factor = termTakenAway ? -a.factor : a.factor;
+                pair.factor2 = b->op == ExpressionOp::SubMulSavedK ? -b->constant : b->constant;
+                pair.slot = 0;
+                out.push_back(pair);
+                ++i;
+            } else {
+                out.push_back(a);
+            }
+        }
+        return out;
+    }
+
     Expression::Program &m_program;
     std::vector<Node> m_nodes;
     QHash<Key, int> m_canons;
@@ -331,5 +414,10 @@ int stackDepth(const std::vector<ExpressionInstruction> &code)
 void optimizeExpressionProgram(Expression::Program &program)
 {
     Optimizer(program).run();
+    program.maxStack = stackDepth(program.code);
+}
+
+void sizeExpressionProgram(Expression::Program &program)
+{
     program.maxStack = stackDepth(program.code);
 }

@@ -63,6 +63,13 @@ enum class ExpressionOp : std::uint8_t {
     SubSinCosKV,
     AddCosSinKV,
     SubCosSinKV,
+    // top = top + sine (cosine) of constant * variable index * factor
+    //           + its cosine (sine) * factor2:
+    // a seasonal term and its partner on the same argument, one after the
+    // other. A term taken away has its factor negated, which gives the same
+    // number: x - y * f is x + y * -f exactly.
+    AddSinCosPairKV,
+    AddCosSinPairKV,
     // One-argument functions, one operation each so the loop needs no second
     // dispatch; in the order of ExpressionFunction.
     Sqrt,
@@ -105,6 +112,7 @@ struct ExpressionInstruction
     double constant = 0.0;
     std::uint8_t slot = 0; // the saved value of the sine and cosine steps
     double factor = 0.0; // of the whole seasonal terms
+    double factor2 = 0.0; // of the partner in a seasonal pair
 };
 
 struct Expression::Program
@@ -130,3 +138,5 @@ double applyExpressionFunction(ExpressionFunction function, double x);
 // failure stays bit for bit what the parsed program gives. Sets maxStack and
 // savedCount.
 void optimizeExpressionProgram(Expression::Program &program);
+// Sets maxStack of a program left as parsed.
+void sizeExpressionProgram(Expression::Program &program);

@@ -1,6 +1,8 @@
 #include "runtime/Expression.h"
 #include "runtime/ExpressionCache.h"
 
+#include "FormulaReference.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -292,6 +294,44 @@ TEST(ExpressionSharing, ARepeatedTermFailsAtItsFirstPosition)
         EXPECT_EQ(r.error.genCode, c.code);
         EXPECT_EQ(r.error.position, c.position);
     }
+}
+
+// Every joined, shared or reordered step answers what the steps as parsed
+// answer: sums of seasonal terms in every order and sign, terms whose partner
+// is read twice or comes later, repeated terms, and steps that fail.
+TEST(ExpressionSteps, JoinedStepsAnswerAsTheParsedSteps)
+{
+    QString deep = QStringLiteral("NPROG");
+    for (int i = 0; i < 80; ++i)
+        deep = QStringLiteral("(RAA-%1*(%2))").arg(i).arg(deep);
+    const QString texts[] = {
+        QStringLiteral("10.789-6.330*COS(0.0172142*NPROG)+1.223*SIN(0.0172142*NPROG)"
+                       "-0.090*COS(0.0344284*NPROG)+0.012*SIN(0.0344284*NPROG)"
+                       "+0.041*COS(0.0516426*NPROG)-0.025*SIN(0.0516426*NPROG)"),
+        QStringLiteral("5*COS(0.02*NPROG)+3-2*SIN(0.02*NPROG)"),
+        QStringLiteral("5*SIN(0.02*NPROG)-3+2*COS(0.02*NPROG)"),
+        QStringLiteral("3-5*SIN(0.02*NPROG)-2*COS(0.02*NPROG)"),
+        QStringLiteral("-3-SIN(NPROG*0.3)*5+COS(NPROG*0.3)*2"),
+        QStringLiteral("1-2*SIN(0.1*NPROG)-3*COS(0.1*NPROG)+4*COS(0.1*NPROG)"),
+        QStringLiteral("2*SIN(0.1*NPROG)+RAA+3*COS(0.1*NPROG)"),
+        QStringLiteral("RAA+SIN(MAXI*2)*3+COS(MAXI*2)*4-SIN(MINI/4)*2-COS(MINI/4)"),
+        QStringLiteral("COS(0.1*NPROG)*SIN(0.1*NPROG)+2*SIN(0.1*NPROG)"),
+        QStringLiteral("0-0*COS(0*NPROG)+0*SIN(0*NPROG)"),
+        QStringLiteral("1/(NPROG-100)+SIN(0.01*NPROG)*2+COS(0.01*NPROG)"),
+        QStringLiteral("SQRT(NPROG-200)-3*COS(0.5*NPROG)+SIN(0.5*NPROG)*2"),
+        QStringLiteral("LOG(NPROG-10)*2+EXP(NPROG)-TAN(NPROG)+ASIN(NPROG/400)+ACOS(RAA)"),
+        QStringLiteral("(PDFA/100)^2.205+NPROG^2+2^NPROG+RAA^MAXI-9999999999^40"),
+        QStringLiteral("(ETC-6.334/(PDFA/100)^2.205+ABS(ETC-6.334/(PDFA/100)^2.205))/2"),
+        QStringLiteral("INT(NPROG/7)*7-ABS(NPROG-183)/NPROG+ATAN(KC)-NPROG/RAA"),
+        QStringLiteral("0.0023*RAA*((MAXI+MINI)/2+17.8)*SQRT(ABS(MAXI-MINI))"),
+        QStringLiteral("2*3-NPROG*4/8+-(NPROG)-PI()*NPROG"),
+        deep,
+        QStringLiteral("FOO+SIN(0.1*NPROG)*2+COS(0.1*NPROG)"),
+        QStringLiteral("1+"),
+        QString(),
+    };
+    for (const QString &text : texts)
+        EXPECT_TRUE(FormulaReference::answersAsParsed(text));
 }
 
 TEST(ExpressionSharing, AVeryLongSumStillEvaluates)

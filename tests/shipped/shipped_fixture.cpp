@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -46,6 +48,23 @@ Table readTable(const QString &fileName)
         table.records.push_back(values);
     }
     return table;
+}
+
+std::vector<ShippedFormula> shippedFormulas()
+{
+    std::vector<ShippedFormula> formulas;
+    const Table ra = readTable("Ra.IRR");
+    EXPECT_TRUE(ra.opened) << ra.status.toStdString();
+    for (const QVariantList &row : ra.records)
+        formulas.push_back(
+            { QStringLiteral("Ra.IRR latitude ") + row[0].toString(), row[1].toString() });
+    const Table rows = readTable("Formule.IRR");
+    EXPECT_TRUE(rows.opened) << rows.status.toStdString();
+    int n = 0;
+    for (const QVariantList &row : rows.records)
+        formulas.push_back(
+            { QStringLiteral("Formule.IRR row %1").arg(++n), row[1].toString().trimmed() });
+    return formulas;
 }
 
 double exactRadiationMm(double latitudeDeg, int dayOfYear)

@@ -31,6 +31,15 @@ struct Table
 // Every live record of a table in the tables folder, read with our driver.
 Table readTable(const QString &fileName);
 
+struct ShippedFormula
+{
+    QString where;
+    QString text;
+};
+// Every formula the tables ship: the radiation formulas untrimmed, the 21
+// rows trimmed, as the engine hands them to the evaluator.
+std::vector<ShippedFormula> shippedFormulas();
+
 // Extraterrestrial radiation of FAO-56 Eq. 21-25 as equivalent evaporation
 // in mm/day (Ra / 2.45), computed exactly.
 double exactRadiationMm(double latitudeDeg, int dayOfYear);

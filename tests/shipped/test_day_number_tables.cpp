@@ -17,31 +17,6 @@ using namespace ShippedFixture;
 
 namespace {
 
-struct ShippedFormula
-{
-    QString where;
-    QString text;
-};
-
-// The radiation formulas untrimmed, the 21 rows trimmed, as the engine hands
-// them to the evaluator.
-std::vector<ShippedFormula> shippedFormulas()
-{
-    std::vector<ShippedFormula> formulas;
-    const Table ra = readTable("Ra.IRR");
-    EXPECT_TRUE(ra.opened) << ra.status.toStdString();
-    for (const QVariantList &row : ra.records)
-        formulas.push_back(
-            { QStringLiteral("Ra.IRR latitude ") + row[0].toString(), row[1].toString() });
-    const Table rows = readTable("Formule.IRR");
-    EXPECT_TRUE(rows.opened) << rows.status.toStdString();
-    int n = 0;
-    for (const QVariantList &row : rows.records)
-        formulas.push_back(
-            { QStringLiteral("Formule.IRR row %1").arg(++n), row[1].toString().trimmed() });
-    return formulas;
-}
-
 bool sameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
