@@ -2,6 +2,8 @@
 
 #include "controls/TwinIconEngine.h"
 
+#include "CompiledPictures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -10,6 +12,8 @@
 #include <QMutex>
 #include <QPainter>
 #include <QtDebug>
+
+#include <algorithm>
 
 // The resource library is static: without this call the linker would drop its pictures.
 static void initImageResources()
@@ -56,10 +60,31 @@ QString highDpiPath(const QString &basePath)
     return basePath.chopped(4) + highDpiSuffix + QStringLiteral(".png");
 }
 
+// The compiled pixels of the picture at path, or null when it has none (full colour, a
+// high-DPI twin). They are used in place and copied only if someone paints on them.
+QImage compiledPicture(const QString &path)
+{
+    if (!path.startsWith(folder) || !path.endsWith(QLatin1String(".png")))
+        return QImage();
+    const QByteArray name = QStringView(path).sliced(folder.size()).chopped(4).toLatin1();
+    const CompiledPicture *end = compiledPictures + compiledPictureCount;
+    const CompiledPicture *found = std::lower_bound(compiledPictures, end, name,
+        [](const CompiledPicture &p, const QByteArray &n) { return n.compare(p.name) > 0; });
+    if (found == end || name != found->name)
+        return QImage();
+    QImage image(found->bits, found->width, found->height, found->bytesPerLine,
+        QImage::Format(found->format));
+    image.setColorTable(QList<QRgb>(found->colours, found->colours + found->colourCount));
+    return image;
+}
+
 // Every picture is a PNG: naming the format spares the reader its search through the
-// image-format plugins, which would load every one of them on the first picture.
+// image-format plugins, which would load every one of them on the first picture. A picture
+// compiled in as pixels is not decoded at all.
 QImage decodePng(const QString &path)
 {
+    if (QImage compiled = compiledPicture(path); !compiled.isNull())
+        return compiled;
     QImageReader reader(path, QByteArrayLiteral("png"));
     reader.setAutoDetectImageFormat(false);
     return reader.read();

@@ -3,12 +3,16 @@
 #include "controls/Bitmaps.h"
 #include "controls/Icons.h"
 
+#include "CompiledPictures.h"
+
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -205,6 +209,46 @@ TEST(ImagesNames, EveryPictureHasAHighDpiTwinOfTwiceItsSize)
         const QImage twin(QStringLiteral(":/images/%1@2x.png").arg(name.toLower()));
         EXPECT_EQ(twin.size(), base.size() * 2) << name.toStdString();
     }
+}
+
+// A picture of 256 colours or fewer is shown from the pixels compiled into the program, used in
+// place; it is the same image the PNG reader gives, and a caller that paints on its copy gets
+// pixels of its own.
+TEST(ImagesCompiled, EveryPaletteImageIsTheCompiledPixelsOfItsPng)
+{
+    ASSERT_GT(compiledPictureCount, 0);
+    int palettePictures = 0;
+    for (const QString &name : imageResourceNames()) {
+        const QString path = QStringLiteral(":/images/%1.png").arg(name.toLower());
+        QImageReader reader(path, "png");
+        const QImage decoded = reader.read();
+        ASSERT_FALSE(decoded.isNull()) << name.toStdString();
+        const QImage shown = imageResource(name);
+        EXPECT_EQ(shown.format(), decoded.format()) << name.toStdString();
+        EXPECT_EQ(shown.colorTable(), decoded.colorTable()) << name.toStdString();
+        EXPECT_EQ(shown, decoded) << name.toStdString();
+
+        const auto compiled
+            = std::find_if(compiledPictures, compiledPictures + compiledPictureCount,
+                [&](const CompiledPicture &p) { return name.toLower() == QLatin1String(p.name); });
+        const bool palette = decoded.colorCount() > 0;
+        EXPECT_EQ(compiled != compiledPictures + compiledPictureCount, palette)
+            << name.toStdString();
+        if (palette && compiled != compiledPictures + compiledPictureCount) {
+            ++palettePictures;
+            EXPECT_EQ(shown.constBits(), compiled->bits) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(palettePictures, compiledPictureCount);
+}
+
+TEST(ImagesCompiled, PaintingOnACopyLeavesTheCompiledPixelsAlone)
+{
+    QImage copy = imageResource(QStringLiteral("RMAIN"));
+    const QImage before = copy.copy();
+    copy.fill(0);
+    EXPECT_EQ(imageResource(QStringLiteral("RMAIN")), before);
+    EXPECT_NE(imageResource(QStringLiteral("RMAIN")), copy);
 }
 
 class MissingPicture : public BitmapResource
