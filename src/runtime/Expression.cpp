@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <math.h> // sincos
+#include <memory>
 
 namespace {
 
@@ -36,6 +37,27 @@ namespace {
                             .arg(position + 1)
                       : QStringLiteral("Il risultato non è un numero finito."),
         position);
+}
+
+// The first name of the formula that the bindings do not give.
+[[gnu::cold]] [[gnu::noinline]] ExpressionResult unbound(
+    const Expression::Program &program, const FormulaVariables &variables)
+{
+    if (!program.unknownName.isEmpty())
+        return failure(ExpressionError::Argument,
+            QStringLiteral("Variabile non definita %1 in posizione %2.")
+                .arg(program.unknownName)
+                .arg(program.unknownPosition + 1),
+            program.unknownPosition);
+    const FormulaVariableSet missing = program.variables & ~variables.bound();
+    for (int i = 0; i < FormulaVariableCount; ++i) {
+        if (missing & variableBit(FormulaVariable(i)))
+            return failure(ExpressionError::Argument,
+                QStringLiteral("Variabile non definita %1.")
+                    .arg(formulaVariableName(FormulaVariable(i))),
+                -1);
+    }
+    return failure(ExpressionError::Argument, QStringLiteral("Variabile non definita."), -1);
 }
 
 // The C library's sincos runs the same code as its sin and cos, so the pair
@@ -123,36 +145,23 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
     }
     const Program &program = *m_program;
 
-    // Names are checked once here, so the loop below never looks at bindings.
-    if (!program.unknownName.isEmpty())
-        return failure(ExpressionError::Argument,
-            QStringLiteral("Variabile non definita %1 in posizione %2.")
-                .arg(program.unknownName)
-                .arg(program.unknownPosition + 1),
-            program.unknownPosition);
-    if (const FormulaVariableSet missing = program.variables & ~variables.bound()) {
-        for (int i = 0; i < FormulaVariableCount; ++i) {
-            if (missing & variableBit(FormulaVariable(i)))
-                return failure(ExpressionError::Argument,
-                    QStringLiteral("Variabile non definita %1.")
-                        .arg(formulaVariableName(FormulaVariable(i))),
-                    -1);
-        }
-    }
+    // A name nobody can bind and an unbound variable are found here, out of
+    // the way, so the loop below never looks at bindings.
+    if (program.needed & ~variables.bound()) [[unlikely]]
+        return unbound(program, variables);
 
     // The top of the stack lives in a register; the values under it in
-    // memory, the deepest first. Saved values are repeated sub-expressions.
-    constexpr int LocalSize = 64;
-    double localStack[LocalSize];
-    double localSaved[LocalSize];
-    std::vector<double> large;
-    double *stack = localStack;
-    double *saved = localSaved;
-    if (program.maxStack > LocalSize || program.savedCount > LocalSize) {
-        large.resize(std::size_t(program.maxStack + program.savedCount));
-        stack = large.data();
-        saved = large.data() + program.maxStack;
+    // memory, the deepest first, and after them the saved values (repeated
+    // sub-expressions).
+    constexpr int LocalSize = 128;
+    double local[LocalSize];
+    std::unique_ptr<double[]> large;
+    double *stack = local;
+    if (program.frameSize > LocalSize) [[unlikely]] {
+        large = std::make_unique_for_overwrite<double[]>(std::size_t(program.frameSize));
+        stack = large.get();
     }
+    double *const saved = stack + program.maxStack;
     double *under = stack; // the next free place under the top
     double top = 0.0;
     const double *v = variables.data();
@@ -172,7 +181,8 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
         &&op_PushMulKV, &&op_AddMulK, &&op_SubMulK, &&op_AddMulSavedK, &&op_SubMulSavedK,
         &&op_Store, &&op_Load, &&op_SinCos, &&op_CosSin, &&op_PushSinCosKV, &&op_PushCosSinKV,
         &&op_AddSinCosKV, &&op_SubSinCosKV, &&op_AddCosSinKV, &&op_SubCosSinKV,
-        &&op_AddSinCosPairKV, &&op_AddCosSinPairKV, &&op_Sqrt,
+        &&op_AddSinCosPairKV, &&op_AddCosSinPairKV, &&op_PushSinCosPairKV, &&op_PushCosSinPairKV,
+        &&op_Sqrt,
         &&op_Exp, &&op_Log, &&op_Log10, &&op_Abs, &&op_Int,
         &&op_Sin, &&op_Cos, &&op_Tan, &&op_Asin, &&op_Acos,
         &&op_Atan,
@@ -347,6 +357,24 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
             double cosine;
             sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
             top = top + cosine * pc->factor;
+            top = top + sine * pc->factor2;
+            NEXT;
+        }
+        OP(PushSinCosPairKV): {
+            *under++ = top;
+            double sine;
+            double cosine;
+            sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
+            top = pc->base + sine * pc->factor;
+            top = top + cosine * pc->factor2;
+            NEXT;
+        }
+        OP(PushCosSinPairKV): {
+            *under++ = top;
+            double sine;
+            double cosine;
+            sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
+            top = pc->base + cosine * pc->factor;
             top = top + sine * pc->factor2;
             NEXT;
         }

@@ -327,7 +327,8 @@ private:
 
     // A seasonal term followed at once by its partner (the saved cosine or
     // sine, times a number, added or taken away) runs as one step when
-    // nothing else reads the saved value.
+    // nothing else reads the saved value; so does a number pushed just
+    // before it, the one the pair is added to.
     static std::vector<ExpressionInstruction> joinSeasonalPairs(
         const std::vector<ExpressionInstruction> &code)
     {
@@ -356,7 +357,15 @@ private:
                 pair.factor = termTakenAway ? -a.factor : a.factor;
                 pair.factor2 = b->op == ExpressionOp::SubMulSavedK ? -b->constant : b->constant;
                 pair.slot = 0;
-                out.push_back(pair);
+                if (!out.empty() && out.back().op == ExpressionOp::PushConst) {
+                    // The number the pair is added to opens the sum.
+                    pair.op = sineTerm ? ExpressionOp::PushSinCosPairKV
+                                       : ExpressionOp::PushCosSinPairKV;
+                    pair.base = out.back().constant;
+                    out.back() = pair;
+                } else {
+                    out.push_back(pair);
+                }
                 ++i;
             } else {
                 out.push_back(a);
@@ -389,6 +398,8 @@ int stackDepth(const std::vector<ExpressionInstruction> &code)
         case ExpressionOp::PushMulKV:
         case ExpressionOp::PushSinCosKV:
         case ExpressionOp::PushCosSinKV:
+        case ExpressionOp::PushSinCosPairKV:
+        case ExpressionOp::PushCosSinPairKV:
         case ExpressionOp::Load:
             ++depth;
             break;
@@ -414,10 +425,13 @@ int stackDepth(const std::vector<ExpressionInstruction> &code)
 void optimizeExpressionProgram(Expression::Program &program)
 {
     Optimizer(program).run();
-    program.maxStack = stackDepth(program.code);
+    sizeExpressionProgram(program);
 }
 
 void sizeExpressionProgram(Expression::Program &program)
 {
     program.maxStack = stackDepth(program.code);
+    program.frameSize = program.maxStack + program.savedCount;
+    program.needed = program.variables
+        | (program.unknownName.isEmpty() ? 0 : Expression::Program::UnknownNameBit);
 }

@@ -70,6 +70,9 @@ enum class ExpressionOp : std::uint8_t {
     // number: x - y * f is x + y * -f exactly.
     AddSinCosPairKV,
     AddCosSinPairKV,
+    // push base + the same two terms: a number and a pair that open a sum
+    PushSinCosPairKV,
+    PushCosSinPairKV,
     // One-argument functions, one operation each so the loop needs no second
     // dispatch; in the order of ExpressionFunction.
     Sqrt,
@@ -113,6 +116,7 @@ struct ExpressionInstruction
     std::uint8_t slot = 0; // the saved value of the sine and cosine steps
     double factor = 0.0; // of the whole seasonal terms
     double factor2 = 0.0; // of the partner in a seasonal pair
+    double base = 0.0; // the number a pushed seasonal pair is added to
 };
 
 struct Expression::Program
@@ -120,9 +124,17 @@ struct Expression::Program
     std::vector<ExpressionInstruction> code;
     int maxStack = 0;
     int savedCount = 0; // for Store, Load, SinCos and CosSin
+    int frameSize = 0; // maxStack + savedCount
     FormulaVariableSet variables = 0;
+    // The variables, and UnknownNameBit when the text names an unknown
+    // name: the bindings must give all of it.
+    FormulaVariableSet needed = 0;
     QString unknownName; // a name that is not a formula variable
     int unknownPosition = -1;
+
+    // No binding gives it.
+    static constexpr FormulaVariableSet UnknownNameBit = 0x8000;
+    static_assert(FormulaVariableCount < 15);
 };
 
 constexpr ExpressionOp functionOp(ExpressionFunction function)
@@ -135,8 +147,8 @@ double applyExpressionFunction(ExpressionFunction function, double x);
 
 // Rewrites a parsed program into a faster one that computes the same numbers
 // with the same operations in the same order, so every result and every
-// failure stays bit for bit what the parsed program gives. Sets maxStack and
-// savedCount.
+// failure stays bit for bit what the parsed program gives. Sets maxStack,
+// savedCount, frameSize and needed.
 void optimizeExpressionProgram(Expression::Program &program);
-// Sets maxStack of a program left as parsed.
+// Sets maxStack, frameSize and needed of a program left as parsed.
 void sizeExpressionProgram(Expression::Program &program);

@@ -301,9 +301,14 @@ TEST(ExpressionSharing, ARepeatedTermFailsAtItsFirstPosition)
 // is read twice or comes later, repeated terms, and steps that fail.
 TEST(ExpressionSteps, JoinedStepsAnswerAsTheParsedSteps)
 {
+    // Deeper than the evaluator's own frame holds, and with many saved
+    // values.
     QString deep = QStringLiteral("NPROG");
-    for (int i = 0; i < 80; ++i)
-        deep = QStringLiteral("(RAA-%1*(%2))").arg(i).arg(deep);
+    for (int i = 0; i < 150; ++i)
+        deep = QStringLiteral("RAA-%1*(%2)").arg(i).arg(deep);
+    QString manySaved = QStringLiteral("0");
+    for (int i = 0; i < 60; ++i)
+        manySaved += QStringLiteral("+SQRT(NPROG-%1)*SQRT(NPROG-%1)").arg(i);
     const QString texts[] = {
         QStringLiteral("10.789-6.330*COS(0.0172142*NPROG)+1.223*SIN(0.0172142*NPROG)"
                        "-0.090*COS(0.0344284*NPROG)+0.012*SIN(0.0344284*NPROG)"
@@ -326,6 +331,7 @@ TEST(ExpressionSteps, JoinedStepsAnswerAsTheParsedSteps)
         QStringLiteral("0.0023*RAA*((MAXI+MINI)/2+17.8)*SQRT(ABS(MAXI-MINI))"),
         QStringLiteral("2*3-NPROG*4/8+-(NPROG)-PI()*NPROG"),
         deep,
+        manySaved,
         QStringLiteral("FOO+SIN(0.1*NPROG)*2+COS(0.1*NPROG)"),
         QStringLiteral("1+"),
         QString(),
