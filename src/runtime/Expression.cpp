@@ -166,8 +166,8 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
     double top = 0.0;
     const double *v = variables.data();
 
+    // Every program ends with End, so a step needs no test for the end.
     const ExpressionInstruction *pc = program.code.data();
-    const ExpressionInstruction *const end = pc + program.code.size();
     // clang-format off
 #if defined(__GNUC__)
     // One jump per step straight to the next step's handler (a GNU
@@ -182,22 +182,20 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
         &&op_Store, &&op_Load, &&op_SinCos, &&op_CosSin, &&op_PushSinCosKV, &&op_PushCosSinKV,
         &&op_AddSinCosKV, &&op_SubSinCosKV, &&op_AddCosSinKV, &&op_SubCosSinKV,
         &&op_AddSinCosPairKV, &&op_AddCosSinPairKV, &&op_PushSinCosPairKV, &&op_PushCosSinPairKV,
-        &&op_Sqrt,
+        &&op_End, &&op_Sqrt,
         &&op_Exp, &&op_Log, &&op_Log10, &&op_Abs, &&op_Int,
         &&op_Sin, &&op_Cos, &&op_Tan, &&op_Asin, &&op_Acos,
         &&op_Atan,
     };
     static_assert(std::size(handlers) == std::size_t(ExpressionOpCount));
 #define OP(name) op_##name
-#define NEXT if (++pc == end) goto finished; goto *handlers[std::size_t(pc->op)]
-    if (pc == end)
-        goto finished;
+#define NEXT goto *handlers[std::size_t((++pc)->op)]
     goto *handlers[std::size_t(pc->op)];
     {
 #else
 #define OP(name) case ExpressionOp::name
 #define NEXT break
-    for (; pc != end; ++pc) {
+    for (;; ++pc) {
         switch (pc->op) {
 #endif
         OP(PushConst):
@@ -413,13 +411,15 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
             if (!std::isfinite(top))
                 return notFinite(pc->position);
             NEXT;
+        OP(End):
+            goto finished;
 #if defined(__GNUC__)
     }
-finished:
 #else
         }
     }
 #endif
+finished:
 #undef OP
 #undef NEXT
     // clang-format on

@@ -430,6 +430,7 @@ void optimizeExpressionProgram(Expression::Program &program)
 
 void sizeExpressionProgram(Expression::Program &program)
 {
+    program.code.push_back({ ExpressionOp::End, 0, -1, 0.0 });
     program.maxStack = stackDepth(program.code);
     program.frameSize = program.maxStack + program.savedCount;
     program.needed = program.variables

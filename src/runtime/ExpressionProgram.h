@@ -73,6 +73,8 @@ enum class ExpressionOp : std::uint8_t {
     // push base + the same two terms: a number and a pair that open a sum
     PushSinCosPairKV,
     PushCosSinPairKV,
+    // the last step of every program
+    End,
     // One-argument functions, one operation each so the loop needs no second
     // dispatch; in the order of ExpressionFunction.
     Sqrt,
@@ -147,8 +149,9 @@ double applyExpressionFunction(ExpressionFunction function, double x);
 
 // Rewrites a parsed program into a faster one that computes the same numbers
 // with the same operations in the same order, so every result and every
-// failure stays bit for bit what the parsed program gives. Sets maxStack,
-// savedCount, frameSize and needed.
+// failure stays bit for bit what the parsed program gives, and finishes it as
+// sizeExpressionProgram does.
 void optimizeExpressionProgram(Expression::Program &program);
-// Sets maxStack, frameSize and needed of a program left as parsed.
+// Finishes a program left as parsed: appends End and sets maxStack,
+// frameSize and needed.
 void sizeExpressionProgram(Expression::Program &program);
