@@ -4,6 +4,8 @@
 #include "runtime/DBServerPrivate.h"
 #include "runtime/TablePaths.h"
 
+#include <QMetaMethod>
+
 #include <atomic>
 #include <cstring>
 
@@ -77,6 +79,7 @@ bool DBServer::attachToTable(bool readOnly)
     d->rec = QByteArray(d->table->recordLength(), ' ');
     d->aliases.assign(d->layout().fields.size(), QString());
     d->recentTexts.assign(d->layout().fields.size(), Private::RecentTexts());
+    d->recentMonths.assign(d->layout().fields.size(), RecentMonth());
     d->found = false;
     goTop();
     return true;
@@ -209,13 +212,8 @@ bool DBServer::skip(int count)
             d->load(d->recNo); // re-read the current record
     } else if (count > 0) {
         d->bof = false;
-        for (int i = 0; i < count && !d->eof; ++i) {
-            const int p = d->visibleFrom(o, d->posOf(o, d->recNo) + 1, 1);
-            if (p >= n)
-                d->phantom();
-            else
-                d->load(d->recAt(o, p));
-        }
+        for (int i = 0; i < count && !d->eof; ++i)
+            d->loadNextVisible(o, d->posOf(o, d->recNo) + 1);
     } else {
         // In 64 bits: the count may be INT_MIN, whose negation an int cannot hold.
         for (qint64 i = 0; i < -qint64(count); ++i) {
@@ -331,46 +329,87 @@ QVariant DBServer::fieldGet(int pos) const
         return {};
     const DBField &field = layout.fields[size_t(pos - 1)];
     const char *text = d->rec.constData() + layout.offsets[size_t(pos - 1)];
-    if (d->eof) // the phantom record is blank
+    // Numbers first and on their own: most fields of most tables are N, and
+    // a scan reads every field of every record.
+    if ((field.type == 'N' || field.type == 'F') && !d->eof) [[likely]] {
+        double number = 0.0;
+        if (DbfFormat::readNumber(text, field.length, number)) [[likely]]
+            return QVariant(number);
+    }
+    return d->otherValue(pos, field, text);
+}
+
+QVariant DBServer::Private::otherValue(int pos, const DBField &field, const char *text)
+{
+    if (eof) // the phantom record is blank
         return DbfFormat::decode(field, text);
-    // Each value is built once, in place: a scan reads every field of every
-    // record, and a copy more per field is a good part of its time.
+    // Each value is built once, in place: a copy more per field is a good
+    // part of a scan's time.
     switch (field.type) {
     case 'N':
     case 'F': {
         double number = 0.0;
-        if (DbfFormat::readNumber(text, field.length, number)) [[likely]]
+        if (DbfFormat::readNumber(text, field.length, number))
             return QVariant(number);
         break;
     }
     case 'D': {
         QDate date;
-        if (DbfFormat::readDate(text, field.length, date)) [[likely]]
+        if (recentMonths[size_t(pos - 1)].read(text, field.length, date)) [[likely]]
             return QVariant(date);
         break;
     }
-    case 'C': {
-        // Texts repeat from record to record (a code, an advice): one of the
-        // last few read from this field is handed out again, shared, when
-        // the bytes are the same.
-        Private::RecentTexts &recent = d->recentTexts[size_t(pos - 1)];
-        const size_t length = size_t(field.length);
-        for (size_t i = 0; i < recent.texts.size(); ++i) {
-            const QByteArray &seen = recent.bytes[i];
-            if (size_t(seen.size()) == length && std::memcmp(seen.constData(), text, length) == 0)
-                return QVariant(recent.texts[i]);
-        }
-        const size_t slot = recent.next;
-        recent.next = (recent.next + 1) % recent.texts.size();
-        recent.bytes[slot] = QByteArray(text, field.length);
-        recent.texts[slot] = Cp850::toUnicode(text, field.length);
-        return QVariant(recent.texts[slot]);
-    }
+    case 'C':
+        return QVariant(recentText(pos, field, text));
     default:
         return DbfFormat::decode(field, text);
     }
-    d->reportDamaged(pos, field, text);
+    reportDamaged(pos, field, text);
     return {};
+}
+
+namespace {
+// memcmp(a, b, n) == 0 inline, for the short texts of C fields: the call and
+// its general loop cost more than the comparison.
+bool sameBytes(const char *a, const char *b, size_t n)
+{
+    const auto same = [a, b](size_t at, auto width) {
+        decltype(width) x;
+        decltype(width) y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    if (n >= 8) // the first and the last eight bytes, overlapping
+        return same(0, quint64()) && same(n - 8, quint64())
+            && (n <= 16 || std::memcmp(a + 8, b + 8, n - 16) == 0);
+    if (n >= 4)
+        return same(0, quint32()) && same(n - 4, quint32());
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+const QString &DBServer::Private::recentText(int pos, const DBField &field, const char *text)
+{
+    // Texts repeat from record to record (a code, an advice): one of the
+    // last few read from this field is handed out again, shared, when the
+    // bytes are the same.
+    RecentTexts &recent = recentTexts[size_t(pos - 1)];
+    const size_t length = size_t(field.length);
+    for (size_t i = 0; i < recent.texts.size(); ++i) {
+        const QByteArray &seen = recent.bytes[i];
+        if (size_t(seen.size()) == length && sameBytes(seen.constData(), text, length))
+            return recent.texts[i];
+    }
+    const size_t slot = recent.next;
+    recent.next = (recent.next + 1) % recent.texts.size();
+    recent.bytes[slot] = QByteArray(text, field.length);
+    recent.texts[slot] = Cp850::toUnicode(text, field.length);
+    return recent.texts[slot];
 }
 
 QVariant DBServer::fieldGet(const QString &name) const
@@ -582,6 +621,15 @@ bool DBServer::notificationsSuspended() const
 
 void DBServer::notify(int code)
 {
-    if (d->suspended == 0)
+    if (d->suspended == 0 && d->watched)
         emit notified(code);
+}
+
+void DBServer::connectNotify(const QMetaMethod &signal)
+{
+    // A walk over a table nobody watches (a scan, a computation) then skips
+    // two signal emissions per record. Once watched, always sent: a watcher
+    // that goes away costs only the emission.
+    if (signal == QMetaMethod::fromSignal(&DBServer::notified))
+        d->watched = true;
 }

@@ -216,6 +216,9 @@ signals:
     // made by another server on the same file in this process.
     void notified(int code);
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     // The second half of open and openBeside, once d->table is set: binds this
     // server to the table and moves to the first record.

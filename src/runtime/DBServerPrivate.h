@@ -4,6 +4,7 @@
 #include "runtime/DBTable.h"
 #include "runtime/DriverErrors.h"
 #include "runtime/FileSpec.h"
+#include "runtime/RecentMonth.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QFileInfo>
@@ -30,6 +31,7 @@ struct DBServer::Private : TableClient
     bool bof = true;
     bool found = false;
     int suspended = 0;
+    bool watched = false; // something was ever connected to notified()
     std::vector<std::shared_ptr<NtxOrder>> orders;
     int active = 0;
     std::vector<QString> aliases;
@@ -42,11 +44,15 @@ struct DBServer::Private : TableClient
         size_t next = 0;
     };
     std::vector<RecentTexts> recentTexts; // per field: the last texts read from it
+    std::vector<RecentMonth> recentMonths; // per field: the month of its last date
     quint64 binding = 0; // see DBServer::binding()
     QSet<quint64> damagedReported; // (record << 16 | field) already said damaged
     int damagedReads = 0; // values read that were damaged, repeats included
 
     bool mark(char flag, int code);
+    // fieldGet for all but a plain number on a real record.
+    [[gnu::noinline]] QVariant otherValue(int pos, const DBField &field, const char *text);
+    const QString &recentText(int pos, const DBField &field, const char *text);
     bool rewrite(bool zapAll);
 
     bool ready() const { return table != nullptr; }
@@ -92,6 +98,28 @@ struct DBServer::Private : TableClient
         recNo = r;
         eof = false;
         dirty = false;
+    }
+
+    // Loads the first visible record from position p on, or the phantom
+    // record past the end. Each record is read once, its deletion mark
+    // seen in the copy loaded: a walk does this for every record.
+    void loadNextVisible(const NtxOrder *o, int p)
+    {
+        const bool hide = RuntimeSettings::deletedHidden();
+        for (const int n = count(); p < n; ++p) {
+            const int r = recAt(o, p);
+            if (!table->read(r, rec.data())) {
+                report(table->lastError());
+                break;
+            }
+            if (!hide || rec.at(0) != DbfFormat::kDeleted) {
+                recNo = r;
+                eof = false;
+                dirty = false;
+                return;
+            }
+        }
+        phantom();
     }
 
     void phantom()
