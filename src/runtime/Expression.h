@@ -115,9 +115,9 @@ public:
 
     // Compiles text; check isValid()/error() before evaluating.
     static Expression compile(QStringView text);
-    // The text compiled step by step as parsed, with no step joined to
-    // another and no term shared: slower, and the reference that the
-    // evaluator's faster programs must match bit for bit, failures included.
+    // The text compiled as the parser writes it, without the rewriting that
+    // joins steps and computes repeated terms once: slower, and the reference
+    // that compile()'s programs must match bit for bit, failures included.
     static Expression compileAsParsed(QStringView text);
 
     bool isValid() const { return !m_error.isError(); }
