@@ -28,7 +28,7 @@ QString nomeFormula(int riga, const QString &latitudine)
 bool compilaPasso(const QString &testo, FormulaVariableSet legate, int riga,
     const QString &latitudine, Expression &destinazione, QString *errore)
 {
-    const Expression e = Expression::compile(testo);
+    const Expression e = ExpressionCache::shared().compiled(testo);
     QString motivo;
     if (!e.isValid())
         motivo = e.error().description;
