@@ -87,19 +87,16 @@ QString delFile(const TableServer &tabella)
 
 QString primoValoreIlleggibile(DBServer &tabella, int daRecord)
 {
-    const int campi = tabella.fieldCount();
-    const int record = tabella.recCount();
-    for (int n = qMax(daRecord, 1); n <= record; ++n) {
-        if (!tabella.goTo(n) || tabella.deleted())
-            continue;
-        // A value that cannot be read comes back invalid (a blank one reads
-        // as 0 or as a null date, both valid).
-        for (int campo = 1; campo <= campi; ++campo) {
-            if (!tabella.fieldGet(campo).isValid())
-                return alRecord(tabella.filePath(), n);
-        }
+    const int record = tabella.firstUnreadableRecord(daRecord);
+    if (record == 0)
+        return QString();
+    // Read the record the usual way too, so the driver names the value it
+    // cannot read where it reports damage.
+    if (tabella.goTo(record)) {
+        for (int campo = 1; campo <= tabella.fieldCount(); ++campo)
+            tabella.fieldGet(campo);
     }
-    return QString();
+    return alRecord(tabella.filePath(), record);
 }
 
 bool numeroLeggibile(const QString &testo)

@@ -35,10 +35,10 @@ QString delFile(const DBServer &tabella, const QString &file);
 // The same for a table class, whose file is its own name in its folder.
 QString delFile(const TableServer &tabella);
 
-// Walks every live record in record order from record daRecord and reads
-// every field: the first record holding a value that cannot be read (an N
-// text that is not a number, a D text that is not a date). Empty when all
-// read. The cursor is left where the walk stopped.
+// Reads every field of every live record in record order from record
+// daRecord: the first record holding a value that cannot be read (an N text
+// that is not a number, a D text that is not a date). Empty when all read.
+// The cursor is left on that record; when all read, where it was.
 QString primoValoreIlleggibile(DBServer &tabella, int daRecord = 1);
 
 // True for a number kept as text: blanks (read as 0), or an optional sign,

@@ -93,6 +93,12 @@ public:
     // a grid that lists the rows and reads their fields only when shown. Reads
     // no field and moves no cursor, so it costs a small part of the walk.
     std::vector<int> liveRecords();
+    // The first record from number from on, deleted ones aside, holding a
+    // value the strict read refuses (a number or date field whose text is
+    // neither) or that cannot be read from the file at all; 0 when there is
+    // none. Reads the records as bytes, without moving the cursor: a check
+    // of a whole table before a computation reads from it.
+    int firstUnreadableRecord(int from = 1);
 
     // --- Fields, 1-based positions.
     int fieldCount() const;

@@ -213,3 +213,30 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
     notify(NotifyFileChange);
     return appended;
 }
+
+int DBServer::firstUnreadableRecord(int from)
+{
+    if (!d->ready())
+        return 0;
+    const DbfFormat::Layout &layout = d->layout();
+    QByteArray rec(layout.recordLength, ' ');
+    std::vector<RecentMonth> months(layout.fields.size()); // dates come in order
+    for (int r = qMax(from, 1); r <= d->count(); ++r) {
+        if (!d->table->read(r, rec.data()))
+            return r;
+        if (rec.at(0) == DbfFormat::kDeleted)
+            continue;
+        for (size_t f = 0; f < layout.fields.size(); ++f) {
+            const DBField &field = layout.fields[f];
+            const char *text = rec.constData() + layout.offsets[f];
+            double number;
+            QDate date;
+            const bool readable = field.type == 'N' || field.type == 'F'
+                ? DbfFormat::readNumber(text, field.length, number)
+                : field.type != 'D' || months[f].read(text, field.length, date);
+            if (!readable)
+                return r;
+        }
+    }
+    return 0;
+}

@@ -63,6 +63,11 @@ TEST_P(StrictReadTest, ReadsOnlyWhatIsThere)
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         EXPECT_EQ(v, c.value);
     }
+    // A check of the whole table finds the same record, leaving the cursor.
+    EXPECT_EQ(db.firstUnreadableRecord(), c.damaged ? 2 : 0);
+    EXPECT_EQ(db.firstUnreadableRecord(2), c.damaged ? 2 : 0);
+    EXPECT_EQ(db.firstUnreadableRecord(3), 0);
+    EXPECT_EQ(db.recNo(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, StrictReadTest,
@@ -90,4 +95,39 @@ TEST_F(FieldNameTest, AMisspeltNameIsSaidNotReadAsEmpty)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), "La tabella Nomi.dbf non ha il campo MASS.");
     EXPECT_DOUBLE_EQ(db.fieldGet("max").toDouble(), 21.5);
+}
+
+class WholeTableCheckTest : public DbfTest
+{
+};
+
+// Deleted records are not looked at; the first damaged live one is found
+// however far it lies, and a table without one gives 0.
+TEST_F(WholeTableCheckTest, FindsTheFirstDamagedLiveRecord)
+{
+    const QString path = createTable("Controllo.dbf", { { "MAX", 'N', 5, 1 } });
+    {
+        DBServer db(path);
+        for (int i = 0; i < 600; ++i) {
+            ASSERT_TRUE(db.append());
+            ASSERT_TRUE(db.fieldPut("MAX", 20.5));
+        }
+        ASSERT_TRUE(db.goTo(3));
+        ASSERT_TRUE(db.deleteRecord());
+    }
+    const auto damage = [&path](int record) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(32 + 32 + 1 + qint64(record - 1) * 6 + 1);
+        f.write(" 2x.5");
+    };
+    EXPECT_EQ(DBServer(path).firstUnreadableRecord(), 0);
+    damage(3);
+    EXPECT_EQ(DBServer(path).firstUnreadableRecord(), 0); // deleted
+    damage(577);
+    damage(599);
+    DBServer db(path);
+    EXPECT_EQ(db.firstUnreadableRecord(), 577);
+    EXPECT_EQ(db.firstUnreadableRecord(578), 599);
+    EXPECT_EQ(db.firstUnreadableRecord(600), 0);
 }
