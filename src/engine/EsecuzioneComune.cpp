@@ -137,7 +137,6 @@ EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
         if (!bilancio.endAtomic())
             esito = nonSalvato(bilancio.status());
     }
-    IndiceBilancio::cancella(fileBilancio);
     tem.chiudi();
     return esito;
 }

@@ -285,6 +285,5 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
                   .arg(bilancio.status(), testoInserite(0));
     }
     bilancio.close();
-    IndiceBilancio::cancella(stato.cFileBilancio);
     return esito;
 }

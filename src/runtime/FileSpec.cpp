@@ -14,7 +14,8 @@ QString normalised(const QString &path)
 }
 
 // The entry of folder whose name equals name without regard to case; name
-// itself when there is none.
+// itself when there is none. Of several such entries ("prova.tem" and
+// "PROVA.TEM"), the first in the order of their characters.
 QString matchEntry(const QString &folder, const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
@@ -23,13 +24,14 @@ QString matchEntry(const QString &folder, const QString &name)
     if (QFileInfo::exists(exact))
         return name;
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList entries
-        = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    QString found;
     for (const QString &e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return e;
+        if (e.compare(name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || e < found))
+            found = e;
     }
-    return name;
+    return found.isEmpty() ? name : found;
 }
 } // namespace
 
@@ -77,6 +79,15 @@ QString resolveFilePath(const QString &path)
         p = RuntimeSettings::getDefault() + p;
     if (QFileInfo::exists(p))
         return p;
+    // Mostly the folders are spelt as they are and only the file's name
+    // differs in case, or names a file not there yet: it is matched in its
+    // folder alone.
+    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && slash + 1 < p.size()) {
+        const QString folder = p.left(slash + 1);
+        if (QFileInfo(folder).isDir())
+            return folder + matchEntry(folder, p.mid(slash + 1));
+    }
     // Walk the folders, matching each part without regard to case.
     const bool absolute = p.startsWith(QLatin1Char('/'));
     const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);

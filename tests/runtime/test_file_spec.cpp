@@ -78,5 +78,12 @@ TEST(FileSpecTest, FindAndResolveIgnoreLetterCase)
     EXPECT_EQ(resolveFilePath(data.zolvena() + "BILANCI/Nuovo.SAV"),
         data.zolvena() + "Bilanci/Nuovo.SAV");
     EXPECT_EQ(resolveFilePath("Nuovo.irr"), data.zolvena() + "Nuovo.irr");
+    // Two files that differ in case only: always the same one of them.
+    touch(data.zolvena() + "Bilanci/prova.sav");
+    touch(data.zolvena() + "Bilanci/PROVA.sav");
+    EXPECT_EQ(resolveFilePath(data.zolvena() + "bilanci/prova.sav"),
+        data.zolvena() + "Bilanci/prova.sav"); // as spelt, in a folder that is not
+    EXPECT_EQ(resolveFilePath(data.zolvena() + "Bilanci/Prova.sav"),
+        data.zolvena() + "Bilanci/PROVA.sav"); // the first in character order
     RuntimeSettings::setDefault(QString());
 }
