@@ -193,8 +193,14 @@ std::string NtxOrder::keyOfRecord(const char *record) const
     const char *text = record + m_offset;
     switch (m_field.type) {
     case 'N':
-    case 'F':
-        return numberKey(DbfFormat::parseNumber(text, m_field.length));
+    case 'F': {
+        // The plain reader gives what the general one does, faster; a damaged
+        // text still gets the general reader's lenient value.
+        double v;
+        if (!DbfFormat::readNumber(text, m_field.length, v))
+            v = DbfFormat::parseNumber(text, m_field.length);
+        return numberKey(v);
+    }
     default:
         return std::string(text, size_t(m_field.length));
     }

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 TEST(RuntimeSettingsTest, StartUpValues)
 {
@@ -88,6 +90,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValTest,
     ::testing::Values(ValCase { "12.5", 12.5 }, ValCase { "  -3.25", -3.25 }, ValCase { "+4", 4 },
         ValCase { "7abc", 7 }, ValCase { ".5", 0.5 }, ValCase { "5.", 5 }, ValCase { "", 0 },
         ValCase { "abc", 0 }, ValCase { "-", 0 }, ValCase { "1,5", 1 }, ValCase { "090", 90 }));
+
+// Whatever its digits, the leading number reads as the correctly rounded
+// value Qt's own parser gives it, to the last bit.
+TEST(ValDigits, ReadAsQtReadsThem)
+{
+    std::mt19937 random(1512);
+    for (int n = 0; n < 20000; ++n) {
+        QString number = random() % 2 ? QStringLiteral("-") : QString();
+        const int whole = int(random() % 22);
+        for (int i = 0; i < whole; ++i)
+            number += QChar(u'0' + char16_t(random() % 10));
+        if (random() % 2) {
+            number += QLatin1Char('.');
+            const int decimals = int(random() % 22);
+            for (int i = 0; i < decimals; ++i)
+                number += QChar(u'0' + char16_t(random() % 10));
+        }
+        bool ok = false;
+        double expected = number.toDouble(&ok);
+        if (!ok)
+            expected = 0.0; // a sign or a point alone
+        const double read = Val(QStringLiteral("  ") + number + QStringLiteral("*Tmed"));
+        ASSERT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+            << number.toStdString() << ": " << read << " vs " << expected;
+    }
+}
 
 struct StrCase
 {
