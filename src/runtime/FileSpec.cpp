@@ -1,8 +1,9 @@
 #include "runtime/FileSpec.h"
 
+#include "runtime/FolderNames.h"
 #include "runtime/RuntimeSettings.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -23,11 +24,9 @@ QString matchEntry(const QString &folder, const QString &name)
     const QString exact = folder + name;
     if (QFileInfo::exists(exact))
         return name;
-    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList entries = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     QString found;
-    for (const QString &e : entries) {
+    for (const QByteArray &stored : folderNames(folder.isEmpty() ? QStringLiteral(".") : folder)) {
+        const QString e = QFile::decodeName(stored);
         if (e.compare(name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || e < found))
             found = e;
     }

@@ -1,5 +1,7 @@
 #include "session/DataFolder.h"
 
+#include "runtime/FolderNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,39 +9,11 @@
 
 #include <algorithm>
 
-#include <dirent.h>
-
 #ifndef TV_INSTALLED_SHARE_DIR
 #define TV_INSTALLED_SHARE_DIR "/usr/share/tervanola"
 #endif
 
 namespace {
-
-// The names in a folder as stored on disk, read straight from the directory:
-// this runs at every start, and a QDir listing builds and fills a file
-// description per entry. With onlyFiles, only regular files (or links to them)
-// are kept; otherwise every entry counts, so that nothing already there is
-// ever overwritten.
-QList<QByteArray> namesIn(const QString &folder, bool onlyFiles)
-{
-    QList<QByteArray> names;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        const bool mayBeFile = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
-        if (onlyFiles && entry->d_type != DT_REG
-            && !(mayBeFile
-                && QFileInfo(folder + QLatin1Char('/') + QFile::decodeName(name)).isFile()))
-            continue;
-        names << name;
-    }
-    ::closedir(dir);
-    return names;
-}
 
 // A stored name folded to lower case, for comparing names without regard to
 // case; plain ASCII names, the usual ones, are folded without decoding.
@@ -77,14 +51,14 @@ QStringList DataFolder::prepare(const QString &dataDir, const QStringList &sourc
     data.mkpath(QStringLiteral("Bilanci"));
 
     QSet<QByteArray> present;
-    for (const QByteArray &name : namesIn(dataDir, false))
+    for (const QByteArray &name : folderNames(dataDir, false))
         present.insert(foldedName(name));
 
     QStringList copied;
     for (const QString &sourceDir : sourceDirs) {
         const QDir tables(sourceDir);
         QStringList shipped;
-        for (const QByteArray &name : namesIn(sourceDir, true))
+        for (const QByteArray &name : folderNames(sourceDir, true))
             if (!present.contains(foldedName(name)))
                 shipped << QFile::decodeName(name);
         std::sort(shipped.begin(), shipped.end());

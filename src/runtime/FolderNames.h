@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The names in a folder as stored on disk, read straight from the directory:
+// a QDir listing builds and fills a file description per entry, which costs
+// more than the names themselves where a folder is looked through often (at
+// every start, at every file found without regard to case). With onlyFiles,
+// only regular files (or links to them) are kept; otherwise every entry but
+// "." and "..". Empty when the folder cannot be read.
+QList<QByteArray> folderNames(const QString &folder, bool onlyFiles = false);
