@@ -80,6 +80,7 @@ bool DBServer::attachToTable(bool readOnly)
     d->aliases.assign(d->layout().fields.size(), QString());
     d->recentTexts.assign(d->layout().fields.size(), Private::RecentTexts());
     d->recentMonths.assign(d->layout().fields.size(), RecentMonth());
+    d->numberShapes.assign(d->layout().fields.size(), NumberShapes());
     d->found = false;
     goTop();
     return true;
@@ -328,12 +329,18 @@ QVariant DBServer::fieldGet(int pos) const
     if (pos < 1 || pos > int(layout.fields.size()))
         return {};
     const DBField &field = layout.fields[size_t(pos - 1)];
-    const char *text = d->rec.constData() + layout.offsets[size_t(pos - 1)];
+    const int offset = layout.offsets[size_t(pos - 1)];
+    const char *text = d->rec.constData() + offset;
     // Numbers first and on their own: most fields of most tables are N, and
-    // a scan reads every field of every record.
+    // a scan reads every field of every record. A field with eight bytes
+    // from its start within the record is read by the shapes of its last
+    // numbers.
     if ((field.type == 'N' || field.type == 'F') && !d->eof) [[likely]] {
         double number = 0.0;
-        if (DbfFormat::readNumber(text, field.length, number)) [[likely]]
+        const bool read = offset + 8 <= d->rec.size()
+            ? d->numberShapes[size_t(pos - 1)].read(text, field.length, number)
+            : DbfFormat::readNumber(text, field.length, number);
+        if (read) [[likely]]
             return QVariant(number);
     }
     return d->otherValue(pos, field, text);

@@ -4,6 +4,7 @@
 #include "runtime/DBTable.h"
 #include "runtime/DriverErrors.h"
 #include "runtime/FileSpec.h"
+#include "runtime/NumberShapes.h"
 #include "runtime/RecentMonth.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -45,6 +46,7 @@ struct DBServer::Private : TableClient
     };
     std::vector<RecentTexts> recentTexts; // per field: the last texts read from it
     std::vector<RecentMonth> recentMonths; // per field: the month of its last date
+    std::vector<NumberShapes> numberShapes; // per field: the shapes of its last numbers
     quint64 binding = 0; // see DBServer::binding()
     QSet<quint64> damagedReported; // (record << 16 | field) already said damaged
     int damagedReads = 0; // values read that were damaged, repeats included

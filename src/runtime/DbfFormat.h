@@ -76,9 +76,9 @@ bool readNumberGeneral(const char *text, int length, double &out);
 // digits, then blanks, NULs or the end-of-file mark a short last record
 // leaves. Such digits and their power of ten are exact doubles, so the
 // quotient is the correctly rounded value the general reader gives (and a
-// whole number needs no division at all); anything else is read the general
-// way.
-inline bool readNumber(const char *text, int length, double &out)
+// whole number needs no division at all). False, out untouched, for any
+// other text.
+inline bool readPlainNumber(const char *text, int length, double &out)
 {
     static constexpr double kPowers[]
         = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
@@ -108,12 +108,17 @@ inline bool readNumber(const char *text, int length, double &out)
     }
     while (p < end && (*p == ' ' || *p == '\0' || *p == kFileEnd))
         ++p;
-    if (p == end && count > 0 && count <= 15) [[likely]] {
-        const double v = decimals == 0 ? double(digits) : double(digits) / kPowers[decimals];
-        out = negative ? -v : v;
-        return true;
-    }
-    return readNumberGeneral(text, length, out);
+    if (p != end || count == 0 || count > 15) [[unlikely]]
+        return false;
+    const double v = decimals == 0 ? double(digits) : double(digits) / kPowers[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
+// The plain pass, then the general reader for the texts it leaves.
+inline bool readNumber(const char *text, int length, double &out)
+{
+    return readPlainNumber(text, length, out) || readNumberGeneral(text, length, out);
 }
 
 } // namespace DbfFormat
