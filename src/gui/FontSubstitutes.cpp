@@ -10,11 +10,12 @@ namespace {
 // The first of the families the machine has, alone; all of them, in order, when it has none.
 // A font that names one family finds it at once and asks for stand-ins only for a character it
 // lacks, whereas a list makes Qt look up the whole chain of stand-ins with the first text shown.
+// Asked by family name: the list of QFontDatabase::families() spells a family that several
+// foundries make as "Liberation Sans [1ASC]", one entry per foundry, never plainly.
 QStringList firstInstalled(const QStringList &families)
 {
-    const QStringList installed = QFontDatabase::families();
     for (const QString &family : families) {
-        if (installed.contains(family, Qt::CaseInsensitive))
+        if (QFontDatabase::hasFamily(family))
             return { family };
     }
     return families;
