@@ -72,6 +72,19 @@ inline void sineAndCosine(double x, double &sine, double &cosine)
 #endif
 }
 
+// start + the first of the pair * factor + the other * factor2, in that
+// order: a seasonal pair (the sine then its cosine, or the cosine then its
+// sine) on one argument, added to the sum it belongs to.
+template <bool SineFirst>
+inline double withSeasonalPair(double start, const double *v, const ExpressionInstruction &in)
+{
+    double sine;
+    double cosine;
+    sineAndCosine(v[in.index] * in.constant, sine, cosine);
+    const double sum = start + (SineFirst ? sine : cosine) * in.factor;
+    return sum + (SineFirst ? cosine : sine) * in.factor2;
+}
+
 } // namespace
 
 QString formulaVariableName(FormulaVariable variable)
@@ -342,40 +355,20 @@ ExpressionResult Expression::evaluate(const FormulaVariables &variables) const
                 top = top - term;
             NEXT;
         }
-        OP(AddSinCosPairKV): {
-            double sine;
-            double cosine;
-            sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
-            top = top + sine * pc->factor;
-            top = top + cosine * pc->factor2;
+        OP(AddSinCosPairKV):
+            top = withSeasonalPair<true>(top, v, *pc);
             NEXT;
-        }
-        OP(AddCosSinPairKV): {
-            double sine;
-            double cosine;
-            sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
-            top = top + cosine * pc->factor;
-            top = top + sine * pc->factor2;
+        OP(AddCosSinPairKV):
+            top = withSeasonalPair<false>(top, v, *pc);
             NEXT;
-        }
-        OP(PushSinCosPairKV): {
+        OP(PushSinCosPairKV):
             *under++ = top;
-            double sine;
-            double cosine;
-            sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
-            top = pc->base + sine * pc->factor;
-            top = top + cosine * pc->factor2;
+            top = withSeasonalPair<true>(pc->base, v, *pc);
             NEXT;
-        }
-        OP(PushCosSinPairKV): {
+        OP(PushCosSinPairKV):
             *under++ = top;
-            double sine;
-            double cosine;
-            sineAndCosine(v[pc->index] * pc->constant, sine, cosine);
-            top = pc->base + cosine * pc->factor;
-            top = top + sine * pc->factor2;
+            top = withSeasonalPair<false>(pc->base, v, *pc);
             NEXT;
-        }
         OP(SinCos):
         OP(CosSin): {
             double sine;
