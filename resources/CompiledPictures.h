@@ -13,7 +13,7 @@ struct CompiledPicture
     int format; // a QImage::Format
     int colourCount;
     const unsigned int *colours; // QRgb values, colourCount of them
-    const unsigned char *bits; // height rows of bytesPerLine bytes
+    const unsigned char *bits; // height rows of bytesPerLine bytes, on a 32-bit boundary
 };
 
 // In name order.

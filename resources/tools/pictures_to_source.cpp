@@ -72,7 +72,9 @@ int main(int argc, char **argv)
            "#include \"CompiledPictures.h\"\n\nnamespace {\n";
     for (qsizetype n = 0; n < pictures.size(); ++n) {
         const QImage &image = pictures[n].image;
-        out << "\nconst unsigned char bits" << n << "[] = {";
+        // QImage wants the pixels it is given, and each of their rows, on a 32-bit boundary:
+        // a byte array alone may start anywhere. The rows are whole words already.
+        out << "\nalignas(4) const unsigned char bits" << n << "[] = {";
         writeRows(out, image);
         out << "\n};\nconst unsigned int colours" << n << "[] = {";
         const QList<QRgb> colours = image.colorTable();

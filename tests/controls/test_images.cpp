@@ -242,6 +242,16 @@ TEST(ImagesCompiled, EveryPaletteImageIsTheCompiledPixelsOfItsPng)
     EXPECT_EQ(palettePictures, compiledPictureCount);
 }
 
+// QImage takes pixels in place only on a 32-bit boundary, every row included.
+TEST(ImagesCompiled, ThePixelsStartOnA32BitBoundary)
+{
+    for (const CompiledPicture *p = compiledPictures; p != compiledPictures + compiledPictureCount;
+         ++p) {
+        EXPECT_EQ(reinterpret_cast<quintptr>(p->bits) % 4, 0u) << p->name;
+        EXPECT_EQ(p->bytesPerLine % 4, 0) << p->name;
+    }
+}
+
 TEST(ImagesCompiled, PaintingOnACopyLeavesTheCompiledPixelsAlone)
 {
     QImage copy = imageResource(QStringLiteral("RMAIN"));
