@@ -2,6 +2,7 @@
 #include "dbf_fixture.h"
 #include "runtime/RuntimeSettings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -117,6 +118,31 @@ TEST_F(SharingTest, NotificationsCanBeSuspendedAndResumed)
     EXPECT_TRUE(spy.isEmpty());
     db.notify(NotifyFileChange);
     EXPECT_EQ(codes(spy), QList<int> { NotifyFileChange });
+}
+
+// A server sends its notices only once something listens; whatever the kind
+// of connection, made before or after the server opened its table, while its
+// notices are held or not, the listener gets them.
+TEST_F(SharingTest, EveryKindOfListenerIsNotified)
+{
+    DBServer db;
+    QObject context;
+    QList<int> direct;
+    QList<int> queued;
+    QObject::connect(&db, &DBServer::notified, &context, [&direct](int c) { direct << c; });
+    ASSERT_TRUE(db.open(path));
+    db.suspendNotification();
+    QObject::connect(
+        &db, &DBServer::notified, &context, [&queued](int c) { queued << c; },
+        Qt::QueuedConnection);
+    QSignalSpy spy(&db, SIGNAL(notified(int)));
+    db.resetNotification();
+    db.goBottom();
+    QCoreApplication::processEvents();
+    const QList<int> moves { NotifyIntentToMove, NotifyGoBottom };
+    EXPECT_EQ(direct, (QList<int> { NotifyIntentToMove, NotifyGoTop } + moves));
+    EXPECT_EQ(queued, moves);
+    EXPECT_EQ(codes(spy), moves);
 }
 
 TEST_F(SharingTest, MovesAndChangesAreNotified)
