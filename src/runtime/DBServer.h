@@ -97,7 +97,9 @@ public:
     // value the strict read refuses (a number or date field whose text is
     // neither) or that cannot be read from the file at all; 0 when there is
     // none. Reads the records as bytes, without moving the cursor: a check
-    // of a whole table before a computation reads from it.
+    // of a whole table before a computation reads from it. A change still
+    // pending on this server's current record is not part of what it reads,
+    // so a check is best made through a server of its own.
     int firstUnreadableRecord(int from = 1);
 
     // --- Fields, 1-based positions.
