@@ -214,7 +214,15 @@ void GiornoInCoda(benchmark::State &state)
 
 BENCHMARK(AnnoInUnCalcolo)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnnoGiornoPerGiorno)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(GiornoInCoda)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Five repetitions of the twenty entries, the median kept: an entry waits on
+// the disk's sync, and one slow sync on a shared disk must not decide the
+// figure.
+BENCHMARK(GiornoInCoda)
+    ->Arg(100)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5);
 
 // Console output as usual, keeping the CPU time per stored day in
 // microseconds and the real time per iteration (the entry's sync included).
@@ -225,12 +233,14 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+            if (run.error_occurred || run.iterations == 0)
                 continue;
-            perGiorno[run.benchmark_name()]
-                = run.cpu_accumulated_time / double(run.iterations) / GiorniAnno * 1e6;
-            perIterazione[run.benchmark_name()]
-                = run.real_accumulated_time / double(run.iterations);
+            if (run.run_type == Run::RT_Iteration)
+                perGiorno[run.benchmark_name()]
+                    = run.cpu_accumulated_time / double(run.iterations) / GiorniAnno * 1e6;
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                perIterazione[run.benchmark_name()]
+                    = run.real_accumulated_time / double(run.iterations);
         }
     }
     std::map<std::string, double> perGiorno;
@@ -248,8 +258,10 @@ int main(int argc, char **argv)
     const auto giorno = reporter.perGiorno.find("AnnoInUnCalcolo");
     if (giorno != reporter.perGiorno.end())
         printFigure("fill_in_us_per_day", giorno->second, 5.0);
-    const auto lunga = reporter.perIterazione.find("GiornoInCoda/100000/iterations:20");
-    const auto corta = reporter.perIterazione.find("GiornoInCoda/100/iterations:20");
+    const auto lunga
+        = reporter.perIterazione.find("GiornoInCoda/100000/iterations:20/repeats:5_median");
+    const auto corta
+        = reporter.perIterazione.find("GiornoInCoda/100/iterations:20/repeats:5_median");
     if (lunga != reporter.perIterazione.end() && corta != reporter.perIterazione.end()
         && corta->second > 0)
         printFigure("entry_100k_vs_100_ratio", lunga->second / corta->second, 1.5);
