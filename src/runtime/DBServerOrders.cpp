@@ -8,10 +8,9 @@ bool DBServer::createIndex(const QString &indexFile, const QString &keyExpressio
     if (!d->ready())
         return false;
     d->writeBack();
-    const int field = NtxOrder::fieldOfExpression(keyExpression, d->layout());
+    const int field = d->keyField(keyExpression);
     if (field < 0)
-        return d->refuse(QStringLiteral("Chiave \"%1\" non valida per la tabella \"%2\".")
-                             .arg(keyExpression, d->table->path()));
+        return false;
     const QString path = d->indexPath(indexFile);
     // Like every NTX driver, a new index closes the others of this server.
     d->releaseOrders();
@@ -95,10 +94,9 @@ bool DBServer::setMemoryOrder(const QString &keyExpression)
     if (!d->ready())
         return false;
     d->writeBack();
-    const int field = NtxOrder::fieldOfExpression(keyExpression, d->layout());
+    const int field = d->keyField(keyExpression);
     if (field < 0)
-        return d->refuse(QStringLiteral("Chiave \"%1\" non valida per la tabella \"%2\".")
-                             .arg(keyExpression, d->table->path()));
+        return false;
     auto order = d->table->memoryOrder(field, keyExpression);
     if (!order)
         return d->refuse(d->table->lastError());

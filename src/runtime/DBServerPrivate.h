@@ -191,6 +191,17 @@ struct DBServer::Private : TableClient
         q->notify(NotifyFileChange);
     }
 
+    // The field a key expression orders by; -1, refused and said, when the
+    // expression names no field of the table.
+    int keyField(const QString &keyExpression)
+    {
+        const int field = NtxOrder::fieldOfExpression(keyExpression, layout());
+        if (field < 0)
+            refuse(QStringLiteral("Chiave \"%1\" non valida per la tabella \"%2\".")
+                       .arg(keyExpression, table->path()));
+        return field;
+    }
+
     QString indexPath(const QString &name) const
     {
         QString p = name;
