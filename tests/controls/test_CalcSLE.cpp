@@ -370,7 +370,7 @@ TYPED_TEST(CalculatorButton, SitsAtTheRightEndAndOpensTheCalculatorOncePerClick)
         [](PopupCalc &calc) { clickKeys(calc, QStringLiteral("x 2 SAVE/EXIT")); });
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(popup.opened, 0); // posted, runs after the click
-    QTRY_COMPARE(popup.opened, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.opened == 1; }));
     EXPECT_EQ(popup.startText, QStringLiteral("12.5"));
     EXPECT_EQ(edit->TextValue(), QStringLiteral("  25.00"));
     QCoreApplication::processEvents();

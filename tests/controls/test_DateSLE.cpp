@@ -183,7 +183,7 @@ TEST_F(DateSLETest, ButtonOpensTheCalendarOnceEvenWithDoubleAsToday)
     });
     QTest::mouseClick(edit->PB(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(calendar.opened, 0); // posted, runs after the click
-    QTRY_COMPARE(calendar.opened, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar.opened == 1; }));
     EXPECT_EQ(edit->dateValue(), kSomeDay.addDays(-1));
     EXPECT_FALSE(edit->lSendFromButton);
     QCoreApplication::processEvents();

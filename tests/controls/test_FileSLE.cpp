@@ -135,7 +135,7 @@ TEST_F(PathEditTest, ButtonOpensTheSameFileDialogOnce)
     prompt->chooseFile(QStringLiteral("/dati/b.irr"));
     QTest::mouseClick(file->PB(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(prompt->fileDialogs().empty()); // posted, after the click
-    QTRY_COMPARE(prompt->fileDialogs().size(), size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->fileDialogs().size() == size_t(1); }));
     EXPECT_EQ(asked().filter, QStringLiteral("All Files (*)"));
     EXPECT_EQ(file->TextValue(), QStringLiteral("/dati/b.irr"));
     QCoreApplication::processEvents();
@@ -147,11 +147,13 @@ TEST_F(PathEditTest, CtrlEnterOpensTheDialogs)
     file->setFocus();
     prompt->chooseFile(QStringLiteral("/dati/c.irr"));
     QTest::keyClick(file, Qt::Key_Return, Qt::ControlModifier);
-    QTRY_COMPARE(file->TextValue(), QStringLiteral("/dati/c.irr"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->TextValue() == QStringLiteral("/dati/c.irr"); }))
+        << file->TextValue().toStdString();
     folder->setFocus();
     prompt->chooseFile(QStringLiteral("/dati"));
     QTest::keyClick(folder, Qt::Key_Return, Qt::ControlModifier);
-    QTRY_COMPARE(folder->TextValue(), QStringLiteral("/dati"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folder->TextValue() == QStringLiteral("/dati"); }))
+        << folder->TextValue().toStdString();
     EXPECT_EQ(prompt->fileDialogs().size(), 2u);
 }
 
@@ -189,7 +191,7 @@ TEST_F(PathEditTest, FolderDialogStartsAtTheEditsFolderWithoutTrailingBlanks)
     folder->xStartFolder = QStringLiteral("/ignorata");
     prompt->cancelFile();
     QTest::mouseClick(folder->PB(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTRY_COMPARE(prompt->fileDialogs().size(), size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->fileDialogs().size() == size_t(1); }));
     EXPECT_EQ(asked().start, QStringLiteral("/dati/vecchi"));
 }
 

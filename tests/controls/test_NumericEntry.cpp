@@ -218,15 +218,19 @@ TEST_F(NumericEntryTest, PasteIsTypedKeyByKeyAfterTheKey)
     start(QStringLiteral("   0.00"), 4);
     QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(number->TextValue(), QStringLiteral("   0.00")); // replayed once the key is handled
-    QTRY_COMPARE(number->TextValue(), QStringLiteral("1234.50"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return number->TextValue() == QStringLiteral("1234.50"); }))
+        << number->TextValue().toStdString();
     EXPECT_EQ(beeps.count(), 0);
 
-    // Over a selection: the selection goes first; a digit that no longer fits beeps.
+    // Over a selection the selection goes first, through Delete; then the
+    // characters are typed as keys are, inserting at the caret: the 9 takes
+    // the place of the 1, and 8, 7, 6 and 5 no longer fit and beep.
     QGuiApplication::clipboard()->setText(QStringLiteral("$(98765)"));
-    number->setSelection(0, 1);
+    number->setSelection(0, 1); // the "1"
     QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
-    QTRY_COMPARE(number->TextValue(), QStringLiteral("9876.50"));
-    QTRY_COMPARE(beeps.count(), 1);
+    EXPECT_EQ(number->TextValue(), QStringLiteral("1234.50"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return beeps.count() == 4; })) << beeps.count();
+    EXPECT_EQ(number->TextValue(), QStringLiteral("9234.50"));
 
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(number->RSLEPaste());
@@ -261,7 +265,8 @@ TEST_F(NumericEntryTest, ContextMenuCommandsGoThroughTheEntry)
     QGuiApplication::clipboard()->setText(QStringLiteral("abc12"));
     start(QStringLiteral("   0.00"), 4);
     command("edit-paste");
-    QTRY_COMPARE(number->TextValue(), QStringLiteral("  12.00"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return number->TextValue() == QStringLiteral("  12.00"); }))
+        << number->TextValue().toStdString();
     number->setSelection(2, 1);
     command("edit-cut");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1"));

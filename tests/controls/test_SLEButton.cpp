@@ -232,7 +232,7 @@ TEST_F(AttachedButtonTest, AssistiveToolsPressRunsTheActionOnce)
     ASSERT_NE(access, nullptr);
     ASSERT_NE(access->actionInterface(), nullptr);
     access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(counter->doubleClicks, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->doubleClicks == 1; }));
     QTest::qWait(150);
     EXPECT_EQ(counter->doubleClicks, 1);
     EXPECT_TRUE(counter->markedFromButton);

@@ -89,7 +89,7 @@ TEST_F(SearchSLETest, ButtonSearchesOnceAfterTheClick)
     edit->setText(QStringLiteral("Treviso"));
     QTest::mouseClick(edit->PB(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(owner.calls.empty()); // posted
-    QTRY_COMPARE(owner.calls.size(), size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.calls.size() == size_t(1); }));
     EXPECT_EQ(owner.calls[0].text, QStringLiteral("Treviso"));
     EXPECT_FALSE(edit->lSendFromButton);
     QCoreApplication::processEvents();
@@ -100,7 +100,7 @@ TEST_F(SearchSLETest, CtrlEnterSearchesAsTheButtonDoes)
 {
     edit->setText(QStringLiteral("Verona"));
     QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
-    QTRY_COMPARE(owner.calls.size(), size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.calls.size() == size_t(1); }));
     EXPECT_EQ(owner.calls[0].text, QStringLiteral("Verona"));
     EXPECT_TRUE(edit->hasFocus());
 }

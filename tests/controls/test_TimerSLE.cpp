@@ -188,7 +188,8 @@ TEST_F(TimerSLETest, StartedTimerTicksByItself)
     edit.Interval(10);
     edit.Start();
     advance(7000);
-    QTRY_COMPARE(edit.text(), QStringLiteral("7"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit.text() == QStringLiteral("7"); }))
+        << edit.text().toStdString();
 }
 
 TEST(TimerSLEDestroy, DestroyStopsTheTimerAndTheEditGoes)

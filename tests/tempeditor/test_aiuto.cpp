@@ -52,7 +52,7 @@ TEST_F(AiutoTest, OpensBeforeAndWhileATableIsOpenReadOnlyAndWrapping)
     auto frame = avvia();
     UnicaWin *editor = frame->editors().first();
     esegui(azione(editor, "Aiuto"));
-    QTRY_COMPARE(helpDialogs().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helpDialogs().size() == 1; }));
     Aiuto *help = helpDialogs().first();
     EXPECT_EQ(help->windowTitle(), "Aiuto");
     EXPECT_FALSE(help->isModal());
@@ -75,9 +75,9 @@ TEST_F(AiutoTest, OpensBeforeAndWhileATableIsOpenReadOnlyAndWrapping)
     apri(editor, creaTemCampione());
     ASSERT_TRUE(editor->tabellaAperta());
     esegui(azione(editor, "Aiuto"));
-    QTRY_COMPARE(helpDialogs().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helpDialogs().size() == 2; }));
     for (Aiuto *a : helpDialogs())
         a->close();
-    QTRY_COMPARE(helpDialogs().size(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return helpDialogs().size() == 0; }));
     EXPECT_TRUE(editor->tabellaAperta());
 }

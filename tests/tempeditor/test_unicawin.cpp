@@ -387,7 +387,7 @@ TEST_F(Editor, ATableHeldByAnotherWindowIsRefusedUntilThatWindowCloses)
 
     // Closing the first window lets the table go.
     ASSERT_TRUE(first->parentWidget()->close());
-    QTRY_COMPARE(frame->editors().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->editors().size() == 1; }));
     apri(second, path);
     EXPECT_TRUE(second->tabellaAperta());
 }
@@ -468,7 +468,7 @@ TEST_F(Editor, EsciAsksAndOnlyYesEndsTheProgram)
     prompt->answerYes();
     esegui(azione(editor, "Esci"));
     EXPECT_FALSE(frame->isVisible());
-    QTRY_VERIFY(frame->editors().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->editors().isEmpty(); }));
     DBServer again(path, false);
     EXPECT_TRUE(again.isOpen());
     EXPECT_TRUE(prompt->allAnswersUsed());
