@@ -2,6 +2,22 @@
 # Installs what is missing, builds, and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# QTest's assertion macros record a failure only in a QTest run, which these
+# GoogleTest binaries never start: a failing one returns from the test quietly
+# and GoogleTest counts it as passed. None may appear under tests/ (QTest's
+# event helpers, keyClicks, mouseClick, qWaitFor..., are fine).
+qtest_asserts='\b(QVERIFY[A-Z0-9_]*|QCOMPARE[A-Z_]*|QTRY_[A-Z0-9_]+|QFAIL|QSKIP|QEXPECT_FAIL|QFETCH[A-Z_]*|QTEST|QWARN)[[:space:]]*\('
+if found=$(grep -rnIE --include='*.cpp' --include='*.h' --include='*.hpp' --include='*.cc' \
+    "$qtest_asserts" tests); then
+  echo "$found" | while IFS=: read -r file line text; do
+    macro=$(echo "$text" | grep -oE "$qtest_asserts" | head -n 1 | sed 's/[[:space:]]*($//')
+    echo "$file:$line: QTest's $macro does not report to GoogleTest, so a failure passes" \
+      "unseen: use EXPECT_*/ASSERT_*, and wait with ASSERT_TRUE(QTest::qWaitFor(...))" >&2
+  done
+  exit 1
+fi
+
 bash scripts/install-deps.sh
 bash scripts/build.sh -DTV_WERROR=ON
 # The sources stay in the house style (.clang-format).
