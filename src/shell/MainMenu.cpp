@@ -56,14 +56,6 @@ const QList<int> &MainMenu::commandItems()
     return ids;
 }
 
-bool MainMenu::isBuilt(int id)
-{
-    // The commands whose windows are still to come; each leaves this list
-    // when its window arrives. Every command has its window now.
-    static const QSet<int> unbuilt;
-    return !unbuilt.contains(id);
-}
-
 QMenu *MainMenu::addPopup(int id, const QString &text, const QString &eventName)
 {
     QMenu *menu = addMenu(text);
@@ -83,9 +75,8 @@ QAction *MainMenu::addItem(
     action->setProperty("menuItemId", id);
     if (!description.isEmpty())
         action->setProperty("description", description);
-    // On until the start-up sets the menu, but never shown so when not built.
+    // On until the start-up sets the menu.
     m_switchedOn.insert(id);
-    action->setEnabled(isBuilt(id));
     m_items.insert(id, action);
     return action;
 }
@@ -165,7 +156,7 @@ void MainMenu::EnableItem(int id)
     if (!action)
         return;
     m_switchedOn.insert(id);
-    action->setEnabled(isBuilt(id));
+    action->setEnabled(true);
 }
 
 void MainMenu::DisableItem(int id)

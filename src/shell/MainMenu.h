@@ -43,11 +43,6 @@ public:
 
     // The fourteen command items, in id order.
     static const QList<int> &commandItems();
-    // Whether the item's window exists in this version. An item that is not
-    // built stays greyed whatever the session switches on, so that no command
-    // looks available and does nothing.
-    static bool isBuilt(int id);
-
     // Every command item off (the popup titles stay usable).
     void DisableMenu();
     // Every command item on, the three parameter items only for "Amministratore".

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QMainWindow>
-#include <QSet>
 #include <QToolBar>
 
 namespace {
@@ -62,15 +61,6 @@ MenuPrincipale::MenuPrincipale(QMainWindow *window)
         button->setIcon(strip.cellIcon(v.immagine));
         connect(button, &QAction::triggered, item, &QAction::trigger);
         connect(item, &QAction::enabledChanged, button, &QAction::setEnabled);
-        item->setEnabled(isBuilt(v.id));
     }
     window->addToolBar(Qt::TopToolBarArea, m_toolBar);
-}
-
-bool MenuPrincipale::isBuilt(int id)
-{
-    // The commands whose windows are still to come; each leaves this list
-    // when its window arrives.
-    static const QSet<int> unbuilt {};
-    return !unbuilt.contains(id);
 }

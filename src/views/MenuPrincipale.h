@@ -33,11 +33,6 @@ public:
     // Builds the items and the toolbar; the toolbar is added to window.
     explicit MenuPrincipale(QMainWindow *window);
 
-    // Whether the command's window exists in this version; an item not built
-    // is greyed, with its button, so that no command looks available and
-    // does nothing.
-    static bool isBuilt(int id);
-
     QAction *item(int id) const { return m_items.value(id); }
     QToolBar *ToolBar() const { return m_toolBar; }
 

@@ -1,9 +1,11 @@
 #include "WarningCatcher.h"
 
 #include "gui/AlertSound.h"
+#include "gui/ModuleFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,16 +67,36 @@ TEST(AlertSound, AudioLibrariesLoadOnlyWithTheFirstRealSound)
     EXPECT_TRUE(multimediaLoaded());
 }
 
-TEST(AlertSound, ThePlayerIsLookedForBesideTheBinaryFirst)
+// A module copied beside the binary wins over the build tree's (and an
+// installation's) module folder; without it, the build tree's is found.
+TEST(AlertSound, AModuleBesideTheBinaryIsFoundFirst)
 {
-    const QStringList folders = AlertSound::moduleFolders();
-    ASSERT_GE(folders.size(), 3);
-    EXPECT_EQ(folders.first(), QCoreApplication::applicationDirPath());
-    EXPECT_EQ(folders.at(1),
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../../lib/tervanola"));
-    EXPECT_TRUE(folders.contains(
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" TV_MODULE_DIR_FROM_BINARY)));
-    EXPECT_EQ(folders.last(), QStringLiteral(TV_INSTALLED_MODULE_DIR));
+    const QString name
+        = QStringLiteral("libtervanola-probe-%1.so").arg(QCoreApplication::applicationPid());
+    const QString besideBinary = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    const QString buildTree
+        = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../../lib/tervanola/" + name);
+    ASSERT_TRUE(QDir(QFileInfo(buildTree).path()).exists()) << buildTree.toStdString();
+    const auto place = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("module") == 6;
+    };
+    ASSERT_TRUE(place(buildTree));
+    ASSERT_TRUE(place(besideBinary));
+    const QString foundBoth = ModuleFolders::find(name, nullptr);
+    QFile::remove(besideBinary);
+    const QString foundOne = ModuleFolders::find(name, nullptr);
+    QFile::remove(buildTree);
+    QString searched;
+    const QString foundNone = ModuleFolders::find(name, &searched);
+
+    EXPECT_EQ(foundBoth, besideBinary);
+    EXPECT_EQ(foundOne, buildTree);
+    EXPECT_EQ(foundNone, QString());
+    EXPECT_TRUE(searched.startsWith(QCoreApplication::applicationDirPath()))
+        << searched.toStdString();
+    EXPECT_TRUE(searched.contains(QStringLiteral(TV_INSTALLED_MODULE_DIR)))
+        << searched.toStdString();
 }
 
 struct BrokenPlayerCase

@@ -76,13 +76,13 @@ protected:
     }
     bool itemOn(int id) { return window->Menu()->item(id)->isEnabled(); }
     // Whether the session has each parameter item switched on; each shows
-    // enabled only once its window is built.
+    // enabled exactly then.
     QList<bool> parameterItems()
     {
         QList<bool> on;
         for (int id : { MainMenu::RA, MainMenu::Altri, MainMenu::StampaParametri }) {
             on << window->Menu()->isSwitchedOn(id);
-            EXPECT_EQ(itemOn(id), on.back() && MainMenu::isBuilt(id)) << id;
+            EXPECT_EQ(itemOn(id), on.back()) << id;
         }
         return on;
     }

@@ -22,12 +22,12 @@
 
 namespace {
 // The items the session has switched on; each shows enabled exactly when it
-// is switched on and its window is built.
+// is switched on.
 QStringList switchedOnItems(const MainMenu &menu)
 {
     QStringList out;
     for (int id : MainMenu::commandItems()) {
-        EXPECT_EQ(menu.item(id)->isEnabled(), menu.isSwitchedOn(id) && MainMenu::isBuilt(id))
+        EXPECT_EQ(menu.item(id)->isEnabled(), menu.isSwitchedOn(id))
             << menu.item(id)->text().toStdString();
         if (menu.isSwitchedOn(id))
             out << menu.item(id)->text();
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, EnableMenuNeverTurnsTheParameterItemsOff)
     menu().EnableMenu();
     EXPECT_TRUE(menu().isSwitchedOn(MainMenu::RA));
     EXPECT_FALSE(menu().isSwitchedOn(MainMenu::Altri));
-    EXPECT_EQ(menu().item(MainMenu::RA)->isEnabled(), MainMenu::isBuilt(MainMenu::RA));
+    EXPECT_TRUE(menu().item(MainMenu::RA)->isEnabled());
     EXPECT_FALSE(menu().item(MainMenu::Altri)->isEnabled());
 }
 
@@ -469,37 +469,4 @@ TEST_F(MainWindowTest, BilancioCommandLeavesTheStoredWindowAsItWas)
 
     reopened->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return switchedOnItems(menu()) == kAfterBalanceWindow; }));
-}
-
-// Each command whose window is still to come stays greyed even when the
-// administrator's level switches everything on; the others are on.
-TEST_F(MainWindowTest, CommandsNotYetBuiltStayGreyed)
-{
-    session().cAbilitazione = "Amministratore";
-    menu().EnableMenu();
-    const struct
-    {
-        int id;
-        bool built;
-    } cases[] = {
-        { MainMenu::RA, true },
-        { MainMenu::Altri, true },
-        { MainMenu::StampaParametri, true },
-        { MainMenu::Aggiungi, true },
-        { MainMenu::Rimuovi, true },
-        { MainMenu::Precipitazioni, true },
-        { MainMenu::Abilitazione, true },
-        { MainMenu::Bilancio, true },
-        { MainMenu::Salva, true },
-        { MainMenu::Info, true },
-    };
-    for (const auto &c : cases) {
-        QAction *item = menu().item(c.id);
-        SCOPED_TRACE(item->objectName().toStdString());
-        EXPECT_EQ(MainMenu::isBuilt(c.id), c.built);
-        EXPECT_TRUE(menu().isSwitchedOn(c.id));
-        EXPECT_EQ(item->isEnabled(), c.built);
-        menu().EnableItem(c.id); // as the login does
-        EXPECT_EQ(item->isEnabled(), c.built);
-    }
 }

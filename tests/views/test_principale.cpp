@@ -315,10 +315,8 @@ TEST_F(PrincipaleTest, OgniPulsanteFaCioCheFaLaSuaVoce)
     for (int i = 0; i < 10; ++i) {
         if (voci[i]->objectName() == "EndWindow")
             continue;
-        // A command not yet built is greyed on both.
-        EXPECT_EQ(pulsanti[i]->isEnabled(), voci[i]->isEnabled());
-        if (!voci[i]->isEnabled())
-            continue;
+        // Every command is on when the window opens, with its button.
+        ASSERT_TRUE(voci[i]->isEnabled()) << voci[i]->objectName().toStdString();
         w->chiamate.clear();
         runCommand(voci[i]);
         const QStringList dallaVoce = w->chiamate;
@@ -326,38 +324,6 @@ TEST_F(PrincipaleTest, OgniPulsanteFaCioCheFaLaSuaVoce)
         ASSERT_TRUE(pulsanti[i]->isEnabled());
         runCommand(pulsanti[i]);
         EXPECT_EQ(w->chiamate, dallaVoce) << voci[i]->objectName().toStdString();
-    }
-    w->close();
-}
-
-TEST_F(PrincipaleTest, IComandiNonAncoraCostruitiSonoSpentiConIlLoroPulsante)
-{
-    auto *w = proprietario.apri<PrincipaleRegistrato>();
-    const MenuPrincipale *menu = w->menuPrincipale();
-    const struct
-    {
-        int id;
-        bool costruito;
-    } casi[] = {
-        { MenuPrincipale::Inserisci, true },
-        { MenuPrincipale::Modifica, true },
-        { MenuPrincipale::Cancella, true },
-        { MenuPrincipale::Inizio, true },
-        { MenuPrincipale::Fine, true },
-        { MenuPrincipale::Stampa, true },
-        { MenuPrincipale::Esporta, true },
-        { MenuPrincipale::Calcoli, true },
-        { MenuPrincipale::Esci, true },
-        { MenuPrincipale::Aiuto, true },
-    };
-    for (const auto &c : casi) {
-        QAction *voce = menu->item(c.id);
-        SCOPED_TRACE(voce->objectName().toStdString());
-        QAction *pulsante = menu->ToolBar()->findChild<QAction *>("Tb" + voce->objectName());
-        ASSERT_NE(pulsante, nullptr);
-        EXPECT_EQ(MenuPrincipale::isBuilt(c.id), c.costruito);
-        EXPECT_EQ(voce->isEnabled(), c.costruito);
-        EXPECT_EQ(pulsante->isEnabled(), c.costruito);
     }
     w->close();
 }
