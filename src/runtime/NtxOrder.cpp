@@ -273,7 +273,10 @@ void NtxOrder::update(int recNo, const char *record)
 
 void NtxOrder::reserve(int records)
 {
-    m_keys.reserve(size_t(records));
+    // Room for half as many again: a table grows by appends (a balance by a
+    // day at each entry), and keys reserved to exactly their number would all
+    // be copied by the first append after the order is built.
+    m_keys.reserve(size_t(records) + size_t(records) / 2 + 16);
 }
 
 void NtxOrder::appendUnsorted(int recNo, const char *record)

@@ -43,6 +43,7 @@ public:
     void clear();
     // Adds (recNo beyond the known ones) or repositions a record.
     void update(int recNo, const char *record);
+    // Room for records keys and for as many appends again as half of them.
     void reserve(int records);
     // Sorts after a run of appendUnsorted calls.
     void appendUnsorted(int recNo, const char *record);
