@@ -9,21 +9,29 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <unistd.h>
+#include <vector>
 
 // A whole year's balance from an empty table against a temperature table
 // covering every day, with the shipped formulas: once as one computation
-// that fills 364 missing days, once as 365 daily entries. Reported as CPU
-// time per stored day. Then one daily entry at the end of a balance of
-// 100,000 days against the same entry at the end of a 100-day one: an entry
-// must cost the same whatever the balance's length.
+// that fills 364 missing days, once as 365 daily entries. Reported per stored
+// day, as CPU time and as the wall time the user waits (the disk sync at the
+// end included). Then one daily entry at the end of a balance of 100,000
+// days against the same entry at the end of a 100-day one: an entry must
+// cost the same whatever the balance's length; and the same for the first
+// entry after opening the balance, timed with the open.
 
 namespace {
 
@@ -139,9 +147,31 @@ public:
         return std::make_unique<Bilancio>();
     }
 
+    // The work balance's file.
+    QString fileBilancio() const { return m_dir.path() + QStringLiteral("/Utente1.irr"); }
+
 private:
     QTemporaryDir m_dir;
 };
+
+// Copies a table and puts the copy on the disk, so that the next sync writes
+// only what the timed work changed.
+bool copiaSuDisco(const QString &da, const QString &a)
+{
+    QFile::remove(a);
+    if (!QFile::copy(da, a))
+        return false;
+    QFile copia(a);
+    return copia.open(QIODevice::ReadWrite) && ::fsync(copia.handle()) == 0;
+}
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 InserimentoGiorno giorno(const QDate &data)
 {
@@ -212,6 +242,67 @@ void GiornoInCoda(benchmark::State &state)
     }
 }
 
+// The wall times, in milliseconds, of the opens and of the first entries
+// that follow them, by the balance's length, for the figures.
+std::map<long, std::vector<double>> aperture;
+std::map<long, std::vector<double>> primiGiorni;
+// The processor time of those first entries, in milliseconds: without the
+// disk's sync, which varies more than the work.
+std::map<long, std::vector<double>> primiGiorniCpu;
+
+double msCpu()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Opening a balance of range(0) days, as the balance window does, and its
+// first daily entry, which is the first to append to the date order built
+// at the open. Every iteration opens a fresh copy of the same balance.
+void AperturaEPrimoGiorno(benchmark::State &state)
+{
+    using Orologio = std::chrono::steady_clock;
+    const auto ms
+        = [](Orologio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    Cartella cartella;
+    const QDate primoNuovo(2026, 1, 1);
+    cartella.bilancioDi(int(state.range(0)), primoNuovo).reset();
+    const QString modello = cartella.fileBilancio() + QStringLiteral(".modello");
+    if (!QFile::copy(cartella.fileBilancio(), modello)) {
+        state.SkipWithError("the balance cannot be copied");
+        return;
+    }
+    std::vector<double> &apertura = aperture[long(state.range(0))];
+    std::vector<double> &primo = primiGiorni[long(state.range(0))];
+    std::vector<double> &primoCpu = primiGiorniCpu[long(state.range(0))];
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!copiaSuDisco(modello, cartella.fileBilancio())) {
+            state.SkipWithError("the balance cannot be copied");
+            break;
+        }
+        state.ResumeTiming();
+        const auto inizio = Orologio::now();
+        auto bilancio = std::make_unique<Bilancio>();
+        const auto aperto = Orologio::now();
+        const double cpuAperto = msCpu();
+        const EsitoCalcolo e = calcolaGiornaliero(*bilancio, session(), giorno(primoNuovo));
+        const double cpuFine = msCpu();
+        const auto fine = Orologio::now();
+        state.PauseTiming();
+        if (e.stato != EsitoCalcolo::Eseguito || e.giorniScritti != 1) {
+            state.SkipWithError(e.messaggio.toLocal8Bit().constData());
+            break;
+        }
+        apertura.push_back(ms(aperto - inizio));
+        primo.push_back(ms(fine - aperto));
+        primoCpu.push_back(cpuFine - cpuAperto);
+        bilancio.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(AnnoInUnCalcolo)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnnoGiornoPerGiorno)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Five repetitions of the twenty entries, the median kept: an entry waits on
@@ -223,9 +314,15 @@ BENCHMARK(GiornoInCoda)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->Repetitions(5);
+// Twenty opens of each length, the medians kept.
+BENCHMARK(AperturaEPrimoGiorno)
+    ->Arg(100)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
-// Console output as usual, keeping the CPU time per stored day in
-// microseconds and the real time per iteration (the entry's sync included).
+// Console output as usual, keeping the CPU and wall times per stored day in
+// microseconds and the wall time per iteration (the entry's sync included).
 class GiornoReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -235,15 +332,19 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred || run.iterations == 0)
                 continue;
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration) {
                 perGiorno[run.benchmark_name()]
                     = run.cpu_accumulated_time / double(run.iterations) / GiorniAnno * 1e6;
+                realePerGiorno[run.benchmark_name()]
+                    = run.real_accumulated_time / double(run.iterations) / GiorniAnno * 1e6;
+            }
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
                 perIterazione[run.benchmark_name()]
                     = run.real_accumulated_time / double(run.iterations);
         }
     }
     std::map<std::string, double> perGiorno;
+    std::map<std::string, double> realePerGiorno;
     std::map<std::string, double> perIterazione;
 };
 
@@ -258,6 +359,9 @@ int main(int argc, char **argv)
     const auto giorno = reporter.perGiorno.find("AnnoInUnCalcolo");
     if (giorno != reporter.perGiorno.end())
         printFigure("fill_in_us_per_day", giorno->second, 5.0);
+    const auto reale = reporter.realePerGiorno.find("AnnoInUnCalcolo");
+    if (reale != reporter.realePerGiorno.end())
+        printFigure("fill_in_wall_us_per_day", reale->second, 5.0);
     const auto lunga
         = reporter.perIterazione.find("GiornoInCoda/100000/iterations:20/repeats:5_median");
     const auto corta
@@ -265,6 +369,17 @@ int main(int argc, char **argv)
     if (lunga != reporter.perIterazione.end() && corta != reporter.perIterazione.end()
         && corta->second > 0)
         printFigure("entry_100k_vs_100_ratio", lunga->second / corta->second, 1.5);
+    if (!primiGiorni[100].empty() && !primiGiorni[100000].empty()) {
+        printFigure("open_100_ms", mediana(aperture[100]));
+        printFigure("open_100k_ms", mediana(aperture[100000]));
+        printFigure("first_entry_after_open_100_ms", mediana(primiGiorni[100]));
+        printFigure("first_entry_after_open_100k_ms", mediana(primiGiorni[100000]));
+        printFigure("first_entry_after_open_cpu_100_ms", mediana(primiGiorniCpu[100]));
+        printFigure("first_entry_after_open_cpu_100k_ms", mediana(primiGiorniCpu[100000]));
+        if (mediana(primiGiorni[100]) > 0)
+            printFigure("first_entry_after_open_100k_vs_100_ratio",
+                mediana(primiGiorni[100000]) / mediana(primiGiorni[100]), 1.5);
+    }
     benchmark::Shutdown();
     return 0;
 }

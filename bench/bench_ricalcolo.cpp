@@ -2,7 +2,8 @@
 // modification of the first day does, with the shipped formulas. The time is
 // reported per recomputed day ("per_giorno"), with the deficit reset off and
 // on (on, every day also runs the rain look-back over the date index), and
-// printed at the end as CPU time per day against the project's goals.
+// printed at the end per day against the project's goals, as CPU time and as
+// the wall time the user waits (the disk sync at the end included).
 
 #include "Figures.h"
 #include "data/Bilancio.h"
@@ -120,7 +121,7 @@ BENCHMARK(BM_RicalcolaDalPrimoGiorno)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
-// Console output as usual, keeping the CPU time per recomputed day.
+// Console output as usual, keeping the CPU and wall times per recomputed day.
 class GiornoReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -131,12 +132,16 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
                 continue;
             const auto giorni = giorniRiscritti.find(run.benchmark_name());
-            if (giorni != giorniRiscritti.end() && giorni->second > 0)
+            if (giorni != giorniRiscritti.end() && giorni->second > 0) {
                 usPerGiorno[run.benchmark_name()]
                     = run.cpu_accumulated_time / double(run.iterations) / giorni->second * 1e6;
+                usRealiPerGiorno[run.benchmark_name()]
+                    = run.real_accumulated_time / double(run.iterations) / giorni->second * 1e6;
+            }
         }
     }
     std::map<std::string, double> usPerGiorno;
+    std::map<std::string, double> usRealiPerGiorno;
 };
 
 } // namespace
@@ -163,14 +168,20 @@ int main(int argc, char **argv)
     {
         const char *benchmark;
         const char *figure;
+        const char *wallFigure;
         double us;
     };
     for (const Goal &goal :
-        { Goal { "BM_RicalcolaDalPrimoGiorno/azzera:1", "recompute_reset_us_per_day", 5.0 },
-            Goal { "BM_RicalcolaDalPrimoGiorno/azzera:0", "recompute_noreset_us_per_day", 3.0 } }) {
+        { Goal { "BM_RicalcolaDalPrimoGiorno/azzera:1", "recompute_reset_us_per_day",
+              "recompute_reset_wall_us_per_day", 5.0 },
+            Goal { "BM_RicalcolaDalPrimoGiorno/azzera:0", "recompute_noreset_us_per_day",
+                "recompute_noreset_wall_us_per_day", 3.0 } }) {
         const auto us = reporter.usPerGiorno.find(goal.benchmark);
         if (us != reporter.usPerGiorno.end())
             printFigure(goal.figure, us->second, goal.us);
+        const auto wall = reporter.usRealiPerGiorno.find(goal.benchmark);
+        if (wall != reporter.usRealiPerGiorno.end())
+            printFigure(goal.wallFigure, wall->second, goal.us);
     }
     benchmark::Shutdown();
     return 0;
