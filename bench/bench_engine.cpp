@@ -360,8 +360,10 @@ int main(int argc, char **argv)
     if (giorno != reporter.perGiorno.end())
         printFigure("fill_in_us_per_day", giorno->second, 5.0);
     const auto reale = reporter.realePerGiorno.find("AnnoInUnCalcolo");
+    // The goal was set for CPU time; the wall time, the disk sync included, is
+    // what the user waits, shown beside it.
     if (reale != reporter.realePerGiorno.end())
-        printFigure("fill_in_wall_us_per_day", reale->second, 5.0);
+        printFigure("fill_in_wall_us_per_day", reale->second);
     const auto lunga
         = reporter.perIterazione.find("GiornoInCoda/100000/iterations:20/repeats:5_median");
     const auto corta

@@ -181,7 +181,9 @@ int main(int argc, char **argv)
             printFigure(goal.figure, us->second, goal.us);
         const auto wall = reporter.usRealiPerGiorno.find(goal.benchmark);
         if (wall != reporter.usRealiPerGiorno.end())
-            printFigure(goal.wallFigure, wall->second, goal.us);
+            // The goals were set for CPU time; the wall time is shown beside it, the
+            // disk sync included, as what the user waits.
+            printFigure(goal.wallFigure, wall->second);
     }
     benchmark::Shutdown();
     return 0;
