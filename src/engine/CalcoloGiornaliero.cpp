@@ -165,30 +165,32 @@ private:
         std::optional<double> precedente;
         if (!vuoto)
             precedente = m_b.Deficit().toDouble();
-        const Deficit d = regolaDeficit(m_in.azzera, precedente, catena.valori.etf, g.prec, g.irri,
-            m_finestra.contiene(g.nprog));
+        const ValoriGiorno &v = catena.valori;
+        const Deficit d = regolaDeficit(
+            m_in.azzera, precedente, v.etf, v.prec, v.irri, m_finestra.contiene(g.nprog));
         double deficit = d.valore;
         if (m_in.azzera && sommaPiogge(giorno, volume))
             deficit = 0.0;
         return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
     }
 
-    // Appends the day's record with its 15 fields. A field the table refuses
-    // takes the record back out, so the balance never holds half a day.
+    // Appends the day's record with its 15 fields, its values already as the
+    // fields keep them. A field the table refuses takes the record back out,
+    // so the balance never holds half a day.
     bool scrivi(const QDate &giorno, const IngressoGiorno &g, const ValoriGiorno &v, double deficit,
         const QString &consiglio)
     {
         const QString troppoGrande = campoTroppoStretto({
-            { QStringLiteral("MAX"), g.massima },
-            { QStringLiteral("MIN"), g.minima },
+            { QStringLiteral("MAX"), v.massima },
+            { QStringLiteral("MIN"), v.minima },
             { QStringLiteral("RA"), v.ra },
             { QStringLiteral("ET0"), v.et0 },
             { QStringLiteral("ET0CD"), v.et0cd },
             { QStringLiteral("KC"), v.kc },
             { QStringLiteral("ETC"), v.etc },
             { QStringLiteral("ETF"), v.etf },
-            { QStringLiteral("PREC"), g.prec },
-            { QStringLiteral("IRRI"), g.irri },
+            { QStringLiteral("PREC"), v.prec },
+            { QStringLiteral("IRRI"), v.irri },
             { QStringLiteral("DEFICIT"), deficit },
         });
         if (!troppoGrande.isEmpty())
@@ -196,11 +198,11 @@ private:
         if (!m_b.append())
             return interrompi(giorno,
                 QStringLiteral("il bilancio non accetta un nuovo giorno (%1)").arg(m_b.status()));
-        const bool scritto = m_b.Nprog(g.nprog) && m_b.Data(giorno) && m_b.Max(g.massima)
-            && m_b.Min(g.minima) && m_b.Ra(Round(v.ra, 2)) && m_b.Et0(Round(v.et0, 2))
-            && m_b.Et0cd(Round(v.et0cd, 2)) && m_b.Kc(Round(v.kc, 2)) && m_b.Etc(Round(v.etc, 2))
-            && m_b.Pdf(Falda::testo(g.profondita)) && m_b.Etf(Round(v.etf, 2)) && m_b.Prec(g.prec)
-            && m_b.Irri(g.irri) && m_b.Deficit(Round(deficit, 2)) && m_b.Risultato(consiglio);
+        const bool scritto = m_b.Nprog(g.nprog) && m_b.Data(giorno) && m_b.Max(v.massima)
+            && m_b.Min(v.minima) && m_b.Ra(v.ra) && m_b.Et0(v.et0) && m_b.Et0cd(v.et0cd)
+            && m_b.Kc(v.kc) && m_b.Etc(v.etc) && m_b.Pdf(Falda::testo(g.profondita))
+            && m_b.Etf(v.etf) && m_b.Prec(v.prec) && m_b.Irri(v.irri) && m_b.Deficit(deficit)
+            && m_b.Risultato(consiglio);
         if (!scritto) {
             const QString motivo = m_b.status();
             m_b.deleteRecord();

@@ -1,11 +1,22 @@
 #include "engine/CatenaFormule.h"
 
+#include "engine/CampoBilancio.h"
 #include "engine/Valutatori.h"
 #include "runtime/ExpressionCache.h"
 
 #include <QStringList>
 
 namespace {
+
+using CampoBilancio::comeRegistrato;
+
+// A step's result as its field keeps it; a failed step stays as it failed.
+ExpressionResult registrato(CampoBilancio::Campo campo, ExpressionResult r)
+{
+    if (r.ok())
+        r.value = comeRegistrato(campo, r.value);
+    return r;
+}
 
 QString nomeVariabili(FormulaVariableSet set)
 {
@@ -102,11 +113,12 @@ std::optional<CatenaFormule> CatenaFormule::prepara(const RigheFormule &righe, i
 
 double CatenaFormule::et0cd(double et0, double prec, double irri) const
 {
-    if (prec > m_righe.numero(SogliaPioggia))
-        return m_righe.numero(Et0cdPioggia);
-    if (irri > m_righe.numero(SogliaIrrigazione))
-        return m_righe.numero(Et0cdIrrigazione);
-    return et0;
+    double valore = comeRegistrato(CampoBilancio::Et0, et0);
+    if (comeRegistrato(CampoBilancio::Prec, prec) > m_righe.numero(SogliaPioggia))
+        valore = m_righe.numero(Et0cdPioggia);
+    else if (comeRegistrato(CampoBilancio::Irri, irri) > m_righe.numero(SogliaIrrigazione))
+        valore = m_righe.numero(Et0cdIrrigazione);
+    return comeRegistrato(CampoBilancio::Et0cd, valore);
 }
 
 ExpressionResult CatenaFormule::kcAutomatico(int nprog) const
@@ -114,32 +126,38 @@ ExpressionResult CatenaFormule::kcAutomatico(int nprog) const
     ExpressionResult fisso;
     if (nprog > m_righe.numero(FineKcAutunnale + m_s)) {
         fisso.value = m_righe.numero(KcFinaleAutunnale + m_s);
-        return fisso;
+        return registrato(CampoBilancio::Kc, fisso);
     }
     if (nprog < m_righe.numero(InizioKcAutunnale + m_s)) {
         fisso.value = m_righe.numero(KcInizialeAutunnale + m_s);
-        return fisso;
+        return registrato(CampoBilancio::Kc, fisso);
     }
-    return m_kcGiorni ? m_kcGiorni->evaluate(nprog) : CalcolaKc(m_kc, nprog);
+    return registrato(
+        CampoBilancio::Kc, m_kcGiorni ? m_kcGiorni->evaluate(nprog) : CalcolaKc(m_kc, nprog));
 }
 
 ExpressionResult CatenaFormule::etc(double et0cd, double kc) const
 {
-    return CalcolaEtc(m_etc, et0cd, kc);
+    return registrato(CampoBilancio::Etc,
+        CalcolaEtc(m_etc, comeRegistrato(CampoBilancio::Et0cd, et0cd),
+            comeRegistrato(CampoBilancio::Kc, kc)));
 }
 
 ExpressionResult CatenaFormule::etf(double etc, double kc, int profondita) const
 {
+    // The water-table threshold looks at the Kc as the day stores it, the
+    // one a reader of the balance sees beside the ETF.
+    const double etcRegistrato = comeRegistrato(CampoBilancio::Etc, etc);
     ExpressionResult risultato;
-    if (profondita == 0 || kc < m_righe.numero(SogliaKcFalda)) {
-        risultato.value = etc;
+    if (profondita == 0 || comeRegistrato(CampoBilancio::Kc, kc) < m_righe.numero(SogliaKcFalda)) {
+        risultato.value = etcRegistrato;
     } else {
-        risultato = CalcolaEtf(m_etf, profondita, etc);
+        risultato = CalcolaEtf(m_etf, profondita, etcRegistrato);
         if (!risultato.ok())
             return risultato;
     }
     risultato.value *= m_righe.numero(FattoreEtfAutunnale + m_s);
-    return risultato;
+    return registrato(CampoBilancio::Etf, risultato);
 }
 
 EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
@@ -152,25 +170,32 @@ EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
         return esito;
     };
 
+    v.massima = comeRegistrato(CampoBilancio::Max, giorno.massima);
+    v.minima = comeRegistrato(CampoBilancio::Min, giorno.minima);
+    v.prec = comeRegistrato(CampoBilancio::Prec, giorno.prec);
+    v.irri = comeRegistrato(CampoBilancio::Irri, giorno.irri);
+
     if (giorno.ra) {
-        v.ra = *giorno.ra;
+        v.ra = comeRegistrato(CampoBilancio::Ra, *giorno.ra);
     } else {
-        const ExpressionResult ra = m_radiazioneGiorni ? m_radiazioneGiorni->evaluate(giorno.nprog)
-                                                       : CalcolaRa(m_radiazione, giorno.nprog);
+        const ExpressionResult ra = registrato(CampoBilancio::Ra,
+            m_radiazioneGiorni ? m_radiazioneGiorni->evaluate(giorno.nprog)
+                               : CalcolaRa(m_radiazione, giorno.nprog));
         if (!ra.ok())
             return fallita(0, ra);
         v.ra = ra.value;
     }
 
-    const ExpressionResult et0 = CalcolaEt0(m_et0, v.ra, giorno.minima, giorno.massima);
+    const ExpressionResult et0
+        = registrato(CampoBilancio::Et0, CalcolaEt0(m_et0, v.ra, v.minima, v.massima));
     if (!et0.ok())
         return fallita(FormulaEt0Autunnale + m_s, et0);
     v.et0 = et0.value;
 
-    v.et0cd = et0cd(v.et0, giorno.prec, giorno.irri);
+    v.et0cd = et0cd(v.et0, v.prec, v.irri);
 
     if (giorno.kcManuale) {
-        v.kc = *giorno.kcManuale;
+        v.kc = comeRegistrato(CampoBilancio::Kc, *giorno.kcManuale);
     } else {
         const ExpressionResult kc = kcAutomatico(giorno.nprog);
         if (!kc.ok())

@@ -24,9 +24,15 @@ struct IngressoGiorno
     std::optional<double> ra;
 };
 
-// The unrounded values of one day.
+// The values of one day as the balance stores them (see
+// CampoBilancio::comeRegistrato): the inputs the chain worked from, and each
+// step's result.
 struct ValoriGiorno
 {
+    double massima = 0.0;
+    double minima = 0.0;
+    double prec = 0.0;
+    double irri = 0.0;
     double ra = 0.0;
     double et0 = 0.0;
     double et0cd = 0.0;
@@ -74,17 +80,22 @@ public:
         const QString &latitudine = QString());
 
     // Steps 1 to 7 of a day: Ra, ET0, ET0CD, Kc, ETC, then ETF with the water
-    // table and its factor. Every step uses the unrounded values before it.
+    // table and its factor. Every step works from the values before it as
+    // the balance stores them and gives its own as stored, so that the daily
+    // computation, the fill-in, the recomputation after a modification and
+    // the one after a rain import, which start from stored values, all give
+    // the same record from the same inputs.
     EsitoCatena calcola(const IngressoGiorno &giorno) const;
 
-    // The single steps, for callers that start from stored values.
+    // The single steps, for callers that start from stored values; each
+    // takes its inputs as stored and gives its result as stored.
     double et0cd(double et0, double prec, double irri) const;
     // Automatic Kc: the final Kc after row 13+s (tested first), the initial
     // Kc before row 11+s, the Kc formula in between, both ends included.
     ExpressionResult kcAutomatico(int nprog) const;
     ExpressionResult etc(double et0cd, double kc) const;
-    // ETF with the water table (ignored when absent or Kc below row 21) and
-    // the factor of row 19+s.
+    // ETF with the water table (ignored when absent or the stored Kc below
+    // row 21) and the factor of row 19+s.
     ExpressionResult etf(double etc, double kc, int profondita) const;
 
     int primaverile() const { return m_s; }

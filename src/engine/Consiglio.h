@@ -12,7 +12,8 @@ inline const QString Aspetta = QStringLiteral("*   ASPETTA");
 
 // From the deficit (negative when water is missing) and the volume V:
 // deficit <= -V irrigate; -V < deficit < -0.7 V get ready; otherwise wait.
-// Callers pass the unrounded deficit of the day when they have it.
+// Callers pass the deficit as DEFICIT stores it, so that the advice stored
+// beside it is the one a later recomputation gives.
 QString perDeficit(double deficit, double volume);
 
 // The volume a day is judged by. The hose reel gives 30 mm up to 20 May of

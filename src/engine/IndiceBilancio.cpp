@@ -2,6 +2,7 @@
 
 #include "data/Bilancio.h"
 #include "engine/Calendario.h"
+#include "engine/CampoBilancio.h"
 #include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -32,11 +33,13 @@ double numero(const Bilancio &b, const QString &campo)
     return b.fieldGet(campo).toDouble();
 }
 
-// previous - ETF + PREC + IRRI of the current record.
+// previous - ETF + PREC + IRRI of the current record, in hundredths as the
+// day's own computation tested it (see regolaDeficit).
 double saldo(const Bilancio &b, double precedente)
 {
-    return precedente - numero(b, QStringLiteral("ETF")) + numero(b, QStringLiteral("PREC"))
-        + numero(b, QStringLiteral("IRRI"));
+    return CampoBilancio::comeRegistrato(CampoBilancio::Deficit,
+        precedente - numero(b, QStringLiteral("ETF")) + numero(b, QStringLiteral("PREC"))
+            + numero(b, QStringLiteral("IRRI")));
 }
 
 int nprog(const Bilancio &b)

@@ -20,14 +20,15 @@ struct FinestraZero
 // The deficit of one day before the rain look-back.
 struct Deficit
 {
-    double valore = 0.0; // the day's deficit (unrounded)
-    double saldo = 0.0; // previous deficit (or 0) - ETF + rain + irrigation
+    double valore = 0.0; // the day's deficit, as DEFICIT stores it
+    double saldo = 0.0; // previous deficit (or 0) - ETF + rain + irrigation, as stored
     // With the reset on: the day ended positive or received more than 5 mm,
     // so the two days after it are zero days.
     bool apreFinestra = false;
 };
 
-// The deficit rule shared by every computation of a day.
+// The deficit rule shared by every computation of a day. Works from its
+// inputs as the balance stores them and gives the deficit as stored.
 // Reset off: with no previous day the balance starts from 0; a positive
 // previous deficit gives 0 (the day's water and ETF are not counted);
 // otherwise previous - ETF + rain + irrigation.

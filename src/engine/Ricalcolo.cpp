@@ -3,6 +3,7 @@
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "engine/Calendario.h"
+#include "engine/CampoBilancio.h"
 #include "engine/CatenaFormule.h"
 #include "engine/Consiglio.h"
 #include "engine/EsecuzioneComune.h"
@@ -121,17 +122,18 @@ private:
         const ValoriGiorno &v = catena.valori;
 
         const double e
-            = deficit(giorno, g.nprog, deficitPrecedente(), v.etf, g.prec, g.irri, volume);
+            = deficit(giorno, g.nprog, deficitPrecedente(), v.etf, v.prec, v.irri, volume);
         const CopiaRecord copia(m_b);
-        const bool scritto = m_b.Max(g.massima) && m_b.Min(g.minima) && m_b.Et0(Round(v.et0, 2))
-            && m_b.Et0cd(Round(v.et0cd, 2)) && m_b.Kc(Round(v.kc, 2)) && m_b.Etc(Round(v.etc, 2))
-            && m_b.Pdf(Falda::testo(g.profondita)) && m_b.Etf(Round(v.etf, 2)) && m_b.Prec(g.prec)
-            && m_b.Irri(g.irri) && m_b.Deficit(Round(e, 2))
+        const bool scritto = m_b.Max(v.massima) && m_b.Min(v.minima) && m_b.Et0(v.et0)
+            && m_b.Et0cd(v.et0cd) && m_b.Kc(v.kc) && m_b.Etc(v.etc)
+            && m_b.Pdf(Falda::testo(g.profondita)) && m_b.Etf(v.etf) && m_b.Prec(v.prec)
+            && m_b.Irri(v.irri) && m_b.Deficit(e)
             && m_b.Risultato(Consiglio::perDeficit(e, volume));
         if (!scritto)
             return rifiutatoDallaTabella(giorno, copia);
         ++m_esito.giorniScritti;
-        // The first later day starts from this day's deficit as computed.
+        // The first later day starts from this day's deficit as stored, as
+        // the daily computation starts from the day before.
         m_precedente = e;
         return true;
     }
@@ -150,7 +152,7 @@ private:
         bool scriviKc = true;
         if (m_in.kcManuale) {
             if (m_modifica.kcSuccessivi) {
-                kc = m_in.kc;
+                kc = CampoBilancio::comeRegistrato(CampoBilancio::Kc, m_in.kc);
             } else {
                 kc = m_b.Kc().toDouble();
                 scriviKc = false;
@@ -162,28 +164,26 @@ private:
                     giorno, descrizione(FormulaKcAutunnale + m_catena.primaverile(), r));
             kc = r.value;
         }
-        const double kcScritto = scriviKc ? Round(kc, 2) : kc;
 
+        // ETC from the day's stored ET0CD, as the daily computation worked it
+        // out from the ET0CD it stored.
         const ExpressionResult etc = m_catena.etc(et0cd, kc);
         if (!etc.ok())
             return interrompi(giorno, descrizione(FormulaEtc, etc));
 
         const int profondita
             = m_modifica.pdfSuccessivi ? m_profondita : Falda::profondita(m_b.Pdf().toString());
-        // The water-table threshold looks at the Kc the day is computed
-        // with, unrounded, as the daily computation does: a Kc just under
-        // the threshold that rounds onto it must not switch the water table
-        // on, or a modification that changes nothing would change later days.
+        // The water-table threshold looks at the Kc as stored, as every
+        // computation of a day does.
         const ExpressionResult etf = m_catena.etf(etc.value, kc, profondita);
         if (!etf.ok())
             return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
 
-        const double d
-            = Round(deficit(giorno, nprog, m_precedente, etf.value, prec, irri, volume), 2);
-        bool scritto = (!scriviKc || m_b.Kc(kcScritto)) && m_b.Etc(Round(etc.value, 2));
+        const double d = deficit(giorno, nprog, m_precedente, etf.value, prec, irri, volume);
+        bool scritto = (!scriviKc || m_b.Kc(kc)) && m_b.Etc(etc.value);
         if (scritto && m_modifica.pdfSuccessivi)
             scritto = m_b.Pdf(Falda::testo(profondita));
-        scritto = scritto && m_b.Etf(Round(etf.value, 2)) && m_b.Deficit(d)
+        scritto = scritto && m_b.Etf(etf.value) && m_b.Deficit(d)
             && m_b.Risultato(Consiglio::perDeficit(d, volume));
         if (!scritto)
             return rifiutatoDallaTabella(giorno, copia);

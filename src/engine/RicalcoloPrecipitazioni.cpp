@@ -4,6 +4,7 @@
 #include "data/DriverMessages.h"
 #include "data/SessionState.h"
 #include "engine/Calendario.h"
+#include "engine/CampoBilancio.h"
 #include "engine/CatenaFormule.h"
 #include "engine/Consiglio.h"
 #include "engine/EsecuzioneComune.h"
@@ -133,7 +134,10 @@ private:
     }
 
     // The imported day: the row's rain and irrigation on the day's stored
-    // ET0, KC and depth.
+    // ET0, KC and depth. Every step works from the values as stored, the
+    // stored KC also against the water-table threshold, as the daily
+    // computation and the modification do: a day imported with its own rain
+    // and irrigation comes out as it was.
     bool giornoImportato(const RigaPrecipitazioni &riga)
     {
         const QDate giorno = riga.data;
@@ -141,8 +145,10 @@ private:
         const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
         const double kc = m_b.Kc().toDouble();
         const int profondita = Falda::profondita(m_b.Pdf().toString());
+        const double prec = CampoBilancio::comeRegistrato(CampoBilancio::Prec, riga.prec);
+        const double irri = CampoBilancio::comeRegistrato(CampoBilancio::Irri, riga.irri);
 
-        const double et0cd = m_catena.et0cd(m_b.Et0().toDouble(), riga.prec, riga.irri);
+        const double et0cd = m_catena.et0cd(m_b.Et0().toDouble(), prec, irri);
         const ExpressionResult etc = m_catena.etc(et0cd, kc);
         if (!etc.ok())
             return interrompi(giorno, descrizione(FormulaEtc, etc));
@@ -150,16 +156,15 @@ private:
         if (!etf.ok())
             return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
 
-        const double d
-            = deficit(giorno, nprog, deficitPrecedente(), etf.value, riga.prec, riga.irri, volume);
+        const double d = deficit(giorno, nprog, deficitPrecedente(), etf.value, prec, irri, volume);
         const RecordSalvato salvato(
             m_b, { "ET0CD", "ETC", "ETF", "PREC", "IRRI", "DEFICIT", "RISULTATO" });
-        const bool scritto = m_b.Et0cd(Round(et0cd, 2)) && m_b.Etc(Round(etc.value, 2))
-            && m_b.Etf(Round(etf.value, 2)) && m_b.Prec(riga.prec) && m_b.Irri(riga.irri)
-            && m_b.Deficit(Round(d, 2)) && m_b.Risultato(Consiglio::perDeficit(d, volume));
+        const bool scritto = m_b.Et0cd(et0cd) && m_b.Etc(etc.value) && m_b.Etf(etf.value)
+            && m_b.Prec(prec) && m_b.Irri(irri) && m_b.Deficit(d)
+            && m_b.Risultato(Consiglio::perDeficit(d, volume));
         if (!scritto)
             return rifiutatoDallaTabella(giorno, salvato);
-        // The day after starts from this deficit as computed.
+        // The day after starts from this deficit as stored.
         m_precedente = d;
         return true;
     }
@@ -171,9 +176,8 @@ private:
         const QDate giorno = m_b.Data().toDate();
         const int nprog = m_b.Nprog().toInt();
         const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
-        const double d = Round(deficit(giorno, nprog, m_precedente, m_b.Etf().toDouble(),
-                                   m_b.Prec().toDouble(), m_b.Irri().toDouble(), volume),
-            2);
+        const double d = deficit(giorno, nprog, m_precedente, m_b.Etf().toDouble(),
+            m_b.Prec().toDouble(), m_b.Irri().toDouble(), volume);
         const RecordSalvato salvato(m_b, { "DEFICIT", "RISULTATO" });
         if (!m_b.Deficit(d) || !m_b.Risultato(Consiglio::perDeficit(d, volume)))
             return rifiutatoDallaTabella(giorno, salvato);

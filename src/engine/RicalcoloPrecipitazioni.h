@@ -48,8 +48,10 @@ QString testoInserite(int applicate);
 // once per row.
 //
 // The imported day takes the row's rain and irrigation and recomputes ET0CD,
-// ETC and ETF from its stored ET0, KC and depth, then its deficit and advice;
-// its deficit is carried unrounded to the day after. Each following day, up
+// ETC and ETF from its stored ET0, KC and depth (the stored KC also against
+// the water-table threshold), then its deficit and advice, each step from
+// the values as stored, as the daily computation and the modification do:
+// importing a balance's own rain and irrigation leaves it as it was. Each following day, up
 // to the day of the next applied row or the end of the balance, recomputes
 // only DEFICIT (from the previous day's, its stored ETF, rain and irrigation)
 // and RISULTATO. MAX, MIN, RA and ET0 are never touched. Only the first

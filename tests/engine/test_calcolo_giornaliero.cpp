@@ -81,13 +81,13 @@ TEST_F(CalcoloTest, PositivePreviousDeficitWithoutResetGivesZero)
     EXPECT_DOUBLE_EQ(giorni().at(1).deficit, 0);
 }
 
-TEST_F(CalcoloTest, NextDayHasNoGapAndAdvisesFromTheUnroundedDeficit)
+TEST_F(CalcoloTest, NextDayHasNoGapAndIsComputedFromItsValuesAsStored)
 {
     aggiungi(QDate(2026, 2, 18), 0.0);
     InserimentoGiorno in = giorno(QDate(2026, 2, 19));
     in.temperatureManuali = true;
     in.massima = 30;
-    in.minima = 0.004; // ET0 29.996
+    in.minima = 0.04; // MIN keeps one decimal: 0.0, so ET0 30 and not 29.96
     in.kcManuale = true;
     in.kc = 1.0;
     const EsitoCalcolo e = calcola(in);
@@ -95,9 +95,12 @@ TEST_F(CalcoloTest, NextDayHasNoGapAndAdvisesFromTheUnroundedDeficit)
     EXPECT_EQ(e.giorniScritti, 1);
     const auto g = giorni();
     ASSERT_EQ(g.size(), 2u);
+    EXPECT_DOUBLE_EQ(g[1].min, 0.0);
     EXPECT_DOUBLE_EQ(g[1].et0, 30.0);
+    EXPECT_DOUBLE_EQ(g[1].etf, 30.0);
     EXPECT_DOUBLE_EQ(g[1].deficit, -30.0);
-    EXPECT_EQ(g[1].risultato, QStringLiteral("**  PREPARATI"));
+    // The advice of the stored deficit, the one a recomputation gives.
+    EXPECT_EQ(g[1].risultato, QStringLiteral("*** IRRIGA   "));
     EXPECT_EQ(session().nPrimoGiorno, 0); // the balance was not empty
 }
 
@@ -317,15 +320,15 @@ TEST_F(CalcoloTest, MissingDaysTakeThePreviousDepthAndTableTemperatures)
     EXPECT_EQ(g[1].nprog, 162);
     EXPECT_EQ(g[1].pdf, QStringLiteral("120"));
     EXPECT_DOUBLE_EQ(g[1].kc, 0.16); // 0.162 rounded
-    EXPECT_DOUBLE_EQ(g[1].etf, 1.62);
+    EXPECT_DOUBLE_EQ(g[1].etf, 1.6); // 10 * the stored 0.16
     EXPECT_DOUBLE_EQ(g[1].prec, 0);
-    EXPECT_DOUBLE_EQ(g[1].deficit, -6.62);
+    EXPECT_DOUBLE_EQ(g[1].deficit, -6.6);
     EXPECT_EQ(g[2].pdf, QStringLiteral("120"));
-    EXPECT_DOUBLE_EQ(g[2].deficit, -8.25);
+    EXPECT_DOUBLE_EQ(g[2].deficit, -8.2);
     EXPECT_EQ(g[3].data, QDate(2026, 6, 13));
     EXPECT_EQ(g[3].pdf, QStringLiteral("ASS"));
     EXPECT_DOUBLE_EQ(g[3].prec, 1);
-    EXPECT_DOUBLE_EQ(g[3].deficit, -8.25 - 1.64 + 1);
+    EXPECT_DOUBLE_EQ(g[3].deficit, -8.8); // -8.20 - 1.60 + 1
 }
 
 struct MancanteCase
@@ -380,8 +383,8 @@ TEST_F(CalcoloTest, HoseReelSwitchesVolumeAfterTwentiethOfMay)
     // 20 May: -22 - 1.40 = -23.40 against 30 mm: get ready.
     EXPECT_DOUBLE_EQ(g[1].deficit, -23.4);
     EXPECT_EQ(g[1].risultato, QStringLiteral("**  PREPARATI"));
-    // 21 May: -23.40 - 1.41 = -24.81 against 40 mm: wait.
-    EXPECT_DOUBLE_EQ(g[2].deficit, -24.81);
+    // 21 May: -23.40 - 1.40 (Kc 0.141 stored 0.14) = -24.80 against 40 mm: wait.
+    EXPECT_DOUBLE_EQ(g[2].deficit, -24.8);
     EXPECT_EQ(g[2].risultato.trimmed(), QStringLiteral("*   ASPETTA"));
     EXPECT_DOUBLE_EQ(session().nVolumeIrriguo, 40);
 }
@@ -407,6 +410,7 @@ TEST_F(CalcoloTest, LeapYearStoresOwnDayNumbersAndReadsTheTableOneLower)
 
 // Reset on. Stored days 30 June (181) to 2 July (183), deficit -10; F = 3 July.
 // An irrigation above 5 mm on F-1 makes F and F+1 zero days, on F-2 only F.
+// ETF 10 * the stored Kc: 1.80 on day 184, 1.90 from day 185 (0.185 to 0.194).
 struct IndietroCase
 {
     const char *nome;
@@ -438,10 +442,9 @@ TEST_P(GuardaIndietro, IrrigationMakesZeroDays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Irrigazione, GuardaIndietro,
-    ::testing::Values(IndietroCase { "EveIrrigated", 0, 6, 0, 0, -1.86, -1.86 - 1.87 },
-        IndietroCase { "TwoDaysBefore", 6, 0, 0, -1.85, -1.85 - 1.86, -1.85 - 1.86 - 1.87 },
-        IndietroCase { "FiveMillimetresIsNot", 5, 5, -11.84, -11.84 - 1.85, -11.84 - 1.85 - 1.86,
-            -11.84 - 1.85 - 1.86 - 1.87 }),
+    ::testing::Values(IndietroCase { "EveIrrigated", 0, 6, 0, 0, -1.9, -3.8 },
+        IndietroCase { "TwoDaysBefore", 6, 0, 0, -1.9, -3.8, -5.7 },
+        IndietroCase { "FiveMillimetresIsNot", 5, 5, -11.8, -13.7, -15.6, -17.5 }),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(CalcoloTest, PositiveBalanceOnTheEveMakesTwoZeroDays)
@@ -455,8 +458,8 @@ TEST_F(CalcoloTest, PositiveBalanceOnTheEveMakesTwoZeroDays)
     ASSERT_EQ(g.size(), 6u);
     EXPECT_DOUBLE_EQ(g[2].deficit, 0); // 3 July
     EXPECT_DOUBLE_EQ(g[3].deficit, 0); // 4 July
-    EXPECT_DOUBLE_EQ(g[4].deficit, -1.86); // 5 July
-    EXPECT_DOUBLE_EQ(g[5].deficit, -1.86 - 1.87); // 6 July, chosen
+    EXPECT_DOUBLE_EQ(g[4].deficit, -1.9); // 5 July (186, Kc 0.19)
+    EXPECT_DOUBLE_EQ(g[5].deficit, -3.8); // 6 July, chosen
 }
 
 TEST_F(CalcoloTest, MissingDayThatTurnsPositiveMakesItsNextTwoZeroDays)
@@ -468,11 +471,11 @@ TEST_F(CalcoloTest, MissingDayThatTurnsPositiveMakesItsNextTwoZeroDays)
     ASSERT_EQ(calcola(in).stato, EsitoCalcolo::Eseguito);
     const auto g = giorni();
     ASSERT_EQ(g.size(), 7u);
-    EXPECT_DOUBLE_EQ(g[2].deficit, 0); // 184: 3 - 1.84 > 0
+    EXPECT_DOUBLE_EQ(g[2].deficit, 0); // 184: 3 - 1.80 > 0
     EXPECT_DOUBLE_EQ(g[3].deficit, 0); // 185: zero day
     EXPECT_DOUBLE_EQ(g[4].deficit, 0); // 186: zero day
-    EXPECT_DOUBLE_EQ(g[5].deficit, -1.87); // 187
-    EXPECT_DOUBLE_EQ(g[6].deficit, -1.87 - 1.88); // 188, chosen
+    EXPECT_DOUBLE_EQ(g[5].deficit, -1.9); // 187 (Kc 0.19)
+    EXPECT_DOUBLE_EQ(g[6].deficit, -3.8); // 188, chosen
 }
 
 TEST_F(CalcoloTest, WithoutResetAPositivePreviousDeficitZeroesOnlyTheFirstMissingDay)
@@ -482,8 +485,8 @@ TEST_F(CalcoloTest, WithoutResetAPositivePreviousDeficitZeroesOnlyTheFirstMissin
     const auto g = giorni();
     ASSERT_EQ(g.size(), 4u);
     EXPECT_DOUBLE_EQ(g[1].deficit, 0); // 2 July: the previous +2.00 gives 0
-    EXPECT_DOUBLE_EQ(g[2].deficit, -1.84); // 3 July (184): -ETF of the day
-    EXPECT_DOUBLE_EQ(g[3].deficit, -1.84 - 1.85); // 4 July, chosen
+    EXPECT_DOUBLE_EQ(g[2].deficit, -1.8); // 3 July (184, Kc 0.18): -ETF of the day
+    EXPECT_DOUBLE_EQ(g[3].deficit, -3.7); // 4 July (185, Kc 0.19), chosen
 }
 
 // With V = 0 the rain look-back holds on every day (no rain reaches 80 % of
@@ -502,9 +505,9 @@ TEST_F(CalcoloTest, RainLookBackRunsForTheFirstFiveMissingDaysOnly)
     ASSERT_EQ(g.size(), 10u);
     for (int i = 1; i <= 5; ++i)
         EXPECT_DOUBLE_EQ(g[std::size_t(i)].deficit, 0) << "missing day " << i;
-    EXPECT_DOUBLE_EQ(g[6].deficit, -1.88); // 7 July (188)
-    EXPECT_DOUBLE_EQ(g[7].deficit, -1.88 - 1.89);
-    EXPECT_DOUBLE_EQ(g[8].deficit, -1.88 - 1.89 - 1.90);
+    EXPECT_DOUBLE_EQ(g[6].deficit, -1.9); // 7 July (188, Kc 0.19)
+    EXPECT_DOUBLE_EQ(g[7].deficit, -3.8);
+    EXPECT_DOUBLE_EQ(g[8].deficit, -5.7);
     EXPECT_DOUBLE_EQ(g[9].deficit, 0); // the chosen day looks back too
 }
 

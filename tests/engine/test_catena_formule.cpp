@@ -1,6 +1,7 @@
 #include "engine/CatenaFormule.h"
 #include "engine/Valutatori.h"
 #include "engine_fixture.h"
+#include "runtime/RuntimeSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -274,9 +275,10 @@ TEST(Catena, DayNumberFormulasFailOnTheirOwnDaysOnly)
             EXPECT_EQ(e.errore.description, kc.error.description);
         } else {
             ASSERT_TRUE(e.ok()) << e.descrizione().toStdString();
-            EXPECT_EQ(e.valori.ra, ra.value);
+            // Each value as the balance stores it, in hundredths.
+            EXPECT_EQ(e.valori.ra, Round(ra.value, 2));
             if (day >= 100 && day <= 200) {
-                EXPECT_EQ(e.valori.kc, kc.value);
+                EXPECT_EQ(e.valori.kc, Round(kc.value, 2));
             }
         }
     }

@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 
 // What the daily computation and the recomputation agree on: they check only
-// the formulas the run will use, and they judge the water table by the Kc a
-// day is computed with, so that recomputing a day without changes rewrites
-// every record exactly as the daily computation stored it.
+// the formulas the run will use, and they compute a day from its values as
+// stored, the Kc against the water-table threshold too, so that recomputing
+// a day without changes rewrites every record exactly as the daily
+// computation stored it.
 
 namespace {
 
@@ -128,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Casi, KcRottoRicalcolo,
 TEST_F(FormuleUsateTest, UnchangedModificationLeavesEveryRecordByteForByte)
 {
     // The Kc formula gives 0.0975 on day 100, just under the water-table
-    // threshold 0.1, and is stored rounded onto it as 0.10. Every other value
-    // is exact in two decimals, so nothing else can drift.
+    // threshold 0.1, and is stored rounded onto it as 0.10: the day is
+    // computed with the 0.10 a recomputation reads back.
     auto righe = righeDiProva();
     righe[FormulaKcAutunnale - 1] = QStringLiteral("NPROG/1000-0.0025");
     righe[SogliaKcFalda - 1] = QStringLiteral("0.1");
@@ -146,7 +147,8 @@ TEST_F(FormuleUsateTest, UnchangedModificationLeavesEveryRecordByteForByte)
     const auto prima = giorni();
     ASSERT_EQ(prima.size(), 4u);
     EXPECT_DOUBLE_EQ(prima[2].kc, 0.1);
-    EXPECT_DOUBLE_EQ(prima[2].etf, prima[2].etc); // the water table stayed off
+    EXPECT_DOUBLE_EQ(prima[2].etc, 1.0); // 10 * 0.10, not 10 * 0.0975
+    EXPECT_DOUBLE_EQ(prima[2].etf, 0.5); // on the threshold: 1.0 * 100 / 200
     EXPECT_DOUBLE_EQ(prima[0].etf, 1.5); // 3 * 100 / 200 with the water table
     const QByteArray bytePrima = contenuto();
 

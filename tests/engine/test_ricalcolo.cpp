@@ -112,25 +112,26 @@ TEST_F(RicalcoloTest, RewritesTheModifiedDayFromTheFormAndEveryLaterDay)
     // The days before are untouched.
     EXPECT_DOUBLE_EQ(g[1].etc, 99);
     EXPECT_DOUBLE_EQ(g[1].deficit, -1);
-    // The modified day: ET0 = 7.5 + 30.04 - 10 = 27.54, Kc 0.3, ETC = ETF = 8.262,
-    // deficit -1 - 8.262 + 2.5 + 3 = -3.762.
+    // The modified day, from its values as stored (MAX keeps one decimal:
+    // 30.0): ET0 = 7.5 + 30.0 - 10 = 27.50, Kc 0.3, ETC = ETF = 8.25,
+    // deficit -1 - 8.25 + 2.5 + 3 = -3.75.
     const GiornoLetto &d = g[2];
     EXPECT_EQ(d.nprog, 62);
     EXPECT_DOUBLE_EQ(d.ra, 7.5);
     EXPECT_DOUBLE_EQ(d.max, 30.0); // the field keeps one decimal
     EXPECT_DOUBLE_EQ(d.min, 10);
-    EXPECT_DOUBLE_EQ(d.et0, 27.54);
-    EXPECT_DOUBLE_EQ(d.et0cd, 27.54);
+    EXPECT_DOUBLE_EQ(d.et0, 27.5);
+    EXPECT_DOUBLE_EQ(d.et0cd, 27.5);
     EXPECT_DOUBLE_EQ(d.kc, 0.3);
-    EXPECT_DOUBLE_EQ(d.etc, 8.26);
-    EXPECT_DOUBLE_EQ(d.etf, 8.26);
+    EXPECT_DOUBLE_EQ(d.etc, 8.25);
+    EXPECT_DOUBLE_EQ(d.etf, 8.25);
     EXPECT_DOUBLE_EQ(d.prec, 2.5);
     EXPECT_DOUBLE_EQ(d.irri, 3);
-    EXPECT_DOUBLE_EQ(d.deficit, -3.76);
+    EXPECT_DOUBLE_EQ(d.deficit, -3.75);
     EXPECT_EQ(d.risultato, Aspetta);
     // Later days keep RA, ET0, ET0CD, temperatures, rain and irrigation; each
     // takes 3 mm (ET0CD 10 x Kc 0.3) from the day before.
-    const double attesi[] = { -6.76, -9.76, -12.76 };
+    const double attesi[] = { -6.75, -9.75, -12.75 };
     for (int i = 0; i < 3; ++i) {
         const GiornoLetto &s = g[3 + i];
         EXPECT_DOUBLE_EQ(s.ra, 7.5);
@@ -417,7 +418,7 @@ TEST_F(RicalcoloTest, AutomaticKcIsRecomputedForEveryLaterDayEvenWithItsBoxTicke
     EXPECT_DOUBLE_EQ(g[0].kc, 0.3);
     EXPECT_DOUBLE_EQ(g[1].kc, 0.1); // NPROG/1000 from day 100
     EXPECT_DOUBLE_EQ(g[2].kc, 0.1); // 0.101
-    EXPECT_DOUBLE_EQ(g[3].etc, 1.02);
+    EXPECT_DOUBLE_EQ(g[3].etc, 1.0); // 10 x the stored 0.10 (0.102)
 }
 
 struct CasoKc
@@ -442,7 +443,7 @@ TEST_P(RicalcoloKcManuale, TypedKcGoesToLaterDaysOnlyWhenTicked)
     ASSERT_EQ(ricalcolaSu(m).stato, EsitoCalcolo::Eseguito);
     const auto g = giorni();
     EXPECT_DOUBLE_EQ(g[0].kc, 0.46);
-    EXPECT_DOUBLE_EQ(g[0].etc, 4.56);
+    EXPECT_DOUBLE_EQ(g[0].etc, 4.6); // 10 x the stored 0.46
     for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(g[i].kc, GetParam().kcSuccessivo);
         EXPECT_DOUBLE_EQ(g[i].etc, GetParam().etcSuccessivo);
@@ -451,7 +452,7 @@ TEST_P(RicalcoloKcManuale, TypedKcGoesToLaterDaysOnlyWhenTicked)
 
 INSTANTIATE_TEST_SUITE_P(Casi, RicalcoloKcManuale,
     ::testing::Values(
-        CasoKc { "Ticked", true, 0.46, 4.56 }, CasoKc { "NotTicked", false, 0.77, 7.7 }),
+        CasoKc { "Ticked", true, 0.46, 4.6 }, CasoKc { "NotTicked", false, 0.77, 7.7 }),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(RicalcoloTest, DepthGoesToLaterDaysOnlyWhenTicked)

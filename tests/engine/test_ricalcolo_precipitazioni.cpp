@@ -326,26 +326,27 @@ TEST_F(RicalcoloPrecipitazioniTest, HoseReelJudges20MayBy30And21MayBy40)
 TEST_F(RicalcoloPrecipitazioniTest, AdviceBoundaries)
 {
     session().nVolumeIrriguo = 20;
-    const std::pair<double, QString> casi[]
-        = { { 0, Irriga }, { 5.99, Preparati }, { 6, Aspetta } };
+    const std::pair<double, QString> casi[] = { { 0, Irriga }, { 5.9, Preparati }, { 6, Aspetta } };
     for (const auto &[irri, atteso] : casi) {
         SCOPED_TRACE(irri);
         giorno(m1, -17);
         giorno(m2, -20);
         ASSERT_EQ(importa({ riga(m2, 0, irri) }).applicate, 1);
-        EXPECT_EQ(giorni()[1].risultato, atteso); // -20, -14.01, -14
+        EXPECT_EQ(giorni()[1].risultato, atteso); // -20, -14.10, -14
         ASSERT_TRUE(CreaBilancio(dataFile(session().cFileBilancio + QStringLiteral(".irr"))));
     }
 }
 
-TEST_F(RicalcoloPrecipitazioniTest, ImportedDayIsAdvisedOnItsUnroundedDeficit)
+TEST_F(RicalcoloPrecipitazioniTest, ImportedDayIsComputedAndAdvisedFromItsValuesAsStored)
 {
     giorno(m1, -26.7);
     giorno(m2, -30, 3, 0, 0, 0.33, QStringLiteral("ASS"), 9.99); // ETC 3.2967
     ASSERT_EQ(importa({ riga(m2, 0) }).applicate, 1);
     const GiornoLetto g = giorni()[1];
+    EXPECT_DOUBLE_EQ(g.etc, 3.3);
+    EXPECT_DOUBLE_EQ(g.etf, 3.3); // from ETC as stored, not 3.2967
     EXPECT_DOUBLE_EQ(g.deficit, -30);
-    EXPECT_EQ(g.risultato, Preparati); // -29.9967 is above -30
+    EXPECT_EQ(g.risultato, Irriga); // the advice of the stored -30.00
 }
 
 TEST_F(RicalcoloPrecipitazioniTest, OnlyTheFirstRecordStartsWithoutAPreviousDeficit)

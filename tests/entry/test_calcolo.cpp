@@ -7,6 +7,7 @@
 #include "data/SessionState.h"
 #include "entry/Inserimento.h"
 #include "gui/AlertSound.h"
+#include "runtime/RuntimeSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -325,6 +326,13 @@ TEST(InserimentoCalcolo, EnterInAnEditComputes)
     EXPECT_EQ(e.f.righe().size(), 1u);
 }
 
+// ETF of a day of the table's temperatures without a water table: 5 mm of
+// ET0 times the Kc NPROG/200 as the day stores it, in hundredths.
+double etfDalKcRegistrato(int nprog)
+{
+    return 5 * Round(nprog / 200.0, 2);
+}
+
 TEST(InserimentoCalcolo, DayAfterAGapFillsTheMissingDaysFromTheTable)
 {
     Entrata e;
@@ -349,14 +357,14 @@ TEST(InserimentoCalcolo, DayAfterAGapFillsTheMissingDaysFromTheTable)
         EXPECT_EQ(r.prec, 0);
         EXPECT_EQ(r.irri, 0);
         EXPECT_EQ(r.pdf, "150");
-        EXPECT_NEAR(r.etf, EntryFixture::etf(r.nprog) - 1.5, 0.0051);
+        EXPECT_NEAR(r.etf, etfDalKcRegistrato(r.nprog) - 1.5, 0.0051);
         EXPECT_NEAR(r.deficit, righe[i - 1].deficit - r.etf, 0.0051);
     }
     const RigaBilancio &scelto = righe[3];
     EXPECT_EQ(scelto.data, QDate(2025, 6, 12));
     EXPECT_EQ(scelto.pdf, "ASS");
     EXPECT_EQ(scelto.prec, 2);
-    EXPECT_NEAR(scelto.etf, EntryFixture::etf(163), 0.0051);
+    EXPECT_NEAR(scelto.etf, etfDalKcRegistrato(163), 0.0051);
     EXPECT_NEAR(scelto.deficit, righe[2].deficit - scelto.etf + 2, 0.0051);
     EXPECT_EQ(session().nPrimoGiorno, 0); // the balance was not empty
 

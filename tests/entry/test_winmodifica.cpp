@@ -358,8 +358,10 @@ TEST_F(WinModificaTest, FormulaThatCannotRunIsReportedAndTheDialogStays)
 
 TEST_F(WinModificaTest, FormulaFailingOnALaterDayKeepsTheDaysBeforeAndShowsTheAdvice)
 {
-    // Day 160 (9 June) has the automatic Kc 0.8: a division by zero.
-    f.scriviFormula(5, QStringLiteral("ET0CD*KC+0/(KC-0.8)"));
+    // Day 161 (10 June) has the automatic Kc 0.805, stored 0.81: a division
+    // by zero. Days 159 and 160 are stored with 0.80.
+    f.scriviFormula(5, QStringLiteral("ET0CD*KC+0/(KC-0.81)"));
+    const auto prima = f.righe();
     apri(QDate(2025, 6, 8));
     digita(d.get(), "Irri", QStringLiteral("2"));
     const RisultatoVisto r = calcola();
@@ -367,13 +369,15 @@ TEST_F(WinModificaTest, FormulaFailingOnALaterDayKeepsTheDaysBeforeAndShowsTheAd
     EXPECT_TRUE(d->isEnded());
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].kind, QStringLiteral("error"));
-    EXPECT_TRUE(prompt->shown()[0].text.contains(QStringLiteral("09/06/2025")))
+    EXPECT_TRUE(prompt->shown()[0].text.contains(QStringLiteral("10/06/2025")))
         << prompt->shown()[0].text.toStdString();
     const auto g = f.righe();
     EXPECT_DOUBLE_EQ(g[0].irri, 2);
-    EXPECT_DOUBLE_EQ(g[0].etc, 3.98); // 5 x 0.795
-    EXPECT_DOUBLE_EQ(g[1].kc, 0.8); // as stored
+    EXPECT_DOUBLE_EQ(g[0].etc, 4.0); // 5 x 0.795 as stored, 0.80
+    EXPECT_DOUBLE_EQ(g[1].kc, 0.8);
     EXPECT_DOUBLE_EQ(g[1].etc, EntryFixture::etf(160));
+    EXPECT_DOUBLE_EQ(g[2].etc, prima[2].etc); // the failed day keeps what it held
+    EXPECT_DOUBLE_EQ(g[2].deficit, prima[2].deficit);
     EXPECT_FALSE(f.bilancio().notificationsSuspended());
 }
 
