@@ -166,8 +166,8 @@ TEST_F(Avvio, ClosingOneEditorShowsTheMenuOfAnotherAndLeavesItsTableOpen)
     UnicaWin *second = frame->Riapri();
     ASSERT_EQ(frame->activeEditor(), second);
     ASSERT_TRUE(second->parentWidget()->close());
-    QTRY_COMPARE(frame->editors(), QList<UnicaWin *>({ first }));
-    QTRY_COMPARE(frame->activeEditor(), first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->editors() == QList<UnicaWin *>({ first }); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->activeEditor() == first; }));
     EXPECT_TRUE(frame->menuBar()->actions().contains(first->Menu()->file()->menuAction()));
     EXPECT_EQ(frame->ToolBar()->actions(), first->Menu()->toolBarItems());
     EXPECT_TRUE(first->tabellaAperta());
@@ -178,8 +178,10 @@ TEST_F(Avvio, ClosingTheLastEditorGivesTheFrameItsOwnMenuBack)
     auto frame = avvia();
     UnicaWin *editor = frame->editors().first();
     ASSERT_TRUE(editor->parentWidget()->close());
-    QTRY_VERIFY(frame->editors().isEmpty());
-    QTRY_COMPARE(captions(frame->menuBar()->actions()), QStringList({ "Riapri", "Esci" }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->editors().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return captions(frame->menuBar()->actions()) == QStringList({ "Riapri", "Esci" });
+    }));
     EXPECT_FALSE(frame->ToolBar()->isVisibleTo(frame.get()));
     EXPECT_TRUE(frame->isVisible());
 
@@ -205,7 +207,7 @@ TEST_F(Avvio, FramesEsciEndsTheProgramAskingNothing)
     EXPECT_EQ(esci->property("itemId").toInt(), 28444);
     esegui(esci);
     EXPECT_FALSE(frame->isVisible());
-    QTRY_VERIFY(frame->editors().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->editors().isEmpty(); }));
     // Only the open dialog was shown: no question on the way out.
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].kind, "open");
