@@ -146,7 +146,4 @@ ReadOnlyText::ReadOnlyText(QWidget *parent)
     }();
     Q_UNUSED(installed)
     setReadOnly(true);
-    // Read-only, yet the keyboard can still reach, scroll and select the text.
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setFocusPolicy(Qt::StrongFocus);
 }

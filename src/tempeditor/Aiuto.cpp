@@ -24,6 +24,9 @@ Aiuto::Aiuto(QWidget *owner)
     m_mleTesto = new ReadOnlyText(this);
     m_mleTesto->setObjectName(QStringLiteral("MleTesto"));
     m_mleTesto->setAccessibleName(QStringLiteral("Aiuto"));
+    // Yet the keyboard can still reach, scroll and select the text.
+    m_mleTesto->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_mleTesto->setFocusPolicy(Qt::StrongFocus);
     m_mleTesto->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_mleTesto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_mleTesto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
