@@ -5,6 +5,7 @@
 #include "gui/DialogUnits.h"
 #include "gui/HelpTexts.h"
 #include "gui/ModalDialog.h"
+#include "gui/ReadOnlyText.h"
 
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -33,7 +34,7 @@ Informazioni::Informazioni(QWidget *owner)
     m_pbEsci->setGeometry(DialogUnits::rect(354, 128, 43, 40));
     m_pbEsci->setIconSize(m_pbEsci->size() - QSize(8, 8));
 
-    m_mleInfo = new QPlainTextEdit(this);
+    m_mleInfo = new ReadOnlyText(this);
     m_mleInfo->setObjectName("MleInfo");
     m_mleInfo->setAccessibleName("Informazioni");
     m_mleInfo->setReadOnly(true);

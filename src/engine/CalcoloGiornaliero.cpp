@@ -277,7 +277,7 @@ EsitoCalcolo calcolaGiornaliero(
     if (const QString danno = tem.danno(); !danno.isEmpty())
         return tabellaDanneggiata(danno);
     if (!tem.aperta())
-        return rifiuto(tem.tabellaNonTrovata());
+        return rifiuto(tem.tabellaNonDisponibile());
     if (!tem.cerca(ingresso.data))
         return fuoriCampagna(ingresso.data);
     if (!vuoto && ingresso.data <= ultimo)

@@ -256,7 +256,7 @@ EsitoCalcolo ricalcola(Bilancio &bilancio, SessionState &stato, const ModificaGi
         if (const QString danno = tem.danno(); !danno.isEmpty())
             return tabellaDanneggiata(danno);
         if (!tem.aperta())
-            return rifiuto(tem.tabellaNonTrovata());
+            return rifiuto(tem.tabellaNonDisponibile());
         if (!tem.cerca(in.data))
             return fuoriCampagna(in.data);
     }

@@ -17,6 +17,7 @@ TemperatureProvincia::TemperatureProvincia(const QString &fileTem, const QString
     if (!QFileInfo(file).isFile())
         return; // no table: every day is outside the campaign
     m_tem.open(file);
+    m_inUso = m_tem.openFailure() == OpenFailure::InUse;
     // A damaged table gets no index: it is refused before any day is looked up.
     if (!m_tem.isOpen() || !m_tem.damage().isEmpty())
         return;
@@ -28,10 +29,14 @@ TemperatureProvincia::TemperatureProvincia(const QString &fileTem, const QString
         m_tem.createIndex(indice, QStringLiteral("_Field->NProg"));
 }
 
-QString TemperatureProvincia::tabellaNonTrovata() const
+QString TemperatureProvincia::tabellaNonDisponibile() const
 {
-    return QStringLiteral("TABELLA TEMPERATURE %1 NON TROVATA!!!")
-        .arg(QFileInfo(m_nome).fileName().toUpper());
+    const QString nome = QFileInfo(m_nome).fileName().toUpper();
+    if (m_inUso)
+        return QStringLiteral("TABELLA TEMPERATURE %1 IN USO IN UN ALTRO PROGRAMMA: CHIUDERLA "
+                              "LÌ!!!")
+            .arg(nome);
+    return QStringLiteral("TABELLA TEMPERATURE %1 NON TROVATA!!!").arg(nome);
 }
 
 QString TemperatureProvincia::danno()

@@ -18,8 +18,10 @@ public:
     bool aperta() const { return m_tem.isOpen(); }
     QString nomeFile() const { return m_nome; }
     // The refusal when the table cannot be opened; it names the file only,
-    // without the folder the session may keep in front of it.
-    QString tabellaNonTrovata() const;
+    // without the folder the session may keep in front of it. A table held
+    // by another program (Pravello editing it) is said to be in use there,
+    // not missing.
+    QString tabellaNonDisponibile() const;
     // Empty when the table can be computed from; otherwise the refusal that
     // names the file and, where one is known, the first damaged record: a
     // file that is not a table, one cut short or longer than its header
@@ -39,5 +41,6 @@ private:
     DBServer m_tem;
     QString m_nome;
     QString m_file; // the path looked for, resolved
+    bool m_inUso = false; // the open failed: another program holds the table
     std::optional<QString> m_danno; // set by the first danno()
 };

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <cmath>
 
 TableGridModel::TableGridModel(
     DBServer &server, std::vector<TableGridColumn> columns, QObject *parent)
@@ -361,6 +362,14 @@ QVariant TableGridModel::valueToWrite(int column, const QVariant &edited, bool &
     QByteArray scratch(field.length, ' ');
     QString why;
     ok = DbfFormat::encode(field, v, scratch.data(), why);
+    // The driver fits a number into a narrow field by giving up decimals,
+    // rounding it: a typed value the field cannot hold as typed is refused
+    // instead (1234.5 in a field of five is not 1235).
+    if (ok && (field.type == 'N' || field.type == 'F') && !v.isNull()) {
+        const double stored = QLocale::c().toDouble(QString::fromLatin1(scratch).trimmed(), &ok);
+        const double typed = v.toDouble();
+        ok = ok && std::abs(stored - typed) <= 1e-9 * std::max(1.0, std::abs(typed));
+    }
     return ok ? v : QVariant();
 }
 

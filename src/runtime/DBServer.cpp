@@ -42,12 +42,13 @@ bool DBServer::open(const QString &file, std::optional<bool> shared, bool readOn
 {
     close();
     d->status.clear();
+    d->openFailure = OpenFailure::None;
     d->damagedReported.clear();
     d->shared = shared.value_or(!RuntimeSettings::exclusive());
     d->readOnly = readOnly;
     const QString path = TablePaths::tablePath(file);
     QString why;
-    d->table = DBTable::acquire(path, !d->shared, !readOnly, why);
+    d->table = DBTable::acquire(path, !d->shared, !readOnly, why, &d->openFailure);
     if (!d->table) {
         d->report(QStringLiteral("Impossibile aprire la tabella \"%1\": %2").arg(file, why));
         return false;
@@ -119,6 +120,10 @@ bool DBServer::isReadOnly() const
 QString DBServer::status() const
 {
     return d->status;
+}
+OpenFailure DBServer::openFailure() const
+{
+    return d->openFailure;
 }
 QString DBServer::damage() const
 {

@@ -68,6 +68,8 @@ public:
     bool isShared() const;
     bool isReadOnly() const;
     QString status() const; // empty after a successful open
+    // What kind of failure the last open() met; None after a successful one.
+    OpenFailure openFailure() const;
     QString filePath() const; // the full path of the open file
     // Empty, or one sentence naming the table when its file is shorter than
     // its header's count or holds whole records beyond it. The table still

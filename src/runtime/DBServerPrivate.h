@@ -25,6 +25,7 @@ struct DBServer::Private : TableClient
     bool shared = true;
     bool readOnly = false;
     QString status;
+    OpenFailure openFailure = OpenFailure::None;
     QByteArray rec; // the current record, flag byte first
     bool dirty = false;
     int recNo = 0;

@@ -47,18 +47,23 @@ std::shared_ptr<DBTable> DBTable::findOpen(const QString &path)
 }
 
 std::shared_ptr<DBTable> DBTable::acquire(
-    const QString &path, bool exclusive, bool writable, QString &error)
+    const QString &path, bool exclusive, bool writable, QString &error, OpenFailure *kind)
 {
     Q_UNUSED(writable) // a read-only file is still served, for reading
+    OpenFailure ignored = OpenFailure::None;
+    OpenFailure &failure = kind ? *kind : ignored;
+    failure = OpenFailure::None;
     const QString key = canonical(path);
     if (key.isEmpty() || !QFileInfo(key).isFile()) {
         error = QStringLiteral("il file \"%1\" non esiste").arg(path);
+        failure = OpenFailure::Missing;
         return {};
     }
     if (auto open = openTables().value(key).lock()) {
         if (exclusive || open->m_exclusive) {
             error = QStringLiteral("la tabella \"%1\" è già aperta in uso esclusivo o condiviso")
                         .arg(path);
+            failure = OpenFailure::InUse;
             return {};
         }
         return open;
@@ -66,14 +71,15 @@ std::shared_ptr<DBTable> DBTable::acquire(
     std::shared_ptr<DBTable> table(new DBTable);
     table->m_path = key;
     table->m_exclusive = exclusive;
-    if (!table->openFile(error))
+    if (!table->openFile(error, failure))
         return {};
     openTables().insert(key, table);
     return table;
 }
 
-bool DBTable::openFile(QString &error)
+bool DBTable::openFile(QString &error, OpenFailure &kind)
 {
+    kind = OpenFailure::Unreadable;
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC);
     m_writable = m_fd >= 0;
     if (m_fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
@@ -89,6 +95,7 @@ bool DBTable::openFile(QString &error)
         return false;
     }
     if (!lock(m_exclusive, false)) {
+        kind = OpenFailure::InUse;
         error = m_exclusive
             ? QStringLiteral("la tabella \"%1\" è aperta da un altro programma").arg(m_path)
             : QStringLiteral("la tabella \"%1\" è in uso esclusivo da un altro "
@@ -103,6 +110,7 @@ bool DBTable::openFile(QString &error)
     {
     };
     if (::fstat(m_fd, &st) != 0 || !preadAll(m_fd, prologue.data(), 32, 0)) {
+        kind = OpenFailure::NotATable;
         error = QStringLiteral("\"%1\" non è una tabella: il file è troppo corto").arg(m_path);
         return false;
     }
@@ -120,6 +128,7 @@ bool DBTable::openFile(QString &error)
             && DbfFormat::parseFields(m_header, recordLength, m_layout, why);
     }
     if (!ok) {
+        kind = OpenFailure::NotATable;
         error = QStringLiteral("\"%1\" non è una tabella valida: %2").arg(m_path, why);
         ::close(m_fd);
         m_fd = -1;
@@ -141,6 +150,7 @@ bool DBTable::openFile(QString &error)
                        .arg(name)
                        .arg(room - qint64(count))
                        .arg(count);
+    kind = OpenFailure::None;
     return true;
 }
 

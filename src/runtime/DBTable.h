@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/DbfFormat.h"
+#include "runtime/DriverErrors.h"
 #include "runtime/NtxOrder.h"
 
 #include <QByteArray>
@@ -29,8 +30,9 @@ public:
     // exclusive: nobody else in this or another process may have it open.
     // A file that cannot be written opens for reading only (isWritable()
     // false), whatever writable asks: tables that are only read still work.
-    static std::shared_ptr<DBTable> acquire(
-        const QString &path, bool exclusive, bool writable, QString &error);
+    // On failure error says why and kind, when given, what kind of failure it was.
+    static std::shared_ptr<DBTable> acquire(const QString &path, bool exclusive, bool writable,
+        QString &error, OpenFailure *kind = nullptr);
     // The table open in this process at path (resolved), or null.
     static std::shared_ptr<DBTable> findOpen(const QString &path);
     ~DBTable();
@@ -103,7 +105,7 @@ public:
 
 private:
     DBTable() = default;
-    bool openFile(QString &error);
+    bool openFile(QString &error, OpenFailure &kind);
     bool lock(bool exclusive, bool wait);
     bool rollBackLeftover(QString &error);
     bool writePending();

@@ -1,6 +1,7 @@
 #include "tempeditor/Aiuto.h"
 
 #include "gui/DialogUnits.h"
+#include "gui/ReadOnlyText.h"
 #include "tempeditor/App.h"
 
 #include <QDir>
@@ -19,11 +20,11 @@ Aiuto::Aiuto(QWidget *owner)
     setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
     resize(DialogUnits::x(192), DialogUnits::y(146));
 
-    m_mleTesto = new QPlainTextEdit(this);
+    // Read-only to keyboard, mouse and assistive tools alike.
+    m_mleTesto = new ReadOnlyText(this);
     m_mleTesto->setObjectName(QStringLiteral("MleTesto"));
     m_mleTesto->setAccessibleName(QStringLiteral("Aiuto"));
-    m_mleTesto->setReadOnly(true);
-    // Read-only, yet the keyboard can still reach and scroll the text.
+    // Yet the keyboard can still reach, scroll and select the text.
     m_mleTesto->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_mleTesto->setFocusPolicy(Qt::StrongFocus);
     m_mleTesto->setLineWrapMode(QPlainTextEdit::WidgetWidth);

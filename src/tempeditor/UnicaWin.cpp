@@ -37,7 +37,9 @@ UnicaWin::UnicaWin(QWidget *owner)
 
     m_ftNomeFile = new QLabel(central);
     m_ftNomeFile->setObjectName(QStringLiteral("FtNomeFile"));
-    m_ftNomeFile->setAccessibleName(QStringLiteral("File aperto"));
+    // A label's own text is what a screen reader reads, unless it is given a
+    // name: the name says what the line is and carries the path as well.
+    m_ftNomeFile->setAccessibleName(nomeAccessibile(QString()));
     m_ftNomeFile->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_ftNomeFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_ftNomeFile->setMinimumHeight(m_ftNomeFile->fontMetrics().height() + 6);
@@ -91,6 +93,25 @@ QString UnicaWin::avviso()
                           "vengono modificate.");
 }
 
+QString UnicaWin::avvisoSolaLettura()
+{
+    return QStringLiteral("SOLA LETTURA: il file non può essere modificato; la tabella è aperta "
+                          "soltanto in lettura.");
+}
+
+QString UnicaWin::tabellaDanneggiata(const QString &path, const QString &danno)
+{
+    return QStringLiteral("La tabella \"%1\" non viene aperta: %2 Modificarla ne perderebbe dei "
+                          "giorni; il file resta com'è.")
+        .arg(path, danno);
+}
+
+QString UnicaWin::nomeAccessibile(const QString &path)
+{
+    return path.isEmpty() ? QStringLiteral("File aperto: nessuno")
+                          : QStringLiteral("File aperto: %1").arg(path);
+}
+
 QString UnicaWin::titoloSenzaTabella()
 {
     return QStringLiteral("(nessuna tabella)");
@@ -138,16 +159,30 @@ bool UnicaWin::apriTabella(const QString &path)
         table->close();
         problem = QStringLiteral("\"%1\" non è una tabella delle temperature: %2.").arg(path, why);
     }
+    // A table whose header disagrees with its size is not edited: the first
+    // change written would set the header's count and lose the records past
+    // it, or claim records the file does not hold.
+    if (problem.isEmpty() && !table->damage().isEmpty()) {
+        problem = tabellaDanneggiata(path, table->damage());
+        table->close();
+    }
     if (!problem.isEmpty()) {
         ErrorBox(this, problem, QStringLiteral("Apri"));
         return false;
     }
     m_tabella = std::move(table);
     m_subTem->Use(m_tabella.get());
+    const bool soloLettura = m_tabella->isReadOnly();
     m_ftNomeFile->setText(path);
-    setWindowTitle(QFileInfo(path).fileName());
+    m_ftNomeFile->setAccessibleName(nomeAccessibile(path));
+    setWindowTitle(soloLettura ? QFileInfo(path).fileName() + QStringLiteral(" (sola lettura)")
+                               : QFileInfo(path).fileName());
+    // A file that cannot be written is shown for reading: the window says so
+    // instead of beeping at every edit, and offers no import into it.
+    m_ftMsg->setText(soloLettura ? avvisoSolaLettura() : avviso());
     m_ftMsg->show();
-    m_menu->EnableItem(UnicaMenu::Importa);
+    if (!soloLettura)
+        m_menu->EnableItem(UnicaMenu::Importa);
     return true;
 }
 
@@ -164,6 +199,7 @@ void UnicaWin::chiudiTabella()
     m_tabella->close();
     m_tabella.reset();
     m_ftNomeFile->clear();
+    m_ftNomeFile->setAccessibleName(nomeAccessibile(QString()));
     setWindowTitle(titoloSenzaTabella());
     m_ftMsg->hide();
     m_menu->DisableItem(UnicaMenu::Importa);

@@ -37,6 +37,14 @@ public:
     // The warning shown once a table is open: changes take effect at once,
     // and Tervanola must not be running meanwhile.
     static QString avviso();
+    // Shown in place of the warning when the file cannot be written.
+    static QString avvisoSolaLettura();
+    // The refusal of a table whose header's count disagrees with its size
+    // (danno: the driver's sentence naming it); path: the full path.
+    static QString tabellaDanneggiata(const QString &path, const QString &danno);
+    // What the path line says to a screen reader: what it is and the path
+    // shown (empty: none).
+    static QString nomeAccessibile(const QString &path);
     // The window's title while it has no table.
     static QString titoloSenzaTabella();
 

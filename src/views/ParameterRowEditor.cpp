@@ -22,6 +22,8 @@ namespace {
 const QString kFormula = QStringLiteral("FORMULA");
 // The width of FORMULA in both tables, should a table not say it.
 constexpr int kLarghezzaFormula = 200;
+// A line edit's own limit, as it has without a field rule.
+constexpr int kSenzaLimite = 32767;
 
 QFont carattere(bool grassetto)
 {
@@ -62,11 +64,14 @@ void ParameterRowEditor::buildControls(QLineEdit *edit)
     m_ftChiave->setAccessibleName(m_aspetto.didascaliaChiave);
 
     const int pos = m_server.fieldPos(kFormula);
-    const int larghezza = pos > 0 ? m_server.dbStruct()[size_t(pos - 1)].length : kLarghezzaFormula;
+    m_larghezza = pos > 0 ? m_server.dbStruct()[size_t(pos - 1)].length : kLarghezzaFormula;
     m_sleFormula = place(edit, "SleFormula", 10, 26, 320, 16);
     m_sleFormula->setParent(this);
     m_sleFormula->setFont(carattere(false));
-    m_sleFormula->setMaxLength(larghezza);
+    // No limit on the edit, whatever its field rule sets: a limit cuts a
+    // pasted formula without a word, and the cut text would be tried and
+    // stored. OK refuses a formula longer than the field instead.
+    m_sleFormula->setMaxLength(kSenzaLimite);
     m_sleFormula->setAccessibleName(QStringLiteral("Formula"));
 
     m_pbOk = pictureButton(this, "PbOk", QStringLiteral("OK"), IEsegui().icon(), 278, 50, 24, 24);
@@ -129,8 +134,19 @@ void ParameterRowEditor::rifiuta(const QString &messaggio)
     AlertSound::play();
 }
 
+QString ParameterRowEditor::formulaTroppoLunga(int larghezza)
+{
+    return QStringLiteral("FORMULA PIÙ LUNGA DI %1 CARATTERI!!!").arg(larghezza);
+}
+
 void ParameterRowEditor::PbOk()
 {
+    // The field keeps only its width: a longer formula would be stored cut,
+    // which is another formula than the one tried.
+    if (senzaBlanchiFinali(SleFormula()).size() > m_larghezza) {
+        rifiuta(formulaTroppoLunga(m_larghezza));
+        return;
+    }
     const EsitoProva esito = provaFormula(SleFormula(), m_prova);
     if (esito != EsitoProva::Accettata) {
         rifiuta(messaggioProva(esito));
@@ -149,7 +165,7 @@ bool ParameterRowEditor::FromScreenToServer()
     // again all the same: it is the loaded row that gets the new formula.
     const bool scritto = (m_server.recNo() == m_recNo || m_server.goTo(m_recNo))
         && m_server.fieldPut(m_aspetto.campoChiave, m_chiave)
-        && m_server.fieldPut(kFormula, SleFormula()) && m_server.commit();
+        && m_server.fieldPut(kFormula, senzaBlanchiFinali(SleFormula())) && m_server.commit();
     if (scritto)
         return true;
     ErrorBox(this,

@@ -13,8 +13,9 @@ class QPushButton;
 
 // The row editor of a parameter table (radiation or formulas): it shows the
 // row's key (latitude or element, never editable) and lets the administrator
-// change the row's formula. OK trims the text at both ends, refuses a blank or
-// a comma inside it, then refuses a text whose trial evaluation fails; each
+// change the row's formula. OK refuses a text longer than the field (trailing
+// blanks aside), then trims the text at both ends, refuses a blank or a comma
+// inside it, then refuses a text whose trial evaluation fails; each
 // refusal goes to the red message line with the alert sound and the dialog
 // stays open. An accepted text is written, untrimmed, into the row the editor
 // was loaded from together with the key as loaded, and the dialog closes.
@@ -33,15 +34,18 @@ public:
     QString chiave() const;
     // The message line's text.
     QString FtMsg() const;
+    // The refusal of a formula longer than the field's width.
+    static QString formulaTroppoLunga(int larghezza);
 
     // Loads the server's current record: the key, and the formula without
     // its trailing blanks (blanks typed before it stay), so that the edit
     // holds at most the field's width and typing is never silently cut.
     void FromServerToScreen();
     void PbOk();
-    // Writes the key as loaded and the formula as typed into the loaded
-    // record and commits it. A write the table refuses is reported in an
-    // error box and answers false: the dialog then stays open.
+    // Writes the key as loaded and the formula as typed (its trailing blanks
+    // are the field's own padding) into the loaded record and commits it. A
+    // write the table refuses is reported in an error box and answers false:
+    // the dialog then stays open.
     bool FromScreenToServer();
     void PbEsci();
 
@@ -69,6 +73,7 @@ private:
     Aspetto m_aspetto;
     FormulaVariables m_prova;
     int m_recNo = 0; // the loaded record; 0 before FromServerToScreen
+    int m_larghezza = 0; // the width of FORMULA: the longest formula stored
     QVariant m_chiave; // the key as loaded, written back unchanged
 
     QLabel *m_ftChiave = nullptr;

@@ -10,6 +10,7 @@
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
+#include "gui/ReadOnlyText.h"
 #include "views/ImageTextButton.h"
 #include "views/Nuovo.h"
 #include "views/TabelleUtenteLook.h"
@@ -42,7 +43,7 @@ WinAggiungi::WinAggiungi(QWidget *owner)
     m_pbEsegui = ImageTextButton::create(
         this, "PbEsegui", QStringLiteral("Esegui"), IEsegui().icon(), rect(252, 4, 40, 32));
 
-    m_mleSpiegazione = new QPlainTextEdit(this);
+    m_mleSpiegazione = new ReadOnlyText(this);
     m_mleSpiegazione->setObjectName(QStringLiteral("MleSpiegazione"));
     m_mleSpiegazione->setAccessibleName(QStringLiteral("Spiegazione"));
     m_mleSpiegazione->setReadOnly(true);

@@ -17,6 +17,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -594,6 +595,54 @@ TEST(InserimentoCalcolo, DamagedTemperatureTableIsSaidOnceAndNothingIsWritten)
     EXPECT_FALSE(visibile(e.d.get(), "FtMsg"));
     EXPECT_EQ(e.f.righe().size(), 1u);
     EXPECT_EQ(readFileBytes(bilancio), prima);
+}
+
+TEST(InserimentoCalcolo, TemperatureTableHeldByAnotherProgramIsSaidInUseNotMissing)
+{
+    Entrata e;
+    e.f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4) });
+    const QString bilancio = e.f.dir().zolvena() + session().cFileBilancio + ".irr";
+    const QString tem = e.f.dir().zolvena() + "PROVA.TEM";
+    const QByteArray prima = readFileBytes(bilancio);
+    const QByteArray temPrima = readFileBytes(tem);
+    // The temperature editor holds the table exclusively while it is open there.
+    QProcess editore;
+    editore.start(QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+        { "-c",
+            "import fcntl, sys\n"
+            "f = open(sys.argv[1], 'rb')\n"
+            "fcntl.flock(f, fcntl.LOCK_EX)\n"
+            "print('held', flush=True)\n"
+            "sys.stdin.read()\n",
+            tem });
+    ASSERT_TRUE(editore.waitForReadyRead(30000));
+    ASSERT_EQ(editore.readAllStandardOutput().trimmed(), "held");
+
+    e.apri();
+    data(e, 10, 6);
+    const RisultatoVisto v = e.calcola();
+
+    // One message, in the red line, naming the table and the cause.
+    EXPECT_FALSE(v.aperto);
+    EXPECT_FALSE(e.d->isEnded());
+    EXPECT_TRUE(e.prompt->shown().empty()) << e.prompt->texts().join('\n').toStdString();
+    EXPECT_TRUE(visibile(e.d.get(), "FtMsg"));
+    const QString messaggio = testo(e.d.get(), "FtMsg");
+    EXPECT_EQ(messaggio,
+        QString::fromUtf8("TABELLA TEMPERATURE PROVA.TEM IN USO IN UN ALTRO PROGRAMMA: CHIUDERLA "
+                          "L\u00cc!!!"));
+    EXPECT_FALSE(messaggio.contains("NON TROVATA"));
+    EXPECT_EQ(e.suoni.suoni(), 1);
+    // Nothing written.
+    EXPECT_EQ(e.f.righe().size(), 1u);
+    EXPECT_EQ(readFileBytes(bilancio), prima);
+    EXPECT_EQ(readFileBytes(tem), temPrima);
+
+    // Once the editor lets it go, the same day computes.
+    editore.closeWriteChannel();
+    ASSERT_TRUE(editore.waitForFinished(30000));
+    EXPECT_TRUE(e.calcola().aperto);
+    EXPECT_EQ(e.f.righe().size(), 2u);
 }
 
 TEST(InserimentoCalcolo, DayThatCannotBeStoredStopsTheRunKeepingTheDaysBefore)

@@ -86,6 +86,7 @@ const char *const kMessaggi[] = {
     "COEFFICIENTE COLTURALE ERRATO!!!",
     "LIVELLO PRECIPITAZIONI ERRATO!!!",
     "TABELLA TEMPERATURE PROVA NON TROVATA!!!",
+    "TABELLA TEMPERATURE PROVA.TEM IN USO IN UN ALTRO PROGRAMMA: CHIUDERLA L\u00cc!!!",
 };
 
 void verificaEtichetta(QLabel *l, const QString &contesto)
@@ -117,7 +118,7 @@ TEST_P(Impaginazione, EveryLabelShowsItsWholeText)
         if (l->objectName() == QLatin1String("FtMsg")
             && GetParam().nome != std::string("Risultato")) {
             for (const char *messaggio : kMessaggi) {
-                l->setText(QString::fromLatin1(messaggio));
+                l->setText(QString::fromUtf8(messaggio));
                 verificaEtichetta(l, l->objectName() + QStringLiteral(": ") + l->text());
             }
         } else {

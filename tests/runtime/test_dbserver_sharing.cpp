@@ -335,3 +335,43 @@ TEST_F(SharingTest, AFileThatCannotBeWrittenIsServedForReading)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains("non si può modificare")) << errors.first().toStdString();
 }
+
+TEST_F(SharingTest, AFailedOpenSaysWhetherTheFileIsMissingInUseOrNoTable)
+{
+    QFile notATable(folder() + "Rotto.irr");
+    ASSERT_TRUE(notATable.open(QIODevice::WriteOnly));
+    notATable.write("non una tabella");
+    notATable.close();
+
+    DBServer holder(path, false); // this program holds it exclusively
+    ASSERT_TRUE(holder.isOpen());
+    const struct
+    {
+        const char *caso;
+        QString file;
+        OpenFailure expected;
+    } cases[] = {
+        { "missing", folder() + "Nessuno.irr", OpenFailure::Missing },
+        { "held here", path, OpenFailure::InUse },
+        { "not a table", notATable.fileName(), OpenFailure::NotATable },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        DBServer db;
+        EXPECT_FALSE(db.open(c.file, true));
+        EXPECT_EQ(db.openFailure(), c.expected);
+        EXPECT_FALSE(db.status().isEmpty());
+    }
+
+    // Held by another program, and a later successful open clears the kind.
+    const QString altro = createTable("Altro.irr", kDays);
+    DBServer db;
+    {
+        LockHolder other(altro, true);
+        ASSERT_EQ(other.answer(), "held");
+        EXPECT_FALSE(db.open(altro, true));
+        EXPECT_EQ(db.openFailure(), OpenFailure::InUse);
+    }
+    EXPECT_TRUE(db.open(altro, true)) << db.status().toStdString();
+    EXPECT_EQ(db.openFailure(), OpenFailure::None);
+}

@@ -8,6 +8,7 @@
 #include "tempeditor/MainWindow.h"
 #include "tempeditor/UnicaWin.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -80,4 +81,38 @@ TEST_F(AiutoTest, OpensBeforeAndWhileATableIsOpenReadOnlyAndWrapping)
         a->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return helpDialogs().size() == 0; }));
     EXPECT_TRUE(editor->tabellaAperta());
+}
+
+TEST_F(AiutoTest, TheTextIsReadOnlyThroughTheAccessibilityInterfaceToo)
+{
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    esegui(azione(editor, "Aiuto"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helpDialogs().size() == 1; }));
+    QPlainTextEdit *text = helpDialogs().first()->findChild<QPlainTextEdit *>("MleTesto");
+    ASSERT_NE(text, nullptr);
+    const QString shown = text->toPlainText();
+    ASSERT_FALSE(shown.isEmpty());
+
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(text);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Aiuto");
+    EXPECT_TRUE(iface->state().readOnly);
+    // An assistive tool reads the whole text and moves through it...
+    QAccessibleTextInterface *reading = iface->textInterface();
+    ASSERT_NE(reading, nullptr);
+    ASSERT_EQ(reading->characterCount(), shown.size());
+    EXPECT_EQ(reading->text(0, reading->characterCount()).toStdString(), shown.toStdString());
+    reading->setSelection(0, 1, 8);
+    EXPECT_EQ(text->textCursor().selectedText().toStdString(), shown.mid(1, 7).toStdString());
+    // ...and whatever it tries, the text stays as it is.
+    if (QAccessibleEditableTextInterface *editing = iface->editableTextInterface()) {
+        editing->replaceText(0, 10, "sostituito");
+        editing->insertText(0, "aggiunto");
+        editing->deleteText(0, 20);
+    }
+    iface->setText(QAccessible::Value, "sostituito");
+    EXPECT_EQ(text->toPlainText().toStdString(), shown.toStdString());
+    for (Aiuto *a : helpDialogs())
+        a->close();
 }

@@ -5,6 +5,7 @@
 #include "tempeditor_fixture.h"
 
 #include "FileSizeLimit.h"
+#include "ObeyFilePermissions.h"
 #include "gui/TableErrorReporting.h"
 #include "runtime/DBFileSpec.h"
 
@@ -13,6 +14,7 @@
 #include "tempeditor/SubTem.h"
 #include "tempeditor/UnicaWin.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -260,6 +262,7 @@ TEST_F(Editor, ATypedValueGoesIntoTheFileAtOnceAndUntouchedValuesKeepTwoDecimals
     scrivi(editor, 2, 3, "-10.5"); // a real winter minimum: the file's N 5.2 holds it
     scrivi(editor, 2, 2, "3.7");
     scrivi(editor, 4, 1, "15/04/2010");
+    scrivi(editor, 5, 2, "999.5"); // fits the field exactly with one decimal fewer
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(driverErrors.isEmpty()) << driverErrors.join('\n').toStdString();
     EXPECT_EQ(cell(editor, 2, 3), "-10.5");
@@ -271,6 +274,7 @@ TEST_F(Editor, ATypedValueGoesIntoTheFileAtOnceAndUntouchedValuesKeepTwoDecimals
     EXPECT_EQ(rows[0], "[60, \"2009-03-01\", 10.25, -1.5]");
     EXPECT_EQ(rows[2], "[62, \"2009-03-03\", 3.7, -10.5]");
     EXPECT_EQ(rows[4], "[64, \"2010-04-15\", 14.25, -1.1]");
+    EXPECT_EQ(rows[5], "[65, \"2009-03-06\", 999.5, -1.0]");
     EXPECT_EQ(rows[6], "[66, \"2009-03-07\", 16.25, -0.9]");
 }
 
@@ -287,7 +291,9 @@ TEST_F(Editor, AValueTheFieldCannotHoldIsRefusedWithABeepAndChangesNothing)
     {
         int column;
         const char *typed;
-    } refused[] = { { 2, "123456" }, { 3, "abc" }, { 1, "31/02/2009" } };
+    } refused[] = { { 2, "123456" }, { 3, "abc" }, { 1, "31/02/2009" },
+        // The field holds five characters: these would be stored as 1235 and -100.
+        { 2, "1234.5" }, { 3, "-99.99" } };
     int expectedBeeps = 0;
     for (const auto &r : refused) {
         SCOPED_TRACE(r.typed);
@@ -298,6 +304,128 @@ TEST_F(Editor, AValueTheFieldCannotHoldIsRefusedWithABeepAndChangesNothing)
     }
     EXPECT_EQ(bytes(path), before);
     EXPECT_TRUE(prompt->shown().size() == 1u) << "no box besides the open dialog";
+}
+
+TEST_F(Editor, ATableWhoseHeaderDisagreesWithItsSizeIsNotOpenedAndStaysByteForByte)
+{
+    // The sample's header counts 7 records: a file cut short after 5, and a
+    // file holding two whole records past a count of 5.
+    const struct
+    {
+        const char *name;
+        quint32 count; // written into the header
+        int recordsKept; // whole records left in the file
+    } cases[] = { { "Corta.TEM", 7, 5 }, { "Lunga.TEM", 5, 7 } };
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = creaTemCampione(c.name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.resize(posizione(path, c.recordsKept + 1, 0)));
+            ASSERT_TRUE(f.seek(4));
+            char count[4];
+            qToLittleEndian(c.count, count);
+            ASSERT_EQ(f.write(count, 4), 4);
+        }
+        const QByteArray before = bytes(path);
+        prompt->clear();
+        apri(editor, path);
+
+        EXPECT_FALSE(editor->tabellaAperta());
+        EXPECT_EQ(editor->grid()->model(), nullptr);
+        EXPECT_FALSE(azione(editor, "Importa")->isEnabled());
+        EXPECT_TRUE(editor->findChild<QLabel *>("FtNomeFile")->text().isEmpty());
+        // The open dialog, then one message naming the file and why.
+        ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+        EXPECT_EQ(prompt->shown()[1].kind, "error");
+        const QString text = prompt->shown()[1].text;
+        EXPECT_TRUE(text.contains(QFileInfo(path).absoluteFilePath())) << text.toStdString();
+        EXPECT_TRUE(text.contains("danneggiata")) << text.toStdString();
+        EXPECT_EQ(beeps, 0);
+        // Nothing was written, and nothing holds the file.
+        EXPECT_EQ(bytes(path), before);
+        DBServer again(path, false);
+        EXPECT_TRUE(again.isOpen()) << again.status().toStdString();
+    }
+}
+
+TEST_F(Editor, AReadOnlyTableSaysSoAndOpensForReadingOnly)
+{
+    const ObeyFilePermissions asAUser;
+    if (!asAUser.enforced())
+        GTEST_SKIP() << asAUser.whyNot().toStdString();
+    const QString path = creaTemCampione();
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray before = bytes(path);
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+
+    ASSERT_TRUE(editor->tabellaAperta());
+    EXPECT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    QLabel *notice = editor->findChild<QLabel *>("FtMsg");
+    EXPECT_TRUE(notice->isVisibleTo(editor));
+    EXPECT_EQ(notice->text(), UnicaWin::avvisoSolaLettura());
+    EXPECT_TRUE(notice->text().contains("SOLA LETTURA"));
+    EXPECT_TRUE(editor->windowTitle().contains("sola lettura"))
+        << editor->windowTitle().toStdString();
+    EXPECT_EQ(
+        editor->findChild<QLabel *>("FtNomeFile")->text(), QFileInfo(path).absoluteFilePath());
+    // The days are shown; none can be changed, and no import is offered.
+    const QAbstractItemModel *model = editor->grid()->model();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->rowCount(), 7);
+    EXPECT_EQ(cell(editor, 0, 2), "10.3");
+    for (int c = 0; c < 4; ++c)
+        EXPECT_FALSE(model->flags(model->index(0, c)) & Qt::ItemIsEditable) << c;
+    EXPECT_FALSE(azione(editor, "Importa")->isEnabled());
+    esegui(azione(editor, "Ultimo"));
+    esegui(azione(editor, "Primo"));
+    EXPECT_EQ(bytes(path), before);
+
+    // A writable table opened next in the same window gets the usual warning.
+    apri(editor, creaTemCampione("Scrivibile.TEM"));
+    ASSERT_TRUE(editor->tabellaAperta());
+    EXPECT_EQ(notice->text(), UnicaWin::avviso());
+    EXPECT_FALSE(editor->windowTitle().contains("sola lettura"));
+    EXPECT_TRUE(azione(editor, "Importa")->isEnabled());
+}
+
+TEST_F(Editor, EveryTextOfTheWindowReachesAScreenReader)
+{
+    const QString path = creaTemCampione();
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    QLabel *pathLine = editor->findChild<QLabel *>("FtNomeFile");
+    QAccessibleInterface *line = QAccessible::queryAccessibleInterface(pathLine);
+    ASSERT_NE(line, nullptr);
+    const QString empty = line->text(QAccessible::Name);
+    EXPECT_FALSE(empty.isEmpty());
+
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+    EXPECT_TRUE(line->text(QAccessible::Name).contains(QFileInfo(path).absoluteFilePath()))
+        << line->text(QAccessible::Name).toStdString();
+    // Every text shown in the window is read out as it is shown.
+    for (QLabel *label : editor->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(editor) || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(label->objectName().toStdString());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_TRUE(iface->text(QAccessible::Name).contains(label->text())
+            || iface->text(QAccessible::Description).contains(label->text()))
+            << iface->text(QAccessible::Name).toStdString();
+    }
+
+    // A table closed by a failed open is no longer named.
+    prompt->clear();
+    apri(editor, creaCsv("Rotta.TEM", QByteArray("non una tabella")));
+    EXPECT_FALSE(editor->tabellaAperta());
+    EXPECT_EQ(line->text(QAccessible::Name), empty);
 }
 
 TEST_F(Editor, FirstAndLastMoveTheCursorAndTheGridFollows)

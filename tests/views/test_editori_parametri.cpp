@@ -19,6 +19,7 @@
 #include "views/WinRA.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -220,7 +221,6 @@ TEST_F(EditoriParametriTest, EditorShowsTheKeyInBoldAndTheFormulaWithoutTrailing
         EXPECT_EQ(lati->font().pointSize(), 12);
         auto *edit = editor.findChild<QLineEdit *>("SleFormula");
         EXPECT_EQ(edit->text(), "  NPROG/9"); // leading blanks kept
-        EXPECT_EQ(edit->maxLength(), 200);
         EXPECT_FALSE(edit->font().bold());
         EXPECT_EQ(edit->font().pointSize(), 12);
         EXPECT_FALSE(edit->accessibleName().isEmpty());
@@ -232,15 +232,56 @@ TEST_F(EditoriParametriTest, EditorShowsTheKeyInBoldAndTheFormulaWithoutTrailing
         QTest::keyClicks(edit, "+1");
         EXPECT_EQ(edit->text(), "  NPROG/9+1");
     }));
-    // A formula that fills the field: the edit takes no more.
+    // A formula that fills the field is loaded whole.
     ASSERT_TRUE(modifica(*window, 1, [&](ParameterRowEditor &editor) {
         auto *edit = editor.findChild<QLineEdit *>("SleFormula");
         EXPECT_EQ(edit->text(), QString(200, 'X'));
-        edit->end(false);
-        QTest::keyClicks(edit, "+1");
-        EXPECT_EQ(edit->text(), QString(200, 'X'));
     }));
     EXPECT_EQ(suoni, 0);
+}
+
+TEST_F(EditoriParametriTest, AFormulaLongerThanTheFieldIsRefusedWholeNeverCut)
+{
+    // Worth 0 as pasted; its first 200 characters alone are worth 22.
+    QString entro = QStringLiteral("22");
+    while (entro.size() < 200)
+        entro += QStringLiteral("+0");
+    ASSERT_EQ(entro.size(), 200);
+    const QString incollata = entro + QStringLiteral("-22");
+    const QString troppoLunga = ParameterRowEditor::formulaTroppoLunga(200);
+    EXPECT_TRUE(troppoLunga.contains("200")) << troppoLunga.toStdString();
+
+    for (const Tabella tabella : { Tabella::Ra, Tabella::Formule }) {
+        SCOPED_TRACE(file(tabella).toStdString());
+        suoni = 0;
+        auto window = apri(tabella);
+        ASSERT_TRUE(modifica(*window, 1, [&](ParameterRowEditor &editor) {
+            auto *edit = editor.findChild<QLineEdit *>("SleFormula");
+            QApplication::clipboard()->setText(incollata);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), incollata); // the edit cuts nothing
+            premi(editor, "PbOk");
+            EXPECT_EQ(editor.FtMsg(), troppoLunga);
+            EXPECT_FALSE(editor.isEnded());
+            EXPECT_EQ(suoni, 1);
+            EXPECT_EQ(righe(file(tabella)), iniziali(tabella));
+
+            // Back within the field, trailing blanks aside: stored whole.
+            edit->end(false);
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, "  ");
+            premi(editor, "PbOk");
+            EXPECT_TRUE(editor.isEnded()) << editor.FtMsg().toStdString();
+        }));
+        QStringList attese = iniziali(tabella);
+        const int larghezza = tabella == Tabella::Ra ? 4 : 15;
+        attese[1] = attese[1].left(larghezza + 1) + entro;
+        EXPECT_EQ(righe(file(tabella)), attese);
+        EXPECT_EQ(suoni, 1);
+    }
 }
 
 TEST_F(EditoriParametriTest, KeyLabelShowsItsPlaceholderUntilTheRowIsLoaded)
@@ -255,10 +296,9 @@ TEST_F(EditoriParametriTest, KeyLabelShowsItsPlaceholderUntilTheRowIsLoaded)
     auto *elem = editorFormule.findChild<QLabel *>("FtElem");
     ASSERT_NE(elem, nullptr);
     EXPECT_TRUE(elem->font().bold());
-    // The formula edit is the program's own edit, held to the field's width.
+    // The formula edit is the program's own edit.
     auto *edit = editorFormule.findChild<rightSLE *>("SleFormula");
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->maxLength(), 200);
     formule.goTo(3);
     editorFormule.FromServerToScreen();
     EXPECT_EQ(editorFormule.chiave(), campo("SOGLIA PIOGGIA", 15));
