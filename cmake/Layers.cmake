@@ -19,22 +19,49 @@ endfunction()
 
 # One test executable per tests/<layer>/test_*.cpp, run headless with its own
 # temporary data folder (the test main sets XDG_DATA_HOME and the platform).
+# Each executable is one ctest, all its tests in one process, as a developer
+# runs it: a process's start (a QApplication with its fonts, and far more
+# under the sanitizers) costs more than most tests. EACH_TEST names the files
+# (test_foo) whose tests need a fresh process each: one ctest per test.
+# CORE: the layer's tests need no GUI and get the QCoreApplication main; the
+# others get the QApplication one. The folder's fixtures (*_fixture*.cpp/.h)
+# are built once, as a library that every test of the folder links.
 function(tv_add_tests layer)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "CORE" "" "LIBS;EACH_TEST" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
   file(GLOB _helpers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_fixture*.cpp"
        "${CMAKE_CURRENT_SOURCE_DIR}/*_fixture*.h")
+  if(T_CORE)
+    set(_main testsupport_core)
+  else()
+    set(_main testsupport)
+  endif()
+  set(_defs TV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(_fixture "")
+  set(_helper_sources ${_helpers})
+  list(FILTER _helper_sources INCLUDE REGEX "\\.cpp$")
+  if(_helper_sources)
+    set(_fixture ${layer}_fixtures)
+    add_library(${_fixture} STATIC ${_helpers})
+    target_link_libraries(${_fixture} PUBLIC ${_main} ${T_LIBS})
+    target_compile_definitions(${_fixture} PRIVATE ${_defs})
+  endif()
   foreach(_t ${_tests})
     get_filename_component(_n ${_t} NAME_WE)
     set(_exe "${layer}_${_n}")
-    add_executable(${_exe} ${_t} ${_helpers})
-    target_link_libraries(${_exe} PRIVATE testsupport ${T_LIBS})
-    target_compile_definitions(${_exe} PRIVATE
-      TV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TV_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST
-      # One variable only: a list here would be split into separate properties.
-      # The test main itself makes every run headless.
-      PROPERTIES ENVIRONMENT "TV_SHARE_DIR=${PROJECT_BINARY_DIR}/share/tervanola"
-      DISCOVERY_TIMEOUT 60)
+    add_executable(${_exe} ${_t})
+    target_link_libraries(${_exe} PRIVATE ${_fixture} ${_main} ${T_LIBS})
+    target_compile_definitions(${_exe} PRIVATE ${_defs})
+    # The test main itself makes every run headless.
+    set(_env "TV_SHARE_DIR=${PROJECT_BINARY_DIR}/share/tervanola")
+    if(_n IN_LIST T_EACH_TEST)
+      gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST
+        # One variable only: a list here would be split into separate properties.
+        PROPERTIES ENVIRONMENT "${_env}"
+        DISCOVERY_TIMEOUT 60)
+    else()
+      add_test(NAME ${_exe} COMMAND ${_exe})
+      set_tests_properties(${_exe} PROPERTIES ENVIRONMENT "${_env}")
+    endif()
   endforeach()
 endfunction()

@@ -7,5 +7,6 @@ cd "$(dirname "$0")/.."
 build_dir="${FUZZ_BUILD_DIR:-build-fuzz}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$@"
-cmake --build "$build_dir" --parallel "$(nproc)"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+source scripts/timed.sh
+timed "fuzz build" cmake --build "$build_dir" --parallel "$(nproc)"
+timed "fuzz run" ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -13,11 +13,13 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_WERROR=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DTV_SANITIZE=ON -DTV_BUILD_BENCH=OFF "${launcher[@]}"
-cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}"
+source scripts/timed.sh
+timed "sanitized build" cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen
 # Any finding fails its test: the sanitizer ends the test program with an error.
 # Leaks are reported too.
 export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 600
+timed "sanitized suite run" ctest --test-dir "$build_dir" --output-on-failure \
+  --parallel "${JOBS:-$(nproc)}" --timeout 600

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds with warnings as errors, checks the house
+# style, runs every test headless, then the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,10 +19,12 @@ if found=$(grep -rnIE --include='*.cpp' --include='*.h' --include='*.hpp' --incl
   exit 1
 fi
 
+source scripts/timed.sh
 bash scripts/install-deps.sh
-bash scripts/build.sh -DTV_WERROR=ON
+timed build bash scripts/build.sh -DTV_WERROR=ON
 # The sources stay in the house style (.clang-format).
-cmake --build "${BUILD_DIR:-build}" --target format-check
+timed format-check cmake --build "${BUILD_DIR:-build}" --target format-check
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" --timeout 600
-bash scripts/run-fuzz.sh
+timed suite ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" \
+  --timeout 600
+timed fuzz bash scripts/run-fuzz.sh

@@ -10,8 +10,8 @@
 
 namespace {
 
-const QStringList monthColumns{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+const QStringList monthColumns { "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP",
+    "OCT", "NOV", "DEC" };
 
 // "dd.d": two digits, a point, one digit.
 bool isLatitudeText(const QString &text)
@@ -50,17 +50,12 @@ QString evaluationFault(const Expression &expression, const FormulaVariables &va
 
 const QStringList &ShippedSources::formulaRoles()
 {
-    static const QStringList roles{"FormulaEt0Autunnale", "FormulaEt0Primaverile",
-                                   "FormulaKcAutunnale",  "FormulaKcPrimaverile",
-                                   "FormulaEtc",          "FormulaEtfFalda",
-                                   "SogliaPioggia",       "SogliaIrrigazione",
-                                   "Et0cdPioggia",        "Et0cdIrrigazione",
-                                   "InizioKcAutunnale",   "InizioKcPrimaverile",
-                                   "FineKcAutunnale",     "FineKcPrimaverile",
-                                   "KcInizialeAutunnale", "KcInizialePrimaverile",
-                                   "KcFinaleAutunnale",   "KcFinalePrimaverile",
-                                   "FattoreEtfAutunnale", "FattoreEtfPrimaverile",
-                                   "SogliaKcFalda"};
+    static const QStringList roles { "FormulaEt0Autunnale", "FormulaEt0Primaverile",
+        "FormulaKcAutunnale", "FormulaKcPrimaverile", "FormulaEtc", "FormulaEtfFalda",
+        "SogliaPioggia", "SogliaIrrigazione", "Et0cdPioggia", "Et0cdIrrigazione",
+        "InizioKcAutunnale", "InizioKcPrimaverile", "FineKcAutunnale", "FineKcPrimaverile",
+        "KcInizialeAutunnale", "KcInizialePrimaverile", "KcFinaleAutunnale", "KcFinalePrimaverile",
+        "FattoreEtfAutunnale", "FattoreEtfPrimaverile", "SogliaKcFalda" };
     return roles;
 }
 
@@ -170,7 +165,7 @@ bool ShippedSources::load(const QString &dir)
 void ShippedSources::loadStations(const QString &path)
 {
     CsvFile csv;
-    if (!csv.read(path) || !csv.hasColumns(QStringList{"STATION", "VARIABLE"} + monthColumns)) {
+    if (!csv.read(path) || !csv.hasColumns(QStringList { "STATION", "VARIABLE" } + monthColumns)) {
         fail(csv.error());
         return;
     }
@@ -188,7 +183,7 @@ void ShippedSources::loadStations(const QString &path)
         for (int m = 0; m < 12; ++m) {
             if (!toNumber(csv.cell(r, monthColumns[m]), values[std::size_t(m)]))
                 fail(QStringLiteral(
-                         "%1: %2 of %3 is not a number (a missing normal has no stand-in here)")
+                    "%1: %2 of %3 is not a number (a missing normal has no stand-in here)")
                          .arg(csv.where(r), monthColumns[m], name));
         }
         const int bit = variable == "TMAX" ? 1 : 2;
@@ -211,7 +206,7 @@ void ShippedSources::loadStations(const QString &path)
 void ShippedSources::loadProvinces(const QString &path)
 {
     CsvFile csv;
-    if (!csv.read(path) || !csv.hasColumns({"NOME", "LATITUD", "CAPOLUOGO_LAT", "STATION"})) {
+    if (!csv.read(path) || !csv.hasColumns({ "NOME", "LATITUD", "CAPOLUOGO_LAT", "STATION" })) {
         fail(csv.error());
         return;
     }
@@ -242,8 +237,8 @@ void ShippedSources::loadProvinces(const QString &path)
         else if (!latitudes.contains(p.latitud))
             fail(
                 QStringLiteral("%1: no radiation formula for latitude %2").arg(p.where, p.latitud));
-        if (!toNumber(csv.cell(r, "CAPOLUOGO_LAT"), p.capoluogoLatitude) ||
-            std::fabs(p.capoluogoLatitude - p.latitud.toDouble()) > 0.0501)
+        if (!toNumber(csv.cell(r, "CAPOLUOGO_LAT"), p.capoluogoLatitude)
+            || std::fabs(p.capoluogoLatitude - p.latitud.toDouble()) > 0.0501)
             fail(QStringLiteral("%1: LATITUD %2 is not the cited latitude rounded to 0.1")
                      .arg(p.where, p.latitud));
         if (!stations.count(p.station))
@@ -257,13 +252,13 @@ void ShippedSources::loadProvinces(const QString &path)
 void ShippedSources::loadRadiation(const QString &path)
 {
     CsvFile csv;
-    if (!csv.read(path) || !csv.hasColumns({"LATITUDINE", "FORMULA"})) {
+    if (!csv.read(path) || !csv.hasColumns({ "LATITUDINE", "FORMULA" })) {
         fail(csv.error());
         return;
     }
     QSet<QString> seen;
     for (int r = 0; r < csv.rowCount(); ++r) {
-        RadiationRow row{csv.cell(r, "LATITUDINE"), csv.cell(r, "FORMULA"), csv.where(r)};
+        RadiationRow row { csv.cell(r, "LATITUDINE"), csv.cell(r, "FORMULA"), csv.where(r) };
         if (!isLatitudeText(row.latitudine))
             fail(
                 QStringLiteral("%1: LATITUDINE \"%2\" is not dd.d").arg(row.where, row.latitudine));
@@ -280,8 +275,8 @@ void ShippedSources::loadRadiation(const QString &path)
             if (!e.isValid())
                 fail(QStringLiteral("%1: the formula does not compile: %2")
                          .arg(row.where, e.error().description));
-            else if (e.variables() & ~variableBit(FormulaVariable::NPROG) ||
-                     !e.unknownName().isEmpty())
+            else if (e.variables() & ~variableBit(FormulaVariable::NPROG)
+                || !e.unknownName().isEmpty())
                 fail(QStringLiteral("%1: a radiation formula may name only NPROG").arg(row.where));
             else if (const QString f = radiationRangeFault(e); !f.isEmpty())
                 fail(QStringLiteral("%1: the formula fails at %2").arg(row.where, f));
@@ -293,7 +288,7 @@ void ShippedSources::loadRadiation(const QString &path)
 void ShippedSources::loadFormulas(const QString &path)
 {
     CsvFile csv;
-    if (!csv.read(path) || !csv.hasColumns({"ROW", "ROLE", "ELEM", "FORMULA"})) {
+    if (!csv.read(path) || !csv.hasColumns({ "ROW", "ROLE", "ELEM", "FORMULA" })) {
         fail(csv.error());
         return;
     }
@@ -328,7 +323,7 @@ void ShippedSources::loadFormulas(const QString &path)
                          .arg(row.where, e.error().description));
             else if (!e.unknownName().isEmpty() || (e.variables() & ~boundVariables(row.row)))
                 fail(QStringLiteral(
-                         "%1: the formula names a variable the program does not bind for %2")
+                    "%1: the formula names a variable the program does not bind for %2")
                          .arg(row.where, row.role));
             else if (const QString f = rangeFault(row.row, e); !f.isEmpty())
                 fail(QStringLiteral("%1: the formula fails at %2").arg(row.where, f));
@@ -337,8 +332,8 @@ void ShippedSources::loadFormulas(const QString &path)
             if (!toNumber(row.formula, value) || value < 0.0)
                 fail(
                     QStringLiteral("%1: %2 must be a number not below 0").arg(row.where, row.role));
-            else if (row.row >= 11 && row.row <= 14 &&
-                     (value != std::floor(value) || value < 1 || value > 366))
+            else if (row.row >= 11 && row.row <= 14
+                && (value != std::floor(value) || value < 1 || value > 366))
                 fail(QStringLiteral("%1: %2 must be a day of the year").arg(row.where, row.role));
         }
         formulas.push_back(row);

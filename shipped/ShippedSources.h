@@ -15,18 +15,18 @@
 
 struct ShippedProvince
 {
-    QString nome;    // NOME, upper case, also the temperature table's file name
+    QString nome; // NOME, upper case, also the temperature table's file name
     QString latitud; // LATITUD, "dd.d"
     double capoluogoLatitude = 0.0;
     QString station; // the station whose normals make the temperature table
-    QString where;   // file:line, for messages
+    QString where; // file:line, for messages
 };
 
 struct StationNormals
 {
     QString name;
-    std::array<double, 12> tmax{};
-    std::array<double, 12> tmin{};
+    std::array<double, 12> tmax {};
+    std::array<double, 12> tmin {};
 };
 
 struct RadiationRow
@@ -53,10 +53,10 @@ public:
     bool load(const QString &dir);
     const QStringList &errors() const { return m_errors; }
 
-    std::vector<ShippedProvince> provinces;     // as listed
+    std::vector<ShippedProvince> provinces; // as listed
     std::map<QString, StationNormals> stations; // by station name
-    std::vector<RadiationRow> radiation;        // as listed
-    std::vector<FormulaRow> formulas;           // rows 1..21 in order
+    std::vector<RadiationRow> radiation; // as listed
+    std::vector<FormulaRow> formulas; // rows 1..21 in order
 
     // The roles of the 21 rows of Formule.IRR, in row order.
     static const QStringList &formulaRoles();

@@ -27,7 +27,7 @@ QString writeRadiation(const QString &path, const std::vector<RadiationRow> &row
 QString writeFormulas(const QString &path, const std::vector<FormulaRow> &rows);
 // NPROG FirstCampaignDay..LastCampaignDay from the daily curves (index 0 =
 // 1 January), values rounded to 0.1 degrees.
-QString writeTemperatures(const QString &path, const std::vector<double> &tmax,
-                          const std::vector<double> &tmin);
+QString writeTemperatures(
+    const QString &path, const std::vector<double> &tmax, const std::vector<double> &tmin);
 
 } // namespace TableWriter

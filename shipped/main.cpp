@@ -29,7 +29,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3)
-        return failWith({QStringLiteral("usage: tv_make_tables <source folder> <output folder>")});
+        return failWith(
+            { QStringLiteral("usage: tv_make_tables <source folder> <output folder>") });
 
     ShippedSources sources;
     if (!sources.load(args[1]))
@@ -37,14 +38,14 @@ int main(int argc, char **argv)
 
     QDir out(args[2]);
     if (!out.mkpath(QStringLiteral(".")))
-        return failWith({QStringLiteral("%1: cannot be created").arg(args[2])});
+        return failWith({ QStringLiteral("%1: cannot be created").arg(args[2]) });
 
     // A province dropped from the sources must not linger in the build tree,
     // where the tests and the install would still pick its table up.
     QStringList shipped;
     for (const ShippedProvince &p : sources.provinces)
         shipped << (p.nome + QStringLiteral(".TEM")).toUpper();
-    for (const QString &name : out.entryList({QStringLiteral("*.TEM")}, QDir::Files)) {
+    for (const QString &name : out.entryList({ QStringLiteral("*.TEM") }, QDir::Files)) {
         if (!shipped.contains(name.toUpper()))
             out.remove(name);
     }
@@ -62,8 +63,8 @@ int main(int argc, char **argv)
     for (const ShippedProvince &p : sources.provinces) {
         const StationNormals &s = sources.stations.at(p.station);
         check(TableWriter::writeTemperatures(out.filePath(p.nome + QStringLiteral(".TEM")),
-                                             TemperatureCurve::fromMonthlyMeans(s.tmax),
-                                             TemperatureCurve::fromMonthlyMeans(s.tmin)));
+            TemperatureCurve::fromMonthlyMeans(s.tmax),
+            TemperatureCurve::fromMonthlyMeans(s.tmin)));
     }
     if (!faults.isEmpty())
         return failWith(faults);

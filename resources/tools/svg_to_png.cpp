@@ -14,7 +14,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: svg_to_png <drawing.svg> <picture.png> <scale>\n");
         return 2;
     }
-    QSvgRenderer renderer{QString::fromLocal8Bit(argv[1])};
+    QSvgRenderer renderer { QString::fromLocal8Bit(argv[1]) };
     if (!renderer.isValid()) {
         std::fprintf(stderr, "svg_to_png: cannot read %s\n", argv[1]);
         return 1;
@@ -26,7 +26,8 @@ int main(int argc, char **argv)
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter);
     painter.end();
-    if (!image.convertToFormat(QImage::Format_ARGB32).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    if (!image.convertToFormat(QImage::Format_ARGB32)
+             .save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "svg_to_png: cannot write %s\n", argv[2]);
         return 1;
     }

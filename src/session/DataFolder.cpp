@@ -12,6 +12,9 @@
 #ifndef TV_INSTALLED_SHARE_DIR
 #define TV_INSTALLED_SHARE_DIR "/usr/share/tervanola"
 #endif
+#ifndef TV_SHARE_DIR_FROM_BINARY
+#define TV_SHARE_DIR_FROM_BINARY "../share/tervanola"
+#endif
 
 namespace {
 
@@ -27,16 +30,32 @@ QByteArray foldedName(const QByteArray &stored)
 
 } // namespace
 
-QString DataFolder::shareFolder(const QString &applicationDir)
+QStringList DataFolder::shareFolders(const QString &applicationDir)
 {
     const QString fromEnv = qEnvironmentVariable("TV_SHARE_DIR");
     if (!fromEnv.isEmpty())
-        return QDir::cleanPath(fromEnv);
-    const QString beside
-        = QDir::cleanPath(applicationDir + QStringLiteral("/../../share/tervanola"));
-    if (QFileInfo(beside + QStringLiteral("/tables")).isDir())
-        return beside;
-    return QStringLiteral(TV_INSTALLED_SHARE_DIR);
+        return { QDir::cleanPath(fromEnv) };
+    QStringList folders { QDir::cleanPath(
+                              applicationDir + QStringLiteral("/../../share/tervanola")),
+        QDir::cleanPath(applicationDir + QStringLiteral("/" TV_SHARE_DIR_FROM_BINARY)),
+        QDir::cleanPath(QStringLiteral(TV_INSTALLED_SHARE_DIR)) };
+    folders.removeDuplicates();
+    return folders;
+}
+
+QString DataFolder::shareFolder(const QString &applicationDir)
+{
+    return firstWithTables(shareFolders(applicationDir));
+}
+
+QString DataFolder::firstWithTables(const QStringList &folders)
+{
+    for (const QString &folder : folders) {
+        const QDir tables(folder + QStringLiteral("/tables"));
+        if (tables.exists() && !tables.isEmpty(QDir::Files | QDir::NoDotAndDotDot))
+            return folder;
+    }
+    return QString();
 }
 
 QStringList DataFolder::prepare(const QString &dataDir, const QString &tablesDir)

@@ -31,6 +31,10 @@ void resetSession()
 
 void prepareDataFolder(const QString &shareFolder)
 {
+    if (shareFolder.isEmpty()) { // nothing found to copy: the folder is made all the same
+        DataFolder::prepare(SessionState::dataDirectory(), QStringList());
+        return;
+    }
     // The import's help text invites the user to try its example, and its
     // file dialog opens in the data folder: the example must be there.
     DataFolder::prepare(SessionState::dataDirectory(),

@@ -9,7 +9,8 @@ namespace ProgramSetup {
 void applyRuntimeSettings();
 // The session values of a new run.
 void resetSession();
-// Data folder made and filled with the shipped tables it lacks.
+// Data folder made and filled with the shipped tables it lacks; only made
+// when shareFolder is empty (no shipped tables were found).
 void prepareDataFolder(const QString &shareFolder);
 // Mends "Province.IRR" when its header disagrees with its size (keeping a
 // copy of the damaged file aside), removes deleted provinces for good and

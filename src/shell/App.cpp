@@ -10,6 +10,7 @@
 #include "shell/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTextStream>
@@ -33,19 +34,35 @@ void App::applyStartMenuState(MainWindow &window)
 
 std::unique_ptr<MainWindow> App::startUp(const QString &shareFolder)
 {
+    return startUp(QStringList { shareFolder });
+}
+
+std::unique_ptr<MainWindow> App::startUp(const QStringList &shareFolders)
+{
     ProgramSetup::applyRuntimeSettings();
     ProgramSetup::resetSession();
     installTableErrorReporting();
+    const QString shareFolder = DataFolder::firstWithTables(shareFolders);
     ProgramSetup::prepareDataFolder(shareFolder);
     QString repairReport;
-    const bool provincesReady
-        = ProgramSetup::repairProvinceTable(&repairReport, shareFolder + QStringLiteral("/tables"));
+    const bool provincesReady = ProgramSetup::repairProvinceTable(
+        &repairReport, shareFolder.isEmpty() ? QString() : shareFolder + QStringLiteral("/tables"));
 
     std::unique_ptr<MainWindow> window = createMainWindow();
     window->show();
     // Said once, over the main window: the start goes on either way, and a
-    // damaged table the start could not mend is refused again where it is used.
-    if (!repairReport.isEmpty()) {
+    // damaged or missing table is refused again where it is used.
+    if (shareFolder.isEmpty()) {
+        QStringList searched;
+        for (const QString &folder : shareFolders)
+            searched << QDir::toNativeSeparators(folder + QStringLiteral("/tables"));
+        QString text = QStringLiteral("Le tabelle fornite con il programma non sono state trovate: "
+                                      "cercate in %1.")
+                           .arg(searched.join(QStringLiteral(", ")));
+        if (!repairReport.isEmpty())
+            text += QStringLiteral("\n\n") + repairReport;
+        ErrorBox(window.get(), text);
+    } else if (!repairReport.isEmpty()) {
         if (provincesReady)
             TextBox(window.get(), repairReport, QStringLiteral("Attenzione!!"));
         else
@@ -67,7 +84,7 @@ int App::Start()
         QApplication::installTranslator(&qtTranslator);
 
     std::unique_ptr<MainWindow> window
-        = startUp(DataFolder::shareFolder(QApplication::applicationDirPath()));
+        = startUp(DataFolder::shareFolders(QApplication::applicationDirPath()));
 
     // For the start-up check of the built program only: report the window
     // that came up and leave through the ordinary end of the program.

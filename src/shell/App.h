@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class MainWindow;
@@ -14,9 +15,12 @@ public:
     int Start();
 
     // The start before the event loop: the runtime settings, the session's
-    // start values, the data folder made ready from shareFolder, the province
-    // table repaired, and the main window shown with its start menu, over
-    // which whatever the repair has to say is said.
+    // start values, the data folder made ready from the first of shareFolders
+    // that holds shipped tables, the province table repaired, and the main
+    // window shown with its start menu, over which whatever the start has to
+    // say is said in one box: that no shipped tables were found (naming where
+    // they were looked for), and what the repair did.
+    static std::unique_ptr<MainWindow> startUp(const QStringList &shareFolders);
     static std::unique_ptr<MainWindow> startUp(const QString &shareFolder);
 
     // The main window with the start state of its menu: only "&Carica",

@@ -150,20 +150,82 @@ TEST_F(StartUp, DataFolderIsMadeWhenMissing)
     EXPECT_TRUE(QFileInfo(path("Bilanci")).isDir());
 }
 
-TEST_F(StartUp, ShareFolderComesFromEnvironmentThenBuildTreeThenInstall)
+// Where the shipped files are looked for, from a build tree and from an
+// installation under any prefix: the first folder that holds tables wins.
+struct ShareCase
+{
+    const char *name;
+    QStringList withTables; // share folders, under the tree, whose tables/ holds a file
+    QStringList emptyTables; // share folders whose tables/ is there but empty
+    const char *binary; // the program's folder, under the tree
+    const char *expected; // under the tree; nullptr: none found
+};
+
+class ShareFolder : public ::testing::TestWithParam<ShareCase>
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = qgetenv("TV_SHARE_DIR");
+        qunsetenv("TV_SHARE_DIR");
+    }
+    void TearDown() override { qputenv("TV_SHARE_DIR", m_previous); }
+
+private:
+    QByteArray m_previous;
+};
+
+TEST_P(ShareFolder, IsTheFirstThatHoldsTables)
+{
+    const ShareCase &c = GetParam();
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const QString root = QDir::cleanPath(tree.path());
+    for (const QString &folder : c.withTables) {
+        ASSERT_TRUE(QDir().mkpath(root + "/" + folder + "/tables"));
+        writeFile(root + "/" + folder + "/tables/Province.IRR", "shipped provinces");
+    }
+    for (const QString &folder : c.emptyTables)
+        ASSERT_TRUE(QDir().mkpath(root + "/" + folder + "/tables"));
+    const QString binDir = root + "/" + c.binary;
+    ASSERT_TRUE(QDir().mkpath(binDir));
+
+    const QStringList folders = DataFolder::shareFolders(binDir);
+    ASSERT_FALSE(folders.isEmpty());
+    EXPECT_EQ(folders.last(), QDir::cleanPath(QStringLiteral(TV_INSTALLED_SHARE_DIR)));
+    const QString found = DataFolder::firstWithTables(folders.mid(0, folders.size() - 1));
+    EXPECT_EQ(found, c.expected ? root + "/" + c.expected : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, ShareFolder,
+    ::testing::Values(ShareCase { "BuildTree", { "build/share/tervanola" }, {}, "build/src/shell",
+                          "build/share/tervanola" },
+        ShareCase { "InstalledUnderAnotherPrefix", { "opt/tv/share/tervanola" }, {}, "opt/tv/bin",
+            "opt/tv/share/tervanola" },
+        ShareCase { "BuildTreeBeforeInstallation",
+            { "build/share/tervanola", "build/src/share/tervanola" }, {}, "build/src/shell",
+            "build/share/tervanola" },
+        ShareCase { "EmptyTablesThenInstalledOnes", { "x/share/tervanola" }, { "share/tervanola" },
+            "x/bin", "x/share/tervanola" },
+        ShareCase { "NoTablesAnywhere", {}, { "p/share/tervanola" }, "p/bin", nullptr }),
+    [](const ::testing::TestParamInfo<ShareCase> &info) { return info.param.name; });
+
+TEST_F(StartUp, ShareFolderFromTheEnvironmentIsTheOnlyOneLookedIn)
 {
     const QByteArray previous = qgetenv("TV_SHARE_DIR");
     QTemporaryDir tree;
     QDir().mkpath(tree.path() + "/build/src/shell");
     QDir().mkpath(tree.path() + "/build/share/tervanola/tables");
+    writeFile(tree.path() + "/build/share/tervanola/tables/Ra.IRR", "shipped radiation");
     const QString binDir = tree.path() + "/build/src/shell";
 
-    qputenv("TV_SHARE_DIR", "/somewhere/else");
-    EXPECT_EQ(DataFolder::shareFolder(binDir), "/somewhere/else");
+    qputenv("TV_SHARE_DIR", (tree.path() + "/elsewhere/").toLocal8Bit());
+    EXPECT_EQ(DataFolder::shareFolders(binDir), QStringList { tree.path() + "/elsewhere" });
+    // Set but empty: the tables found beside the binary are not taken instead.
+    EXPECT_EQ(DataFolder::shareFolder(binDir), QString());
     qunsetenv("TV_SHARE_DIR");
     EXPECT_EQ(
         DataFolder::shareFolder(binDir), QDir::cleanPath(tree.path() + "/build/share/tervanola"));
-    EXPECT_EQ(DataFolder::shareFolder(tree.path()), QStringLiteral(TV_INSTALLED_SHARE_DIR));
     qputenv("TV_SHARE_DIR", previous);
 }
 

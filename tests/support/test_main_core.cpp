@@ -1,0 +1,19 @@
+#include "TestMain.h"
+
+#include <QCoreApplication>
+
+// The main of the tests of the layers below the GUI, which link no GUI
+// library: an event loop and the application's folders, with no window
+// system to connect to and no fonts to load.
+int main(int argc, char **argv)
+{
+    if (onlyListsTests(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
+    QTemporaryDir home;
+    prepareTestEnvironment(home);
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
