@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Data, Cells,
 struct Rifiutato
 {
     const char *what;
-    const char *line;
+    QByteArray line;
     std::string errore;
 };
 
@@ -231,7 +231,15 @@ INSTANTIATE_TEST_SUITE_P(Data, Rifiutati,
             "italiano. "
                 + kRegola },
         Rifiutato { "too few cells", "x,,abc",
-            "Riga 3 del file \"Prova.csv\": 3 celle invece di 4 (\"x,,abc\"). " + kRegola }));
+            "Riga 3 del file \"Prova.csv\": 3 celle invece di 4 (\"x,,abc\"). " + kRegola },
+        Rifiutato { "tabs", "2\t02/01/2021\t5.0\t1.0",
+            "Riga 3 del file \"Prova.csv\": le celle sono separate da tabulazioni "
+            "(\"2\t02/01/2021\t5.0\t1.0\"). "
+                + kRegola },
+        Rifiutato { "garbage bytes", QByteArray("\x01\xFF\x00\xFE", 4),
+            "Il file \"Prova.csv\" non è un file di testo: la riga 3 contiene al carattere 1 il "
+            "byte 0x01, che non è un carattere. Il file deve avere le celle separate dalla "
+            "virgola \",\" e il punto \".\" come segno decimale." }));
 
 TEST_F(ImportazioneTemperatureTest, AFirstLineHoldingDataIsLost)
 {

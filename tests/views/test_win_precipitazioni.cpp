@@ -230,6 +230,9 @@ TEST_F(WinPrecipitazioniTest, OkAppliesTheRowsAndTellsHowMany)
     EXPECT_TRUE(staging().isEmpty());
 }
 
+const std::string kRegola = "Ogni riga deve avere 3 celle. Il file deve avere le celle separate "
+                            "dalla virgola \",\" e il punto \".\" come segno decimale.";
+
 // A file refused by the conversion opens no check dialog: the balance stays
 // byte for byte, and the one box names the line, the column and the text.
 TEST_F(WinPrecipitazioniTest, ARefusedFileOpensNoCheckDialogAndLeavesTheBalance)
@@ -252,6 +255,25 @@ TEST_F(WinPrecipitazioniTest, ARefusedFileOpensNoCheckDialogAndLeavesTheBalance)
             "Il file \"Piogge.csv\" non ha righe di dati dopo l'intestazione: non c'è nulla "
             "da importare." },
         { "an empty file", "", "Il file \"Piogge.csv\" è vuoto: non c'è nulla da importare." },
+        { "a decimal comma", "DATA,PREC,IRRI\r\n02/03/2026,12,5,0\r\n",
+            "Riga 2 del file \"Piogge.csv\": 4 celle invece di 3 (una virgola usata come segno "
+            "decimale divide la cella in due) (\"02/03/2026,12,5,0\"). "
+                + kRegola },
+        { "an Italian spreadsheet", "DATA;PREC;IRRI\r\n02/03/2026;12,5;0\r\n",
+            "Riga 2 del file \"Piogge.csv\": le celle sono separate da \";\" "
+            "(\"02/03/2026;12,5;0\"), come in un CSV salvato da un foglio di calcolo italiano. "
+                + kRegola },
+        { "tabs", "DATA\tPREC\tIRRI\r\n02/03/2026\t12.5\t0\r\n",
+            "Riga 2 del file \"Piogge.csv\": le celle sono separate da tabulazioni "
+            "(\"02/03/2026\t12.5\t0\"). "
+                + kRegola },
+        { "too few cells", "DATA,PREC,IRRI\r\n02/03/2026,12.5\r\n",
+            "Riga 2 del file \"Piogge.csv\": 2 celle invece di 3 (\"02/03/2026,12.5\"). "
+                + kRegola },
+        { "garbage bytes", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00", 9),
+            "Il file \"Piogge.csv\" non è un file di testo: la riga 1 contiene al carattere 3 il "
+            "byte 0x11, che non è un carattere. Il file deve avere le celle separate dalla "
+            "virgola \",\" e il punto \".\" come segno decimale." },
     };
     const QByteArray bilancio = readFileBytes(path("Utente77.irr"));
     ASSERT_FALSE(bilancio.isEmpty());
