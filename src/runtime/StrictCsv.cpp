@@ -185,18 +185,23 @@ Result leggi(const QString &path, const std::vector<Column> &colonne)
         const QString riga
             = QStringLiteral("Riga %1 del file \"%2\"").arg(QString::number(numero), nomeFile);
         const QStringList cells = splitCells(line.toString(), QLatin1Char(','));
-        if (cells.size() != qsizetype(colonne.size())) {
-            const QString attese
-                = QStringLiteral("Ogni riga deve avere %1 celle. ").arg(colonne.size());
+        const QString attese
+            = QStringLiteral("Ogni riga deve avere %1 celle. ").arg(colonne.size());
+        // A line of another dialect is named as such, whether its commas
+        // happen to give the right number of cells or not.
+        const auto dialetto = [&]() -> QString {
             if (line.contains(QLatin1Char(';')))
-                return fallita(QStringLiteral("%1: le celle sono separate da \";\" (\"%2\"), come "
-                                              "in un CSV salvato da un foglio di calcolo "
-                                              "italiano. %3%4")
-                                   .arg(riga, citata(line), attese, kRegola));
+                return QStringLiteral("%1: le celle sono separate da \";\" (\"%2\"), come in un "
+                                      "CSV salvato da un foglio di calcolo italiano. %3%4")
+                    .arg(riga, citata(line), attese, kRegola);
             if (line.contains(QLatin1Char('\t')))
-                return fallita(QStringLiteral("%1: le celle sono separate da tabulazioni "
-                                              "(\"%2\"). %3%4")
-                                   .arg(riga, citata(line), attese, kRegola));
+                return QStringLiteral("%1: le celle sono separate da tabulazioni (\"%2\"). %3%4")
+                    .arg(riga, citata(line), attese, kRegola);
+            return QString();
+        };
+        if (cells.size() != qsizetype(colonne.size())) {
+            if (const QString altro = dialetto(); !altro.isEmpty())
+                return fallita(altro);
             const QString virgola = cells.size() > qsizetype(colonne.size())
                 ? QStringLiteral(" (una virgola usata come segno decimale divide la cella in due)")
                 : QString();
@@ -211,10 +216,13 @@ Result leggi(const QString &path, const std::vector<Column> &colonne)
         for (size_t c = 0; c < colonne.size(); ++c) {
             const Column &colonna = colonne[c];
             const QString why = leggiCella(cells.at(qsizetype(c)), colonna, row.valori[c]);
-            if (!why.isEmpty())
-                return fallita(
-                    QStringLiteral("%1, colonna %2 (%3): %4 Formato richiesto: %5.")
-                        .arg(riga, QString::number(c + 1), colonna.nome, why, colonna.formato));
+            if (why.isEmpty())
+                continue;
+            if (const QString altro = dialetto(); !altro.isEmpty())
+                return fallita(altro);
+            return fallita(
+                QStringLiteral("%1, colonna %2 (%3): %4 Formato richiesto: %5.")
+                    .arg(riga, QString::number(c + 1), colonna.nome, why, colonna.formato));
         }
         result.righe.push_back(std::move(row));
     }

@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrictCsvRefuses,
             ("Riga 2 del file \"p.csv\": le celle sono separate da \";\" (\"1;01/01/2021;6,2\"), "
              "come in un CSV salvato da un foglio di calcolo italiano. "
                 + kCountRule) },
+        Refused { "an Italian spreadsheet whose commas give three cells",
+            "G;D;P\r\n1;01/01/2021;6,5;0,5\r\n",
+            "Riga 2 del file \"p.csv\": le celle sono separate da \";\" "
+            "(\"1;01/01/2021;6,5;0,5\"), come in un CSV salvato da un foglio di calcolo "
+            "italiano. "
+                + kCountRule },
         Refused { "tabs", "G\tD\tP\n1\t01/01/2021\t6.2\n",
             ("Riga 2 del file \"p.csv\": le celle sono separate da tabulazioni "
              "(\"1\t01/01/2021\t6.2\"). "
