@@ -70,6 +70,19 @@ TEST_F(ImportazionePrecipitazioniTest, EachCellIsStoredAsWritten)
     EXPECT_DOUBLE_EQ(righe[3].prec, 999.9);
 }
 
+TEST_F(ImportazionePrecipitazioniTest, AnyFiveCharacterValueIsKeptWhole)
+{
+    // The field keeps fewer decimals when that is what fits, so a whole
+    // number of five characters is stored as it is (and later passed over by
+    // the recomputation's limits), never cut to another number.
+    const FileAppoggio files = fileAppoggio(dataDir());
+    ASSERT_EQ(importa(csv("DATA,PREC,IRRI\r\n02/03/2026,99999,-9999\r\n"), files), QString());
+    const std::vector<RigaPrecipitazioni> righe = leggi(files.tabella);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_DOUBLE_EQ(righe[0].prec, 99999);
+    EXPECT_DOUBLE_EQ(righe[0].irri, -9999);
+}
+
 struct Rifiutato
 {
     const char *what;
