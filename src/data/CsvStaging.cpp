@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <cmath>
 
 namespace {
@@ -33,28 +32,6 @@ QString CsvStaging::numeroCorsa(const QString &folder, const QStringList &prefix
     }
 }
 
-QList<int> CsvStaging::righeConDati(const QString &textFile)
-{
-    QFile file(resolveFilePath(textFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    // Decoded as the delimited append decodes it, so a blank line is blank
-    // for both.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    QList<int> lines;
-    int number = 0;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        ++number;
-        if (!line.trimmed().isEmpty())
-            lines << number;
-    }
-    return lines;
-}
-
 bool CsvStaging::cancella(const QString &path, QString *error)
 {
     const QString found = resolveFilePath(path);
@@ -66,46 +43,34 @@ bool CsvStaging::cancella(const QString &path, QString *error)
     return false;
 }
 
-QString CsvStaging::converti(const QString &csvFile, const QString &fileTesto,
-    const QString &fileTabella, const Conversione &riga)
+QString CsvStaging::converti(const QString &csvFile, const std::vector<StrictCsv::Column> &colonne,
+    const QString &fileTabella, const std::function<bool(const QString &)> &crea)
 {
+    const StrictCsv::Result letto = StrictCsv::leggi(csvFile, colonne);
+    if (!letto.errore.isEmpty())
+        return letto.errore;
     DriverMessages messages;
     QString error;
     {
+        crea(fileTabella); // a failure shows when the table is opened
         DBServer tabella(fileTabella, true);
-        DBServer testo(fileTesto, true);
-        if (!tabella.isOpen()) {
+        if (!tabella.isOpen())
             error = QStringLiteral("Impossibile preparare la tabella \"%1\": %2")
                         .arg(fileTabella, messages.why(tabella));
-        } else if (!testo.isOpen()) {
-            error = QStringLiteral("Impossibile preparare la tabella \"%1\": %2")
-                        .arg(fileTesto, messages.why(testo));
-        } else if (testo.appendDelimited(csvFile, QLatin1Char(',')) < 0) {
-            error = messages.why(testo);
-        } else {
-            const QList<int> lines = righeConDati(csvFile);
-            testo.goTop();
-            testo.skip(); // the header line
-            while (error.isEmpty() && !testo.eof()) {
-                const int record = testo.recNo();
-                const int line = record - 1 < lines.size() ? lines.at(record - 1) : record;
-                QString why;
-                if (!tabella.append())
-                    why = messages.why(tabella);
-                else
-                    why = riga(testo, tabella);
-                if (!why.isEmpty())
-                    error = QStringLiteral("Riga %1 del file \"%2\": %3")
-                                .arg(line)
-                                .arg(fileName(csvFile), why);
-                testo.skip();
-            }
-            if (error.isEmpty() && !tabella.commit())
-                error = QStringLiteral("Impossibile scrivere la tabella \"%1\": %2")
-                            .arg(fileTabella, messages.why(tabella));
+        for (size_t r = 0; error.isEmpty() && r < letto.righe.size(); ++r) {
+            const StrictCsv::Row &riga = letto.righe[r];
+            bool scritto = tabella.append();
+            for (size_t c = 0; scritto && c < colonne.size(); ++c)
+                scritto = tabella.fieldPut(colonne[c].campo.name, riga.valori[c]);
+            if (!scritto)
+                error = QStringLiteral("Riga %1 del file \"%2\": %3")
+                            .arg(QString::number(riga.riga), fileName(csvFile),
+                                messages.why(tabella));
         }
+        if (error.isEmpty() && !tabella.commit())
+            error = QStringLiteral("Impossibile scrivere la tabella \"%1\": %2")
+                        .arg(fileTabella, messages.why(tabella));
     }
-    cancella(fileTesto);
     if (!error.isEmpty())
         cancella(fileTabella);
     return error;

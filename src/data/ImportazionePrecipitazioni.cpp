@@ -8,37 +8,36 @@
 
 namespace ImportazionePrecipitazioni {
 
-QString converti(const DBServer &testo, DBServer &tabella)
+std::vector<StrictCsv::Column> colonne()
 {
-    // In the order of the columns, so the first value refused is the one named.
-    const QString colonne[]
-        = { QStringLiteral("DATA"), QStringLiteral("PREC"), QStringLiteral("IRRI") };
-    for (const QString &colonna : colonne) {
-        const QString cella = testo.fieldGet(colonna).toString().trimmed();
-        const QVariant valore
-            = colonna == QLatin1String("DATA") ? QVariant(CToD(cella)) : QVariant(Val(cella));
-        if (!tabella.fieldPut(colonna, valore))
-            return QStringLiteral("il valore \"%1\" della colonna %2 non entra nella tabella "
-                                  "delle precipitazioni.")
-                .arg(cella, colonna);
-    }
-    return QString();
+    const QString numero
+        = QStringLiteral("Numero con 1 decimali, il punto come segno decimale (es. 12.5)");
+    // An empty rain or irrigation cell is a day without it, as the import
+    // has always read it; text that is no number is refused.
+    return {
+        { .nome = QStringLiteral("data"),
+            .campo = { QStringLiteral("DATA"), 'D', 8, 0 },
+            .formato = QStringLiteral("Data (GG/MM/AAAA)") },
+        { .nome = QStringLiteral("precipitazioni"),
+            .campo = { QStringLiteral("PREC"), 'N', 5, 1 },
+            .vuotaAmmessa = true,
+            .formato = numero },
+        { .nome = QStringLiteral("irrigazioni"),
+            .campo = { QStringLiteral("IRRI"), 'N', 5, 1 },
+            .vuotaAmmessa = true,
+            .formato = numero },
+    };
 }
 
 FileAppoggio fileAppoggio(const QString &dataDirectory)
 {
-    const QString n = CsvStaging::numeroCorsa(
-        dataDirectory, { QStringLiteral("TabTemp"), QStringLiteral("Tabella") });
-    return { dataDirectory + QStringLiteral("TabTemp") + n + QStringLiteral(".dbf"),
-        dataDirectory + QStringLiteral("Tabella") + n + QStringLiteral(".dbf") };
+    const QString n = CsvStaging::numeroCorsa(dataDirectory, { QStringLiteral("Tabella") });
+    return { dataDirectory + QStringLiteral("Tabella") + n + QStringLiteral(".dbf") };
 }
 
 QString importa(const QString &csvFile, const FileAppoggio &files)
 {
-    // Their failures show when the conversion opens them.
-    CreaTabTemp(files.testo);
-    CreaTabella(files.tabella);
-    return CsvStaging::converti(csvFile, files.testo, files.tabella, &converti);
+    return CsvStaging::converti(csvFile, colonne(), files.tabella, &CreaTabella);
 }
 
 std::vector<RigaPrecipitazioni> leggi(const QString &path, QString *errore)

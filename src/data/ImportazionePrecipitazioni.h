@@ -1,10 +1,10 @@
 #pragma once
 
+#include "runtime/StrictCsv.h"
+
 #include <QDate>
 #include <QString>
 #include <vector>
-
-class DBServer;
 
 // One row of an imported rain and irrigation file, as the typed table
 // TabellaPrecipitazioni keeps it: an empty date when the cell held none.
@@ -20,24 +20,22 @@ struct RigaPrecipitazioni
 // balance takes its rows.
 namespace ImportazionePrecipitazioni {
 
-// One staged text record (DATA, PREC, IRRI as text) into the current record
-// of the typed table: the date read as day/month/year (none, or a day that
-// does not exist, gives the empty date), the numbers by their value (none
-// gives 0). Answers why the table refused a value, empty when all fit.
-QString converti(const DBServer &testo, DBServer &tabella);
+// The columns of the file, as the strict reader takes them: a date that
+// exists, then rain and irrigation in mm, each a number that the typed
+// table's N 5.1 keeps exactly, an empty cell being 0.
+std::vector<StrictCsv::Column> colonne();
 
-// The staging files of one import, in the data folder, sharing one per-run
-// number: the text image of the CSV file and the typed table.
+// The staging file of one import, in the data folder, named with a per-run
+// number: the typed table.
 struct FileAppoggio
 {
-    QString testo; // "TabTemp" + n + ".dbf"
     QString tabella; // "Tabella" + n + ".dbf"
 };
 FileAppoggio fileAppoggio(const QString &dataDirectory);
 
-// The whole conversion of csvFile into a new typed table at files.tabella;
-// the text image is made and erased on the way. On failure nothing is left
-// and the answer says why, naming the file's line.
+// The whole conversion of csvFile into a new typed table at files.tabella,
+// after every line has been read. On failure nothing is left and the answer
+// says why, naming the file's line, column and cell.
 QString importa(const QString &csvFile, const FileAppoggio &files);
 
 // Every row of the typed table at path, in file order. An empty answer in

@@ -34,36 +34,36 @@ ImportazioneTemperature::Nomi ImportazioneTemperature::nomi(
     return nomi;
 }
 
-QString ImportazioneTemperature::converti(const DBServer &testo, DBServer &tem)
+std::vector<StrictCsv::Column> ImportazioneTemperature::colonne()
 {
-    // In the order of the columns, so the first value refused is the one named.
-    const QString colonne[] = { QStringLiteral("NPROG"), QStringLiteral("DATA"),
-        QStringLiteral("MAX"), QStringLiteral("MIN") };
-    for (const QString &colonna : colonne) {
-        const QString cella = testo.fieldGet(colonna).toString().trimmed();
-        const QVariant valore
-            = colonna == QLatin1String("DATA") ? QVariant(CToD(cella)) : QVariant(Val(cella));
-        if (!tem.fieldPut(colonna, valore))
-            return QStringLiteral("il valore \"%1\" della colonna %2 non entra nella tabella "
-                                  "delle temperature.")
-                .arg(cella, colonna);
-    }
-    return QString();
+    const QString gradi
+        = QStringLiteral("Numero con 1 decimali, il punto come segno decimale (es. 12.5)");
+    return {
+        { .nome = QStringLiteral("nr. progressivo del giorno"),
+            .campo = { QStringLiteral("NPROG"), 'N', 3, 0 },
+            .minimo = 1,
+            .massimo = 366,
+            .formato = QStringLiteral("Numero con 0 decimali, da 1 a 366") },
+        { .nome = QStringLiteral("data"),
+            .campo = { QStringLiteral("DATA"), 'D', 8, 0 },
+            .formato = QStringLiteral("GG/MM/AAAA") },
+        { .nome = QStringLiteral("temp. max"),
+            .campo = { QStringLiteral("MAX"), 'N', 5, 2 },
+            .formato = gradi },
+        { .nome = QStringLiteral("temp. min"),
+            .campo = { QStringLiteral("MIN"), 'N', 5, 2 },
+            .formato = gradi },
+    };
 }
 
 ImportazioneTemperature::FileAppoggio ImportazioneTemperature::fileAppoggio(
     const QString &dataDirectory)
 {
-    const QString n = CsvStaging::numeroCorsa(
-        dataDirectory, { QStringLiteral("Temp"), QStringLiteral("Provvisorio") });
-    return { dataDirectory + QStringLiteral("Temp") + n + QStringLiteral(".dbf"),
-        dataDirectory + QStringLiteral("Provvisorio") + n + QStringLiteral(".dbf") };
+    const QString n = CsvStaging::numeroCorsa(dataDirectory, { QStringLiteral("Provvisorio") });
+    return { dataDirectory + QStringLiteral("Provvisorio") + n + QStringLiteral(".dbf") };
 }
 
 QString ImportazioneTemperature::importa(const QString &csvFile, const FileAppoggio &files)
 {
-    // Their failures show when the conversion opens them.
-    CreaTemp(files.testo);
-    CreaFile(files.tabella);
-    return CsvStaging::converti(csvFile, files.testo, files.tabella, &converti);
+    return CsvStaging::converti(csvFile, colonne(), files.tabella, &CreaFile);
 }

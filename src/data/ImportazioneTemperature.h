@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "runtime/StrictCsv.h"
 
-class DBServer;
+#include <QString>
 
 // The temperature import: a CSV file of day number, date, maximum and minimum
 // (a header line first) becomes a temperature table of a province of the
@@ -26,24 +26,22 @@ struct Nomi
 // a three-letter extension.
 Nomi nomi(const QString &csvPath, const QString &dataDirectory);
 
-// One staged text record (NPROG, DATA, MAX, MIN as text) into the current
-// record of a temperature table: numbers by their value (none gives 0), the
-// date read as day/month/year (none, or a day that does not exist, gives the
-// empty date). Answers why the table refused a value, empty when all fit.
-QString converti(const DBServer &testo, DBServer &tem);
+// The columns of the file, as the strict reader takes them: a day number
+// from 1 to 366, a date that exists, and the maximum and minimum, each a
+// number that the table's N 5.2 keeps exactly. No cell may be empty.
+std::vector<StrictCsv::Column> colonne();
 
-// The staging files of one import: the text image of the CSV file and the
-// converted table, in the data folder, sharing one per-run number.
+// The staging file of one import: the converted table, in the data folder,
+// named with a per-run number.
 struct FileAppoggio
 {
-    QString testo; // "Temp" + n + ".dbf"
     QString tabella; // "Provvisorio" + n + ".dbf"
 };
 FileAppoggio fileAppoggio(const QString &dataDirectory);
 
 // The whole conversion of csvFile into a new temperature table at
-// files.tabella; the text image is made and erased on the way. On failure
-// nothing is left and the answer says why, naming the file's line.
+// files.tabella, after every line has been read. On failure nothing is left
+// and the answer says why, naming the file's line, column and cell.
 QString importa(const QString &csvFile, const FileAppoggio &files);
 
 } // namespace ImportazioneTemperature

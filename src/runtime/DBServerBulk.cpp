@@ -1,65 +1,14 @@
 // Whole-table operations of DBServer: copying to a new table and appending
 // delimited text.
 #include "runtime/DBServerPrivate.h"
+#include "runtime/StrictCsv.h"
 #include "runtime/TableFileWriter.h"
 #include "runtime/TablePaths.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <cstring>
 
 namespace {
-// The cells of one delimited line; a cell may be quoted with ", a doubled
-// quote inside standing for one.
-QStringList splitCells(const QString &line, QChar delimiter)
-{
-    QStringList cells;
-    QString cell;
-    qsizetype i = 0;
-    const qsizetype n = line.size();
-    while (true) {
-        cell.clear();
-        qsizetype j = i;
-        while (j < n && line.at(j) == QLatin1Char(' '))
-            ++j;
-        if (j < n && line.at(j) == QLatin1Char('"')) {
-            ++j;
-            while (j < n) {
-                if (line.at(j) == QLatin1Char('"')) {
-                    if (j + 1 < n && line.at(j + 1) == QLatin1Char('"')) {
-                        cell += QLatin1Char('"');
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                cell += line.at(j++);
-            }
-            while (j < n && line.at(j) != delimiter) // anything after the closing quote
-                ++j;
-        } else {
-            j = i;
-            while (j < n && line.at(j) != delimiter)
-                cell += line.at(j++);
-        }
-        cells << cell;
-        if (j >= n)
-            break;
-        i = j + 1;
-    }
-    return cells;
-}
-
-QString decodeText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes); // a Windows file that is not UTF-8
-}
-
 // One cell into its field; false when a number does not fit or a date is bad
 // (the field then stays blank).
 bool putCell(const DBField &field, const QString &cell, char *out)
@@ -163,7 +112,7 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
         d->refuse(QStringLiteral("Impossibile leggere \"%1\": %2").arg(path, file.errorString()));
         return -1;
     }
-    const QString text = decodeText(file.readAll());
+    const QString text = StrictCsv::decodeText(file.readAll());
     if (!d->writeBack())
         return -1; // the current record keeps a change the file did not take
     notify(NotifyIntentToMove);
@@ -187,7 +136,7 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue; // blank lines (a final one above all) carry no record
-        const QStringList cells = splitCells(line.toString(), delimiter);
+        const QStringList cells = StrictCsv::splitCells(line.toString(), delimiter);
         rec.fill(' ');
         for (size_t f = 0; f < layout.fields.size() && f < size_t(cells.size()); ++f) {
             const DBField &field = layout.fields[f];

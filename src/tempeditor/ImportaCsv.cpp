@@ -2,12 +2,11 @@
 
 #include "runtime/DBFileSpec.h"
 #include "runtime/DBServer.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/StrictCsv.h"
 #include "tempeditor/DriverMessages.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
 #include <vector>
 
@@ -15,61 +14,64 @@ namespace Pravello::ImportaCsv {
 
 namespace {
 
-    // The line number in the file of each line that carries a record: the
-    // delimited append skips blank lines, so record n is not always line n.
-    std::vector<int> recordLines(const QString &path)
+    // The table's own field of that name, so a cell is held to what this
+    // table can keep; an empty name when the table has no such field.
+    DBField campo(const DBServer &table, const QString &name)
     {
-        std::vector<int> lines;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return lines;
-        int number = 0;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            ++number;
-            if (!line.trimmed().isEmpty())
-                lines.push_back(number);
+        for (const DBField &f : table.dbStruct())
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+                return f;
+        return {};
+    }
+
+    // The columns of the file as this table takes them; why not, when the
+    // table lacks a field or has one of another kind.
+    QString colonne(const DBServer &table, std::vector<StrictCsv::Column> &out)
+    {
+        const QString gradi
+            = QStringLiteral("Numero con 1 decimali, il punto come segno decimale (es. 12.5)");
+        out = {
+            { .nome = QStringLiteral("nr. progressivo"),
+                .campo = campo(table, QStringLiteral("NPROG")),
+                .minimo = 1,
+                .massimo = 366,
+                .formato = QStringLiteral("Numero con 0 decimali, da 1 a 366") },
+            { .nome = QStringLiteral("data"),
+                .campo = campo(table, QStringLiteral("DATA")),
+                .formato = QStringLiteral("GG/MM/AA o GG/MM/AAAA") },
+            { .nome = QStringLiteral("temp. max"),
+                .campo = campo(table, QStringLiteral("MAX")),
+                .formato = gradi },
+            { .nome = QStringLiteral("temp. min"),
+                .campo = campo(table, QStringLiteral("MIN")),
+                .formato = gradi },
+        };
+        for (const StrictCsv::Column &c : out) {
+            const char atteso = c.nome == QLatin1String("data") ? 'D' : 'N';
+            if (c.campo.name.isEmpty() || c.campo.type != atteso)
+                return QStringLiteral("La tabella \"%1\" non è una tabella delle temperature: "
+                                      "manca il campo %2 del tipo giusto.")
+                    .arg(table.filePath(), c.nome);
         }
-        return lines;
+        return QString();
     }
 
-    // A number for this run's staging table and index: the seconds since
-    // midnight, moved on while another run (another copy of the program) has
-    // files of that number.
-    QString runNumber(const QString &folder)
+    // The driver's own words on a group the file did not take; what it left
+    // (nothing, or a journal the next open plays back) is in them.
+    QString nonEseguita(const QString &nomeFile, QString why)
     {
-        int n = int(Seconds());
-        while (QFileInfo::exists(folder + QStringLiteral("Temperature%1.dbf").arg(n))
-            || QFileInfo::exists(folder + QStringLiteral("IndiceTem%1.ntx").arg(n)))
-            ++n;
-        return QString::number(n);
+        if (!why.endsWith(QLatin1Char('.')))
+            why += QLatin1Char('.');
+        return QStringLiteral("Importazione di \"%1\" non eseguita: %2").arg(nomeFile, why);
     }
 
-    struct Line
+    // One line of the file that changes a record of the table.
+    struct Modifica
     {
-        QVariant data;
-        QVariant max;
-        QVariant min;
+        int record = 0;
+        int riga = 0;
+        const StrictCsv::Row *valori = nullptr;
     };
-
-    Line readLine(const DBServer &table)
-    {
-        return { table.fieldGet(QStringLiteral("DATA")), table.fieldGet(QStringLiteral("MAX")),
-            table.fieldGet(QStringLiteral("MIN")) };
-    }
-
-    // All three fields or none: a value the table refuses leaves the record as it was.
-    bool writeLine(DBServer &table, const Line &line)
-    {
-        const Line before = readLine(table);
-        if (table.fieldPut(QStringLiteral("DATA"), line.data)
-            && table.fieldPut(QStringLiteral("MAX"), line.max)
-            && table.fieldPut(QStringLiteral("MIN"), line.min))
-            return true;
-        table.fieldPut(QStringLiteral("DATA"), before.data);
-        table.fieldPut(QStringLiteral("MAX"), before.max);
-        table.fieldPut(QStringLiteral("MIN"), before.min);
-        return false;
-    }
 
 } // namespace
 
@@ -84,101 +86,97 @@ bool CreaFileTemp(const QString &path, QString *error)
     return created;
 }
 
-Esito importa(DBServer &table, const QString &csvPath, const QString &folder)
+Esito importa(DBServer &table, const QString &csvPath)
 {
     Esito esito;
+    std::vector<StrictCsv::Column> colonneCsv;
+    esito.errore = colonne(table, colonneCsv);
+    if (!esito.errore.isEmpty())
+        return esito;
+    // Every line is read before the table is touched: a refused file
+    // changes nothing.
+    const StrictCsv::Result letto = StrictCsv::leggi(csvPath, colonneCsv);
+    if (!letto.errore.isEmpty()) {
+        esito.errore = letto.errore;
+        return esito;
+    }
+
     DriverMessages messages;
-    QDir().mkpath(folder);
-    const QString dir = QDir(folder).absolutePath() + QLatin1Char('/');
-    const QString number = runNumber(dir);
-    const QString stagingPath = dir + QStringLiteral("Temperature%1.dbf").arg(number);
-    const QString indexPath = dir + QStringLiteral("IndiceTem%1.ntx").arg(number);
-
-    DBServer staging;
-    const auto cleanUp = qScopeGuard([&] {
-        staging.close();
-        QFile::remove(stagingPath);
-        table.clearOrders();
-        QFile::remove(indexPath);
-    });
-
-    QString why;
-    if (!CreaFileTemp(stagingPath, &why)) {
-        esito.errore = QStringLiteral("Impossibile preparare l'importazione di \"%1\": %2")
-                           .arg(csvPath, why);
-        return esito;
-    }
-    if (!staging.open(stagingPath, false) || staging.appendDelimited(csvPath) < 0) {
-        esito.errore = QStringLiteral("Impossibile leggere \"%1\": %2")
-                           .arg(csvPath, messages.lastOr(staging.status()));
-        return esito;
-    }
-    const std::vector<int> lines = recordLines(csvPath);
-
     // The grid hears nothing while records change, then re-reads the table
     // once, from its first record, however the run ended.
     table.suspendNotification();
     const auto resume = qScopeGuard([&] {
-        table.commit();
-        table.clearOrders();
         table.goTop();
         table.resetNotification();
         table.notify(NotifyFileChange);
     });
-    if (!table.createIndex(indexPath, QStringLiteral("_Field->NProg"))) {
+
+    // The first record of each day number, as a seek through an index on
+    // NPROG would find it; later records of the same day keep their values.
+    QHash<int, int> records;
+    if (!table.goTop() && !table.status().isEmpty()) {
         esito.errore = messages.lastOr(table.status());
         return esito;
     }
-    const auto lineOf = [&lines](int stagingRecord) {
-        const size_t record = size_t(stagingRecord - 1);
-        return record < lines.size() ? lines[record] : stagingRecord;
-    };
-    const auto stop = [&](int lineNo) {
-        esito.errore = QStringLiteral("Importazione di \"%1\" interrotta alla riga %2: %3 "
-                                      "Le righe precedenti sono state applicate.")
-                           .arg(csvPath)
-                           .arg(lineNo)
-                           .arg(messages.lastOr(table.status()));
-    };
-    // The values of a line reach the file when the table moves on to the
-    // next day (or at the end): a move refused because they did not is that
-    // line's failure, not a day missing from the table. The record then gets
-    // its old values back, so that what is written later is what was there.
-    int pendingLine = 0;
-    Line pendingBefore;
-    const auto failPending = [&] {
-        --esito.applicate;
-        table.fieldPut(QStringLiteral("DATA"), pendingBefore.data);
-        table.fieldPut(QStringLiteral("MAX"), pendingBefore.max);
-        table.fieldPut(QStringLiteral("MIN"), pendingBefore.min);
-        stop(pendingLine);
-    };
-    staging.goTop();
-    staging.skip(); // the header line is never applied, whatever it holds
-    for (; !staging.eof(); staging.skip()) {
-        const double day = Val(staging.fieldGet(QStringLiteral("NPROG")).toString());
-        if (!table.seek(day)) {
-            if (pendingLine > 0 && !table.eof()) {
-                failPending();
-                return esito;
-            }
-            ++esito.ignorate;
-            continue;
-        }
-        const Line line { CToD(staging.fieldGet(QStringLiteral("DATA")).toString()),
-            Val(staging.fieldGet(QStringLiteral("MAX")).toString()),
-            Val(staging.fieldGet(QStringLiteral("MIN")).toString()) };
-        const Line before = readLine(table);
-        if (!writeLine(table, line)) {
-            stop(lineOf(staging.recNo()));
+    for (; !table.eof(); table.skip()) {
+        const int day = qRound(table.fieldGet(QStringLiteral("NPROG")).toDouble());
+        if (!records.contains(day))
+            records.insert(day, table.recNo());
+    }
+    std::vector<Modifica> modifiche;
+    for (const StrictCsv::Row &row : letto.righe) {
+        const auto found = records.constFind(qRound(row.valori[0].toDouble()));
+        if (found == records.constEnd())
+            ++esito.ignorate; // the import never adds a day to the table
+        else
+            modifiche.push_back({ found.value(), row.riga, &row });
+    }
+    const QString nomeFile = QFileInfo(csvPath).fileName();
+    if (modifiche.empty()) {
+        esito.errore = QStringLiteral("Nessuna riga del file \"%1\" ha il nr. progressivo di un "
+                                      "giorno della tabella \"%2\": la tabella non è cambiata.")
+                           .arg(nomeFile, QFileInfo(table.filePath()).fileName());
+        return esito;
+    }
+
+    // The whole file reaches the table as one step: a refusal part-way, or a
+    // program killed at any point, leaves the table as it was before.
+    if (!table.beginAtomic()) {
+        esito.errore = nonEseguita(nomeFile, messages.lastOr(table.status()));
+        return esito;
+    }
+    QHash<int, QByteArray> prima; // each changed record as it was
+    QString why;
+    int rigaRifiutata = 0;
+    for (const Modifica &m : modifiche) {
+        bool ok = table.goTo(m.record);
+        if (ok && !prima.contains(m.record))
+            prima.insert(m.record, table.recordBytes());
+        ok = ok && table.fieldPut(QStringLiteral("DATA"), m.valori->valori[1])
+            && table.fieldPut(QStringLiteral("MAX"), m.valori->valori[2])
+            && table.fieldPut(QStringLiteral("MIN"), m.valori->valori[3]);
+        if (!ok) {
+            why = messages.lastOr(table.status());
+            rigaRifiutata = m.riga;
             break;
         }
-        ++esito.applicate;
-        pendingLine = lineOf(staging.recNo());
-        pendingBefore = before;
     }
-    if (esito.errore.isEmpty() && pendingLine > 0 && !table.commit())
-        failPending();
+    if (rigaRifiutata > 0) {
+        // Every record changed so far gets its bytes back, so the group
+        // writes nothing new.
+        for (auto it = prima.constBegin(); it != prima.constEnd(); ++it)
+            if (table.goTo(it.key()))
+                table.restoreRecord(it.value());
+    }
+    const bool salvato = table.endAtomic();
+    if (rigaRifiutata > 0)
+        esito.errore = QStringLiteral("Importazione di \"%1\" non eseguita: la riga %2 non entra "
+                                      "nella tabella: %3 La tabella non è cambiata.")
+                           .arg(nomeFile, QString::number(rigaRifiutata), why);
+    else if (!salvato)
+        esito.errore = nonEseguita(nomeFile, messages.lastOr(table.status()));
+    else
+        esito.applicate = int(modifiche.size());
     return esito;
 }
 

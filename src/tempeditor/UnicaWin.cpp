@@ -221,7 +221,7 @@ void UnicaWin::Importa()
     ImportaCsv::Esito esito;
     {
         BusyCursor busy;
-        esito = ImportaCsv::importa(*m_tabella, path, App::dataDirectory());
+        esito = ImportaCsv::importa(*m_tabella, path);
     }
     if (!esito.errore.isEmpty())
         ErrorBox(this, esito.errore, QStringLiteral("Importa CSV"));

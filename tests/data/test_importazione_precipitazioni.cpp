@@ -32,25 +32,26 @@ protected:
     }
 };
 
-TEST_F(ImportazionePrecipitazioniTest, StagingNamesShareOneRunNumber)
+TEST_F(ImportazionePrecipitazioniTest, TheTypedTableIsNamedWithARunNumber)
 {
     const FileAppoggio files = fileAppoggio(dataDir());
     const QString n = files.tabella.mid(dataDir().size() + 7).chopped(4);
     EXPECT_EQ(files.tabella, dataDir() + "Tabella" + n + ".dbf");
-    EXPECT_EQ(files.testo, dataDir() + "TabTemp" + n + ".dbf");
-    EXPECT_FALSE(n.isEmpty());
+    bool numero = false;
+    n.toLongLong(&numero);
+    EXPECT_TRUE(numero) << n.toStdString();
 }
 
-TEST_F(ImportazionePrecipitazioniTest, EachCellBecomesWhatTheTypedTableHolds)
+TEST_F(ImportazionePrecipitazioniTest, EachCellIsStoredAsWritten)
 {
     const FileAppoggio files = fileAppoggio(dataDir());
     const QString errore = importa(csv("DATA,PREC,IRRI\r\n"
-                                       "02/03/2026,12.34,123.456\r\n"
-                                       "03/03/2026,12,5,7\r\n"
-                                       "31/02/2010,,-1.5\r\n"
-                                       "29/02/2028,x,0.0\r\n"),
+                                       "02/03/2026,12.3,123.4\r\n"
+                                       "03/03/2026,,0\r\n"
+                                       "\"29/02/2028\",0.0,-1.5\r\n"
+                                       "04/03/26,999.9,5\r\n"),
         files);
-    ASSERT_EQ(errore, QString());
+    ASSERT_EQ(errore.toStdString(), "");
     EXPECT_EQ(dbfFiles(), QStringList { QFileInfo(files.tabella).fileName() });
 
     QString letto = "?";
@@ -58,22 +59,22 @@ TEST_F(ImportazionePrecipitazioniTest, EachCellBecomesWhatTheTypedTableHolds)
     EXPECT_EQ(letto, QString());
     ASSERT_EQ(righe.size(), 4u);
     EXPECT_EQ(righe[0].data, QDate(2026, 3, 2));
-    EXPECT_DOUBLE_EQ(righe[0].prec, 12.3); // five characters kept, one decimal stored
+    EXPECT_DOUBLE_EQ(righe[0].prec, 12.3);
     EXPECT_DOUBLE_EQ(righe[0].irri, 123.4);
-    EXPECT_DOUBLE_EQ(righe[1].prec, 12); // a decimal comma splits the cell
-    EXPECT_DOUBLE_EQ(righe[1].irri, 5);
-    EXPECT_FALSE(righe[2].data.isValid()); // no such day
-    EXPECT_DOUBLE_EQ(righe[2].prec, 0); // an empty cell
-    EXPECT_DOUBLE_EQ(righe[2].irri, -1.5);
-    EXPECT_EQ(righe[3].data, QDate(2028, 2, 29));
-    EXPECT_DOUBLE_EQ(righe[3].prec, 0); // no number
+    EXPECT_EQ(righe[1].data, QDate(2026, 3, 3));
+    EXPECT_DOUBLE_EQ(righe[1].prec, 0); // an empty cell: no rain that day
+    EXPECT_DOUBLE_EQ(righe[1].irri, 0);
+    EXPECT_EQ(righe[2].data, QDate(2028, 2, 29));
+    EXPECT_DOUBLE_EQ(righe[2].irri, -1.5); // the recomputation passes it over
+    EXPECT_EQ(righe[3].data, QDate(2026, 3, 4));
+    EXPECT_DOUBLE_EQ(righe[3].prec, 999.9);
 }
 
 TEST_F(ImportazionePrecipitazioniTest, AnyFiveCharacterValueIsKeptWhole)
 {
-    // The field keeps fewer decimals when that is what fits, so whatever
-    // the staged cell holds is stored as it is (and later passed over by the
-    // recomputation's limits), never cut to another number.
+    // The field keeps fewer decimals when that is what fits, so a whole
+    // number of five characters is stored as it is (and later passed over by
+    // the recomputation's limits), never cut to another number.
     const FileAppoggio files = fileAppoggio(dataDir());
     ASSERT_EQ(importa(csv("DATA,PREC,IRRI\r\n02/03/2026,99999,-9999\r\n"), files), QString());
     const std::vector<RigaPrecipitazioni> righe = leggi(files.tabella);
@@ -82,12 +83,80 @@ TEST_F(ImportazionePrecipitazioniTest, AnyFiveCharacterValueIsKeptWhole)
     EXPECT_DOUBLE_EQ(righe[0].irri, -9999);
 }
 
-TEST_F(ImportazionePrecipitazioniTest, HeaderOnlyGivesAnEmptyTable)
+struct Rifiutato
+{
+    const char *what;
+    QByteArray csv;
+    std::string errore;
+};
+
+void PrintTo(const Rifiutato &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class FileRifiutati : public ImportazionePrecipitazioniTest,
+                      public ::testing::WithParamInterface<Rifiutato>
+{
+};
+
+// A refused file makes no table at all: nothing reaches the check dialog, and
+// nothing stays in the data folder.
+TEST_P(FileRifiutati, NothingIsMadeAndTheMessageSaysWhere)
 {
     const FileAppoggio files = fileAppoggio(dataDir());
-    ASSERT_EQ(importa(csv("DATA,PREC,IRRI\r\n"), files), QString());
-    EXPECT_TRUE(leggi(files.tabella).empty());
+    EXPECT_EQ(importa(csv(GetParam().csv), files).toStdString(), GetParam().errore);
+    EXPECT_EQ(dbfFiles(), QStringList());
 }
+
+const std::string kRegola = "Il file deve avere le celle separate dalla virgola \",\" e il "
+                            "punto \".\" come segno decimale.";
+const std::string kNumero
+    = "Formato richiesto: Numero con 1 decimali, il punto come segno decimale (es. 12.5).";
+
+INSTANTIATE_TEST_SUITE_P(Data, FileRifiutati,
+    ::testing::Values(
+        Rifiutato { "rain not available", "DATA,PREC,IRRI\n02/03/2026,4,0\n03/03/2026,n.d.,0\n",
+            "Riga 3 del file \"Piogge.csv\", colonna 2 (precipitazioni): \"n.d.\" non è un "
+            "numero. "
+                + kNumero },
+        Rifiutato { "two decimals", "DATA,PREC,IRRI\n02/03/2026,12.34,0\n",
+            "Riga 2 del file \"Piogge.csv\", colonna 2 (precipitazioni): \"12.34\" non entra "
+            "nella tabella, che tiene 5 caratteri con 1 decimali. "
+                + kNumero },
+        Rifiutato { "too much irrigation", "DATA,PREC,IRRI\n02/03/2026,0,1234.5\n",
+            "Riga 2 del file \"Piogge.csv\", colonna 3 (irrigazioni): \"1234.5\" non entra "
+            "nella tabella, che tiene 5 caratteri con 1 decimali. "
+                + kNumero },
+        Rifiutato { "a day that does not exist", "DATA,PREC,IRRI\n31/02/2010,1,0\n",
+            "Riga 2 del file \"Piogge.csv\", colonna 1 (data): \"31/02/2010\" non è una data "
+            "esistente. Formato richiesto: Data (GG/MM/AAAA)." },
+        Rifiutato { "no date", "DATA,PREC,IRRI\n,1,0\n",
+            "Riga 2 del file \"Piogge.csv\", colonna 1 (data): la cella è vuota. Formato "
+            "richiesto: Data (GG/MM/AAAA)." },
+        Rifiutato { "a decimal comma", "DATA,PREC,IRRI\n03/03/2026,12,5,7\n",
+            "Riga 2 del file \"Piogge.csv\": 4 celle invece di 3 (una virgola usata come segno "
+            "decimale divide la cella in due) (\"03/03/2026,12,5,7\"). Ogni riga deve avere 3 "
+            "celle. "
+                + kRegola },
+        Rifiutato { "an Italian spreadsheet", "DATA;PREC;IRRI\r\n03/03/2026;12,5;0\r\n",
+            "Riga 2 del file \"Piogge.csv\": le celle sono separate da \";\" "
+            "(\"03/03/2026;12,5;0\"), come in un CSV salvato da un foglio di calcolo italiano. "
+            "Ogni riga deve avere 3 celle. "
+                + kRegola },
+        Rifiutato { "tabs", "DATA\tPREC\tIRRI\n03/03/2026\t12.5\t0\n",
+            "Riga 2 del file \"Piogge.csv\": le celle sono separate da tabulazioni "
+            "(\"03/03/2026\t12.5\t0\"). Ogni riga deve avere 3 celle. "
+                + kRegola },
+        Rifiutato {
+            "an empty file", "", "Il file \"Piogge.csv\" è vuoto: non c'è nulla da importare." },
+        Rifiutato { "a header alone", "DATA,PREC,IRRI\r\n",
+            "Il file \"Piogge.csv\" non ha righe di dati dopo l'intestazione: non c'è nulla "
+            "da importare." },
+        Rifiutato { "garbage bytes", QByteArray("\x89PNG\r\n\x1A\n\x00\x00", 10),
+            "Il file \"Piogge.csv\" non è un file di testo: la riga 2 contiene al carattere 1 "
+            "il byte 0x1a, che non è un carattere. "
+                + kRegola }));
 
 TEST_F(ImportazionePrecipitazioniTest, AMissingTableIsReported)
 {

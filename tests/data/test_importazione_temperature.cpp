@@ -149,20 +149,97 @@ INSTANTIATE_TEST_SUITE_P(Data, Cells,
     ::testing::Values(
         CellCase { "plain day", "121,01/05/2021,24.5,11.2", 121, QDate(2021, 5, 1), 24.5, 11.2 },
         CellCase { "negative minimum", "10,10/01/2021,4.0,-5.5", 10, QDate(2021, 1, 10), 4, -5.5 },
-        // five characters are kept: 12.345 is read as 12.34
-        CellCase { "long maximum", "10,10/01/2021,12.345,1.0", 10, QDate(2021, 1, 10), 12.34, 1 },
-        // does not fit N 5.2 with two decimals; the driver keeps one
+        CellCase {
+            "two decimals", "10,10/01/2021,12.34,-9.99", 10, QDate(2021, 1, 10), 12.34, -9.99 },
+        // does not fit N 5.2 with two decimals; the field keeps it with one
         CellCase {
             "minus ten and a half", "10,10/01/2021,2.0,-10.5", 10, QDate(2021, 1, 10), 2, -10.5 },
-        CellCase { "four-digit day", "1234,10/01/2021,2.0,1.0", 123, QDate(2021, 1, 10), 2, 1 },
-        // a decimal comma splits the maximum: 10 and 5, the minimum is lost
-        CellCase { "decimal comma", "10,10/01/2021,10,5,3.5", 10, QDate(2021, 1, 10), 10, 5 },
-        CellCase { "no such day", "59,31/02/2010,8.0,1.0", 59, QDate(), 8, 1 },
+        CellCase { "the last day of a leap year", "366,31/12/2020,2.0,1.0", 366,
+            QDate(2020, 12, 31), 2, 1 },
         CellCase { "29 February", "60,29/02/2012,8.0,1.0", 60, QDate(2012, 2, 29), 8, 1 },
-        CellCase { "no numbers", "x,,abc,", 0, QDate(), 0, 0 },
         CellCase { "quoted cells", "\"5\",\"05/01/2021\",\"7.5\",\"2.5\"", 5, QDate(2021, 1, 5),
             7.5, 2.5 },
         CellCase { "two-digit year", "5,05/01/21,7.5,2.5", 5, QDate(2021, 1, 5), 7.5, 2.5 }));
+
+struct Rifiutato
+{
+    const char *what;
+    QByteArray line;
+    std::string errore;
+};
+
+void PrintTo(const Rifiutato &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class Rifiutati : public ImportazioneTemperatureTest,
+                  public ::testing::WithParamInterface<Rifiutato>
+{
+};
+
+// A refused file makes no table: the check dialog never opens on it and the
+// data folder is left as it was.
+TEST_P(Rifiutati, NothingIsMadeAndTheMessageSaysWhere)
+{
+    const FileAppoggio files = fileAppoggio(dataDir());
+    const QString path = csv("Prova.csv",
+        QByteArray("NPROG,DATA,MAX,MIN\r\n1,01/01/2021,6.2,0.0\r\n") + GetParam().line + "\r\n");
+    EXPECT_EQ(importa(path, files).toStdString(), GetParam().errore);
+    EXPECT_EQ(dbfFiles(), QStringList());
+}
+
+const std::string kGradi
+    = "Formato richiesto: Numero con 1 decimali, il punto come segno decimale (es. 12.5).";
+const std::string kGiorno = "Formato richiesto: Numero con 0 decimali, da 1 a 366.";
+const std::string kRegola = "Ogni riga deve avere 4 celle. Il file deve avere le celle "
+                            "separate dalla virgola \",\" e il punto \".\" come segno decimale.";
+
+INSTANTIATE_TEST_SUITE_P(Data, Rifiutati,
+    ::testing::Values(
+        Rifiutato { "a maximum that is no number", "2,02/01/2021,abc,1.0",
+            "Riga 3 del file \"Prova.csv\", colonna 3 (temp. max): \"abc\" non è un numero. "
+                + kGradi },
+        Rifiutato { "an empty minimum", "2,02/01/2021,5.0,",
+            "Riga 3 del file \"Prova.csv\", colonna 4 (temp. min): la cella è vuota. " + kGradi },
+        Rifiutato { "three decimals", "2,02/01/2021,12.345,1.0",
+            "Riga 3 del file \"Prova.csv\", colonna 3 (temp. max): \"12.345\" non entra nella "
+            "tabella, che tiene 5 caratteri con 2 decimali. "
+                + kGradi },
+        Rifiutato { "a minimum below what the table holds", "2,02/01/2021,5.0,-100.5",
+            "Riga 3 del file \"Prova.csv\", colonna 4 (temp. min): \"-100.5\" non entra nella "
+            "tabella, che tiene 5 caratteri con 2 decimali. "
+                + kGradi },
+        Rifiutato { "day 1000", "1000,02/01/2021,5.0,1.0",
+            "Riga 3 del file \"Prova.csv\", colonna 1 (nr. progressivo del giorno): \"1000\" è "
+            "fuori dall'intervallo da 1 a 366. "
+                + kGiorno },
+        Rifiutato { "day 1234", "1234,02/01/2021,5.0,1.0",
+            "Riga 3 del file \"Prova.csv\", colonna 1 (nr. progressivo del giorno): \"1234\" è "
+            "fuori dall'intervallo da 1 a 366. "
+                + kGiorno },
+        Rifiutato { "a date that does not exist", "59,31/02/2010,8.0,1.0",
+            "Riga 3 del file \"Prova.csv\", colonna 2 (data): \"31/02/2010\" non è una data "
+            "esistente. Formato richiesto: GG/MM/AAAA." },
+        Rifiutato { "a decimal comma", "10,10/01/2021,10,5,3.5",
+            "Riga 3 del file \"Prova.csv\": 5 celle invece di 4 (una virgola usata come segno "
+            "decimale divide la cella in due) (\"10,10/01/2021,10,5,3.5\"). "
+                + kRegola },
+        Rifiutato { "an Italian spreadsheet", "10;10/01/2021;10,5;3,5",
+            "Riga 3 del file \"Prova.csv\": le celle sono separate da \";\" "
+            "(\"10;10/01/2021;10,5;3,5\"), come in un CSV salvato da un foglio di calcolo "
+            "italiano. "
+                + kRegola },
+        Rifiutato { "too few cells", "x,,abc",
+            "Riga 3 del file \"Prova.csv\": 3 celle invece di 4 (\"x,,abc\"). " + kRegola },
+        Rifiutato { "tabs", "2\t02/01/2021\t5.0\t1.0",
+            "Riga 3 del file \"Prova.csv\": le celle sono separate da tabulazioni "
+            "(\"2\t02/01/2021\t5.0\t1.0\"). "
+                + kRegola },
+        Rifiutato { "garbage bytes", QByteArray("\x01\xFF\x00\xFE", 4),
+            "Il file \"Prova.csv\" non è un file di testo: la riga 3 contiene al carattere 1 il "
+            "byte 0x01, che non è un carattere. Il file deve avere le celle separate dalla "
+            "virgola \",\" e il punto \".\" come segno decimale." }));
 
 TEST_F(ImportazioneTemperatureTest, AFirstLineHoldingDataIsLost)
 {
@@ -171,10 +248,16 @@ TEST_F(ImportazioneTemperatureTest, AFirstLineHoldingDataIsLost)
     EXPECT_EQ(rows[0][0].toInt(), 2);
 }
 
-TEST_F(ImportazioneTemperatureTest, BlankLinesAndAHeaderAloneGiveNoDays)
+TEST_F(ImportazioneTemperatureTest, BlankLinesAndAHeaderAloneAreRefused)
 {
-    EXPECT_EQ(importato(csv("Vuoto.csv", "NPROG,DATA,MAX,MIN\n\n\n")).size(), 0u);
-    EXPECT_EQ(importato(csv("Nulla.csv", "")).size(), 0u);
+    QString errore;
+    EXPECT_EQ(importato(csv("Vuoto.csv", "NPROG,DATA,MAX,MIN\n\n\n"), &errore).size(), 0u);
+    EXPECT_EQ(errore.toStdString(),
+        "Il file \"Vuoto.csv\" non ha righe di dati dopo l'intestazione: non c'è nulla da "
+        "importare.");
+    EXPECT_EQ(importato(csv("Nulla.csv", ""), &errore).size(), 0u);
+    EXPECT_EQ(errore.toStdString(), "Il file \"Nulla.csv\" è vuoto: non c'è nulla da importare.");
+    EXPECT_EQ(dbfFiles(), QStringList());
 }
 
 TEST_F(ImportazioneTemperatureTest, KeepsTheOrderOfTheFile)
@@ -190,10 +273,7 @@ TEST_F(ImportazioneTemperatureTest, KeepsTheOrderOfTheFile)
 TEST_F(ImportazioneTemperatureTest, OnlyTheConvertedTableIsLeft)
 {
     const FileAppoggio files = fileAppoggio(dataDir());
-    EXPECT_TRUE(files.testo.startsWith(dataDir() + "Temp"));
     EXPECT_TRUE(files.tabella.startsWith(dataDir() + "Provvisorio"));
-    // one number for both names
-    EXPECT_EQ(files.testo.mid(dataDir().size() + 4), files.tabella.mid(dataDir().size() + 11));
     ASSERT_EQ(importa(csv("Prova.csv", "h\n1,01/01/2021,1,1\n"), files), QString());
     EXPECT_EQ(dbfFiles(), QStringList { QFileInfo(files.tabella).fileName() });
 }
@@ -212,28 +292,25 @@ TEST_F(ImportazioneTemperatureTest, StagingNumbersAreNeverShared)
     ASSERT_TRUE(CreaFile(first.tabella));
     const FileAppoggio second = fileAppoggio(dataDir());
     EXPECT_NE(second.tabella, first.tabella);
-    EXPECT_NE(second.testo, first.testo);
 }
 
-// A value the driver refuses stops the conversion with the CSV line that
-// holds it. The temperature layout cannot produce one (five characters always
-// fit with fewer decimals), so a wider text image shows the rule.
+// A value the table refuses although the file reads stops the conversion
+// with the CSV line that holds it, and leaves nothing. The temperature layout
+// cannot produce one, so a narrower typed table shows the rule.
 TEST_F(ImportazioneTemperatureTest, AValueTheTableRefusesStopsAtItsLine)
 {
-    const QString path = csv("Largo.csv",
-        "NPROG,DATA,MAX,MIN\n1,01/01/2021,5,1\n\n2,02/01/2021,"
-        "123456,1\n3,03/01/2021,5,1\n");
-    const QString testo = dataFile("Temp1.dbf");
+    const QString path
+        = csv("Largo.csv", "NPROG,DATA,MAX,MIN\n1,01/01/2021,5,1\n\n2,02/01/2021,99.99,1\n");
     const QString tabella = dataFile("Provvisorio1.dbf");
-    DBFileSpec spec;
-    ASSERT_TRUE(spec.create(testo,
-        { { "NPROG", 'C', 3, 0 }, { "DATA", 'C', 10, 0 }, { "MAX", 'C', 8, 0 },
-            { "MIN", 'C', 5, 0 } }));
-    ASSERT_TRUE(CreaFile(tabella));
-    const QString errore = CsvStaging::converti(path, testo, tabella, &converti);
-    EXPECT_EQ(errore,
-        "Riga 4 del file \"Largo.csv\": il valore \"123456\" della colonna MAX non entra nella "
-        "tabella delle temperature.");
+    const auto stretta = [](const QString &file) {
+        DBFileSpec spec;
+        return spec.create(file,
+            { { "NPROG", 'N', 3, 0 }, { "DATA", 'D', 8, 0 }, { "MAX", 'N', 2, 0 },
+                { "MIN", 'N', 5, 2 } });
+    };
+    const QString errore = CsvStaging::converti(path, colonne(), tabella, stretta);
+    EXPECT_TRUE(errore.startsWith("Riga 4 del file \"Largo.csv\": ")) << errore.toStdString();
+    EXPECT_TRUE(errore.contains("99.99")) << errore.toStdString();
     EXPECT_EQ(dbfFiles(), QStringList());
 }
 

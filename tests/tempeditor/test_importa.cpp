@@ -4,10 +4,12 @@
 
 #include "tempeditor_fixture.h"
 
+#include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "gui/TableErrorReporting.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/RuntimeSettings.h"
+#include "runtime/TableJournal.h"
 #include "tempeditor/ImportaCsv.h"
 #include "tempeditor/MainWindow.h"
 #include "tempeditor/SubTem.h"
@@ -18,6 +20,10 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Pravello::UnicaWin;
 
@@ -115,16 +121,14 @@ TEST_F(Importa, TableOfCases)
             { { 63, QDate(2010, 3, 5), 2, 2 } } },
         { "a four-digit year is kept", "NPROG,DATA,MAX,MIN\n64,15/03/2010,12.5,-3.25\n",
             { { 64, QDate(2010, 3, 15), 12.5, -3.25 } } },
-        { "a header-only file changes nothing", "NPROG,DATA,MAX,MIN\n", {} },
-        { "an empty file changes nothing", "", {} },
         { "the first line is never applied", "62,03/03/10,21.5,8.5\n63,04/03/10,1,1\n",
             { { 63, QDate(2010, 3, 4), 1, 1 } } },
-        { "empty cells write an empty date and zeros", "h\n65,,,\n\n66,07/03/10,-12.5,-20.5\n",
-            { { 65, QDate(), 0, 0 }, { 66, QDate(2010, 3, 7), -12.5, -20.5 } } },
-        { "a temperature keeps its first five characters", "h\n66,07/03/10,-12.25,-20.25\n",
-            { { 66, QDate(2010, 3, 7), -12.2, -20.2 } } },
         { "quoted cells and a day number with blanks", "h\n\" 60\",\"01/03/11\",\"9.5\",\"-0.5\"\n",
             { { 60, QDate(2011, 3, 1), 9.5, -0.5 } } },
+        { "a minimum the field keeps with one decimal", "h\n\n66,07/03/10,-12.5,-20.5\n",
+            { { 66, QDate(2010, 3, 7), -12.5, -20.5 } } },
+        { "an Italian header with good lines", "NPROG;DATA;MAX;MIN\r\n65,06/03/10,1.5,0.5\r\n",
+            { { 65, QDate(2010, 3, 6), 1.5, 0.5 } } },
     };
     for (const Caso &caso : casi) {
         SCOPED_TRACE(caso.name);
@@ -198,7 +202,100 @@ TEST_F(Importa, CancelledOrMissingFileChangesNothingAndMakesNoFile)
     EXPECT_EQ(prompt->shown().size(), 2u);
 }
 
-TEST_F(Importa, AValueTheTableRefusesStopsWithOneMessageNamingTheLine)
+struct Rifiuto
+{
+    const char *what;
+    QByteArray csv;
+    std::string errore;
+};
+
+const std::string kGradi
+    = "Formato richiesto: Numero con 1 decimali, il punto come segno decimale (es. 12.5).";
+const std::string kRegola = "Ogni riga deve avere 4 celle. Il file deve avere le celle "
+                            "separate dalla virgola \",\" e il punto \".\" come segno decimale.";
+
+// A file the import refuses leaves the table byte for byte as it was, good
+// lines before the refused one included, and says why in one box.
+TEST_F(Importa, ARefusedFileLeavesTheTableAsItWas)
+{
+    const Rifiuto casi[] = {
+        { "a maximum that is no number", "NPROG,DATA,MAX,MIN\n61,02/03/10,5,1\n62,03/03/10,abc,4\n",
+            "Riga 3 del file \"Rovigo.csv\", colonna 3 (temp. max): \"abc\" non è un numero. "
+                + kGradi },
+        { "a decimal comma", "NPROG,DATA,MAX,MIN\n61,02/03/10,10,5,1\n",
+            "Riga 2 del file \"Rovigo.csv\": 5 celle invece di 4 (una virgola usata come segno "
+            "decimale divide la cella in due) (\"61,02/03/10,10,5,1\"). "
+                + kRegola },
+        { "an Italian spreadsheet", "NPROG;DATA;MAX;MIN\r\n61;02/03/10;10,5;1\r\n",
+            "Riga 2 del file \"Rovigo.csv\": le celle sono separate da \";\" "
+            "(\"61;02/03/10;10,5;1\"), come in un CSV salvato da un foglio di calcolo "
+            "italiano. "
+                + kRegola },
+        { "tabs", "NPROG\tDATA\tMAX\tMIN\n61\t02/03/10\t10.5\t1\n",
+            "Riga 2 del file \"Rovigo.csv\": le celle sono separate da tabulazioni "
+            "(\"61\t02/03/10\t10.5\t1\"). "
+                + kRegola },
+        { "a date that does not exist", "h\n61,30/02/10,5,1\n",
+            "Riga 2 del file \"Rovigo.csv\", colonna 2 (data): \"30/02/10\" non è una data "
+            "esistente. Formato richiesto: GG/MM/AA o GG/MM/AAAA." },
+        { "an empty date", "h\n61,,5,1\n",
+            "Riga 2 del file \"Rovigo.csv\", colonna 2 (data): la cella è vuota. Formato "
+            "richiesto: GG/MM/AA o GG/MM/AAAA." },
+        { "day 1000", "h\n1000,02/03/10,5,1\n",
+            "Riga 2 del file \"Rovigo.csv\", colonna 1 (nr. progressivo): \"1000\" è fuori "
+            "dall'intervallo da 1 a 366. Formato richiesto: Numero con 0 decimali, da 1 a 366." },
+        { "an empty maximum", "h\n61,02/03/10,,1\n",
+            "Riga 2 del file \"Rovigo.csv\", colonna 3 (temp. max): la cella è vuota. " + kGradi },
+        { "a second decimal the field cannot keep", "h\n66,07/03/10,-12.25,-20.5\n",
+            "Riga 2 del file \"Rovigo.csv\", colonna 3 (temp. max): \"-12.25\" non entra nella "
+            "tabella, che tiene 5 caratteri con 2 decimali. "
+                + kGradi },
+        { "too few cells", "h\n61,02/03/10,5\n",
+            "Riga 2 del file \"Rovigo.csv\": 3 celle invece di 4 (\"61,02/03/10,5\"). " + kRegola },
+        { "an empty file", "", "Il file \"Rovigo.csv\" è vuoto: non c'è nulla da importare." },
+        { "a header alone", "NPROG,DATA,MAX,MIN\n",
+            "Il file \"Rovigo.csv\" non ha righe di dati dopo l'intestazione: non c'è nulla da "
+            "importare." },
+        { "one word", "abc",
+            "Il file \"Rovigo.csv\" non ha righe di dati dopo l'intestazione: non c'è nulla da "
+            "importare." },
+        { "binary garbage",
+            QByteArray("\x7F"
+                       "ELF\x02\x01\x01\x00",
+                8),
+            "Il file \"Rovigo.csv\" non è un file di testo: la riga 1 contiene al carattere 1 il "
+            "byte 0x7f, che non è un carattere. Il file deve avere le celle separate dalla "
+            "virgola \",\" e il punto \".\" come segno decimale." },
+        { "no day of the table", "h\n200,01/07/10,30,20\n",
+            "Nessuna riga del file \"Rovigo.csv\" ha il nr. progressivo di un giorno della "
+            "tabella \"Rovigo.TEM\": la tabella non è cambiata." },
+    };
+    for (const Rifiuto &caso : casi) {
+        SCOPED_TRACE(caso.what);
+        UnicaWin *editor = apriCampione();
+        const QString path = editor->server()->filePath();
+        editor->server()->goTo(4);
+        const QByteArray before = bytes(path);
+
+        importa(editor, creaCsv("Rovigo.csv", caso.csv));
+
+        ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+        const ScriptedPrompt::Shown &box = prompt->shown()[1];
+        EXPECT_EQ(box.kind, "error");
+        EXPECT_EQ(box.title, "Importa CSV");
+        EXPECT_EQ(box.text.toStdString(), caso.errore);
+        EXPECT_TRUE(driverErrors.isEmpty()) << driverErrors.join('\n').toStdString();
+        EXPECT_EQ(bytes(path), before);
+        confronta(contenuto(*editor->server()), campione());
+        EXPECT_TRUE(staging(folder()).isEmpty()) << staging(folder()).join(' ').toStdString();
+        EXPECT_EQ(editor->server()->orderCount(), 0);
+        m_frame.reset();
+        EXPECT_EQ(bytes(path), before);
+        QFile::remove(path);
+    }
+}
+
+TEST_F(Importa, AValueTheTableCannotHoldRefusesTheWholeFile)
 {
     // A table whose maximum holds four characters: 12345 does not fit.
     const QString path = folder() + "Stretta.TEM";
@@ -216,6 +313,7 @@ TEST_F(Importa, AValueTheTableRefusesStopsWithOneMessageNamingTheLine)
             t.fieldPut("MIN", 1.0);
         }
     }
+    const QByteArray before = bytes(path);
     m_frame = avvia();
     UnicaWin *editor = m_frame->editors().first();
     apri(editor, path);
@@ -227,36 +325,26 @@ TEST_F(Importa, AValueTheTableRefusesStopsWithOneMessageNamingTheLine)
     ASSERT_EQ(prompt->shown().size(), 2u);
     const ScriptedPrompt::Shown &box = prompt->shown()[1];
     EXPECT_EQ(box.kind, "error");
-    EXPECT_TRUE(box.text.contains("riga 4")) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains("r.csv")) << box.text.toStdString();
+    EXPECT_EQ(box.text.toStdString(),
+        "Riga 4 del file \"r.csv\", colonna 3 (temp. max): \"12345\" non entra nella tabella, "
+        "che tiene 4 caratteri con 1 decimali. "
+            + kGradi);
     EXPECT_TRUE(driverErrors.isEmpty());
-    const std::vector<Giorno> rows = contenuto(*editor->server());
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].data, QDate(2010, 3, 2)); // before the refused line: applied
-    EXPECT_EQ(rows[0].max, 5);
-    EXPECT_EQ(rows[1].data, QDate(2009, 3, 3)); // the refused line: not even its date
-    EXPECT_EQ(rows[1].max, 1);
-    EXPECT_EQ(rows[2].max, 1); // after it: not reached
+    m_frame.reset();
+    EXPECT_EQ(bytes(path), before); // line 2 is not applied either
     EXPECT_TRUE(staging(folder()).isEmpty());
-    EXPECT_EQ(editor->server()->orderCount(), 0);
-    EXPECT_EQ(editor->server()->recNo(), 1);
 }
 
-TEST_F(Importa, ALineTheFileDoesNotTakeStopsWithOneMessageNamingIt)
+TEST_F(Importa, AFileTheDiskDoesNotTakeLeavesTheTableAsItWas)
 {
     // A long table whose last days lie further into its file than the
-    // import's own small files reach: a size limit then fails only them.
+    // journal of the import reaches: a size limit then fails only them.
     std::vector<Giorno> days;
-    for (int d = 1; d <= 999; ++d)
-        days.push_back({ d, QDate(2009, 1, 1).addDays(d - 1), 10, 1 });
+    for (int d = 1; d <= 366; ++d)
+        days.push_back({ d, QDate(2008, 1, 1).addDays(d - 1), 10, 1 });
     const QString path = creaTem("Lunga.TEM", days);
     const qint64 lastRecord = QFileInfo(path).size() - 1 - 22;
-    {
-        DBServer copy(path, false);
-        ASSERT_TRUE(copy.createIndex(folder() + "Misura.ntx", "NPROG"));
-    }
-    ASSERT_LT(QFileInfo(folder() + "Misura.ntx").size() + 4096, lastRecord);
-    QFile::remove(folder() + "Misura.ntx");
+    const QByteArray before = bytes(path);
 
     const DBServer::ErrorHook collector = DBServer::setErrorHook({});
     installTableErrorReporting();
@@ -264,7 +352,7 @@ TEST_F(Importa, ALineTheFileDoesNotTakeStopsWithOneMessageNamingIt)
     UnicaWin *editor = m_frame->editors().first();
     apri(editor, path);
     prompt->clear();
-    const QString csv = creaCsv("l.csv", "NPROG,DATA,MAX,MIN\n1,01/01/10,5,4\n999,02/01/10,7,3\n");
+    const QString csv = creaCsv("l.csv", "NPROG,DATA,MAX,MIN\n1,01/01/10,5,4\n366,02/01/10,7,3\n");
     {
         FileSizeLimit limit(lastRecord);
         importa(editor, csv);
@@ -274,16 +362,17 @@ TEST_F(Importa, ALineTheFileDoesNotTakeStopsWithOneMessageNamingIt)
     ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
     const ScriptedPrompt::Shown &box = prompt->shown()[1];
     EXPECT_EQ(box.kind, "error");
-    EXPECT_TRUE(box.text.contains("interrotta alla riga 3")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.startsWith("Importazione di \"l.csv\" non eseguita: "))
+        << box.text.toStdString();
     EXPECT_TRUE(box.text.contains("Lunga.TEM")) << box.text.toStdString();
     EXPECT_TRUE(staging(folder()).isEmpty());
-    // Line 2 is applied; line 3 is not, and is not written later either.
     m_frame.reset();
-    const std::vector<Giorno> rows = leggi(path);
-    ASSERT_EQ(rows.size(), 999u);
-    EXPECT_EQ(rows[0].data, QDate(2010, 1, 1));
-    EXPECT_EQ(rows[998].data, QDate(2009, 1, 1).addDays(998));
-    EXPECT_EQ(rows[998].max, 10);
+    {
+        DBServer table(path, false); // the next start opens the table
+        ASSERT_TRUE(table.isOpen()) << table.status().toStdString();
+    }
+    EXPECT_EQ(bytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(TableJournal::pathFor(path)));
 }
 
 TEST_F(Importa, StagingTableKeepsTenDateCharacters)
@@ -305,4 +394,96 @@ TEST_F(Importa, ASecondImportBehavesAsTheFirst)
         campioneCon({ { 61, QDate(2010, 3, 2), 5, 1 }, { 62, QDate(2010, 3, 3), 6, 2 } }));
     EXPECT_TRUE(staging(folder()).isEmpty());
     EXPECT_EQ(prompt->shown().size(), 2u);
+}
+
+namespace {
+
+const char *g_killStep = nullptr;
+int g_killLeft = 0;
+
+void killAtStep(const char *step)
+{
+    if (std::strcmp(step, g_killStep) == 0 && --g_killLeft == 0)
+        ::raise(SIGKILL);
+}
+
+// The file without the header's date of last update (bytes 1 to 3).
+QByteArray withoutDate(QByteArray bytes)
+{
+    if (bytes.size() > 4)
+        std::memset(bytes.data() + 1, 0, 3);
+    return bytes;
+}
+
+} // namespace
+
+// A program killed anywhere in an import leaves the table as before it or as
+// after it, never with part of the file applied: the import runs in a child
+// process killed at a chosen step of its way to the disk, then the table is
+// opened here as the next start would open it.
+TEST_F(Importa, AnImportKilledAnywhereLeavesTheTableBeforeOrAfter)
+{
+    std::vector<Giorno> days;
+    for (int d = 1; d <= 365; ++d)
+        days.push_back({ d, QDate(2009, 1, 1).addDays(d - 1), 10, 1 });
+    const QString path = creaTem("Lunga.TEM", days);
+    QByteArray csv = "NPROG,DATA,MAX,MIN\r\n";
+    for (int d = 1; d <= 365; ++d)
+        csv += QByteArray::number(d) + ","
+            + QDate(2010, 1, 1).addDays(d - 1).toString("dd/MM/yyyy").toLatin1()
+            + ",20.5,-3.25\r\n";
+    const QString file = creaCsv("Tutto.csv", csv);
+    const QByteArray before = bytes(path);
+
+    // Runs the import in a child, killed at the occurrence-th call of step
+    // when one is given; the child exits with 0 when the import succeeded.
+    const auto inChild = [&](const char *step, int occurrence) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (step) {
+                g_killStep = step;
+                g_killLeft = occurrence;
+                TableJournal::setStepHook(killAtStep);
+            }
+            DBServer table(path, false);
+            const Pravello::ImportaCsv::Esito esito = Pravello::ImportaCsv::importa(table, file);
+            ::_exit(esito.errore.isEmpty() && esito.applicate == 365 ? 0 : 4);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    };
+    const int whole = inChild(nullptr, 0);
+    ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0) << "the import itself failed";
+    const QByteArray after = bytes(path);
+    ASSERT_NE(withoutDate(after), withoutDate(before));
+
+    struct Punto
+    {
+        const char *step;
+        int occurrence;
+        bool after;
+    };
+    // From the first record changed in memory to the removal of the journal.
+    const Punto punti[] = { { "record", 1, false }, { "record", 200, false },
+        { "journal-body", 1, false }, { "journal", 1, false }, { "data", 1, false },
+        { "data", 2, false }, { "header", 1, false }, { "synced", 1, false }, { "done", 1, true } };
+    for (const Punto &punto : punti) {
+        SCOPED_TRACE(std::string(punto.step) + " " + std::to_string(punto.occurrence));
+        writeFileBytes(path, before);
+        const int status = inChild(punto.step, punto.occurrence);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the import never reached this step";
+        {
+            DBServer table(path, false); // the next start opens the table
+            ASSERT_TRUE(table.isOpen()) << table.status().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(TableJournal::pathFor(path)));
+        EXPECT_EQ(withoutDate(bytes(path)), withoutDate(punto.after ? after : before));
+        QString error;
+        const QStringList records = dbfread(path, &error);
+        EXPECT_EQ(error, QString());
+        ASSERT_EQ(records.size(), 365);
+        EXPECT_EQ(records.first().contains("20.5"), punto.after) << records.first().toStdString();
+    }
 }

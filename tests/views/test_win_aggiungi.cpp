@@ -4,6 +4,8 @@
 
 #include "tabelle_utente_fixture.h"
 
+#include "FileBytes.h"
+
 #include "data/SessionState.h"
 #include "gui/TableGrid.h"
 #include "runtime/DBServer.h"
@@ -26,7 +28,7 @@ namespace {
 
 const QByteArray kBologna = "NPROG,DATA,MAX,MIN\r\n"
                             "1,01/01/2021,6.2,-5.5\r\n"
-                            "2,02/01/2021,12.345,0.0\r\n"
+                            "2,02/01/2021,12.34,0.0\r\n"
                             "3,03/01/2021,7.0,1.0\r\n";
 
 // The open dialog's start folder and filter, which the scripted prompt does
@@ -345,6 +347,39 @@ TEST_F(WinAggiungiTest, AReplacementThatFailsKeepsTheOldTableAndSaysSo)
     EXPECT_TRUE(prompt().shown().back().text.startsWith("Impossibile scrivere la tabella"));
     EXPECT_TRUE(QFileInfo(path("+ BOLOGNA.TEM")).isDir());
     EXPECT_EQ(righe().size(), 3); // no row for a table that is not there
+    EXPECT_EQ(appoggi(), QStringList());
+}
+
+// A file with a cell that does not read is refused before anything is made:
+// the old table and the province rows stay byte for byte, and the one box
+// names the line, the column, the text and the format.
+TEST_F(WinAggiungiTest, ARefusedFileKeepsTheOldTableAndNamesTheCell)
+{
+    scegli(csv("Bologna.csv", kBologna));
+    ASSERT_TRUE(esegui([&](Nuovo &nuovo) {
+        scegliProvincia(nuovo, "FERRARA");
+        button(&nuovo, "PbOk")->click();
+    }));
+    const QByteArray tabella = readFileBytes(path("+ BOLOGNA.TEM"));
+    const QByteArray province = readFileBytes(path("Province.IRR"));
+    ASSERT_FALSE(tabella.isEmpty());
+    ASSERT_FALSE(province.isEmpty());
+
+    dialog = std::make_unique<WinAggiungi>(nullptr);
+    prompt().clear();
+    prompt().answerYes();
+    scegli(csv(
+        "Bologna.csv", "NPROG,DATA,MAX,MIN\r\n1,01/01/2021,6.2,-5.5\r\n2,02/01/2021,abc,0.0\r\n"));
+    EXPECT_FALSE(esegui());
+    EXPECT_FALSE(dialog->isEnded());
+    ASSERT_EQ(prompt().shown().size(), 3u); // the open dialog, the overwrite question, the refusal
+    EXPECT_EQ(prompt().shown().back().kind, "error");
+    EXPECT_EQ(prompt().shown().back().text.toStdString(),
+        "Riga 3 del file \"Bologna.csv\", colonna 3 (temp. max): \"abc\" non è un numero. "
+        "Formato richiesto: Numero con 1 decimali, il punto come segno decimale (es. 12.5).");
+    dialog->close();
+    EXPECT_EQ(readFileBytes(path("+ BOLOGNA.TEM")), tabella);
+    EXPECT_EQ(readFileBytes(path("Province.IRR")), province);
     EXPECT_EQ(appoggi(), QStringList());
 }
 

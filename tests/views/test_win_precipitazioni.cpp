@@ -4,6 +4,8 @@
 
 #include "tabelle_utente_fixture.h"
 
+#include "FileBytes.h"
+
 #include "data/Bilancio.h"
 #include "data/ProfiloUtente.h"
 #include "data/SessionState.h"
@@ -172,9 +174,9 @@ TEST_F(WinPrecipitazioniTest, CheckDialogShowsTheTypedTableWithoutTheProvinceCho
 {
     scegli(csv("Piogge.csv",
         "DATA,PREC,IRRI\r\n"
-        "02/03/2026,12.34,123.456\r\n" // five characters kept: 12.3 and 123.4
-        "03/03/2026,12,5,7\r\n" // a decimal comma splits the cell
-        "31/02/2010,,1.5\r\n")); // no such day; an empty cell is 0
+        "02/03/2026,12.3,123.4\r\n"
+        "03/03/2026,12,5\r\n"
+        "29/02/2028,,1.5\r\n")); // a day the balance does not hold; an empty cell is 0
     const bool aperto = esegui([&](NuovePrecipitazioni &n) {
         EXPECT_EQ(n.objectName(), "NuovePrecipitazioni");
         EXPECT_EQ(n.windowTitle(), "Nuova Tabella");
@@ -200,7 +202,7 @@ TEST_F(WinPrecipitazioniTest, CheckDialogShowsTheTypedTableWithoutTheProvinceCho
         EXPECT_EQ(cella(0, 2), "123.4");
         EXPECT_EQ(cella(1, 1), "12.0");
         EXPECT_EQ(cella(1, 2), "5.0");
-        EXPECT_EQ(cella(2, 0), "");
+        EXPECT_EQ(cella(2, 0), "29/02/2028");
         EXPECT_EQ(cella(2, 1), "0.0");
         annulla(n);
     });
@@ -228,16 +230,79 @@ TEST_F(WinPrecipitazioniTest, OkAppliesTheRowsAndTellsHowMany)
     EXPECT_TRUE(staging().isEmpty());
 }
 
-TEST_F(WinPrecipitazioniTest, HeaderOnlyChangesNothingAndCountsZero)
+const std::string kRegola = "Ogni riga deve avere 3 celle. Il file deve avere le celle separate "
+                            "dalla virgola \",\" e il punto \".\" come segno decimale.";
+
+// A file refused by the conversion opens no check dialog: the balance stays
+// byte for byte, and the one box names the line, the column and the text.
+TEST_F(WinPrecipitazioniTest, ARefusedFileOpensNoCheckDialogAndLeavesTheBalance)
 {
-    scegli(csv("Vuoto.csv", "DATA,PREC,IRRI\r\n"));
+    struct Caso
+    {
+        const char *what;
+        QByteArray csv;
+        std::string errore;
+    };
+    const Caso casi[] = {
+        { "rain not available", "DATA,PREC,IRRI\r\n02/03/2026,4.0,0\r\n03/03/2026,n.d.,0\r\n",
+            "Riga 3 del file \"Piogge.csv\", colonna 2 (precipitazioni): \"n.d.\" non è un "
+            "numero. Formato richiesto: Numero con 1 decimali, il punto come segno decimale "
+            "(es. 12.5)." },
+        { "a date that does not exist", "DATA,PREC,IRRI\r\n30/02/2026,4.0,0\r\n",
+            "Riga 2 del file \"Piogge.csv\", colonna 1 (data): \"30/02/2026\" non è una data "
+            "esistente. Formato richiesto: Data (GG/MM/AAAA)." },
+        { "a header alone", "DATA,PREC,IRRI\r\n",
+            "Il file \"Piogge.csv\" non ha righe di dati dopo l'intestazione: non c'è nulla "
+            "da importare." },
+        { "an empty file", "", "Il file \"Piogge.csv\" è vuoto: non c'è nulla da importare." },
+        { "a decimal comma", "DATA,PREC,IRRI\r\n02/03/2026,12,5,0\r\n",
+            "Riga 2 del file \"Piogge.csv\": 4 celle invece di 3 (una virgola usata come segno "
+            "decimale divide la cella in due) (\"02/03/2026,12,5,0\"). "
+                + kRegola },
+        { "an Italian spreadsheet", "DATA;PREC;IRRI\r\n02/03/2026;12,5;0\r\n",
+            "Riga 2 del file \"Piogge.csv\": le celle sono separate da \";\" "
+            "(\"02/03/2026;12,5;0\"), come in un CSV salvato da un foglio di calcolo italiano. "
+                + kRegola },
+        { "tabs", "DATA\tPREC\tIRRI\r\n02/03/2026\t12.5\t0\r\n",
+            "Riga 2 del file \"Piogge.csv\": le celle sono separate da tabulazioni "
+            "(\"02/03/2026\t12.5\t0\"). "
+                + kRegola },
+        { "too few cells", "DATA,PREC,IRRI\r\n02/03/2026,12.5\r\n",
+            "Riga 2 del file \"Piogge.csv\": 2 celle invece di 3 (\"02/03/2026,12.5\"). "
+                + kRegola },
+        { "garbage bytes", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00", 9),
+            "Il file \"Piogge.csv\" non è un file di testo: la riga 1 contiene al carattere 3 il "
+            "byte 0x11, che non è un carattere. Il file deve avere le celle separate dalla "
+            "virgola \",\" e il punto \".\" come segno decimale." },
+    };
+    const QByteArray bilancio = readFileBytes(path("Utente77.irr"));
+    ASSERT_FALSE(bilancio.isEmpty());
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.what);
+        prompt().clear();
+        scegli(csv("Piogge.csv", caso.csv));
+        EXPECT_FALSE(esegui(&ok));
+        ASSERT_EQ(prompt().shown().size(), 2u); // the open dialog, the refusal
+        EXPECT_EQ(prompt().shown().back().kind, "error");
+        EXPECT_EQ(prompt().shown().back().text.toStdString(), caso.errore);
+        EXPECT_FALSE(dialog->isEnded());
+        EXPECT_EQ(readFileBytes(path("Utente77.irr")), bilancio);
+        EXPECT_TRUE(staging().isEmpty());
+    }
+}
+
+TEST_F(WinPrecipitazioniTest, NoRowForADayOfTheBalanceSaysSo)
+{
+    scegli(csv("Piogge.csv", "DATA,PREC,IRRI\r\n02/03/2025,4.0,0\r\n03/03/2026,250,0\r\n"));
     ASSERT_TRUE(esegui([&](NuovePrecipitazioni &n) {
-        EXPECT_EQ(n.sbVedi()->grid()->model()->rowCount(), 0);
+        EXPECT_EQ(n.sbVedi()->grid()->model()->rowCount(), 2);
         ok(n);
     }));
-    EXPECT_EQ(prompt().shown().back().text, "Inserite nr.0 modifiche");
+    EXPECT_EQ(prompt().shown().back().kind, "text");
+    EXPECT_EQ(prompt().shown().back().text.toStdString(),
+        "Inserite nr.0 modifiche: nessuna riga del file ha la data di un giorno del bilancio "
+        "con precipitazioni da 0 a 200 mm e irrigazioni da 0 a 100 mm.");
     EXPECT_EQ(deficit(), (std::vector<double> { -3, -6, -9, -12, -15 }));
-    EXPECT_TRUE(dialog->Applicata()); // the balance window opens on its last day
     EXPECT_TRUE(staging().isEmpty());
 }
 
