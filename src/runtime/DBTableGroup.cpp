@@ -71,10 +71,13 @@ bool DBTable::commitAtomic()
     {
     };
     QString why;
-    bool journaled = ::fstat(m_fd, &st) == 0
+    bool journaled = ::fstat(m_fd, &st) == 0 && TableJournal::identify(m_fd, before)
         && PosixIo::preadAll(m_fd, before.header.data(), before.header.size(), 0)
         && readBeforeImages(recNos, before.images);
     before.fileSize = st.st_size;
+    before.afterCount = quint32(m_diskCount + m_pendingCount);
+    before.afterSize
+        = m_layout.headerLength + qint64(before.afterCount) * m_layout.recordLength + 1;
     const qint64 end = m_layout.headerLength + qint64(m_diskCount) * m_layout.recordLength;
     if (journaled && before.fileSize > end) {
         before.tail.resize(before.fileSize - end);
@@ -92,7 +95,7 @@ bool DBTable::commitAtomic()
     }
 
     bool ok = writeOverlay(recNos) && flushData();
-    if (ok && ::fdatasync(m_fd) != 0)
+    if (ok && PosixIo::calls().fdatasync(m_fd) != 0)
         ok = fail(QStringLiteral("errore di scrittura"));
     if (ok) {
         TableJournal::step("synced");
@@ -107,12 +110,12 @@ bool DBTable::commitAtomic()
         // The file failed half way (a full disk): it goes back to before the
         // group at once, and so do the servers, rather than stay half written.
         const QString failure = m_error;
-        QString undo;
-        if (TableJournal::rollBack(journal, m_fd, undo))
+        const TableJournal::Settled undo = TableJournal::rollBack(journal, m_fd, before.group);
+        if (undo.outcome == TableJournal::Outcome::RolledBack)
             reloadFromDisk();
         m_error = QStringLiteral("le modifiche non sono state salvate: %1").arg(failure);
-        if (!undo.isEmpty())
-            m_error += QStringLiteral("; ") + undo;
+        if (!undo.message.isEmpty())
+            m_error += QStringLiteral("; ") + undo.message;
     }
     return flushOrders() && ok;
 }
