@@ -1,10 +1,14 @@
 #include "session/WorkFiles.h"
 
 #include "data/SessionState.h"
+#include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
+#include "runtime/TableJournal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 
@@ -59,4 +63,42 @@ void WorkFiles::eraseSessionFiles(const SessionState &state)
     }
     if (!state.cFileProfilo.isEmpty())
         eraseRegularFile(dir + state.cFileProfilo);
+}
+
+bool WorkFiles::isWorkFileName(const QString &name)
+{
+    static const QRegularExpression work(QStringLiteral("^(utente|profilo)[0-9]+\\.irr$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return work.match(name).hasMatch();
+}
+
+QStringList WorkFiles::settleJournals(const QString &dataDir)
+{
+    QStringList said;
+    const DBServer::ErrorHook previous
+        = DBServer::setErrorHook([&said](const QString &message) { said << message; });
+    const QFileInfoList journals = QDir(dataDir).entryInfoList(
+        { QStringLiteral(".*-journal") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &journal : journals) {
+        const QString table = TableJournal::tableFor(journal.absoluteFilePath());
+        if (table.isEmpty())
+            continue;
+        const QFileInfo tableFile(table);
+        if (!tableFile.exists() && !tableFile.isSymLink()) {
+            if (!isWorkFileName(tableFile.fileName()))
+                continue; // a table the user may put back
+            QString why;
+            if (TableJournal::remove(journal.absoluteFilePath(), why))
+                said << QStringLiteral("Il giornale delle modifiche interrotte del file di lavoro "
+                                       "%1, che non esiste più, è stato eliminato.")
+                            .arg(tableFile.fileName());
+            else
+                said << why;
+            continue;
+        }
+        DBServer opened(table); // plays the journal back, or sets it aside and says so
+        opened.close();
+    }
+    DBServer::setErrorHook(previous);
+    return said;
 }

@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "LeftJournal.h"
 #include "PowerCutIo.h"
 #include "dbf_fixture.h"
 #include "runtime/TableJournal.h"
@@ -46,30 +47,9 @@ QString fill(const QString &path, int records)
     return db.status();
 }
 
-// What a group rewriting records 2 and 3 of the table at path, and
-// appending one, journals before it touches the file.
 TableJournal::Contents journalFor(const QString &path)
 {
-    const QByteArray bytes = readFileBytes(path);
-    TableJournal::Contents c;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    EXPECT_GE(fd, 0);
-    EXPECT_TRUE(TableJournal::identify(fd, c));
-    ::close(fd);
-    const int headerLength = qFromLittleEndian<quint16>(bytes.constData() + 8);
-    const int recordLength = qFromLittleEndian<quint16>(bytes.constData() + 10);
-    const quint32 count = qFromLittleEndian<quint32>(bytes.constData() + 4);
-    c.header = bytes.left(headerLength);
-    c.fileSize = bytes.size();
-    c.tail = bytes.right(1);
-    c.recordLength = recordLength;
-    c.afterCount = count + 1;
-    c.afterSize = bytes.size() + recordLength;
-    for (int r : { 2, 3 }) {
-        c.recNos.push_back(r);
-        c.images.append(bytes.mid(headerLength + (r - 1) * recordLength, recordLength));
-    }
-    return c;
+    return journalOfAGroup(path);
 }
 
 // The journal's checksum, for a test that forges one the way only a
@@ -104,13 +84,9 @@ protected:
 
     QString journal() const { return TableJournal::pathFor(path); }
 
-    // Writes c as the journal of the table at tablePath and returns its bytes.
     QByteArray leave(const QString &tablePath, const TableJournal::Contents &c)
     {
-        QString why;
-        EXPECT_TRUE(TableJournal::write(TableJournal::pathFor(tablePath), c, why))
-            << why.toStdString();
-        return readFileBytes(TableJournal::pathFor(tablePath));
+        return leaveJournal(tablePath, c);
     }
 
     QString path;
