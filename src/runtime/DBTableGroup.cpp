@@ -3,13 +3,16 @@
 // Until the group ends, rewritten records live in m_overlay and appended ones
 // in m_pending, so the file holds exactly what it held before. At the end:
 // 1. the bytes the group will overwrite (the header, the rewritten records,
-//    the end mark, the file's size) go to a journal beside the table;
+//    the end mark, the file's size), with what names the file and the state
+//    the group leads to, go to a journal beside the table, which is synced
+//    with its folder entry;
 // 2. the records, the appended records and the header go to the table,
-//    which is put on the disk (the one sync of the user action);
-// 3. the journal is removed.
-// A process killed before 1 completes leaves the table untouched (and at most
-// an unfinished journal, which the next open removes); killed between 1 and
-// 3, it leaves a journal the next open rolls the table back with.
+//    which is synced;
+// 3. the journal is removed, and its folder synced again.
+// A process killed, or a power cut, before 1 completes leaves the table
+// untouched (and at most an unfinished journal, which the next open
+// removes); between 1 and 3, a journal the next open rolls the table back
+// with; after 3, the whole group, which a journal brought back cannot undo.
 
 #include "runtime/DBTable.h"
 

@@ -303,7 +303,7 @@ bool playBack(int jfd, int fd, const Fixed &f)
                 fd, record.constData() + 4, rl, f.headerLength + qint64(recNo - 1) * rl))
             return false;
     }
-    QByteArray tail(int(f.tailLength), '\0');
+    QByteArray tail(qsizetype(f.tailLength), '\0');
     QByteArray header(int(f.headerLength), '\0');
     return PosixIo::preadAll(jfd, tail.data(), tail.size(), kFixedSize + f.headerLength)
         && PosixIo::preadAll(jfd, header.data(), header.size(), kFixedSize)
@@ -346,12 +346,17 @@ QString tableFor(const QString &journalPath)
 
 bool syncFolderOf(const QString &filePath)
 {
+    // A folder that cannot be opened for reading, or a file system that
+    // cannot sync a folder, is no failure: nothing more can be done there.
+    // A folder whose sync fails on the disk is.
     const int dir = ::open(QFile::encodeName(QFileInfo(filePath).absolutePath()).constData(),
         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
-        return false;
-    const bool ok = PosixIo::calls().fsync(dir) == 0;
+        return true;
+    const bool ok = PosixIo::calls().fsync(dir) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int saved = errno;
     ::close(dir);
+    errno = saved;
     return ok;
 }
 
@@ -457,7 +462,8 @@ bool remove(const QString &journalPath, QString &why)
     }
     // A journal back after a power cut would undo a group the user was told is saved.
     if (!syncFolderOf(journalPath)) {
-        why = QStringLiteral("impossibile eliminare \"%1\": %2").arg(journalPath, systemError());
+        why = QStringLiteral("impossibile rendere definitiva l'eliminazione di \"%1\": %2")
+                  .arg(journalPath, systemError());
         return false;
     }
     return true;

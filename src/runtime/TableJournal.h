@@ -84,7 +84,8 @@ Settled rollBack(const QString &journalPath, int fd, quint64 group = 0);
 // removal last (a power cut does not bring it back to undo the group).
 bool remove(const QString &journalPath, QString &why);
 
-// Asks the system to put the folder's entries (files made or removed) on the disk.
+// Asks the system to put the folder's entries (files made or removed) on
+// the disk; false only when the disk refused.
 bool syncFolderOf(const QString &filePath);
 
 // A seam for the crash tests: called with the name of each step a group
