@@ -49,7 +49,13 @@ bool WorkFiles::eraseRegularFile(const QString &path)
     const QFileInfo info(resolved);
     if (!info.exists() || !info.isFile() || info.isSymLink())
         return false;
-    return QFile::remove(resolved);
+    if (!QFile::remove(resolved))
+        return false;
+    // A journal of the file, left by a change that could not finish, goes
+    // with it: it must never meet a new file of the same name.
+    QString why;
+    TableJournal::remove(TableJournal::pathFor(resolved), why);
+    return true;
 }
 
 void WorkFiles::eraseSessionFiles(const SessionState &state)

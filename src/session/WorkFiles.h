@@ -37,6 +37,6 @@ bool isWorkFileName(const QString &name);
 QStringList settleJournals(const QString &dataDir);
 
 // Erases one regular file of the data folder (name matched without regard
-// to case); true when a file was removed.
+// to case), and its journal if one was left; true when a file was removed.
 bool eraseRegularFile(const QString &path);
 } // namespace WorkFiles

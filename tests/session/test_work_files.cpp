@@ -65,12 +65,15 @@ TEST_F(WorkFileNames, EndErasesTheThreeWorkFilesOnly)
 {
     session().cFileBilancio = "Utente45296";
     session().cFileProfilo = "Profilo45296.Irr";
-    for (const char *name : { "Utente45296.irr", "Utente45296.ntx", "Profilo45296.Irr",
-             "Utente45297.irr", "Province.IRR" })
+    for (const char *name :
+        { "Utente45296.irr", "Utente45296.ntx", "Profilo45296.Irr", "Utente45297.irr",
+            "Province.IRR", ".Utente45296.irr-journal", ".Utente45297.irr-journal" })
         touch(path(name));
 
     WorkFiles::eraseSessionFiles(session());
 
+    EXPECT_FALSE(QFile::exists(path(".Utente45296.irr-journal"))); // left by a change cut short
+    EXPECT_TRUE(QFile::exists(path(".Utente45297.irr-journal")));
     EXPECT_FALSE(QFile::exists(path("Utente45296.irr")));
     EXPECT_FALSE(QFile::exists(path("Utente45296.ntx")));
     EXPECT_FALSE(QFile::exists(path("Profilo45296.Irr")));
