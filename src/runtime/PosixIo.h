@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -34,7 +35,12 @@ inline int systemOpen(const char *path, int flags, mode_t mode)
 
 inline int systemRenameNoReplace(const char *from, const char *to)
 {
-    // A second name, then the first one goes: an existing file is never replaced.
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without that rename: a second name, then the first one
+    // goes, so an existing file is never replaced either.
     if (::link(from, to) != 0)
         return -1;
     return ::unlink(from);
