@@ -73,8 +73,13 @@ bool DBServer::attachToTable(bool readOnly)
     // A file that cannot be written is served read-only: reading it works,
     // a change says why it is refused.
     d->readOnly = readOnly || !d->table->isWritable();
-    if (!d->table->damage().isEmpty() && d->table->clientCount() == 0)
-        reportError(d->table->damage()); // once per open of the file, not per server
+    if (d->table->clientCount() == 0) {
+        // Once per open of the file, not per server.
+        if (!d->table->journalNotice().isEmpty())
+            reportError(d->table->journalNotice());
+        if (!d->table->damage().isEmpty())
+            reportError(d->table->damage());
+    }
     d->table->addClient(d.get());
     d->binding = nextBinding();
     d->rec = QByteArray(d->table->recordLength(), ' ');

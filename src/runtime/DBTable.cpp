@@ -154,21 +154,27 @@ bool DBTable::openFile(QString &error, OpenFailure &kind)
     return true;
 }
 
-// A journal beside the table is what a process killed while it put a group
-// of changes on the disk left: the table goes back to before the group. Only
-// a table nobody else holds has a journal left over: one open elsewhere may
-// be a program putting its group on the disk right now.
+// A journal beside the table is what a process killed (or a power cut)
+// while it put a group of changes on the disk left: the table goes back to
+// before the group. Only a table nobody else holds has a journal left over:
+// one open elsewhere may be a program putting its group on the disk right
+// now. A journal that is not this file's, in this state, is set aside and
+// said once by the first server on the table; the table opens as it is.
 bool DBTable::rollBackLeftover(QString &error)
 {
     const QString journal = TableJournal::pathFor(m_path);
-    if (!QFileInfo::exists(journal) || !m_writable || !lock(true, false))
+    if (!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink())
         return true;
-    QString why;
-    if (TableJournal::rollBack(journal, m_fd, why))
+    if (!m_writable || !lock(true, false))
+        return true;
+    const TableJournal::Settled settled = TableJournal::rollBack(journal, m_fd);
+    if (settled.outcome == TableJournal::Outcome::SetAside)
+        m_journalNotice = settled.message;
+    if (settled.outcome != TableJournal::Outcome::Failed)
         return true;
     error = QStringLiteral("la tabella \"%1\" non si può riportare a prima della modifica "
                            "interrotta: %2")
-                .arg(m_path, why);
+                .arg(m_path, settled.message);
     return false;
 }
 
@@ -356,7 +362,7 @@ bool DBTable::sync()
         return false;
     if (!m_writable || m_fd < 0)
         return true;
-    if (::fdatasync(m_fd) != 0) {
+    if (PosixIo::calls().fdatasync(m_fd) != 0) {
         m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
                       .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
@@ -404,7 +410,7 @@ bool DBTable::flushData()
             const qint64 end = m_layout.headerLength + qint64(m_diskCount) * m_layout.recordLength;
             const char marker = DbfFormat::kFileEnd;
             ok = pwriteAll(m_fd, m_header.constData(), 8, 0) && pwriteAll(m_fd, &marker, 1, end)
-                && ::ftruncate(m_fd, off_t(end + 1)) == 0;
+                && PosixIo::calls().ftruncate(m_fd, off_t(end + 1)) == 0;
             if (ok) {
                 m_modified = false;
                 if (m_committing)
@@ -557,7 +563,7 @@ bool DBTable::truncate(int keep, TableClient *requester)
     const char marker = DbfFormat::kFileEnd;
     DbfFormat::setCountAndDate(m_header.data(), quint32(m_diskCount), QDate::currentDate());
     if (!pwriteAll(m_fd, m_header.constData(), 8, 0) || !pwriteAll(m_fd, &marker, 1, end)
-        || ::ftruncate(m_fd, off_t(end + 1)) != 0) {
+        || PosixIo::calls().ftruncate(m_fd, off_t(end + 1)) != 0) {
         m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
                       .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
         ok = false;

@@ -50,6 +50,9 @@ public:
     // Empty, or why the file's size disagrees with its header's count (cut
     // short, or whole records beyond the count), as found at open.
     QString damage() const { return m_damage; }
+    // Empty, or the sentence saying that a journal found beside the table at
+    // open was not this file's (or not in this state) and where it was put.
+    QString journalNotice() const { return m_journalNotice; }
 
     void addClient(TableClient *client);
     void removeClient(TableClient *client);
@@ -145,6 +148,7 @@ private:
     bool m_modified = false; // the header's count and date need rewriting
     QString m_error;
     QString m_damage;
+    QString m_journalNotice;
     int m_atomicDepth = 0;
     bool m_committing = false; // a group's end is putting it on the disk
     // Records on the disk rewritten by the group under way: their new bytes,

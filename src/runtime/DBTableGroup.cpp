@@ -3,13 +3,16 @@
 // Until the group ends, rewritten records live in m_overlay and appended ones
 // in m_pending, so the file holds exactly what it held before. At the end:
 // 1. the bytes the group will overwrite (the header, the rewritten records,
-//    the end mark, the file's size) go to a journal beside the table;
+//    the end mark, the file's size), with what names the file and the state
+//    the group leads to, go to a journal beside the table, which is synced
+//    with its folder entry;
 // 2. the records, the appended records and the header go to the table,
-//    which is put on the disk (the one sync of the user action);
-// 3. the journal is removed.
-// A process killed before 1 completes leaves the table untouched (and at most
-// an unfinished journal, which the next open removes); killed between 1 and
-// 3, it leaves a journal the next open rolls the table back with.
+//    which is synced;
+// 3. the journal is removed, and its folder synced again.
+// A process killed, or a power cut, before 1 completes leaves the table
+// untouched (and at most an unfinished journal, which the next open
+// removes); between 1 and 3, a journal the next open rolls the table back
+// with; after 3, the whole group, which a journal brought back cannot undo.
 
 #include "runtime/DBTable.h"
 
@@ -71,10 +74,13 @@ bool DBTable::commitAtomic()
     {
     };
     QString why;
-    bool journaled = ::fstat(m_fd, &st) == 0
+    bool journaled = ::fstat(m_fd, &st) == 0 && TableJournal::identify(m_fd, before)
         && PosixIo::preadAll(m_fd, before.header.data(), before.header.size(), 0)
         && readBeforeImages(recNos, before.images);
     before.fileSize = st.st_size;
+    before.afterCount = quint32(m_diskCount + m_pendingCount);
+    before.afterSize
+        = m_layout.headerLength + qint64(before.afterCount) * m_layout.recordLength + 1;
     const qint64 end = m_layout.headerLength + qint64(m_diskCount) * m_layout.recordLength;
     if (journaled && before.fileSize > end) {
         before.tail.resize(before.fileSize - end);
@@ -92,7 +98,7 @@ bool DBTable::commitAtomic()
     }
 
     bool ok = writeOverlay(recNos) && flushData();
-    if (ok && ::fdatasync(m_fd) != 0)
+    if (ok && PosixIo::calls().fdatasync(m_fd) != 0)
         ok = fail(QStringLiteral("errore di scrittura"));
     if (ok) {
         TableJournal::step("synced");
@@ -107,12 +113,12 @@ bool DBTable::commitAtomic()
         // The file failed half way (a full disk): it goes back to before the
         // group at once, and so do the servers, rather than stay half written.
         const QString failure = m_error;
-        QString undo;
-        if (TableJournal::rollBack(journal, m_fd, undo))
+        const TableJournal::Settled undo = TableJournal::rollBack(journal, m_fd, before.group);
+        if (undo.outcome == TableJournal::Outcome::RolledBack)
             reloadFromDisk();
         m_error = QStringLiteral("le modifiche non sono state salvate: %1").arg(failure);
-        if (!undo.isEmpty())
-            m_error += QStringLiteral("; ") + undo;
+        if (!undo.message.isEmpty())
+            m_error += QStringLiteral("; ") + undo.message;
     }
     return flushOrders() && ok;
 }

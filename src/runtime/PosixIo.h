@@ -2,11 +2,57 @@
 
 #include <QtGlobal>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 // Whole reads and writes on a descriptor: the system may move fewer bytes
 // than asked, or be interrupted by a signal, and both mean "go on".
 namespace PosixIo {
+
+// The calls that change what the disk holds, as the table files and their
+// journals make them. A test replaces them with a layer that records what
+// was written and synced, and at a chosen call acts as a power cut does:
+// it drops everything not yet synced. The programs keep the system's own.
+struct Calls
+{
+    int (*open)(const char *path, int flags, mode_t mode);
+    ssize_t (*pwrite)(int fd, const void *data, size_t size, off_t offset);
+    ssize_t (*write)(int fd, const void *data, size_t size);
+    int (*ftruncate)(int fd, off_t size);
+    int (*fsync)(int fd);
+    int (*fdatasync)(int fd);
+    int (*unlink)(const char *path);
+    // Gives the file a new name in the same folder, never over an existing file.
+    int (*renameNoReplace)(const char *from, const char *to);
+};
+
+inline int systemOpen(const char *path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
+
+inline int systemRenameNoReplace(const char *from, const char *to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without that rename: a second name, then the first one
+    // goes, so an existing file is never replaced either.
+    if (::link(from, to) != 0)
+        return -1;
+    return ::unlink(from);
+}
+
+// The calls in use: the system's, unless a test put its own.
+inline Calls &calls()
+{
+    static Calls current { systemOpen, ::pwrite, ::write, ::ftruncate, ::fsync, ::fdatasync,
+        ::unlink, systemRenameNoReplace };
+    return current;
+}
 
 inline bool preadAll(int fd, char *out, qint64 size, qint64 offset)
 {
@@ -26,7 +72,7 @@ inline bool preadAll(int fd, char *out, qint64 size, qint64 offset)
 inline bool pwriteAll(int fd, const char *data, qint64 size, qint64 offset)
 {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        const ssize_t n = calls().pwrite(fd, data, size_t(size), off_t(offset));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -41,7 +87,7 @@ inline bool pwriteAll(int fd, const char *data, qint64 size, qint64 offset)
 inline bool writeAll(int fd, const char *data, qint64 size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
+        const ssize_t n = calls().write(fd, data, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -4,6 +4,7 @@
 #include "runtime/RuntimeSettings.h"
 #include "session/DataFolder.h"
 #include "session/ProvinceTableRepair.h"
+#include "session/WorkFiles.h"
 
 #include <QLocale>
 
@@ -39,6 +40,11 @@ void prepareDataFolder(const QString &shareFolder)
     // file dialog opens in the data folder: the example must be there.
     DataFolder::prepare(SessionState::dataDirectory(),
         { shareFolder + QStringLiteral("/tables"), shareFolder + QStringLiteral("/examples") });
+}
+
+QString settleJournals()
+{
+    return WorkFiles::settleJournals(SessionState::dataDirectory()).join(QLatin1Char('\n'));
 }
 
 bool repairProvinceTable(QString *report, const QString &shippedTables)

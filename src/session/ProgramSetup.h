@@ -12,6 +12,10 @@ void resetSession();
 // Data folder made and filled with the shipped tables it lacks; only made
 // when shareFolder is empty (no shipped tables were found).
 void prepareDataFolder(const QString &shareFolder);
+// Settles the journals that a program stopped while it wrote a table left
+// in the data folder (see WorkFiles::settleJournals); before any table is
+// opened. Returns the message the user is to see once, or an empty text.
+QString settleJournals();
 // Mends "Province.IRR" when its header disagrees with its size (keeping a
 // copy of the damaged file aside), removes deleted provinces for good and
 // rebuilds "Province.ntx" on NOME, each only when needed. True when the table

@@ -1,10 +1,14 @@
 #include "session/WorkFiles.h"
 
 #include "data/SessionState.h"
+#include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
+#include "runtime/TableJournal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 
@@ -45,7 +49,13 @@ bool WorkFiles::eraseRegularFile(const QString &path)
     const QFileInfo info(resolved);
     if (!info.exists() || !info.isFile() || info.isSymLink())
         return false;
-    return QFile::remove(resolved);
+    if (!QFile::remove(resolved))
+        return false;
+    // A journal of the file, left by a change that could not finish, goes
+    // with it: it must never meet a new file of the same name.
+    QString why;
+    TableJournal::remove(TableJournal::pathFor(resolved), why);
+    return true;
 }
 
 void WorkFiles::eraseSessionFiles(const SessionState &state)
@@ -59,4 +69,42 @@ void WorkFiles::eraseSessionFiles(const SessionState &state)
     }
     if (!state.cFileProfilo.isEmpty())
         eraseRegularFile(dir + state.cFileProfilo);
+}
+
+bool WorkFiles::isWorkFileName(const QString &name)
+{
+    static const QRegularExpression work(QStringLiteral("^(utente|profilo)[0-9]+\\.irr$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return work.match(name).hasMatch();
+}
+
+QStringList WorkFiles::settleJournals(const QString &dataDir)
+{
+    QStringList said;
+    const DBServer::ErrorHook previous
+        = DBServer::setErrorHook([&said](const QString &message) { said << message; });
+    const QFileInfoList journals = QDir(dataDir).entryInfoList(
+        { QStringLiteral(".*-journal") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &journal : journals) {
+        const QString table = TableJournal::tableFor(journal.absoluteFilePath());
+        if (table.isEmpty())
+            continue;
+        const QFileInfo tableFile(table);
+        if (!tableFile.exists() && !tableFile.isSymLink()) {
+            if (!isWorkFileName(tableFile.fileName()))
+                continue; // a table the user may put back
+            QString why;
+            if (TableJournal::remove(journal.absoluteFilePath(), why))
+                said << QStringLiteral("Il giornale delle modifiche interrotte del file di lavoro "
+                                       "%1, che non esiste più, è stato eliminato.")
+                            .arg(tableFile.fileName());
+            else
+                said << why;
+            continue;
+        }
+        DBServer opened(table); // plays the journal back, or sets it aside and says so
+        opened.close();
+    }
+    DBServer::setErrorHook(previous);
+    return said;
 }

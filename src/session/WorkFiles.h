@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class SessionState;
 
@@ -21,7 +22,21 @@ bool sessionFilesExist(const QString &dataDir, const QString &number);
 // session, each only when it is a regular file; nothing is erased while the
 // session has no names, and never a folder. Failures pass in silence.
 void eraseSessionFiles(const SessionState &state);
+// Whether name (no folder) is a work file's: "Utente" or "Profilo", a
+// session number, ".irr" (case ignored).
+bool isWorkFileName(const QString &name);
+
+// At start, the journals that programs killed (or cut off by a power cut)
+// while they put a group of changes on a table left in dataDir. A journal of
+// a work file that is gone is removed: no session opens that file again,
+// and a new session given the same number makes a new one. Every other
+// journal is settled by opening its table once, which plays it back or sets
+// it aside; a table another running program holds keeps its journal, as
+// that program may be writing it. Returns what the user is to hear, one
+// sentence each.
+QStringList settleJournals(const QString &dataDir);
+
 // Erases one regular file of the data folder (name matched without regard
-// to case); true when a file was removed.
+// to case), and its journal if one was left; true when a file was removed.
 bool eraseRegularFile(const QString &path);
 } // namespace WorkFiles

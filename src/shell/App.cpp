@@ -44,6 +44,7 @@ std::unique_ptr<MainWindow> App::startUp(const QStringList &shareFolders)
     installTableErrorReporting();
     const QString shareFolder = DataFolder::firstWithTables(shareFolders);
     ProgramSetup::prepareDataFolder(shareFolder);
+    const QString journalReport = ProgramSetup::settleJournals();
     QString repairReport;
     const bool provincesReady = ProgramSetup::repairProvinceTable(
         &repairReport, shareFolder.isEmpty() ? QString() : shareFolder + QStringLiteral("/tables"));
@@ -52,6 +53,8 @@ std::unique_ptr<MainWindow> App::startUp(const QStringList &shareFolders)
     window->show();
     // Said once, over the main window: the start goes on either way, and a
     // damaged or missing table is refused again where it is used.
+    if (!journalReport.isEmpty())
+        TextBox(window.get(), journalReport, QStringLiteral("Attenzione!!"));
     if (shareFolder.isEmpty()) {
         QStringList searched;
         for (const QString &folder : shareFolders)

@@ -1,3 +1,4 @@
+#include "PowerCutIo.h"
 #include "data/SessionState.h"
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/Calendario.h"
@@ -172,6 +173,58 @@ protected:
         }
     }
 
+    // The power cut: the run in a child whose calls to the disk go through
+    // PowerCutIo, cut at its first call, then its second, and so on, in each
+    // of the ways the disk may hold what was not synced; the last cut comes
+    // once the run has answered. The balance, opened as the next start
+    // would, is as before the run or as after it, byte for byte, and as
+    // after it once the run has answered.
+    void cutEverywhere(const std::function<bool()> &corsa)
+    {
+        m_bilancio.reset();
+        const QByteArray before = balanceBytes();
+        const int whole = inChild(corsa, nullptr);
+        ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0) << "the run itself failed";
+        const QByteArray after = balanceBytes();
+        ASSERT_NE(withoutDate(after), withoutDate(before));
+        constexpr int kAnswered = 7;
+        const PowerCutIo::Mode modes[]
+            = { { "unsynced lost", false, false }, { "unsynced data written back", true, false },
+                  { "unsynced files kept", false, true }, { "all written back", true, true } };
+        for (const PowerCutIo::Mode &mode : modes) {
+            for (int cutAt = 1;; ++cutAt) {
+                SCOPED_TRACE(std::string(mode.name) + ", cut at call " + std::to_string(cutAt));
+                putBack(before);
+                const pid_t pid = ::fork();
+                if (pid == 0) {
+                    PowerCutIo::install(cutAt, mode);
+                    if (!corsa())
+                        ::_exit(4);
+                    PowerCutIo::cutNow(kAnswered);
+                }
+                int status = 0;
+                ::waitpid(pid, &status, 0);
+                ASSERT_TRUE(WIFEXITED(status)
+                    && (WEXITSTATUS(status) == PowerCutIo::kCutExit
+                        || WEXITSTATUS(status) == kAnswered))
+                    << status;
+                {
+                    Bilancio b; // the next start opens the balance
+                    ASSERT_TRUE(b.isOpen()) << b.status().toStdString();
+                    EXPECT_TRUE(b.damage().isEmpty()) << b.damage().toStdString();
+                }
+                EXPECT_FALSE(QFileInfo::exists(TableJournal::pathFor(balancePath())));
+                const QByteArray found = withoutDate(balanceBytes());
+                if (WEXITSTATUS(status) == kAnswered) {
+                    EXPECT_EQ(found, withoutDate(after));
+                    break;
+                }
+                EXPECT_TRUE(found == withoutDate(before) || found == withoutDate(after));
+                ASSERT_LT(cutAt, 1000) << "the run never ends";
+            }
+        }
+    }
+
     // A stored day as an earlier run left it.
     void storedDay(const QDate &data, double deficit)
     {
@@ -199,6 +252,18 @@ TEST_F(CrashTest, LongFillInIsWholeOrNotThere)
     killEverywhere([this] {
         InserimentoGiorno in;
         in.data = QDate(2026, 6, 30); // 121 days filled in
+        in.azzera = true;
+        const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), in);
+        return e.stato == EsitoCalcolo::Eseguito && e.giorniScritti == 121;
+    });
+}
+
+TEST_F(CrashTest, LongFillInIsWholeOrNotThereAfterAPowerCut)
+{
+    aggiungi(QDate(2026, 3, 1), -5.0);
+    cutEverywhere([this] {
+        InserimentoGiorno in;
+        in.data = QDate(2026, 6, 30);
         in.azzera = true;
         const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), in);
         return e.stato == EsitoCalcolo::Eseguito && e.giorniScritti == 121;

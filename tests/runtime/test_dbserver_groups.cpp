@@ -245,6 +245,13 @@ protected:
         c.fileSize = before.size();
         c.tail = before.right(1); // the end mark, where the first appended record goes
         c.recordLength = recordLength;
+        // The group appends one record: that is where it leads the table.
+        c.afterCount = kStored + 1;
+        c.afterSize = before.size() + recordLength;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(TableJournal::identify(fd, c));
+        ::close(fd);
         for (int r : { 2, 3, 40 }) {
             c.recNos.push_back(r);
             c.images.append(before.mid(headerLength + (r - 1) * recordLength, recordLength));

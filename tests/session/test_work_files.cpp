@@ -1,10 +1,17 @@
+#include "LeftJournal.h"
 #include "SessionTest.h"
 
 #include "data/SessionState.h"
+#include "runtime/TableJournal.h"
 #include "session/WorkFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 void touch(const QString &path)
@@ -58,12 +65,15 @@ TEST_F(WorkFileNames, EndErasesTheThreeWorkFilesOnly)
 {
     session().cFileBilancio = "Utente45296";
     session().cFileProfilo = "Profilo45296.Irr";
-    for (const char *name : { "Utente45296.irr", "Utente45296.ntx", "Profilo45296.Irr",
-             "Utente45297.irr", "Province.IRR" })
+    for (const char *name :
+        { "Utente45296.irr", "Utente45296.ntx", "Profilo45296.Irr", "Utente45297.irr",
+            "Province.IRR", ".Utente45296.irr-journal", ".Utente45297.irr-journal" })
         touch(path(name));
 
     WorkFiles::eraseSessionFiles(session());
 
+    EXPECT_FALSE(QFile::exists(path(".Utente45296.irr-journal"))); // left by a change cut short
+    EXPECT_TRUE(QFile::exists(path(".Utente45297.irr-journal")));
     EXPECT_FALSE(QFile::exists(path("Utente45296.irr")));
     EXPECT_FALSE(QFile::exists(path("Utente45296.ntx")));
     EXPECT_FALSE(QFile::exists(path("Profilo45296.Irr")));
@@ -109,4 +119,114 @@ TEST_F(WorkFileNames, WorkFilesAreFoundWhateverTheirLetterCase)
 
     EXPECT_FALSE(QFile::exists(path("Utente7.IRR")));
     EXPECT_FALSE(QFile::exists(path("PROFILO7.IRR")));
+}
+
+// Journals left in the data folder by a program stopped while it put a
+// group of changes on a table, settled at start.
+class LeftJournals : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        writeProvinces({ "BRESCIA", "CREMONA", "MANTOVA" });
+        provinces = readFileBytes(path("Province.IRR"));
+        // A session that died: its work balance and its profile stay.
+        session().cFileBilancio = "Utente7";
+        writeWorkBalance(5);
+        balance = readFileBytes(path("Utente7.irr"));
+    }
+
+    QStringList hidden() const
+    {
+        return QDir(dataDir()).entryList({ ".*" }, QDir::Files | QDir::Hidden);
+    }
+
+    QByteArray provinces;
+    QByteArray balance;
+};
+
+TEST_F(LeftJournals, JournalOfAWorkFileThatIsGoneIsRemovedAndSaid)
+{
+    const QByteArray journal
+        = leaveJournal(path("Utente7.irr"), journalOfAGroup(path("Utente7.irr")));
+    ASSERT_FALSE(journal.isEmpty());
+    ASSERT_TRUE(QFile::remove(path("Utente7.irr")));
+
+    const QStringList said = WorkFiles::settleJournals(dataDir());
+
+    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].contains("Utente7.irr")) << said[0].toStdString();
+    EXPECT_TRUE(hidden().isEmpty()) << hidden().join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("Utente7.irr")));
+    EXPECT_EQ(readFileBytes(path("Province.IRR")), provinces);
+    // A new session given the same number starts from a balance of its own.
+    writeWorkBalance(2);
+    EXPECT_EQ(recordCount(path("Utente7.irr")), 2);
+    EXPECT_TRUE(WorkFiles::settleJournals(dataDir()).isEmpty());
+}
+
+TEST_F(LeftJournals, JournalOfADeadSessionsBalancePutsItBackInSilence)
+{
+    leaveJournal(path("Utente7.irr"), journalOfAGroup(path("Utente7.irr"), { 1, 4 }, 0));
+    QByteArray half = balance;
+    const int headerLength = qFromLittleEndian<quint16>(half.constData() + 8);
+    half[headerLength + 1] = '9'; // record 1, half rewritten
+    writeFileBytes(path("Utente7.irr"), half);
+
+    EXPECT_TRUE(WorkFiles::settleJournals(dataDir()).isEmpty());
+
+    EXPECT_EQ(readFileBytes(path("Utente7.irr")), balance);
+    EXPECT_TRUE(hidden().isEmpty()) << hidden().join(' ').toStdString();
+}
+
+TEST_F(LeftJournals, AnotherTablesJournalBesideTheProvincesIsSetAsideAndSaidOnce)
+{
+    const QByteArray journal
+        = leaveJournal(path("Utente7.irr"), journalOfAGroup(path("Utente7.irr")));
+    ASSERT_TRUE(QFile::rename(
+        TableJournal::pathFor(path("Utente7.irr")), TableJournal::pathFor(path("Province.IRR"))));
+
+    const QStringList said = WorkFiles::settleJournals(dataDir());
+
+    const QString aside = TableJournal::pathFor(path("Province.IRR")) + "-scartato";
+    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].contains("Province.IRR")) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(aside)) << said[0].toStdString();
+    EXPECT_EQ(readFileBytes(path("Province.IRR")), provinces);
+    EXPECT_EQ(readFileBytes(aside), journal);
+    EXPECT_EQ(readFileBytes(path("Utente7.irr")), balance);
+    EXPECT_TRUE(WorkFiles::settleJournals(dataDir()).isEmpty()); // said once
+}
+
+TEST_F(LeftJournals, JournalsThatAreNotTheStartsToSettleAreLeftAlone)
+{
+    // A table the user moved away may come back; a table another program
+    // holds may be having its group put on the disk right now.
+    const QByteArray ofMoved
+        = leaveJournal(path("Utente7.irr"), journalOfAGroup(path("Utente7.irr")));
+    ASSERT_TRUE(QFile::rename(
+        TableJournal::pathFor(path("Utente7.irr")), TableJournal::pathFor(path("Ra.IRR"))));
+    const QByteArray ofHeld
+        = leaveJournal(path("Utente7.irr"), journalOfAGroup(path("Utente7.irr")));
+    const int fd = ::open(QFile::encodeName(path("Utente7.irr")).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+
+    EXPECT_TRUE(WorkFiles::settleJournals(dataDir()).isEmpty());
+    ::close(fd);
+
+    EXPECT_EQ(readFileBytes(TableJournal::pathFor(path("Ra.IRR"))), ofMoved);
+    EXPECT_EQ(readFileBytes(TableJournal::pathFor(path("Utente7.irr"))), ofHeld);
+    EXPECT_EQ(readFileBytes(path("Utente7.irr")), balance);
+    EXPECT_EQ(hidden().size(), 2);
+}
+
+TEST(WorkFileName, IsABalanceOrProfileOfASession)
+{
+    for (const char *name : { "Utente45296.irr", "UTENTE7.IRR", "Profilo0.Irr" })
+        EXPECT_TRUE(WorkFiles::isWorkFileName(QString::fromLatin1(name))) << name;
+    for (const char *name : { "Province.IRR", "Utente.irr", "Utente7.ntx", "Utente7.irr.bak",
+             "xUtente7.irr", "Profilo7.ute", "Temp45296.dbf" })
+        EXPECT_FALSE(WorkFiles::isWorkFileName(QString::fromLatin1(name))) << name;
 }

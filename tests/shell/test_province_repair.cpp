@@ -1,9 +1,11 @@
 #include "FileBytes.h"
+#include "LeftJournal.h"
 #include "ObeyFilePermissions.h"
 #include "ScriptedPrompt.h"
 #include "TempDataDir.h"
 
 #include "runtime/DBServer.h"
+#include "runtime/TableJournal.h"
 #include "shell/App.h"
 #include "shell/MainWindow.h"
 
@@ -372,6 +374,46 @@ TEST(ProvinceRepairCopies, WithoutRoomForTheCopyNothingIsTouched)
         << prompt->shown().front().text.toStdString();
     EXPECT_EQ(readFileBytes(table), damaged);
     EXPECT_FALSE(QFileInfo::exists(copy));
+    DBServer::setErrorHook(previous);
+}
+
+// A journal of another table beside the province table (a work balance's,
+// left by a program that died, copied or renamed there): the start sets it
+// aside, says so once, and the province table stays as it is.
+TEST(ProvinceTableJournal, OfAnotherTableIsSetAsideAndSaidOnceAtStart)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    TempDataDir data;
+    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    {
+        ScriptedPrompt::Scope prompt;
+        App::startUp(shareFolder())->close(); // the data folder as a new user finds it
+    }
+    const QString table = data.zolvena() + "Province.IRR";
+    const QByteArray provinces = readFileBytes(table);
+    const QString other = data.zolvena() + "Ra.IRR";
+    const QByteArray journal = leaveJournal(other, journalOfAGroup(other));
+    ASSERT_TRUE(QFile::rename(TableJournal::pathFor(other), TableJournal::pathFor(table)));
+
+    std::vector<ScriptedPrompt::Shown> shown;
+    {
+        ScriptedPrompt::Scope prompt;
+        App::startUp(shareFolder())->close();
+        shown = prompt->shown();
+    }
+
+    const QString aside = TableJournal::pathFor(table) + "-scartato";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().kind, "text");
+    EXPECT_TRUE(shown.front().text.contains("Province.IRR")) << shown.front().text.toStdString();
+    EXPECT_TRUE(shown.front().text.contains(aside)) << shown.front().text.toStdString();
+    EXPECT_EQ(readFileBytes(table), provinces);
+    EXPECT_EQ(readFileBytes(aside), journal);
+    EXPECT_FALSE(QFileInfo::exists(TableJournal::pathFor(table)));
+
+    ScriptedPrompt::Scope again;
+    App::startUp(shareFolder())->close();
+    EXPECT_TRUE(again->shown().empty());
     DBServer::setErrorHook(previous);
 }
 

@@ -1,0 +1,398 @@
+#include "FileBytes.h"
+#include "LeftJournal.h"
+#include "PowerCutIo.h"
+#include "dbf_fixture.h"
+#include "runtime/TableJournal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+// A journal beside a table is played back only onto the file it was
+// written for, in a state the group could have left; any other is set
+// aside, said once, and the table is left as it is. And a group survives a
+// power cut at any of its calls: the table is found as before or as after.
+
+namespace {
+
+const DBStructure kFields = { { "NUM", 'N', 6, 0 }, { "NOTE", 'C', 90, 0 } };
+constexpr int kStored = 150;
+constexpr int kHeaderLength = 32 + 32 * 2 + 1;
+constexpr int kRecordLength = 1 + 6 + 90;
+
+// The file without the header's date of last update (bytes 1 to 3).
+QByteArray withoutDate(QByteArray bytes)
+{
+    if (bytes.size() > 4)
+        std::memset(bytes.data() + 1, 0, 3);
+    return bytes;
+}
+
+QString fill(const QString &path, int records)
+{
+    DBServer db(path);
+    for (int i = 1; i <= records; ++i) {
+        db.append();
+        db.fieldPut("NUM", i);
+        db.fieldPut("NOTE", QStringLiteral("prima %1").arg(i));
+    }
+    return db.status();
+}
+
+TableJournal::Contents journalFor(const QString &path)
+{
+    return journalOfAGroup(path);
+}
+
+// The journal's checksum, for a test that forges one the way only a
+// deliberate or a very unlucky hand would: whole, yet lying.
+void seal(QByteArray &journal)
+{
+    const qsizetype body = journal.size() - 16;
+    quint64 h = 14695981039346656037ULL;
+    for (qsizetype i = 0; i < body; ++i) {
+        h ^= quint8(journal[i]);
+        h *= 1099511628211ULL;
+    }
+    qToLittleEndian<quint64>(h, journal.data() + body);
+}
+
+// Offsets in the journal's fixed part.
+constexpr int kRecordLengthAt = 8 + 8 + 8 + 8 + 4 + 4;
+constexpr int kFileSizeAt = kRecordLengthAt + 4;
+constexpr int kCountAt = kFileSizeAt + 8;
+constexpr int kFirstRecordAt = 72 + kHeaderLength + 1;
+
+class JournalTest : public DbfTest
+{
+protected:
+    void SetUp() override
+    {
+        DbfTest::SetUp();
+        path = createTable("Gruppo.dbf", kFields);
+        ASSERT_TRUE(fill(path, kStored).isEmpty());
+        before = fileBytes(path);
+    }
+
+    QString journal() const { return TableJournal::pathFor(path); }
+
+    QByteArray leave(const QString &tablePath, const TableJournal::Contents &c)
+    {
+        return leaveJournal(tablePath, c);
+    }
+
+    QString path;
+    QByteArray before;
+};
+
+// How a journal that is not this table's comes to lie beside it.
+struct Misplaced
+{
+    const char *name;
+    // Leaves the journal beside the table at t.path and returns its bytes.
+    std::function<QByteArray(JournalTest &t)> make;
+};
+
+void PrintTo(const Misplaced &m, std::ostream *os)
+{
+    *os << m.name;
+}
+
+class MisplacedJournalTest : public JournalTest, public ::testing::WithParamInterface<Misplaced>
+{
+public:
+    // Exposed to the cases.
+    using JournalTest::before;
+    using JournalTest::folder;
+    using JournalTest::journal;
+    using JournalTest::leave;
+    using JournalTest::path;
+};
+
+TEST_P(MisplacedJournalTest, IsSetAsideAndSaidOnceAndTheTableIsLeftAlone)
+{
+    const QByteArray journalBytes = GetParam().make(*this);
+    ASSERT_FALSE(HasFailure());
+    before = fileBytes(path); // as the case left the table
+    errors.clear();
+    ASSERT_TRUE(QFileInfo::exists(journal()));
+
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+        DBServer second(path); // the same open file: no second report
+        EXPECT_TRUE(second.isOpen());
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    const QString aside = journal() + QStringLiteral("-scartato");
+    EXPECT_EQ(readFileBytes(aside), journalBytes);
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Gruppo.dbf"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(aside)) << errors[0].toStdString();
+
+    // Said once: the next start finds nothing to say.
+    errors.clear();
+    DBServer again(path);
+    EXPECT_TRUE(again.isOpen());
+    again.close();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
+    ::testing::Values(
+        // The journal of a table of another layout, copied beside this one.
+        Misplaced { "of_another_table",
+            [](JournalTest &t) {
+                MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
+                const QString other = m.folder() + QStringLiteral("Altra.dbf");
+                DBFileSpec spec;
+                EXPECT_TRUE(spec.create(other, { { "NOME", 'C', 20, 0 } }));
+                DBServer db(other);
+                db.append();
+                db.fieldPut("NOME", QStringLiteral("X"));
+                db.close();
+                const QByteArray bytes = m.leave(other, journalFor(other));
+                QFile::rename(TableJournal::pathFor(other), m.journal());
+                return bytes;
+            } },
+        // The journal of a twin table: the same layout and records, another file.
+        Misplaced { "of_a_twin_table",
+            [](JournalTest &t) {
+                MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
+                const QString twin = m.folder() + QStringLiteral("Gemella.dbf");
+                EXPECT_TRUE(QFile::copy(m.path, twin));
+                const QByteArray bytes = m.leave(twin, journalFor(twin));
+                QFile::rename(TableJournal::pathFor(twin), m.journal());
+                return bytes;
+            } },
+        // Left by a program that died; the file was then removed and a new
+        // one of the same name and layout made, with records of its own.
+        Misplaced { "of_an_earlier_file_of_the_same_name",
+            [](JournalTest &t) {
+                MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
+                const QByteArray bytes = m.leave(m.path, journalFor(m.path));
+                EXPECT_TRUE(QFile::rename(m.journal(), m.journal() + "-tenuto"));
+                EXPECT_TRUE(QFile::remove(m.path));
+                DBFileSpec spec;
+                EXPECT_TRUE(spec.create(m.path, kFields)) << spec.error().toStdString();
+                EXPECT_TRUE(fill(m.path, 7).isEmpty());
+                EXPECT_TRUE(QFile::rename(m.journal() + "-tenuto", m.journal()));
+                return bytes;
+            } },
+        // The same file, changed by a later action once the journal was left.
+        Misplaced { "of_this_file_changed_since",
+            [](JournalTest &t) {
+                MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
+                const QByteArray bytes = m.leave(m.path, journalFor(m.path));
+                EXPECT_TRUE(QFile::rename(m.journal(), m.journal() + "-tenuto"));
+                EXPECT_TRUE(fill(m.path, 2).isEmpty());
+                EXPECT_TRUE(QFile::rename(m.journal() + "-tenuto", m.journal()));
+                return bytes;
+            } },
+        // Whole and sealed, yet with lengths that fit nothing.
+        Misplaced { "forged_record_length",
+            [](JournalTest &t) {
+                MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
+                QByteArray bytes = m.leave(m.path, journalFor(m.path));
+                qToLittleEndian<quint32>(0xFFFFFFFCu, bytes.data() + kRecordLengthAt);
+                seal(bytes);
+                writeFileBytes(m.journal(), bytes);
+                return bytes;
+            } },
+        Misplaced { "forged_count",
+            [](JournalTest &t) {
+                MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
+                QByteArray bytes = m.leave(m.path, journalFor(m.path));
+                qToLittleEndian<quint32>(0xFFFFFFFFu, bytes.data() + kCountAt);
+                seal(bytes);
+                writeFileBytes(m.journal(), bytes);
+                return bytes;
+            } },
+        Misplaced { "forged_file_size",
+            [](JournalTest &t) {
+                MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
+                QByteArray bytes = m.leave(m.path, journalFor(m.path));
+                const qint64 huge = qint64(kHeaderLength) + 1 + qint64(kRecordLength) * 1000000;
+                qToLittleEndian<qint64>(huge, bytes.data() + kFileSizeAt);
+                seal(bytes);
+                writeFileBytes(m.journal(), bytes);
+                return bytes;
+            } },
+        Misplaced { "forged_record_number",
+            [](JournalTest &t) {
+                MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
+                QByteArray bytes = m.leave(m.path, journalFor(m.path));
+                qToLittleEndian<quint32>(kStored + 5, bytes.data() + kFirstRecordAt);
+                seal(bytes);
+                writeFileBytes(m.journal(), bytes);
+                return bytes;
+            } },
+        // Whole, of another version of the journal, which names no file.
+        Misplaced { "of_another_version",
+            [](JournalTest &t) {
+                MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
+                QByteArray bytes = m.leave(m.path, journalFor(m.path));
+                bytes[7] = '1';
+                seal(bytes);
+                writeFileBytes(m.journal(), bytes);
+                return bytes;
+            } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(JournalTest, ItsOwnJournalIsPlayedBackWithoutAWord)
+{
+    // The control for the cases above: a journal of this file, in a state
+    // its group leads through (record 2 rewritten), is believed.
+    leave(path, journalFor(path));
+    QByteArray half = before;
+    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+    writeFileBytes(path, half);
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_FALSE(QFileInfo::exists(journal() + QStringLiteral("-scartato")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(JournalTest, SetAsideNeverReplacesAJournalSetAsideBefore)
+{
+    const QString first = journal() + QStringLiteral("-scartato");
+    writeFileBytes(first, QByteArrayLiteral("il primo"));
+    const QString twin = folder() + QStringLiteral("Gemella.dbf");
+    ASSERT_TRUE(QFile::copy(path, twin));
+    const QByteArray bytes = leave(twin, journalFor(twin));
+    ASSERT_TRUE(QFile::rename(TableJournal::pathFor(twin), journal()));
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen());
+    }
+    EXPECT_EQ(readFileBytes(first), QByteArrayLiteral("il primo"));
+    const QString second = journal() + QStringLiteral("-scartato-2");
+    EXPECT_EQ(readFileBytes(second), bytes);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(second)) << errors[0].toStdString();
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(TableJournalNames, TableOfAJournalIsTheNameItWasMadeFrom)
+{
+    EXPECT_EQ(TableJournal::tableFor(TableJournal::pathFor("/dati/Zolvena/Utente7.irr")),
+        QStringLiteral("/dati/Zolvena/Utente7.irr"));
+    for (const char *other : { "/dati/Zolvena/Utente7.irr", "/dati/Zolvena/.-journal",
+             "/dati/Zolvena/.Utente7.irr-journal-scartato", "/dati/Zolvena/Utente7.irr-journal" })
+        EXPECT_TRUE(TableJournal::tableFor(QString::fromLatin1(other)).isEmpty()) << other;
+}
+
+// The power cut: a group runs in a child process whose calls to the disk
+// go through PowerCutIo, cut at the first call, then the second, and so on
+// until the group ends before the cut; the last cut comes once the group
+// has answered. The table, opened again as the next start would, holds the
+// group wholly or not at all, and once the group has answered, wholly.
+class PowerCutTest : public JournalTest, public ::testing::WithParamInterface<PowerCutIo::Mode>
+{
+protected:
+    // The group: every stored record but the first rewritten, records appended.
+    static bool runGroup(DBServer &db)
+    {
+        db.beginAtomic();
+        db.goTo(2);
+        while (!db.eof()) {
+            db.fieldPut("NOTE", QStringLiteral("dopo %1").arg(db.fieldGet("NUM").toInt()));
+            db.skip(1);
+        }
+        for (int i = 1; i <= 60; ++i) {
+            db.append();
+            db.fieldPut("NUM", kStored + i);
+            db.fieldPut("NOTE", QStringLiteral("nuovo %1").arg(i));
+        }
+        return db.endAtomic();
+    }
+
+    // The group in a child; cutAt 0: no cut. Returns the child's exit code
+    // (PowerCutIo::kCutExit when the cut came before the group answered,
+    // kAnswered when it came after), or -1 when it did not exit.
+    static constexpr int kAnswered = 7;
+    int runInChild(int cutAt) const
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (cutAt > 0)
+                PowerCutIo::install(cutAt, GetParam());
+            DBServer db(path);
+            if (!db.isOpen() || !runGroup(db))
+                ::_exit(3);
+            if (cutAt > 0)
+                PowerCutIo::cutNow(kAnswered);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_P(PowerCutTest, TableIsBeforeOrAfterTheGroupAtEveryCall)
+{
+    ASSERT_EQ(runInChild(0), 0);
+    const QByteArray after = fileBytes(path);
+    ASSERT_NE(withoutDate(after), withoutDate(before));
+
+    int befores = 0, afters = 0, between = 0;
+    for (int cutAt = 1;; ++cutAt) {
+        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
+        writeFileBytes(path, before);
+        const int code = runInChild(cutAt);
+        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == kAnswered) << code;
+        const QByteArray left = withoutDate(fileBytes(path));
+        if (left != withoutDate(before) && left != withoutDate(after))
+            ++between; // only the journal can mend that
+        {
+            DBServer db(path); // the next start
+            ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+            EXPECT_TRUE(db.damage().isEmpty()) << db.damage().toStdString();
+        }
+        const QByteArray found = withoutDate(fileBytes(path));
+        const bool isBefore = found == withoutDate(before);
+        const bool isAfter = found == withoutDate(after);
+        EXPECT_TRUE(isBefore || isAfter);
+        befores += isBefore;
+        afters += isAfter;
+        EXPECT_FALSE(QFileInfo::exists(journal()));
+        EXPECT_TRUE(QDir(folder())
+                        .entryList({ QStringLiteral("*scartato*") }, QDir::Hidden | QDir::Files)
+                        .isEmpty());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        if (code == kAnswered) {
+            EXPECT_TRUE(isAfter) << "a group that answered is on the disk";
+            break;
+        }
+        ASSERT_LT(cutAt, 1000) << "the group never ends";
+    }
+    EXPECT_GT(befores, 0);
+    EXPECT_GT(afters, 0);
+    if (GetParam().keepUnsyncedData) {
+        EXPECT_GT(between, 0) << "no cut left a half-written table: the test proves nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PowerCutTest,
+    ::testing::Values(PowerCutIo::Mode { "unsynced_lost", false, false },
+        PowerCutIo::Mode { "unsynced_data_written_back", true, false },
+        PowerCutIo::Mode { "unsynced_entries_kept", false, true },
+        PowerCutIo::Mode { "unsynced_all_written_back", true, true }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
