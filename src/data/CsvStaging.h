@@ -30,8 +30,8 @@ using Conversione = std::function<QString(const DBServer &testo, DBServer &tabel
 // The text table is erased whatever happens; after a failure the typed one
 // is erased too, so a refused file leaves nothing behind. Returns an empty
 // text on success.
-QString converti(const QString &csvFile, const QString &fileTesto, const QString &fileTabella,
-    const Conversione &riga);
+[[nodiscard]] QString converti(const QString &csvFile, const QString &fileTesto,
+    const QString &fileTabella, const Conversione &riga);
 
 // The line numbers (1-based) of the lines of a text file that carry a record
 // when it is appended as delimited text: every line but the blank ones.

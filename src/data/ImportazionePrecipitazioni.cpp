@@ -35,9 +35,12 @@ FileAppoggio fileAppoggio(const QString &dataDirectory)
 
 QString importa(const QString &csvFile, const FileAppoggio &files)
 {
-    // Their failures show when the conversion opens them.
-    CreaTabTemp(files.testo);
-    CreaTabella(files.tabella);
+    QString why;
+    if (!CreaTabTemp(files.testo, &why) || !CreaTabella(files.tabella, &why)) {
+        // The first may be there: nothing of a refused import stays behind.
+        CsvStaging::cancella(files.testo);
+        return why;
+    }
     return CsvStaging::converti(csvFile, files.testo, files.tabella, &converti);
 }
 

@@ -24,7 +24,7 @@ namespace ImportazionePrecipitazioni {
 // of the typed table: the date read as day/month/year (none, or a day that
 // does not exist, gives the empty date), the numbers by their value (none
 // gives 0). Answers why the table refused a value, empty when all fit.
-QString converti(const DBServer &testo, DBServer &tabella);
+[[nodiscard]] QString converti(const DBServer &testo, DBServer &tabella);
 
 // The staging files of one import, in the data folder, sharing one per-run
 // number: the text image of the CSV file and the typed table.
@@ -38,7 +38,7 @@ FileAppoggio fileAppoggio(const QString &dataDirectory);
 // The whole conversion of csvFile into a new typed table at files.tabella;
 // the text image is made and erased on the way. On failure nothing is left
 // and the answer says why, naming the file's line.
-QString importa(const QString &csvFile, const FileAppoggio &files);
+[[nodiscard]] QString importa(const QString &csvFile, const FileAppoggio &files);
 
 // Every row of the typed table at path, in file order. An empty answer in
 // errore, or why the table could not be read.

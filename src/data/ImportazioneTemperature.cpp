@@ -62,8 +62,11 @@ ImportazioneTemperature::FileAppoggio ImportazioneTemperature::fileAppoggio(
 
 QString ImportazioneTemperature::importa(const QString &csvFile, const FileAppoggio &files)
 {
-    // Their failures show when the conversion opens them.
-    CreaTemp(files.testo);
-    CreaFile(files.tabella);
+    QString why;
+    if (!CreaTemp(files.testo, &why) || !CreaFile(files.tabella, &why)) {
+        // The first may be there: nothing of a refused import stays behind.
+        CsvStaging::cancella(files.testo);
+        return why;
+    }
     return CsvStaging::converti(csvFile, files.testo, files.tabella, &converti);
 }

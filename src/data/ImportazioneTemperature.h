@@ -30,7 +30,7 @@ Nomi nomi(const QString &csvPath, const QString &dataDirectory);
 // record of a temperature table: numbers by their value (none gives 0), the
 // date read as day/month/year (none, or a day that does not exist, gives the
 // empty date). Answers why the table refused a value, empty when all fit.
-QString converti(const DBServer &testo, DBServer &tem);
+[[nodiscard]] QString converti(const DBServer &testo, DBServer &tem);
 
 // The staging files of one import: the text image of the CSV file and the
 // converted table, in the data folder, sharing one per-run number.
@@ -44,6 +44,6 @@ FileAppoggio fileAppoggio(const QString &dataDirectory);
 // The whole conversion of csvFile into a new temperature table at
 // files.tabella; the text image is made and erased on the way. On failure
 // nothing is left and the answer says why, naming the file's line.
-QString importa(const QString &csvFile, const FileAppoggio &files);
+[[nodiscard]] QString importa(const QString &csvFile, const FileAppoggio &files);
 
 } // namespace ImportazioneTemperature

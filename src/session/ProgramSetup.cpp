@@ -29,12 +29,15 @@ void resetSession()
     session().cBilancioSalvato = QStringLiteral("Predefinito");
 }
 
-void prepareDataFolder(const QString &shareFolder)
+QString prepareDataFolder(const QString &shareFolder)
 {
     // The import's help text invites the user to try its example, and its
     // file dialog opens in the data folder: the example must be there.
+    QString failure;
     DataFolder::prepare(SessionState::dataDirectory(),
-        { shareFolder + QStringLiteral("/tables"), shareFolder + QStringLiteral("/examples") });
+        { shareFolder + QStringLiteral("/tables"), shareFolder + QStringLiteral("/examples") },
+        &failure);
+    return failure;
 }
 
 bool repairProvinceTable(QString *report, const QString &shippedTables)

@@ -36,7 +36,7 @@ std::unique_ptr<MainWindow> App::startUp(const QString &shareFolder)
     ProgramSetup::applyRuntimeSettings();
     ProgramSetup::resetSession();
     installTableErrorReporting();
-    ProgramSetup::prepareDataFolder(shareFolder);
+    const QString copyReport = ProgramSetup::prepareDataFolder(shareFolder);
     QString repairReport;
     const bool provincesReady
         = ProgramSetup::repairProvinceTable(&repairReport, shareFolder + QStringLiteral("/tables"));
@@ -45,6 +45,8 @@ std::unique_ptr<MainWindow> App::startUp(const QString &shareFolder)
     window->show();
     // Said once, over the main window: the start goes on either way, and a
     // damaged table the start could not mend is refused again where it is used.
+    if (!copyReport.isEmpty())
+        ErrorBox(window.get(), copyReport);
     if (!repairReport.isEmpty()) {
         if (provincesReady)
             TextBox(window.get(), repairReport, QStringLiteral("Attenzione!!"));

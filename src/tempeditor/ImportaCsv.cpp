@@ -60,14 +60,14 @@ namespace {
     // All three fields or none: a value the table refuses leaves the record as it was.
     bool writeLine(DBServer &table, const Line &line)
     {
-        const Line before = readLine(table);
+        const QByteArray before = table.recordBytes();
         if (table.fieldPut(QStringLiteral("DATA"), line.data)
             && table.fieldPut(QStringLiteral("MAX"), line.max)
             && table.fieldPut(QStringLiteral("MIN"), line.min))
             return true;
-        table.fieldPut(QStringLiteral("DATA"), before.data);
-        table.fieldPut(QStringLiteral("MAX"), before.max);
-        table.fieldPut(QStringLiteral("MIN"), before.min);
+        // The record's own bytes go back where a value of the line was
+        // refused; status() keeps the refusal, the reason the user reads.
+        static_cast<void>(table.restoreRecord(before));
         return false;
     }
 
@@ -119,7 +119,9 @@ Esito importa(DBServer &table, const QString &csvPath, const QString &folder)
     // once, from its first record, however the run ended.
     table.suspendNotification();
     const auto resume = qScopeGuard([&] {
-        table.commit();
+        // The run's own commit is checked where it ends; this one only
+        // writes back what a stopped run put back.
+        static_cast<void>(table.commit());
         table.clearOrders();
         table.goTop();
         table.resetNotification();
@@ -148,9 +150,11 @@ Esito importa(DBServer &table, const QString &csvPath, const QString &folder)
     Line pendingBefore;
     const auto failPending = [&] {
         --esito.applicate;
-        table.fieldPut(QStringLiteral("DATA"), pendingBefore.data);
-        table.fieldPut(QStringLiteral("MAX"), pendingBefore.max);
-        table.fieldPut(QStringLiteral("MIN"), pendingBefore.min);
+        // Values read from these very fields fit them again; the failure
+        // the user reads is the write that was refused.
+        static_cast<void>(table.fieldPut(QStringLiteral("DATA"), pendingBefore.data)
+            && table.fieldPut(QStringLiteral("MAX"), pendingBefore.max)
+            && table.fieldPut(QStringLiteral("MIN"), pendingBefore.min));
         stop(pendingLine);
     };
     staging.goTop();
