@@ -3,6 +3,7 @@
 // is printed at the end as a figure (the project's goal for the scan: at most
 // a quarter of shapelib's time).
 #include "Figures.h"
+#include "Require.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/DBServer.h"
 
@@ -71,19 +72,19 @@ std::string theirPath()
 
 void appendOurs()
 {
-    DBFileSpec().create(ourPath(), kBalance);
+    require(DBFileSpec().create(ourPath(), kBalance), "create");
     DBServer db(ourPath(), false);
     for (int i = 0; i < kRecords; ++i) {
         const Day d = dayOf(i);
-        db.append();
-        db.fieldPut(1, d.nprog);
-        db.fieldPut(2, d.date);
+        require(db.append(), "append");
+        require(db.fieldPut(1, d.nprog), "fieldPut");
+        require(db.fieldPut(2, d.date), "fieldPut");
         for (int k = 0; k < 11; ++k)
-            db.fieldPut(kNumberFields[k] + 1, d.numbers[k]);
-        db.fieldPut(10, QString::fromLatin1(d.pdf));
-        db.fieldPut(15, QString::fromLatin1(d.advice));
+            require(db.fieldPut(kNumberFields[k] + 1, d.numbers[k]), "fieldPut");
+        require(db.fieldPut(10, QString::fromLatin1(d.pdf)), "fieldPut");
+        require(db.fieldPut(15, QString::fromLatin1(d.advice)), "fieldPut");
     }
-    db.commit();
+    require(db.commit(), "commit");
 }
 
 void appendShapelib()
@@ -164,7 +165,7 @@ void BM_SeekOurs(benchmark::State &state)
 {
     appendOurs();
     DBServer db(ourPath(), false);
-    db.createIndex(folder().filePath("data.ntx"), "_Field->Data");
+    require(db.createIndex(folder().filePath("data.ntx"), "_Field->Data"), "createIndex");
     std::mt19937 random(42);
     std::uniform_int_distribution<int> day(0, kRecords - 1);
     std::vector<QDate> keys;

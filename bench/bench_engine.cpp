@@ -1,4 +1,5 @@
 #include "Figures.h"
+#include "Require.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "data/Tem.h"
@@ -50,14 +51,14 @@ const char *const Radiazione
 void tabella(
     const QString &path, const DBStructure &campi, const std::vector<std::vector<QVariant>> &righe)
 {
-    DBFileSpec().create(path, campi);
+    require(DBFileSpec().create(path, campi), "create");
     DBServer t(path);
     for (const auto &riga : righe) {
-        t.append();
+        require(t.append(), "append");
         for (std::size_t i = 0; i < riga.size(); ++i)
-            t.fieldPut(int(i) + 1, riga[i]);
+            require(t.fieldPut(int(i) + 1, riga[i]), "fieldPut");
     }
-    t.commit();
+    require(t.commit(), "commit");
 }
 
 // The data folder of one benchmark run.
@@ -81,8 +82,10 @@ public:
             { { QStringLiteral("NOME"), 'C', 20, 0 }, { QStringLiteral("BACINO"), 'C', 6, 0 },
                 { QStringLiteral("LATITUD"), 'C', 4, 0 } },
             { { QStringLiteral("FERRARA"), QStringLiteral("PO"), QStringLiteral("44.8") } });
-        DBServer(d + QStringLiteral("Province.IRR"))
-            .createIndex(d + QStringLiteral("Province.ntx"), QStringLiteral("_Field->Nome"));
+        require(
+            DBServer(d + QStringLiteral("Province.IRR"))
+                .createIndex(d + QStringLiteral("Province.ntx"), QStringLiteral("_Field->Nome")),
+            "createIndex");
         tabella(d + QStringLiteral("Ra.IRR"),
             { { QStringLiteral("LATITUDINE"), 'C', 4, 0 },
                 { QStringLiteral("FORMULA"), 'C', 200, 0 } },
@@ -101,14 +104,16 @@ public:
                 std::round((9 + 8 * stagione) * 10) / 10 });
         }
         tabella(d + QStringLiteral("FERRARA.TEM"), Tem::structure(), righe);
-        DBServer(d + QStringLiteral("FERRARA.TEM"))
-            .createIndex(d + QStringLiteral("FERRARA.ntx"), QStringLiteral("_Field->NProg"));
+        require(
+            DBServer(d + QStringLiteral("FERRARA.TEM"))
+                .createIndex(d + QStringLiteral("FERRARA.ntx"), QStringLiteral("_Field->NProg")),
+            "createIndex");
     }
 
     // An empty work balance and the balance window's server on it.
     std::unique_ptr<Bilancio> bilancioVuoto()
     {
-        CreaBilancio(m_dir.path() + QStringLiteral("/Utente1.irr"));
+        require(CreaBilancio(m_dir.path() + QStringLiteral("/Utente1.irr")), "CreaBilancio");
         return std::make_unique<Bilancio>();
     }
 
@@ -117,7 +122,7 @@ public:
     std::unique_ptr<Bilancio> bilancioDi(int giorni, const QDate &dopo)
     {
         const QString file = m_dir.path() + QStringLiteral("/Utente1.irr");
-        CreaBilancio(file);
+        require(CreaBilancio(file), "CreaBilancio");
         {
             DBServer t(file, false);
             const int nprog = t.fieldPos(QStringLiteral("NPROG"));
@@ -130,19 +135,19 @@ public:
             const int risultato = t.fieldPos(QStringLiteral("RISULTATO"));
             for (int i = 0; i < giorni; ++i) {
                 const QDate g = dopo.addDays(i - giorni);
-                t.append();
-                t.fieldPut(nprog, g.dayOfYear());
-                t.fieldPut(data, g);
-                t.fieldPut(max, 20.0 + i % 10);
-                t.fieldPut(min, 8.0 + i % 7);
-                t.fieldPut(etc, 3.0 + (i % 5) * 0.2);
-                t.fieldPut(pdf, QStringLiteral("120"));
-                t.fieldPut(deficit, -(i % 40) * 1.0);
-                t.fieldPut(risultato, QStringLiteral("*   ASPETTA"));
+                require(t.append(), "append");
+                require(t.fieldPut(nprog, g.dayOfYear()), "fieldPut");
+                require(t.fieldPut(data, g), "fieldPut");
+                require(t.fieldPut(max, 20.0 + i % 10), "fieldPut");
+                require(t.fieldPut(min, 8.0 + i % 7), "fieldPut");
+                require(t.fieldPut(etc, 3.0 + (i % 5) * 0.2), "fieldPut");
+                require(t.fieldPut(pdf, QStringLiteral("120")), "fieldPut");
+                require(t.fieldPut(deficit, -(i % 40) * 1.0), "fieldPut");
+                require(t.fieldPut(risultato, QStringLiteral("*   ASPETTA")), "fieldPut");
             }
             // On the disk, as the entries that made it left it: the first
             // timed entry's sync must not write the whole table out.
-            t.sync();
+            require(t.sync(), "sync");
         }
         return std::make_unique<Bilancio>();
     }

@@ -2,6 +2,7 @@
 // scrolling its grid from the first to the last day. The counters say how
 // many rows the grid read from the file: it should read only what it shows.
 
+#include "Require.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "runtime/RuntimeSettings.h"
@@ -25,25 +26,26 @@ void scriviBilancio()
     RuntimeSettings::setDefault(SessionState::dataDirectory());
     session().cFileBilancio = QStringLiteral("Utente1");
     const QString file = SessionState::dataFile(QStringLiteral("Utente1.irr"));
-    CreaBilancio(file);
+    require(CreaBilancio(file), "CreaBilancio");
     DBServer tabella(file, false);
     const QDate primo(2015, 3, 1);
     for (int i = 0; i < GiorniDiDieciStagioni; ++i) {
-        tabella.append();
+        require(tabella.append(), "append");
         const QDate giorno = primo.addDays(i);
-        tabella.fieldPut(QStringLiteral("NPROG"), giorno.dayOfYear());
-        tabella.fieldPut(QStringLiteral("DATA"), giorno);
-        tabella.fieldPut(QStringLiteral("MAX"), 20.0 + i % 10);
-        tabella.fieldPut(QStringLiteral("MIN"), 8.0 + i % 7);
-        tabella.fieldPut(QStringLiteral("ETC"), 3.0 + (i % 5) * 0.2);
-        tabella.fieldPut(QStringLiteral("PDF"), QStringLiteral("ASS"));
-        tabella.fieldPut(QStringLiteral("ETF"), 2.0 + (i % 7) * 0.25);
-        tabella.fieldPut(QStringLiteral("PREC"), i % 6 == 2 ? 8.5 : 0.0);
-        tabella.fieldPut(QStringLiteral("IRRI"), i % 9 == 4 ? 20.0 : 0.0);
-        tabella.fieldPut(QStringLiteral("DEFICIT"), -(i % 40) * 1.0);
-        tabella.fieldPut(QStringLiteral("RISULTATO"), QStringLiteral("*   ASPETTA"));
+        require(tabella.fieldPut(QStringLiteral("NPROG"), giorno.dayOfYear()), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("DATA"), giorno), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("MAX"), 20.0 + i % 10), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("MIN"), 8.0 + i % 7), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("ETC"), 3.0 + (i % 5) * 0.2), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("PDF"), QStringLiteral("ASS")), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("ETF"), 2.0 + (i % 7) * 0.25), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("PREC"), i % 6 == 2 ? 8.5 : 0.0), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("IRRI"), i % 9 == 4 ? 20.0 : 0.0), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("DEFICIT"), -(i % 40) * 1.0), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("RISULTATO"), QStringLiteral("*   ASPETTA")),
+            "fieldPut");
     }
-    tabella.commit();
+    require(tabella.commit(), "commit");
 }
 
 void mostra(Principale &finestra)

@@ -6,6 +6,7 @@
 // the wall time the user waits (the disk sync at the end included).
 
 #include "Figures.h"
+#include "Require.h"
 #include "data/Bilancio.h"
 #include "data/Formule.h"
 #include "data/SessionState.h"
@@ -44,38 +45,41 @@ bool scriviFormule()
             = QString::fromUtf8(csv.readLine()).trimmed().split(QLatin1Char(','));
         if (celle.size() < 4)
             continue;
-        tabella.append();
-        tabella.fieldPut(1, celle[2]);
-        tabella.fieldPut(2, celle[3]);
+        require(tabella.append(), "append");
+        require(tabella.fieldPut(1, celle[2]), "fieldPut");
+        require(tabella.fieldPut(2, celle[3]), "fieldPut");
     }
-    tabella.commit();
+    require(tabella.commit(), "commit");
     return true;
 }
 
 void scriviBilancio()
 {
     const QString file = SessionState::dataFile(session().cFileBilancio + QStringLiteral(".irr"));
-    CreaBilancio(file);
+    require(CreaBilancio(file), "CreaBilancio");
     DBServer tabella(file, false);
     for (int i = 0; i < GiorniDiDieciStagioni; ++i) {
-        tabella.append();
+        require(tabella.append(), "append");
         const QDate giorno = PrimoGiorno.addDays(i);
-        tabella.fieldPut(QStringLiteral("NPROG"), giorno.dayOfYear());
-        tabella.fieldPut(QStringLiteral("DATA"), giorno);
-        tabella.fieldPut(QStringLiteral("MAX"), 20.0 + i % 10);
-        tabella.fieldPut(QStringLiteral("MIN"), 8.0 + i % 7);
-        tabella.fieldPut(QStringLiteral("RA"), 8.0 + (i % 30) * 0.2);
-        tabella.fieldPut(QStringLiteral("ET0"), 3.0 + (i % 5) * 0.3);
-        tabella.fieldPut(QStringLiteral("ET0CD"), i % 6 == 2 ? 1.5 : 3.0 + (i % 5) * 0.3);
-        tabella.fieldPut(QStringLiteral("KC"), 0.7);
-        tabella.fieldPut(
-            QStringLiteral("PDF"), i % 3 == 0 ? QStringLiteral("ASS") : QStringLiteral("120"));
-        tabella.fieldPut(QStringLiteral("PREC"), i % 6 == 2 ? 8.5 : 0.0);
-        tabella.fieldPut(QStringLiteral("IRRI"), i % 9 == 4 ? 20.0 : 0.0);
-        tabella.fieldPut(QStringLiteral("DEFICIT"), -(i % 40) * 1.0);
-        tabella.fieldPut(QStringLiteral("RISULTATO"), QStringLiteral("*   ASPETTA"));
+        require(tabella.fieldPut(QStringLiteral("NPROG"), giorno.dayOfYear()), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("DATA"), giorno), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("MAX"), 20.0 + i % 10), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("MIN"), 8.0 + i % 7), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("RA"), 8.0 + (i % 30) * 0.2), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("ET0"), 3.0 + (i % 5) * 0.3), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("ET0CD"), i % 6 == 2 ? 1.5 : 3.0 + (i % 5) * 0.3),
+            "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("KC"), 0.7), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("PDF"),
+                    i % 3 == 0 ? QStringLiteral("ASS") : QStringLiteral("120")),
+            "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("PREC"), i % 6 == 2 ? 8.5 : 0.0), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("IRRI"), i % 9 == 4 ? 20.0 : 0.0), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("DEFICIT"), -(i % 40) * 1.0), "fieldPut");
+        require(tabella.fieldPut(QStringLiteral("RISULTATO"), QStringLiteral("*   ASPETTA")),
+            "fieldPut");
     }
-    tabella.commit();
+    require(tabella.commit(), "commit");
 }
 
 ModificaGiorno primoGiornoModificato(bool azzera)

@@ -201,8 +201,11 @@ DBStructure bilancioStructure()
     };
 }
 
-bool CreaBilancio(const QString &cFile)
+bool CreaBilancio(const QString &cFile, QString *error)
 {
     DBFileSpec spec;
-    return spec.create(cFile, bilancioStructure());
+    const bool made = spec.create(cFile, bilancioStructure());
+    if (!made && error)
+        *error = spec.error();
+    return made;
 }

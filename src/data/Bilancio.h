@@ -118,35 +118,41 @@ public:
     std::vector<IndexDescription> IndexList() const override;
 
     QVariant Nprog() const { return describedField(VoceNprog); }
-    bool Nprog(const QVariant &value) { return putDescribedField(VoceNprog, value); }
+    [[nodiscard]] bool Nprog(const QVariant &value) { return putDescribedField(VoceNprog, value); }
     QVariant Data() const { return describedField(VoceData); }
-    bool Data(const QVariant &value) { return putDescribedField(VoceData, value); }
+    [[nodiscard]] bool Data(const QVariant &value) { return putDescribedField(VoceData, value); }
     QVariant Max() const { return describedField(VoceMax); }
-    bool Max(const QVariant &value) { return putDescribedField(VoceMax, value); }
+    [[nodiscard]] bool Max(const QVariant &value) { return putDescribedField(VoceMax, value); }
     QVariant Min() const { return describedField(VoceMin); }
-    bool Min(const QVariant &value) { return putDescribedField(VoceMin, value); }
+    [[nodiscard]] bool Min(const QVariant &value) { return putDescribedField(VoceMin, value); }
     QVariant Ra() const { return describedField(VoceRa); }
-    bool Ra(const QVariant &value) { return putDescribedField(VoceRa, value); }
+    [[nodiscard]] bool Ra(const QVariant &value) { return putDescribedField(VoceRa, value); }
     QVariant Et0() const { return describedField(VoceEt0); }
     bool Et0(const QVariant &value) { return putDescribedField(VoceEt0, value); }
     QVariant Et0cd() const { return describedField(VoceEt0cd); }
     bool Et0cd(const QVariant &value) { return putDescribedField(VoceEt0cd, value); }
     QVariant Kc() const { return describedField(VoceKc); }
-    bool Kc(const QVariant &value) { return putDescribedField(VoceKc, value); }
+    [[nodiscard]] bool Kc(const QVariant &value) { return putDescribedField(VoceKc, value); }
     QVariant Etc() const { return describedField(VoceEtc); }
-    bool Etc(const QVariant &value) { return putDescribedField(VoceEtc, value); }
+    [[nodiscard]] bool Etc(const QVariant &value) { return putDescribedField(VoceEtc, value); }
     QVariant Pdf() const { return describedField(VocePdf); }
-    bool Pdf(const QVariant &value) { return putDescribedField(VocePdf, value); }
+    [[nodiscard]] bool Pdf(const QVariant &value) { return putDescribedField(VocePdf, value); }
     QVariant Etf() const { return describedField(VoceEtf); }
-    bool Etf(const QVariant &value) { return putDescribedField(VoceEtf, value); }
+    [[nodiscard]] bool Etf(const QVariant &value) { return putDescribedField(VoceEtf, value); }
     QVariant Prec() const { return describedField(VocePrec); }
-    bool Prec(const QVariant &value) { return putDescribedField(VocePrec, value); }
+    [[nodiscard]] bool Prec(const QVariant &value) { return putDescribedField(VocePrec, value); }
     QVariant Irri() const { return describedField(VoceIrri); }
-    bool Irri(const QVariant &value) { return putDescribedField(VoceIrri, value); }
+    [[nodiscard]] bool Irri(const QVariant &value) { return putDescribedField(VoceIrri, value); }
     QVariant Deficit() const { return describedField(VoceDeficit); }
-    bool Deficit(const QVariant &value) { return putDescribedField(VoceDeficit, value); }
+    [[nodiscard]] bool Deficit(const QVariant &value)
+    {
+        return putDescribedField(VoceDeficit, value);
+    }
     QVariant Risultato() const { return describedField(VoceRisultato); }
-    bool Risultato(const QVariant &value) { return putDescribedField(VoceRisultato, value); }
+    [[nodiscard]] bool Risultato(const QVariant &value)
+    {
+        return putDescribedField(VoceRisultato, value);
+    }
 
 protected:
     void PreInit() override;
@@ -179,5 +185,5 @@ private:
 DBStructure bilancioStructure();
 
 // Creates an empty balance table at cFile (full path), replacing what is
-// there; false when the driver could not make it.
-bool CreaBilancio(const QString &cFile);
+// there; false when the driver could not make it, with its reason in error.
+[[nodiscard]] bool CreaBilancio(const QString &cFile, QString *error = nullptr);

@@ -44,15 +44,20 @@ bool CsvStaging::cancella(const QString &path, QString *error)
 }
 
 QString CsvStaging::converti(const QString &csvFile, const std::vector<StrictCsv::Column> &colonne,
-    const QString &fileTabella, const std::function<bool(const QString &)> &crea)
+    const QString &fileTabella, const std::function<bool(const QString &, QString *)> &crea)
 {
     const StrictCsv::Result letto = StrictCsv::leggi(csvFile, colonne);
     if (!letto.errore.isEmpty())
         return letto.errore;
     DriverMessages messages;
     QString error;
+    // The creator's own words say why a table could not be made (a full disk,
+    // a folder that cannot be written), and nothing of it is left behind.
+    if (!crea(fileTabella, &error)) {
+        cancella(fileTabella);
+        return error;
+    }
     {
-        crea(fileTabella); // a failure shows when the table is opened
         DBServer tabella(fileTabella, true);
         if (!tabella.isOpen())
             error = QStringLiteral("Impossibile preparare la tabella \"%1\": %2")

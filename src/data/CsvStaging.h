@@ -23,11 +23,12 @@ QString numeroCorsa(const QString &folder, const QStringList &prefixes);
 
 // Reads csvFile with the given columns (each named as the typed table's
 // field that takes it); when every line reads, makes the typed table with
-// crea(fileTabella) and writes the lines into it. Nothing is made when the
+// crea(fileTabella, &why) and writes the lines into it. Nothing is made when the
 // file is refused; after a later failure the typed table is erased. Returns
 // an empty text on success.
-QString converti(const QString &csvFile, const std::vector<StrictCsv::Column> &colonne,
-    const QString &fileTabella, const std::function<bool(const QString &)> &crea);
+[[nodiscard]] QString converti(const QString &csvFile,
+    const std::vector<StrictCsv::Column> &colonne, const QString &fileTabella,
+    const std::function<bool(const QString &, QString *)> &crea);
 
 // Erases a file, found without regard to case; a missing file is no error.
 // False (with the reason in error) only when an existing file stayed.

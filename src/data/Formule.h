@@ -37,9 +37,15 @@ public:
     std::vector<IndexDescription> IndexList() const override;
 
     QVariant Elem() const { return fieldGet(QStringLiteral("ELEM")); }
-    bool Elem(const QVariant &value) { return fieldPut(QStringLiteral("ELEM"), value); }
+    [[nodiscard]] bool Elem(const QVariant &value)
+    {
+        return fieldPut(QStringLiteral("ELEM"), value);
+    }
     QVariant Formula() const { return fieldGet(QStringLiteral("FORMULA")); }
-    bool Formula(const QVariant &value) { return fieldPut(QStringLiteral("FORMULA"), value); }
+    [[nodiscard]] bool Formula(const QVariant &value)
+    {
+        return fieldPut(QStringLiteral("FORMULA"), value);
+    }
 
 protected:
     HyperLabel classHyperLabel() const override;

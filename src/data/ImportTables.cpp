@@ -30,20 +30,29 @@ DBStructure ImportTables::tabellaPrecipitazioni()
     };
 }
 
-bool CreaTemp(const QString &cFile)
+bool CreaTemp(const QString &cFile, QString *error)
 {
     DBFileSpec spec;
-    return spec.create(cFile, ImportTables::appoggioTemperature());
+    const bool made = spec.create(cFile, ImportTables::appoggioTemperature());
+    if (!made && error)
+        *error = spec.error();
+    return made;
 }
 
-bool CreaTabTemp(const QString &cFile)
+bool CreaTabTemp(const QString &cFile, QString *error)
 {
     DBFileSpec spec;
-    return spec.create(cFile, ImportTables::appoggioPrecipitazioni());
+    const bool made = spec.create(cFile, ImportTables::appoggioPrecipitazioni());
+    if (!made && error)
+        *error = spec.error();
+    return made;
 }
 
-bool CreaTabella(const QString &cFile)
+bool CreaTabella(const QString &cFile, QString *error)
 {
     DBFileSpec spec;
-    return spec.create(cFile, ImportTables::tabellaPrecipitazioni());
+    const bool made = spec.create(cFile, ImportTables::tabellaPrecipitazioni());
+    if (!made && error)
+        *error = spec.error();
+    return made;
 }

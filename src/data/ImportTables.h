@@ -17,7 +17,7 @@ DBStructure tabellaPrecipitazioni();
 } // namespace ImportTables
 
 // Each creates an empty table at cFile (full path), replacing what is there;
-// false when the driver could not make it.
-bool CreaTemp(const QString &cFile);
-bool CreaTabTemp(const QString &cFile);
-bool CreaTabella(const QString &cFile);
+// false when the driver could not make it, with its reason in error.
+[[nodiscard]] bool CreaTemp(const QString &cFile, QString *error = nullptr);
+[[nodiscard]] bool CreaTabTemp(const QString &cFile, QString *error = nullptr);
+[[nodiscard]] bool CreaTabella(const QString &cFile, QString *error = nullptr);

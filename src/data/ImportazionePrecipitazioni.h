@@ -36,7 +36,7 @@ FileAppoggio fileAppoggio(const QString &dataDirectory);
 // The whole conversion of csvFile into a new typed table at files.tabella,
 // after every line has been read. On failure nothing is left and the answer
 // says why, naming the file's line, column and cell.
-QString importa(const QString &csvFile, const FileAppoggio &files);
+[[nodiscard]] QString importa(const QString &csvFile, const FileAppoggio &files);
 
 // Every row of the typed table at path, in file order. An empty answer in
 // errore, or why the table could not be read.

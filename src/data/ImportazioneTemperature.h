@@ -42,6 +42,6 @@ FileAppoggio fileAppoggio(const QString &dataDirectory);
 // The whole conversion of csvFile into a new temperature table at
 // files.tabella, after every line has been read. On failure nothing is left
 // and the answer says why, naming the file's line, column and cell.
-QString importa(const QString &csvFile, const FileAppoggio &files);
+[[nodiscard]] QString importa(const QString &csvFile, const FileAppoggio &files);
 
 } // namespace ImportazioneTemperature

@@ -24,8 +24,11 @@ bool ProfiloUtente::appendDefaults(DBServer &profile)
         && profile.fieldPut(EFF, defaultEff) && profile.commit();
 }
 
-bool CreaUser(const QString &cFile)
+bool CreaUser(const QString &cFile, QString *error)
 {
     DBFileSpec spec;
-    return spec.create(cFile, ProfiloUtente::structure());
+    const bool made = spec.create(cFile, ProfiloUtente::structure());
+    if (!made && error)
+        *error = spec.error();
+    return made;
 }

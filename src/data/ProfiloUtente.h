@@ -30,9 +30,10 @@ DBStructure structure();
 
 // Appends the single record of a new profile to an open profile table and
 // writes the defaults into it; false when the table refused it.
-bool appendDefaults(DBServer &profile);
+[[nodiscard]] bool appendDefaults(DBServer &profile);
 } // namespace ProfiloUtente
 
 // Creates an empty profile table at cFile (full path), replacing what is
-// there; false when the driver could not make it. The caller appends the record.
-bool CreaUser(const QString &cFile);
+// there; false when the driver could not make it, with its reason in error.
+// The caller appends the record.
+[[nodiscard]] bool CreaUser(const QString &cFile, QString *error = nullptr);

@@ -44,11 +44,20 @@ public:
     std::vector<IndexDescription> IndexList() const override;
 
     QVariant Nome() const { return fieldGet(QStringLiteral("NOME")); }
-    bool Nome(const QVariant &value) { return fieldPut(QStringLiteral("NOME"), value); }
+    [[nodiscard]] bool Nome(const QVariant &value)
+    {
+        return fieldPut(QStringLiteral("NOME"), value);
+    }
     QVariant Bacino() const { return fieldGet(QStringLiteral("BACINO")); }
-    bool Bacino(const QVariant &value) { return fieldPut(QStringLiteral("BACINO"), value); }
+    [[nodiscard]] bool Bacino(const QVariant &value)
+    {
+        return fieldPut(QStringLiteral("BACINO"), value);
+    }
     QVariant Latitud() const { return fieldGet(QStringLiteral("LATITUD")); }
-    bool Latitud(const QVariant &value) { return fieldPut(QStringLiteral("LATITUD"), value); }
+    [[nodiscard]] bool Latitud(const QVariant &value)
+    {
+        return fieldPut(QStringLiteral("LATITUD"), value);
+    }
 
 protected:
     HyperLabel classHyperLabel() const override;

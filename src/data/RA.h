@@ -37,9 +37,15 @@ public:
     std::vector<IndexDescription> IndexList() const override;
 
     QVariant Latitudine() const { return fieldGet(QStringLiteral("LATITUDINE")); }
-    bool Latitudine(const QVariant &value) { return fieldPut(QStringLiteral("LATITUDINE"), value); }
+    [[nodiscard]] bool Latitudine(const QVariant &value)
+    {
+        return fieldPut(QStringLiteral("LATITUDINE"), value);
+    }
     QVariant Formula() const { return fieldGet(QStringLiteral("FORMULA")); }
-    bool Formula(const QVariant &value) { return fieldPut(QStringLiteral("FORMULA"), value); }
+    [[nodiscard]] bool Formula(const QVariant &value)
+    {
+        return fieldPut(QStringLiteral("FORMULA"), value);
+    }
 
 protected:
     HyperLabel classHyperLabel() const override;

@@ -3,6 +3,7 @@
 #include "data/CsvStaging.h"
 #include "data/DriverMessages.h"
 #include "data/Province.h"
+#include "runtime/DriverErrors.h"
 #include "runtime/FileSpec.h"
 
 #include <QFile>
@@ -88,7 +89,7 @@ QString TabelleUtente::installa(const QString &provvisorio, const QString &nomeF
         == 0)
         return QString();
     const QString errore = QStringLiteral("Impossibile scrivere la tabella \"%1\": %2")
-                               .arg(nomeFile, QString::fromLocal8Bit(std::strerror(errno)));
+                               .arg(nomeFile, systemErrorText(errno));
     CsvStaging::cancella(provvisorio);
     return errore;
 }
@@ -118,7 +119,7 @@ QString TabelleUtente::rimuovi(const QString &nome, const QString &dataDirectory
     }
     // Refused while another window holds the table; the deleted row is
     // hidden meanwhile and goes at the next start.
-    province.pack();
+    static_cast<void>(province.pack());
     province.close();
     return QString();
 }

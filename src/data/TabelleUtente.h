@@ -17,19 +17,19 @@ QStringList elenco(const QString &provinciaCorrente, QString *errore = nullptr);
 // The province row of a new or replaced table: the row whose name is exactly
 // nome gets the latitude; when there is none, a row with name and latitude
 // is appended. No other row changes. Answers why not, empty when done.
-QString scriviProvincia(const QString &nome, const QString &latitudine);
+[[nodiscard]] QString scriviProvincia(const QString &nome, const QString &latitudine);
 
 // Puts the converted table at its final path in one step (a rename that
 // replaces what is there), so that a reader sees the old table or the new
 // one, never a part of either. On failure the old table stays as it was,
 // the converted one is erased and the answer says why.
-QString installa(const QString &provvisorio, const QString &nomeFile);
+[[nodiscard]] QString installa(const QString &provvisorio, const QString &nomeFile);
 
 // Removes a user province: its table and index (letter case ignored; a
 // missing index is no error), then its row, then packs the province table
 // (when the pack is refused the row stays hidden as deleted until the next
 // start packs it). When the table cannot be erased nothing is removed and
 // the answer says why.
-QString rimuovi(const QString &nome, const QString &dataDirectory);
+[[nodiscard]] QString rimuovi(const QString &nome, const QString &dataDirectory);
 
 } // namespace TabelleUtente

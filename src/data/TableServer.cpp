@@ -103,13 +103,13 @@ void TableServer::Init(const std::optional<QString> &file, std::optional<bool> s
         spec = specIn(cDBFPath, cName);
     }
 
-    open(spec.fullPath(), lSharedMode, lReadOnlyMode);
+    const bool opened = open(spec.fullPath(), lSharedMode, lReadOnlyMode);
     m_hyperLabel = classHyperLabel();
 
     m_describedNames.clear();
     m_describedPos.clear();
     m_describedBinding = binding();
-    if (status().isEmpty() && isOpen()) {
+    if (opened && status().isEmpty()) {
         m_dataFields.clear();
         for (FieldDescription &entry : FieldDesc()) {
             const int pos = fieldPos(entry.storedName);
@@ -129,8 +129,11 @@ void TableServer::Init(const std::optional<QString> &file, std::optional<bool> s
             if (indexSpec.find())
                 ownFile = setIndex(resolveFilePath(indexSpec.fullPath()));
         }
-        if (ownFile && nOrder > 0)
-            setOrder(nOrder);
+        // Each table names an order its own index files give it.
+        if (ownFile && nOrder > 0 && !setOrder(nOrder))
+            reportError(QStringLiteral("La tabella \"%1\" non ha l'ordine %2.")
+                            .arg(filePath())
+                            .arg(nOrder));
         goTop();
     } else {
         for (const FieldDescription &entry : FieldDesc()) {

@@ -99,7 +99,7 @@ protected:
     // server bound to another table since, is reached by name, so it fails
     // and is reported exactly as a name would be.
     QVariant describedField(int entry) const;
-    bool putDescribedField(int entry, const QVariant &value);
+    [[nodiscard]] bool putDescribedField(int entry, const QVariant &value);
 
 private:
     int describedPos(int entry) const;

@@ -26,8 +26,11 @@ QString Tem::existingFile(const QString &province)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-bool CreaFile(const QString &cFile)
+bool CreaFile(const QString &cFile, QString *error)
 {
     DBFileSpec spec;
-    return spec.create(cFile, Tem::structure());
+    const bool made = spec.create(cFile, Tem::structure());
+    if (!made && error)
+        *error = spec.error();
+    return made;
 }

@@ -25,5 +25,5 @@ QString existingFile(const QString &province);
 } // namespace Tem
 
 // Creates an empty temperature table at cFile (full path), replacing what is
-// there; false when the driver could not make it.
-bool CreaFile(const QString &cFile);
+// there; false when the driver could not make it, with its reason in error.
+[[nodiscard]] bool CreaFile(const QString &cFile, QString *error = nullptr);

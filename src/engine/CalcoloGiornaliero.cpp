@@ -204,9 +204,10 @@ private:
             && m_b.Etf(v.etf) && m_b.Prec(v.prec) && m_b.Irri(v.irri) && m_b.Deficit(deficit)
             && m_b.Risultato(consiglio);
         if (!scritto) {
-            const QString motivo = m_b.status();
-            m_b.deleteRecord();
-            m_b.commit();
+            QString motivo = m_b.status();
+            // The half-written day is taken back.
+            if (!m_b.deleteRecord() || !m_b.commit())
+                motivo += QStringLiteral("; il giorno aggiunto resta: %1").arg(m_b.status());
             return interrompi(
                 giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
         }
@@ -312,10 +313,11 @@ void AggiornaBilancio()
     Bilancio b;
     // A move the file refuses (the day's advice did not reach it) ends the
     // pass rather than rewriting the same day for ever.
-    for (bool avanti = b.goTop(); avanti && !b.eof(); avanti = b.skip(1)) {
+    for (bool avanti = b.goTop(); avanti && !b.eof();) {
         stato.nVolumeIrriguo
             = Consiglio::volumeDelGiorno(b.Data().toDate(), stato.lRotolone, stato.nVolumeIrriguo);
-        b.Risultato(Consiglio::perDeficit(b.Deficit().toDouble(), stato.nVolumeIrriguo));
+        avanti = b.Risultato(Consiglio::perDeficit(b.Deficit().toDouble(), stato.nVolumeIrriguo))
+            && b.skip(1);
     }
     b.close();
 }

@@ -132,10 +132,13 @@ EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
         // wrote stay, a server in another program finds them, they are on
         // the disk itself when the user is told the run is done, and a crash
         // or a kill on the way leaves the balance as it was before the click.
-        bilancio.beginAtomic();
-        esito = corsa();
-        if (!bilancio.endAtomic())
+        if (!bilancio.beginAtomic())
             esito = nonSalvato(bilancio.status());
+        else {
+            esito = corsa();
+            if (!bilancio.endAtomic())
+                esito = nonSalvato(bilancio.status());
+        }
     }
     tem.chiudi();
     return esito;

@@ -29,7 +29,7 @@ struct CopiaRecord
         : record(b.recordBytes())
     {
     }
-    void ripristina(Bilancio &b) const { b.restoreRecord(record); }
+    bool ripristina(Bilancio &b) const { return b.restoreRecord(record); }
 };
 
 // One run after the inputs have been accepted.
@@ -202,8 +202,9 @@ private:
 
     bool rifiutatoDallaTabella(const QDate &giorno, const CopiaRecord &copia)
     {
-        const QString motivo = m_b.status();
-        copia.ripristina(m_b);
+        QString motivo = m_b.status();
+        if (!copia.ripristina(m_b))
+            motivo += QStringLiteral("; il giorno non torna com'era: %1").arg(m_b.status());
         return interrompi(
             giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
     }

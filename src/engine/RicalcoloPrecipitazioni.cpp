@@ -29,10 +29,12 @@ public:
         for (const char *nome : nomi)
             m_campi.emplace_back(QLatin1String(nome), b.fieldGet(QLatin1String(nome)));
     }
-    void ripristina(Bilancio &b) const
+    bool ripristina(Bilancio &b) const
     {
         for (const auto &[nome, valore] : m_campi)
-            b.fieldPut(nome, valore);
+            if (!b.fieldPut(nome, valore))
+                return false;
+        return true;
     }
 
 private:
@@ -195,8 +197,9 @@ private:
 
     bool rifiutatoDallaTabella(const QDate &giorno, const RecordSalvato &salvato)
     {
-        const QString motivo = m_b.status();
-        salvato.ripristina(m_b);
+        QString motivo = m_b.status();
+        if (!salvato.ripristina(m_b))
+            motivo += QStringLiteral("; il giorno non torna com'era: %1").arg(m_b.status());
         return interrompi(
             giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
     }
@@ -277,10 +280,11 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
     IndiceBilancio::cancella(stato.cFileBilancio);
     // The whole import reaches the file as one step, synced to the disk: a
     // crash or a kill on the way leaves the balance as it was before it.
-    bilancio.beginAtomic();
-    EsitoPrecipitazioni esito
-        = Esecuzione(bilancio, stato, *catena, azzera).esegui(applicabili, recordDi);
-    if (!bilancio.endAtomic()) {
+    EsitoPrecipitazioni esito;
+    const bool iniziato = bilancio.beginAtomic();
+    if (iniziato)
+        esito = Esecuzione(bilancio, stato, *catena, azzera).esegui(applicabili, recordDi);
+    if (!iniziato || !bilancio.endAtomic()) {
         esito.stato = EsitoPrecipitazioni::Interrotto;
         esito.applicate = 0;
         esito.giornoInterrotto = QDate();

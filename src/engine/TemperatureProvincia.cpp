@@ -16,17 +16,19 @@ TemperatureProvincia::TemperatureProvincia(const QString &fileTem, const QString
     m_file = file;
     if (!QFileInfo(file).isFile())
         return; // no table: every day is outside the campaign
-    m_tem.open(file);
+    const bool aperta = m_tem.open(file);
     m_inUso = m_tem.openFailure() == OpenFailure::InUse;
     // A damaged table gets no index: it is refused before any day is looked up.
-    if (!m_tem.isOpen() || !m_tem.damage().isEmpty())
+    if (!aperta || !m_tem.damage().isEmpty())
         return;
     // The index is built when the session starts; should it be missing, the
     // computation builds the same one rather than find no day at all.
     const QString indice
         = resolveFilePath(RuntimeSettings::getDefault() + nome + QStringLiteral(".ntx"));
-    if (!QFileInfo(indice).isFile() || !m_tem.setIndex(indice))
-        m_tem.createIndex(indice, QStringLiteral("_Field->NProg"));
+    // Without it no day would be found: the computation is refused with the reason.
+    if ((!QFileInfo(indice).isFile() || !m_tem.setIndex(indice))
+        && !m_tem.createIndex(indice, QStringLiteral("_Field->NProg")))
+        m_danno = m_tem.status();
 }
 
 QString TemperatureProvincia::tabellaNonDisponibile() const

@@ -271,11 +271,11 @@ void TableGridModel::reread()
     if (m_server.isOpen()) {
         // Beside the server rather than a second open of the file: a table
         // the window holds exclusively keeps every other open out.
-        if (!m_reader.isOpen() || m_reader.filePath() != m_server.filePath()) {
-            m_reader.openBeside(m_server);
+        if ((!m_reader.isOpen() || m_reader.filePath() != m_server.filePath())
+            && m_reader.openBeside(m_server))
             m_damageSaid = false; // another table: its own damage is news
-        }
-        // Only the record numbers: the fields are read when a row is shown.
+        // Only the record numbers: the fields are read when a row is shown; a
+        // reader refused beside the server is closed and lists none.
         m_recNo = m_reader.liveRecords();
     } else {
         m_reader.close();

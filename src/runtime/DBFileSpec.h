@@ -9,7 +9,7 @@ public:
     // A new empty dBASE III table with exactly these fields at path (a name
     // without folder goes to the default data folder), replacing any file
     // there through a temporary file. False (with error()) on bad fields or I/O.
-    bool create(const QString &path, const DBStructure &fields);
+    [[nodiscard]] bool create(const QString &path, const DBStructure &fields);
     QString error() const { return m_error; }
 
 private:

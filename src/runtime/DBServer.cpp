@@ -25,7 +25,8 @@ DBServer::DBServer()
 DBServer::DBServer(const QString &file, std::optional<bool> shared, bool readOnly)
     : d(std::make_unique<Private>(this))
 {
-    open(file, shared, readOnly);
+    // A constructor has no answer: isOpen() and status() are it.
+    static_cast<void>(open(file, shared, readOnly));
 }
 
 DBServer::~DBServer()

@@ -56,13 +56,13 @@ public:
     // shared unset: shared unless RuntimeSettings::exclusive(). An exclusive
     // open fails while anyone (this or another process) has the file open,
     // and keeps everyone else out until close.
-    bool open(
+    [[nodiscard]] bool open(
         const QString &file, std::optional<bool> shared = std::nullopt, bool readOnly = false);
     // A second cursor on the table that owner has open, sharing owner's hold
     // on the file (even an exclusive one) instead of opening it again: how a
     // part of the same window, such as its grid, reads the rows without
     // moving owner's cursor. Refused (false) when owner is not open.
-    bool openBeside(const DBServer &owner, bool readOnly = true);
+    [[nodiscard]] bool openBeside(const DBServer &owner, bool readOnly = true);
     void close();
     bool isOpen() const;
     bool isShared() const;
@@ -122,23 +122,23 @@ public:
     // Refused (false, status set, error hook told) at EOF, on a read-only or
     // failed server, for a bad position, or when the value cannot fit the
     // field: an N value uses fewer decimals when that fits, else is refused.
-    bool fieldPut(int pos, const QVariant &value);
-    bool fieldPut(const QString &name, const QVariant &value);
+    [[nodiscard]] bool fieldPut(int pos, const QVariant &value);
+    [[nodiscard]] bool fieldPut(const QString &name, const QVariant &value);
     // The current record's bytes as they stand, its deletion flag first, and
     // their return: how a caller that rewrites several fields puts a record
     // back whole when the table refuses one of them. Restoring is refused as
     // a write is (EOF, read-only or failed server), and for bytes of another
     // length; restored bytes are written back as any change is.
     QByteArray recordBytes() const;
-    bool restoreRecord(const QByteArray &bytes);
+    [[nodiscard]] bool restoreRecord(const QByteArray &bytes);
     // The name under which a field is reached (FieldInfo item 5).
     void setFieldAlias(int pos, const QString &alias);
 
     // --- Changing. A changed record is written back when the cursor moves,
     // on commit and on close.
-    bool append(); // a blank record, made current
-    bool commit(); // flushes the record and the header's count
-    bool sync(); // commit() and the file's data on the disk: once per user action
+    [[nodiscard]] bool append(); // a blank record, made current
+    [[nodiscard]] bool commit(); // flushes the record and the header's count
+    [[nodiscard]] bool sync(); // commit() and the file's data on the disk: once per user action
     // A group of changes that reaches the file as one step: whatever any
     // server in this program changes in the table between beginAtomic and
     // the matching endAtomic stays in memory (every server here reads it,
@@ -149,14 +149,14 @@ public:
     // An end the disk refuses (full, say) saves nothing of the group: it
     // answers false, status() says why, and the table and every server on it
     // are as before the group.
-    bool beginAtomic();
-    bool endAtomic();
-    bool deleteRecord(); // marks the current record
-    bool recall(); // unmarks it
+    [[nodiscard]] bool beginAtomic();
+    [[nodiscard]] bool endAtomic();
+    [[nodiscard]] bool deleteRecord(); // marks the current record
+    [[nodiscard]] bool recall(); // unmarks it
     // Removes marked records; refused while another server or process has the
     // file open. The table is rewritten through a temporary file.
-    bool pack();
-    bool zap(); // removes every record; same rule as pack
+    [[nodiscard]] bool pack();
+    [[nodiscard]] bool zap(); // removes every record; same rule as pack
 
     // --- Orders (NTX). Keys: C compared in code page 850 byte order, N and D exact.
     // Index names without extension get ".ntx"; without folder they lie beside
@@ -165,25 +165,25 @@ public:
     //
     // Creates (replacing) a genuine NTX file for the key expression (a field
     // name, optionally as "_Field->Name") and makes it the only, active order.
-    bool createIndex(const QString &indexFile, const QString &keyExpression);
+    [[nodiscard]] bool createIndex(const QString &indexFile, const QString &keyExpression);
     // True when indexFile already holds, byte for byte, what createIndex would
     // write for these records and this key: a start-up that rebuilds an index
     // only when needed asks this first. Changes nothing.
     bool indexIsCurrent(const QString &indexFile, const QString &keyExpression) const;
     // Opens an NTX and adds it to the orders (active when it is the first);
     // the order is rebuilt from the records with the file's key expression.
-    bool setIndex(const QString &indexFile);
+    [[nodiscard]] bool setIndex(const QString &indexFile);
     // Adds an order on the key expression that lives in memory only and makes
     // it active. The table holds it for as long as any server has the file
     // open in this process and keeps it in step with every change, so only the
     // first request builds it: for a look-up by key that recurs on every
     // action (a day by its date) without an index file to write or rebuild.
-    bool setMemoryOrder(const QString &keyExpression);
+    [[nodiscard]] bool setMemoryOrder(const QString &keyExpression);
     // Has the table build that memory order now, without making it an order
     // of this server, so that a later setMemoryOrder finds it ready. Silent:
     // false when the key names no field or a record cannot be read.
     bool prepareMemoryOrder(const QString &keyExpression);
-    bool setOrder(int number); // 0: record order
+    [[nodiscard]] bool setOrder(int number); // 0: record order
     int order() const;
     int orderCount() const;
     void clearOrders();
@@ -197,9 +197,9 @@ public:
     // A new table with this one's fields and its live records in order,
     // without index; replaces what is at target (through a temporary file).
     // Refused when target is this table or is open.
-    bool copyDB(const QString &target) const;
+    [[nodiscard]] bool copyDB(const QString &target) const;
     // The same with only the named fields, in the order given.
-    bool copyDB(const QString &target, const QStringList &fields) const;
+    [[nodiscard]] bool copyDB(const QString &target, const QStringList &fields) const;
     // Appends one record per line of a delimited text file; cells may be
     // quoted with "; each cell is cut to its field's width (N cells too,
     // before they are read as numbers; D cells are read whole, as dd/mm/yyyy
@@ -208,7 +208,7 @@ public:
     // last becomes current. Returns the records appended; -1 on error, and
     // then no record of the file is kept (those added before the failure are
     // taken back).
-    int appendDelimited(const QString &textFile, QChar delimiter = QLatin1Char(','));
+    [[nodiscard]] int appendDelimited(const QString &textFile, QChar delimiter = QLatin1Char(','));
 
     // --- Notifications to watchers (browser grids).
     void suspendNotification(); // nests

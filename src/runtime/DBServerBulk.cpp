@@ -124,8 +124,11 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
     // added, so the table holds what it held before and no half of a file.
     const int before = d->count();
     const auto takeBack = [this, before](const QString &why) {
-        d->table->truncate(before, d.get());
-        d->refuse(why);
+        if (d->table->truncate(before, d.get()))
+            d->refuse(why);
+        else
+            d->refuse(QStringLiteral("%1 (i record già aggiunti restano: %2)")
+                          .arg(why, d->table->lastError()));
         notify(NotifyFileChange);
         return -1;
     };

@@ -1,12 +1,13 @@
 #include "runtime/DBTable.h"
 
+#include "runtime/DriverErrors.h"
 #include "runtime/PosixIo.h"
+#include "runtime/TableFileWriter.h"
 #include "runtime/TableJournal.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -85,8 +86,7 @@ bool DBTable::openFile(QString &error, OpenFailure &kind)
     if (m_fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
-        error = QStringLiteral("impossibile aprire \"%1\": %2")
-                    .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        error = QStringLiteral("impossibile aprire \"%1\": %2").arg(m_path, systemErrorText(errno));
         return false;
     }
     if (!rollBackLeftover(error)) {
@@ -195,9 +195,11 @@ DBTable::~DBTable()
     if (m_fd >= 0) {
         if (m_atomicDepth > 0) {
             m_atomicDepth = 1; // the last server went during a group: it ends here
-            endAtomic();
+            if (!endAtomic())
+                reportError(m_error); // no server is left to say it
         }
-        flush();
+        if (!flush())
+            reportError(m_error);
         ::close(m_fd);
     }
     auto &tables = openTables();
@@ -304,7 +306,7 @@ bool DBTable::write(int recNo, const char *record, TableClient *writer)
     } else {
         if (!pwriteAll(m_fd, record, rl, m_layout.headerLength + qint64(recNo - 1) * rl)) {
             m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
-                          .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+                          .arg(m_path, systemErrorText(errno));
             return false;
         }
         if (recNo >= m_cacheFirst && recNo < m_cacheFirst + m_cacheCount)
@@ -364,7 +366,7 @@ bool DBTable::sync()
         return true;
     if (PosixIo::calls().fdatasync(m_fd) != 0) {
         m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
-                      .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+                      .arg(m_path, systemErrorText(errno));
         return false;
     }
     return true;
@@ -388,8 +390,7 @@ bool DBTable::writeAt(const char *data, qint64 size, qint64 offset)
 
 bool DBTable::fail(const QString &what)
 {
-    m_error = QStringLiteral("%1 in \"%2\": %3")
-                  .arg(what, m_path, QString::fromLocal8Bit(std::strerror(errno)));
+    m_error = QStringLiteral("%1 in \"%2\": %3").arg(what, m_path, systemErrorText(errno));
     return false;
 }
 
@@ -493,11 +494,12 @@ bool DBTable::pack(bool zapAll, TableClient *requester)
     }
     QByteArray header = m_header;
     DbfFormat::setCountAndDate(header.data(), quint32(kept), QDate::currentDate());
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(header) != header.size()
-        || out.write(body) != body.size() || !out.putChar(DbfFormat::kFileEnd) || !out.commit()) {
-        m_error
-            = QStringLiteral("impossibile riscrivere \"%1\": %2").arg(m_path, out.errorString());
+    QByteArray bytes = header;
+    bytes += body;
+    bytes += DbfFormat::kFileEnd;
+    QString why;
+    if (!saveFileWhole(m_path, bytes, why)) {
+        m_error = QStringLiteral("impossibile riscrivere \"%1\": %2").arg(m_path, why);
         relock();
         return false;
     }
@@ -565,7 +567,7 @@ bool DBTable::truncate(int keep, TableClient *requester)
     if (!pwriteAll(m_fd, m_header.constData(), 8, 0) || !pwriteAll(m_fd, &marker, 1, end)
         || PosixIo::calls().ftruncate(m_fd, off_t(end + 1)) != 0) {
         m_error = QStringLiteral("errore di scrittura in \"%1\": %2")
-                      .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+                      .arg(m_path, systemErrorText(errno));
         ok = false;
     }
     m_modified = !ok;

@@ -59,24 +59,24 @@ public:
     int clientCount() const { return int(m_clients.size()); }
 
     // Copies record recNo (1..count) into out.
-    bool read(int recNo, char *out);
+    [[nodiscard]] bool read(int recNo, char *out);
     bool isDeleted(int recNo);
     // Rewrites record recNo, keeps the orders in step and tells the other clients.
-    bool write(int recNo, const char *record, TableClient *writer);
+    [[nodiscard]] bool write(int recNo, const char *record, TableClient *writer);
     // Adds a record at the end; returns its number, 0 on error.
-    int append(const char *record, TableClient *writer);
+    [[nodiscard]] int append(const char *record, TableClient *writer);
     // Puts buffered records, the header's count and date and changed orders on disk.
-    bool flush();
+    [[nodiscard]] bool flush();
     // flush(), then asks the system to put the file's data on the disk itself,
     // so that what a user action wrote survives a power cut.
-    bool sync();
+    [[nodiscard]] bool sync();
     // A group of changes that reaches the file as one step (nesting): until
     // the outermost end, records rewritten or appended by any client stay in
     // memory, where every client reads them; the end puts them on the disk
     // through a rollback journal and syncs (see TableJournal). A process
     // killed at any point leaves the file as before the group or as after it.
-    bool beginAtomic();
-    bool endAtomic();
+    [[nodiscard]] bool beginAtomic();
+    [[nodiscard]] bool endAtomic();
     bool inAtomic() const { return m_atomicDepth > 0; }
 
     // Forgets what was read ahead and picks up records other programs sharing
@@ -87,17 +87,17 @@ public:
     // already written), restoring the header's count and the file's end, and
     // rebuilds the orders: how an append of many records that fails part-way
     // takes back the records it had added.
-    bool truncate(int keep, TableClient *requester);
+    [[nodiscard]] bool truncate(int keep, TableClient *requester);
 
     // Removes the records marked deleted (all of them with zap); refused
     // while another client or process has the file open.
-    bool pack(bool zapAll, TableClient *requester);
+    [[nodiscard]] bool pack(bool zapAll, TableClient *requester);
 
     // The order written to or read from filePath, shared by the servers.
     std::shared_ptr<NtxOrder> order(const QString &filePath) const;
     void addOrder(const std::shared_ptr<NtxOrder> &order);
     // Fills an order from every record.
-    bool build(NtxOrder &order);
+    [[nodiscard]] bool build(NtxOrder &order);
     // The order on field (key expression as given) that lives in memory only
     // and that the table itself holds until it closes: built at the first
     // request, then kept in step with every change like the other orders, so
@@ -108,18 +108,18 @@ public:
 
 private:
     DBTable() = default;
-    bool openFile(QString &error, OpenFailure &kind);
+    [[nodiscard]] bool openFile(QString &error, OpenFailure &kind);
     bool lock(bool exclusive, bool wait);
-    bool rollBackLeftover(QString &error);
-    bool writePending();
-    bool writeAt(const char *data, qint64 size, qint64 offset);
-    bool flushData();
-    bool flushOrders();
-    bool commitAtomic();
-    bool writeOverlay(const std::vector<int> &recNos);
-    bool readBeforeImages(const std::vector<int> &recNos, QByteArray &images);
+    [[nodiscard]] bool rollBackLeftover(QString &error);
+    [[nodiscard]] bool writePending();
+    [[nodiscard]] bool writeAt(const char *data, qint64 size, qint64 offset);
+    [[nodiscard]] bool flushData();
+    [[nodiscard]] bool flushOrders();
+    [[nodiscard]] bool commitAtomic();
+    [[nodiscard]] bool writeOverlay(const std::vector<int> &recNos);
+    [[nodiscard]] bool readBeforeImages(const std::vector<int> &recNos, QByteArray &images);
     void clearOverlay();
-    bool fillCache(int recNo);
+    [[nodiscard]] bool fillCache(int recNo);
     bool fail(const QString &what);
     void reloadFromDisk();
     // The group's new bytes of record recNo, or null when the group left it alone.

@@ -15,6 +15,7 @@
 // with; after 3, the whole group, which a journal brought back cannot undo.
 
 #include "runtime/DBTable.h"
+#include "runtime/DriverErrors.h"
 
 #include "runtime/PosixIo.h"
 #include "runtime/TableJournal.h"
@@ -177,8 +178,10 @@ void DBTable::reloadFromDisk()
         m_diskCount = int(qMin<qint64>(count, qMax<qint64>(room, 0)));
     }
     for (auto &weak : m_orders) {
-        if (auto o = weak.lock())
-            build(*o);
+        // The rollback's own failure is already told; an order it cannot
+        // rebuild is one more, for the log.
+        if (auto o = weak.lock(); o && !build(*o))
+            reportError(m_error);
     }
     tellOthers(nullptr, 0);
 }

@@ -2,9 +2,9 @@
 
 #include "runtime/Cp850.h"
 #include "runtime/RuntimeSettings.h"
+#include "runtime/TableFileWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -320,10 +320,9 @@ bool NtxOrder::write(QString &error)
     QByteArray bytes;
     if (!image(bytes, error))
         return false;
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = QStringLiteral("impossibile scrivere l'indice \"%1\": %2")
-                    .arg(m_filePath, file.errorString());
+    QString why;
+    if (!saveFileWhole(m_filePath, bytes, why)) {
+        error = QStringLiteral("impossibile scrivere l'indice \"%1\": %2").arg(m_filePath, why);
         return false;
     }
     m_dirty = false;

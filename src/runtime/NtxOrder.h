@@ -22,7 +22,8 @@ public:
     // -1 when it is not a plain field of layout.
     static int fieldOfExpression(const QString &expression, const DbfFormat::Layout &layout);
     // Reads the key expression stored in an NTX file's header.
-    static bool readExpression(const QString &filePath, QString &expression, QString &error);
+    [[nodiscard]] static bool readExpression(
+        const QString &filePath, QString &expression, QString &error);
 
     const QString &filePath() const { return m_filePath; }
     bool inMemoryOnly() const { return m_filePath.isEmpty(); }
@@ -53,10 +54,10 @@ public:
     int lowerBound(const std::string &key) const;
     bool keyStartsWith(int position, const std::string &key) const;
 
-    bool write(QString &error);
+    [[nodiscard]] bool write(QString &error);
     // The bytes write() puts in the file, so a caller can tell whether the
     // file on disk already holds exactly this order.
-    bool image(QByteArray &bytes, QString &error) const;
+    [[nodiscard]] bool image(QByteArray &bytes, QString &error) const;
 
 private:
     bool less(int a, int b) const;

@@ -7,8 +7,13 @@
 // Writes a whole table file in one go: into a temporary file beside the target
 // and then renamed over it, so a crash or a full disk never leaves half a table.
 // Refused when the target is open, here or in another program.
-bool writeTableFile(const QString &path, const DbfFormat::Layout &layout, const QByteArray &records,
-    int count, QString &error);
+[[nodiscard]] bool writeTableFile(const QString &path, const DbfFormat::Layout &layout,
+    const QByteArray &records, int count, QString &error);
+
+// Puts bytes at path through a temporary file renamed over it, so that a
+// crash or a full disk leaves the old file or the new one, never a part of
+// it; false with the system's reason in why (a full disk said as such).
+[[nodiscard]] bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why);
 
 // Whether some server or program has the file at path open (false when the
 // file does not exist).

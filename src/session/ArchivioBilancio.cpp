@@ -2,6 +2,7 @@
 
 #include "data/SessionState.h"
 #include "runtime/DbfFormat.h"
+#include "runtime/DriverErrors.h"
 #include "runtime/FileSpec.h"
 
 #include <QCoreApplication>
@@ -97,8 +98,7 @@ bool sostituisci(const QString &from, const QString &to, QString *error)
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     if (error)
-        *error = QStringLiteral("impossibile scrivere \"%1\": %2")
-                     .arg(to, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QStringLiteral("impossibile scrivere \"%1\": %2").arg(to, systemErrorText(errno));
     QFile::remove(from);
     return false;
 }

@@ -41,7 +41,7 @@ QStringList fileDiLavoro(const SessionState &state);
 QString fileProvvisorio(const QString &target);
 // Moves from over to (replacing it at once, never leaving it half written);
 // on failure *error says why.
-bool sostituisci(const QString &from, const QString &to, QString *error);
+[[nodiscard]] bool sostituisci(const QString &from, const QString &to, QString *error);
 
 // While alive, the table driver's failures are kept here instead of being
 // shown by its general error box, so the caller shows one message of its own.
@@ -65,5 +65,6 @@ private:
 // Copies the table at source (opened shared or for exclusive use) to a new
 // file beside target, which that file is then to replace; the new file's
 // path, or empty with *errore saying why (nothing is left behind).
-QString copiaAccanto(const QString &source, bool shared, const QString &target, QString *errore);
+[[nodiscard]] QString copiaAccanto(
+    const QString &source, bool shared, const QString &target, QString *errore);
 } // namespace ArchivioBilancio

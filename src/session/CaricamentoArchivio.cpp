@@ -137,13 +137,13 @@ QString carica(const Piano &piano, SessionState &state)
     const QString dir = SessionState::dataDirectory();
     const bool conProfilo = !piano.profilo.isEmpty();
 
-    if (conProfilo && !SessionStart::rebuildTemperatureIndex(piano.provincia))
-        return QStringLiteral("L'indice della tabella delle temperature di %1 non si può "
-                              "ricostruire.")
-            .arg(piano.provincia);
-
     // Both copies are written aside first: a failure leaves the work files alone.
     QString errore;
+    if (conProfilo && !SessionStart::rebuildTemperatureIndex(piano.provincia, &errore))
+        return QStringLiteral("L'indice della tabella delle temperature di %1 non si può "
+                              "ricostruire:\n%2")
+            .arg(piano.provincia, errore);
+
     const QString bilancio
         = copiaAccanto(piano.bilancio, false, dir + QStringLiteral("Carica.irr"), &errore);
     if (bilancio.isEmpty())
@@ -161,7 +161,12 @@ QString carica(const Piano &piano, SessionState &state)
     if (!state.lInizializzato) {
         // Named as for a new session, with a default profile in case the
         // archive brings none.
-        SessionStart::prepareNewSession(state);
+        if (!SessionStart::prepareNewSession(state, &errore)) {
+            QFile::remove(bilancio);
+            QFile::remove(profilo);
+            state = prima;
+            return QStringLiteral("Il profilo della sessione non si può creare:\n%1").arg(errore);
+        }
         state.lInizializzato = true;
     }
     const bool nuovaSessione = !prima.lInizializzato;

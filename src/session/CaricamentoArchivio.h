@@ -44,7 +44,7 @@ struct Piano
 // layout, and, when its profile copy is there, a readable profile of a known
 // province whose temperature table exists. Returns the refusal to show, empty
 // when the load may go on (piano then says what to do).
-QString verifica(const QString &percorso, Piano &piano);
+[[nodiscard]] QString verifica(const QString &percorso, Piano &piano);
 
 // Copies the pair over the work files (both written aside first, then put in
 // place), names the work files when the session has none yet, and takes the
@@ -52,5 +52,5 @@ QString verifica(const QString &percorso, Piano &piano);
 // success. On failure the session and its work files are as before, except
 // when the profile could not be put in place after the balance was (the
 // message says so).
-QString carica(const Piano &piano, SessionState &state);
+[[nodiscard]] QString carica(const Piano &piano, SessionState &state);
 } // namespace CaricamentoArchivio

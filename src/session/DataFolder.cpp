@@ -1,6 +1,8 @@
 #include "session/DataFolder.h"
 
+#include "runtime/DriverErrors.h"
 #include "runtime/FolderNames.h"
+#include "runtime/TableFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,24 @@ QByteArray foldedName(const QByteArray &stored)
         if (static_cast<unsigned char>(c) >= 0x80)
             return QFile::decodeName(stored).toLower().toUtf8();
     return stored.toLower();
+}
+
+// Copies source to target whole: through a temporary file renamed into
+// place, so an interrupted copy or a full disk never leaves a half table
+// under the real name (it would be kept at the next start).
+bool copyWhole(const QString &source, const QString &target, QString &why)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        why = fileErrorText(in);
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        why = fileErrorText(in);
+        return false;
+    }
+    return saveFileWhole(target, bytes, why);
 }
 
 } // namespace
@@ -58,16 +78,29 @@ QString DataFolder::firstWithTables(const QStringList &folders)
     return QString();
 }
 
-QStringList DataFolder::prepare(const QString &dataDir, const QString &tablesDir)
+QStringList DataFolder::prepare(const QString &dataDir, const QString &tablesDir, QString *failure)
 {
-    return prepare(dataDir, QStringList { tablesDir });
+    return prepare(dataDir, QStringList { tablesDir }, failure);
 }
 
-QStringList DataFolder::prepare(const QString &dataDir, const QStringList &sourceDirs)
+QStringList DataFolder::prepare(
+    const QString &dataDir, const QStringList &sourceDirs, QString *failure)
 {
+    if (failure)
+        failure->clear();
     QDir data(dataDir);
-    data.mkpath(QStringLiteral("."));
-    data.mkpath(QStringLiteral("Bilanci"));
+    if (!data.mkpath(QStringLiteral("."))) {
+        if (failure)
+            *failure = QStringLiteral("La cartella dei dati \"%1\" non si può creare.")
+                           .arg(QDir::toNativeSeparators(dataDir));
+        return {};
+    }
+    QStringList problems;
+    if (!data.mkpath(QStringLiteral("Bilanci")))
+        problems << QStringLiteral("la cartella \"%1\" non si può creare")
+                        .arg(QDir::toNativeSeparators(data.filePath(QStringLiteral("Bilanci"))));
+    // The names not copied, grouped by the reason, in the order met.
+    QList<std::pair<QString, QStringList>> missed;
 
     QSet<QByteArray> present;
     for (const QByteArray &name : folderNames(dataDir, false))
@@ -82,22 +115,26 @@ QStringList DataFolder::prepare(const QString &dataDir, const QStringList &sourc
                 shipped << QFile::decodeName(name);
         std::sort(shipped.begin(), shipped.end());
         for (const QString &name : std::as_const(shipped)) {
-            // Through a temporary name, so an interrupted copy never leaves a
-            // half table under the real name (it would be kept at the next start).
-            const QString target = data.filePath(name);
-            const QString partial = target + QStringLiteral(".part");
-            QFile::remove(partial);
-            if (!QFile::copy(tables.filePath(name), partial))
-                continue;
-            QFile(partial).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-            if (QFile::rename(partial, target)) {
+            QString why;
+            if (copyWhole(tables.filePath(name), data.filePath(name), why)) {
                 copied << name;
                 present.insert(foldedName(QFile::encodeName(name)));
-            } else {
-                QFile::remove(partial);
+                continue;
             }
+            auto group = std::find_if(
+                missed.begin(), missed.end(), [&](const auto &g) { return g.first == why; });
+            if (group == missed.end())
+                missed.append({ why, { name } });
+            else
+                group->second << name;
         }
     }
+    for (const auto &[why, names] : std::as_const(missed))
+        problems
+            << QStringLiteral("%1 non copiati (%2)").arg(names.join(QStringLiteral(", ")), why);
+    if (failure && !problems.isEmpty())
+        *failure = QStringLiteral("Non tutti i file forniti con il programma sono nella "
+                                  "cartella dei dati \"%1\": %2.")
+                       .arg(QDir::toNativeSeparators(dataDir), problems.join(QStringLiteral("; ")));
     return copied;
 }

@@ -19,9 +19,12 @@ QString shareFolder(const QString &applicationDir);
 QString firstWithTables(const QStringList &folders);
 // Makes dataDir, copies into it each shipped table of tablesDir that it lacks
 // (names compared without regard to case; nothing is overwritten) and makes
-// its "Bilanci" folder. Returns the names copied in.
-QStringList prepare(const QString &dataDir, const QString &tablesDir);
+// its "Bilanci" folder. Returns the names copied in; failure (when given)
+// receives the one sentence that names what could not be made or copied and
+// why, or is cleared.
+QStringList prepare(const QString &dataDir, const QString &tablesDir, QString *failure = nullptr);
 // The same for several folders of shipped files, in order, with dataDir read
 // once: a name the first folder brings in is not taken from a later one.
-QStringList prepare(const QString &dataDir, const QStringList &sourceDirs);
+QStringList prepare(
+    const QString &dataDir, const QStringList &sourceDirs, QString *failure = nullptr);
 } // namespace DataFolder

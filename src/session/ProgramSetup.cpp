@@ -30,16 +30,19 @@ void resetSession()
     session().cBilancioSalvato = QStringLiteral("Predefinito");
 }
 
-void prepareDataFolder(const QString &shareFolder)
+QString prepareDataFolder(const QString &shareFolder)
 {
-    if (shareFolder.isEmpty()) { // nothing found to copy: the folder is made all the same
-        DataFolder::prepare(SessionState::dataDirectory(), QStringList());
-        return;
-    }
-    // The import's help text invites the user to try its example, and its
-    // file dialog opens in the data folder: the example must be there.
-    DataFolder::prepare(SessionState::dataDirectory(),
-        { shareFolder + QStringLiteral("/tables"), shareFolder + QStringLiteral("/examples") });
+    // With no shipped tables found there is nothing to copy, but the folder
+    // is made all the same. The import's help text invites the user to try
+    // its example, and its file dialog opens in the data folder: the example
+    // must be there.
+    const QStringList sources = shareFolder.isEmpty()
+        ? QStringList()
+        : QStringList { shareFolder + QStringLiteral("/tables"),
+              shareFolder + QStringLiteral("/examples") };
+    QString failure;
+    DataFolder::prepare(SessionState::dataDirectory(), sources, &failure);
+    return failure;
 }
 
 QString settleJournals()

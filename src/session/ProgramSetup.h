@@ -10,17 +10,19 @@ void applyRuntimeSettings();
 // The session values of a new run.
 void resetSession();
 // Data folder made and filled with the shipped tables it lacks; only made
-// when shareFolder is empty (no shipped tables were found).
-void prepareDataFolder(const QString &shareFolder);
+// when shareFolder is empty (no shipped tables were found). Empty, or the
+// one sentence the user is to read about what could not be copied.
+[[nodiscard]] QString prepareDataFolder(const QString &shareFolder);
 // Settles the journals that a program stopped while it wrote a table left
 // in the data folder (see WorkFiles::settleJournals); before any table is
 // opened. Returns the message the user is to see once, or an empty text.
-QString settleJournals();
+[[nodiscard]] QString settleJournals();
 // Mends "Province.IRR" when its header disagrees with its size (keeping a
 // copy of the damaged file aside), removes deleted provinces for good and
 // rebuilds "Province.ntx" on NOME, each only when needed. True when the table
 // is sound and indexed; report (when given) receives the one message the user
 // is to see, or is cleared. shippedTables: where the shipped province table
 // lies, for a file from which nothing can be recovered.
-bool repairProvinceTable(QString *report = nullptr, const QString &shippedTables = QString());
+[[nodiscard]] bool repairProvinceTable(
+    QString *report = nullptr, const QString &shippedTables = QString());
 } // namespace ProgramSetup

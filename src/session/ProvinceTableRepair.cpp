@@ -2,13 +2,13 @@
 
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
+#include "runtime/TableFileWriter.h"
 #include "runtime/TableSalvage.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/file.h>
 
@@ -20,11 +20,7 @@ const QString kKey = QStringLiteral("_Field->Nome");
 
 bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
 {
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
-        return true;
-    error = out.errorString();
-    return false;
+    return saveFileWhole(path, bytes, error);
 }
 
 // What is wrong with the file, told as found (before the repair) or as it was.

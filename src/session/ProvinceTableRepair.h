@@ -15,7 +15,7 @@ public:
     ProvinceTableRepair(const QString &dataDir, const QString &shippedTables);
 
     // True when the table is sound and indexed at the end.
-    bool run();
+    [[nodiscard]] bool run();
     // Empty, or the one message for the user: what was repaired and where the
     // damaged file was kept, or why a damaged table could not be repaired.
     QString report() const { return m_report; }
@@ -25,7 +25,7 @@ public:
 private:
     enum class Mend { Sound, Mended, Failed, Busy };
     Mend mendStructure(const QString &path);
-    bool packAndIndex(const QString &path);
+    [[nodiscard]] bool packAndIndex(const QString &path);
     QString freeCopyName() const;
 
     QString m_dataDir;

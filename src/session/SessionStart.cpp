@@ -16,44 +16,50 @@ QString trimmedText(const QVariant &value)
     return value.toString().trimmed();
 }
 
-void applySeason(bool primaverile, DBServer *profile, SessionState &state)
+// Writes the choices the profile keeps and commits them: the province and
+// the season only for a session on new choices (whole). False when the
+// table refused them; its status() says why.
+bool writeProfile(const SessionChoices &choices, DBServer &profile, bool whole)
 {
-    if (profile)
-        profile->fieldPut(
-            ProfiloUtente::BIETOLA, primaverile ? QStringLiteral("P") : QStringLiteral("A"));
-    state.nPrimaverile = primaverile ? 1 : 0;
+    bool written = true;
+    if (whole)
+        written = profile.fieldPut(ProfiloUtente::UTENTE, choices.provincia)
+            && profile.fieldPut(ProfiloUtente::BIETOLA,
+                choices.primaverile ? QStringLiteral("P") : QStringLiteral("A"));
+    if (written && !choices.impianto.isNull())
+        written = profile.fieldPut(ProfiloUtente::ROTOLONE, QString(choices.impianto));
+    return written && profile.fieldPut(ProfiloUtente::VI, choices.volume)
+        && profile.fieldPut(ProfiloUtente::EFF, choices.efficienza) && profile.commit();
 }
 
-void applySystem(QChar code, DBServer &profile, SessionState &state)
+// The session values of the choices, once the profile holds them.
+void applyChoices(const SessionChoices &choices, SessionState &state)
 {
-    if (code.isNull())
-        return;
-    profile.fieldPut(ProfiloUtente::ROTOLONE, QString(code));
-    state.cImpianto = SessionStart::impiantoName(code);
-    state.lRotolone = code == QLatin1Char('r');
-}
-
-void applyVolume(const SessionChoices &choices, DBServer &profile, SessionState &state)
-{
+    state.lInizializzato = true;
+    state.nPrimaverile = choices.primaverile ? 1 : 0;
+    if (!choices.impianto.isNull()) {
+        state.cImpianto = SessionStart::impiantoName(choices.impianto);
+        state.lRotolone = choices.impianto == QLatin1Char('r');
+    }
     state.nVolumeIrriguo = choices.volume;
-    profile.fieldPut(ProfiloUtente::VI, choices.volume);
-    profile.fieldPut(ProfiloUtente::EFF, choices.efficienza);
     state.nEfficienza = choices.efficienza;
 }
 
 // A session on a newly chosen province, season or volume: the profile and
 // the state take every choice, and the saved balance in use is the default.
-void adoptChoices(
-    const SessionChoices &choices, DBServer &profile, SessionState &state, const QString &temFile)
+bool adoptChoices(const SessionChoices &choices, DBServer &profile, SessionState &state,
+    const QString &temFile, QString *error)
 {
-    state.lInizializzato = true;
-    profile.fieldPut(ProfiloUtente::UTENTE, choices.provincia);
+    if (!writeProfile(choices, profile, true)) {
+        if (error)
+            *error = profile.status();
+        return false;
+    }
+    applyChoices(choices, state);
     state.cFileTem = temFile;
     state.cProvincia = choices.provincia;
     state.cBilancioSalvato = kPredefinito;
-    applySeason(choices.primaverile, &profile, state);
-    applySystem(choices.impianto, profile, state);
-    applyVolume(choices, profile, state);
+    return true;
 }
 } // namespace
 
@@ -87,7 +93,7 @@ int SessionStart::impiantoVolume(QChar code)
     }
 }
 
-void SessionStart::prepareNewSession(SessionState &state)
+bool SessionStart::prepareNewSession(SessionState &state, QString *error)
 {
     const QString dir = SessionState::dataDirectory();
     // The profile of an earlier opening left with Esci is referenced by no one.
@@ -98,10 +104,24 @@ void SessionStart::prepareNewSession(SessionState &state)
     state.cFileBilancio = QStringLiteral("Utente") + number;
     state.cFileProfilo = QStringLiteral("Profilo") + number + QStringLiteral(".Irr");
 
-    CreaUser(dir + state.cFileProfilo);
+    QString why;
+    if (!CreaUser(dir + state.cFileProfilo, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
     DBServer profile(dir + state.cFileProfilo);
-    ProfiloUtente::appendDefaults(profile);
+    const bool filled = ProfiloUtente::appendDefaults(profile);
+    if (!filled)
+        why = profile.status();
     profile.close();
+    if (!filled) {
+        // A profile without its record would be refused by every reader.
+        WorkFiles::eraseRegularFile(dir + state.cFileProfilo);
+        if (error)
+            *error = why;
+    }
+    return filled;
 }
 
 bool SessionStart::readProfile(const SessionState &state, ProfileValues &values)
@@ -135,17 +155,23 @@ QString SessionStart::check(const SessionChoices &choices)
     return QString();
 }
 
-bool SessionStart::rebuildTemperatureIndex(const QString &trimmedProvince)
+bool SessionStart::rebuildTemperatureIndex(const QString &trimmedProvince, QString *error)
 {
     const QString table = Tem::existingFile(trimmedProvince);
-    if (table.isEmpty())
+    if (table.isEmpty()) {
+        if (error)
+            *error
+                = QStringLiteral("Manca la tabella delle temperature della provincia %1 (%1.TEM).")
+                      .arg(trimmedProvince);
         return false;
+    }
     DBServer tem(table);
-    if (!tem.isOpen())
-        return false;
-    const bool made = tem.createIndex(
-        resolveFilePath(SessionState::dataFile(trimmedProvince + QStringLiteral(".ntx"))),
-        QStringLiteral("_Field->NProg"));
+    const bool made = tem.isOpen()
+        && tem.createIndex(
+            resolveFilePath(SessionState::dataFile(trimmedProvince + QStringLiteral(".ntx"))),
+            QStringLiteral("_Field->NProg"));
+    if (!made && error)
+        *error = tem.status();
     tem.close();
     return made;
 }
@@ -181,7 +207,13 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
 
     const QString t = choices.provincia.trimmed();
     const QString dir = SessionState::dataDirectory();
-    rebuildTemperatureIndex(t);
+    // The computations find the days through this index: without it nothing starts.
+    QString why;
+    if (!rebuildTemperatureIndex(t, &why)) {
+        if (error)
+            *error = why;
+        return Outcome::Refused;
+    }
 
     DBServer profile(dir + state.cFileProfilo);
     if (!profile.isOpen()) {
@@ -194,9 +226,16 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
     profile.goTop();
 
     if (!state.lInizializzato) {
-        CreaBilancio(dir + state.cFileBilancio + QStringLiteral(".irr"));
-        adoptChoices(choices, profile, state, dir + t + QStringLiteral(".TEM"));
+        // Without its work balance the session would start on a table that
+        // does not exist: the creation's reason is the one to tell.
+        const bool started = CreaBilancio(dir + state.cFileBilancio + QStringLiteral(".irr"), &why)
+            && adoptChoices(choices, profile, state, dir + t + QStringLiteral(".TEM"), &why);
         profile.close();
+        if (!started) {
+            if (error)
+                *error = why;
+            return Outcome::Refused;
+        }
         return Outcome::Started;
     }
 
@@ -215,24 +254,33 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
         }
         // Emptied first: a balance that cannot be emptied must not be shown
         // under the new province, season or volume.
-        QString why;
         if (!emptyWorkBalance(state, QStringLiteral(".irr"), &why)) {
             profile.close();
             if (error)
                 *error = QStringLiteral("Il bilancio attuale non si può vuotare: %1").arg(why);
             return Outcome::Refused;
         }
-        adoptChoices(choices, profile, state, dir + t + QStringLiteral(".TEM"));
+        const bool adopted
+            = adoptChoices(choices, profile, state, dir + t + QStringLiteral(".TEM"), &why);
         profile.close();
+        if (!adopted) {
+            if (error)
+                *error = why;
+            return Outcome::Refused;
+        }
         return Outcome::Started;
     }
 
-    state.lInizializzato = true;
-    state.cFileTem = dir + t + QStringLiteral(".TEM");
-    state.cProvincia = profile.fieldGet(ProfiloUtente::UTENTE).toString();
-    applySeason(choices.primaverile, nullptr, state);
-    applySystem(choices.impianto, profile, state);
-    applyVolume(choices, profile, state);
+    const QString provincia = profile.fieldGet(ProfiloUtente::UTENTE).toString();
+    if (!writeProfile(choices, profile, false)) {
+        if (error)
+            *error = profile.status();
+        profile.close();
+        return Outcome::Refused;
+    }
     profile.close();
+    applyChoices(choices, state);
+    state.cFileTem = dir + t + QStringLiteral(".TEM");
+    state.cProvincia = provincia;
     return Outcome::Started;
 }

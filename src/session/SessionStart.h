@@ -45,10 +45,12 @@ int impiantoVolume(QChar code);
 
 // While no session exists: draws a session number, names the work files
 // after it and makes the profile with its defaults. A profile left by an
-// earlier opening that never became a session is erased first.
-void prepareNewSession(SessionState &state);
+// earlier opening that never became a session is erased first. False when
+// the profile could not be made, with the driver's reason in error; no
+// profile is then left.
+[[nodiscard]] bool prepareNewSession(SessionState &state, QString *error = nullptr);
 // Reads the session profile; false when it cannot be read.
-bool readProfile(const SessionState &state, ProfileValues &values);
+[[nodiscard]] bool readProfile(const SessionState &state, ProfileValues &values);
 
 // The refusal of the inputs, in the order they are checked; empty when Entra
 // may go on.
@@ -59,11 +61,13 @@ Outcome entra(const SessionChoices &choices, SessionState &state,
     const std::function<bool()> &confirm, QString *error = nullptr);
 
 // Rebuilds the province's temperature index (named after the trimmed
-// province, on NPROG); false when the table cannot be opened or indexed.
-bool rebuildTemperatureIndex(const QString &trimmedProvince);
+// province, on NPROG); false when the table cannot be opened or indexed,
+// with the reason in error.
+[[nodiscard]] bool rebuildTemperatureIndex(
+    const QString &trimmedProvince, QString *error = nullptr);
 // Empties the work balance (every record deleted, then packed); false when
 // there is no session, or, with the driver's reason in error, when it could
 // not be opened for exclusive use, changed or packed.
-bool emptyWorkBalance(const SessionState &state, const QString &extension = QStringLiteral(".irr"),
-    QString *error = nullptr);
+[[nodiscard]] bool emptyWorkBalance(const SessionState &state,
+    const QString &extension = QStringLiteral(".irr"), QString *error = nullptr);
 } // namespace SessionStart

@@ -43,7 +43,7 @@ std::unique_ptr<MainWindow> App::startUp(const QStringList &shareFolders)
     ProgramSetup::resetSession();
     installTableErrorReporting();
     const QString shareFolder = DataFolder::firstWithTables(shareFolders);
-    ProgramSetup::prepareDataFolder(shareFolder);
+    const QString copyReport = ProgramSetup::prepareDataFolder(shareFolder);
     const QString journalReport = ProgramSetup::settleJournals();
     QString repairReport;
     const bool provincesReady = ProgramSetup::repairProvinceTable(
@@ -53,6 +53,8 @@ std::unique_ptr<MainWindow> App::startUp(const QStringList &shareFolders)
     window->show();
     // Said once, over the main window: the start goes on either way, and a
     // damaged or missing table is refused again where it is used.
+    if (!copyReport.isEmpty())
+        ErrorBox(window.get(), copyReport);
     if (!journalReport.isEmpty())
         TextBox(window.get(), journalReport, QStringLiteral("Attenzione!!"));
     if (shareFolder.isEmpty()) {

@@ -259,11 +259,15 @@ void PrimaWin::PostInit()
     m_fbLogo->setPixmap(ShellImages::picture(QStringLiteral("LOGO")));
 
     SessionState &state = session();
-    if (!state.lInizializzato)
-        SessionStart::prepareNewSession(state);
+    QString why;
+    if (!state.lInizializzato && !SessionStart::prepareNewSession(state, &why)) {
+        // Without a profile no session can start: said once, and Entra stays off.
+        m_senzaProfilo = true;
+        ErrorBox(this, QStringLiteral("Il profilo della sessione non si può creare:\n%1").arg(why));
+    }
 
     ProfileValues profile;
-    if (SessionStart::readProfile(state, profile)) {
+    if (!m_senzaProfilo && SessionStart::readProfile(state, profile)) {
         setSleEff(profile.eff);
         setCbProvincia(profile.utente);
         if (profile.bietola == QStringLiteral("A"))
@@ -289,7 +293,7 @@ void PrimaWin::PostInit()
         }
     }
     // At opening only a province with its temperature table lets Entra on.
-    m_pbOk->setEnabled(!Tem::existingFile(CbProvincia().trimmed()).isEmpty());
+    m_pbOk->setEnabled(!m_senzaProfilo && !Tem::existingFile(CbProvincia().trimmed()).isEmpty());
 }
 
 QString PrimaWin::CbProvincia() const
@@ -346,7 +350,7 @@ QString PrimaWin::RbgVi() const
 
 void PrimaWin::ListBoxSelect()
 {
-    m_pbOk->setEnabled(m_provinceRule->PerformValidations(CbProvincia()));
+    m_pbOk->setEnabled(!m_senzaProfilo && m_provinceRule->PerformValidations(CbProvincia()));
 }
 
 void PrimaWin::showVolume(bool shown)

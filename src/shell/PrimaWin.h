@@ -80,4 +80,5 @@ private:
     QButtonGroup *m_systems;
     // The dialog is pressing the profile's system itself.
     bool m_initialising = false;
+    bool m_senzaProfilo = false; // the new session's profile could not be made
 };

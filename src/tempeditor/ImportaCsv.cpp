@@ -165,8 +165,10 @@ Esito importa(DBServer &table, const QString &csvPath)
         // Every record changed so far gets its bytes back, so the group
         // writes nothing new.
         for (auto it = prima.constBegin(); it != prima.constEnd(); ++it)
+            // Bytes read from this very record fit it again; what the user
+            // reads is the refusal that stopped the run.
             if (table.goTo(it.key()))
-                table.restoreRecord(it.value());
+                static_cast<void>(table.restoreRecord(it.value()));
     }
     const bool salvato = table.endAtomic();
     if (rigaRifiutata > 0)

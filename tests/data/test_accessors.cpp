@@ -159,7 +159,7 @@ TEST_F(DataTest, RadiationRowsReadBackUnchanged)
         EXPECT_EQ(ra.Latitudine().toString(), " 4.1"); // no conversion in the server
         EXPECT_TRUE(ra.Formula(formula));
         EXPECT_TRUE(ra.Latitudine(QString("41.1")));
-        ra.commit();
+        ASSERT_TRUE(ra.commit());
     }
     RA ra;
     EXPECT_EQ(ra.Formula().toString(), formula);

@@ -302,7 +302,7 @@ TEST_F(ImportazioneTemperatureTest, AValueTheTableRefusesStopsAtItsLine)
     const QString path
         = csv("Largo.csv", "NPROG,DATA,MAX,MIN\n1,01/01/2021,5,1\n\n2,02/01/2021,99.99,1\n");
     const QString tabella = dataFile("Provvisorio1.dbf");
-    const auto stretta = [](const QString &file) {
+    const auto stretta = [](const QString &file, QString *) {
         DBFileSpec spec;
         return spec.create(file,
             { { "NPROG", 'N', 3, 0 }, { "DATA", 'D', 8, 0 }, { "MAX", 'N', 2, 0 },

@@ -7,6 +7,9 @@
 #include "data/Tem.h"
 #include "data_fixture.h"
 
+#include "FileSizeLimit.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 // Every creator lays down its fixed field list, as our driver and an
@@ -16,7 +19,7 @@ namespace {
 struct CreatorCase
 {
     const char *creator;
-    bool (*create)(const QString &);
+    bool (*create)(const QString &, QString *);
     const char *fileName;
     DBStructure layout;
 };
@@ -70,7 +73,7 @@ TEST_P(Creators, LayDownTheirFieldsInOrderAndNoRecord)
 {
     const CreatorCase &c = GetParam();
     const QString path = dataFile(c.fileName);
-    ASSERT_TRUE(c.create(path)) << c.creator;
+    ASSERT_TRUE(c.create(path, nullptr)) << c.creator;
     ASSERT_TRUE(QFileInfo(path).isFile());
 
     DBServer table(path);
@@ -87,7 +90,28 @@ TEST_P(Creators, LayDownTheirFieldsInOrderAndNoRecord)
 
 TEST_P(Creators, ReportAFailedCreation)
 {
-    EXPECT_FALSE(GetParam().create(dataFile("no such folder/") + GetParam().fileName));
+    QString why;
+    EXPECT_FALSE(GetParam().create(dataFile("no such folder/") + GetParam().fileName, &why));
+    EXPECT_TRUE(why.contains(GetParam().fileName)) << why.toStdString();
+}
+
+// A full disk is the reason given, once, and the creation leaves no file:
+// neither an empty one under the table's name nor a temporary one.
+TEST_P(Creators, OnAFullDiskSayItAndLeaveNoFile)
+{
+    const QString path = dataFile(GetParam().fileName);
+    const QDir folder(QFileInfo(path).path());
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+    QString why;
+    bool made = true;
+    {
+        FileSizeLimit limit(100); // less than any of the headers
+        made = GetParam().create(path, &why);
+    }
+    EXPECT_FALSE(made);
+    EXPECT_EQ(why.count(QString::fromUtf8("il disco è pieno")), 1) << why.toStdString();
+    EXPECT_TRUE(why.contains(GetParam().fileName)) << why.toStdString();
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, Creators,

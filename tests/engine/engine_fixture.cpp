@@ -60,7 +60,7 @@ static void scriviTabella(const QString &path, const DBStructure &struttura,
         for (std::size_t i = 0; i < riga.size(); ++i)
             ASSERT_TRUE(t.fieldPut(int(i) + 1, riga[i])) << t.status().toStdString();
     }
-    t.commit();
+    EXPECT_TRUE(t.commit());
     t.close();
 }
 
@@ -133,40 +133,40 @@ void EngineTest::aggiungi(const QDate &data, double deficit, double etf, double 
 {
     Bilancio &b = bilancio();
     ASSERT_TRUE(b.append());
-    b.Nprog(Calendario::nprog(data));
-    b.Data(data);
-    b.Max(25.0);
-    b.Min(15.0);
-    b.Kc(kc);
-    b.Pdf(pdf);
-    b.Etf(etf);
-    b.Prec(prec);
-    b.Irri(irri);
-    b.Deficit(deficit);
-    b.Risultato(QStringLiteral("*   ASPETTA"));
-    b.commit();
+    ASSERT_TRUE(b.Nprog(Calendario::nprog(data)));
+    ASSERT_TRUE(b.Data(data));
+    ASSERT_TRUE(b.Max(25.0));
+    ASSERT_TRUE(b.Min(15.0));
+    ASSERT_TRUE(b.Kc(kc));
+    ASSERT_TRUE(b.Pdf(pdf));
+    ASSERT_TRUE(b.Etf(etf));
+    ASSERT_TRUE(b.Prec(prec));
+    ASSERT_TRUE(b.Irri(irri));
+    ASSERT_TRUE(b.Deficit(deficit));
+    ASSERT_TRUE(b.Risultato(QStringLiteral("*   ASPETTA")));
+    ASSERT_TRUE(b.commit());
 }
 
 void EngineTest::scriviGiorno(const GiornoLetto &g)
 {
     Bilancio &b = bilancio();
     ASSERT_TRUE(b.append());
-    b.Nprog(g.nprog);
-    b.Data(g.data);
-    b.Max(g.max);
-    b.Min(g.min);
-    b.Ra(g.ra);
-    b.Et0(g.et0);
-    b.Et0cd(g.et0cd);
-    b.Kc(g.kc);
-    b.Etc(g.etc);
-    b.Pdf(g.pdf);
-    b.Etf(g.etf);
-    b.Prec(g.prec);
-    b.Irri(g.irri);
-    b.Deficit(g.deficit);
-    b.Risultato(g.risultato);
-    b.commit();
+    ASSERT_TRUE(b.Nprog(g.nprog));
+    ASSERT_TRUE(b.Data(g.data));
+    ASSERT_TRUE(b.Max(g.max));
+    ASSERT_TRUE(b.Min(g.min));
+    ASSERT_TRUE(b.Ra(g.ra));
+    ASSERT_TRUE(b.Et0(g.et0));
+    ASSERT_TRUE(b.Et0cd(g.et0cd));
+    ASSERT_TRUE(b.Kc(g.kc));
+    ASSERT_TRUE(b.Etc(g.etc));
+    ASSERT_TRUE(b.Pdf(g.pdf));
+    ASSERT_TRUE(b.Etf(g.etf));
+    ASSERT_TRUE(b.Prec(g.prec));
+    ASSERT_TRUE(b.Irri(g.irri));
+    ASSERT_TRUE(b.Deficit(g.deficit));
+    ASSERT_TRUE(b.Risultato(g.risultato));
+    ASSERT_TRUE(b.commit());
 }
 
 std::vector<GiornoLetto> EngineTest::giorni()

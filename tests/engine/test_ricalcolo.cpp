@@ -229,8 +229,8 @@ TEST_F(RicalcoloTest, BalanceCutAndContinuedIsRecomputedOverItsLiveDaysOnly)
     serie(QDate(2026, 3, 1), 4);
     Bilancio &b = bilancio();
     for (su(QDate(2026, 3, 3)); !b.eof(); b.skip(1))
-        b.deleteRecord();
-    b.commit();
+        ASSERT_TRUE(b.deleteRecord());
+    ASSERT_TRUE(b.commit());
     giorno(QDate(2026, 3, 3), -1);
     giorno(QDate(2026, 3, 4), -1);
 
@@ -337,8 +337,8 @@ TEST_F(RicalcoloTest, ResetOnLookBackAtTheTwoDaysBeforeTheModifiedDay)
     Bilancio &b = bilancio();
     giorno(QDate(2026, 3, 2), 0, 1, 20);
     b.goBottom();
-    b.Etf(3.0);
-    b.commit();
+    ASSERT_TRUE(b.Etf(3.0));
+    ASSERT_TRUE(b.commit());
     serie(QDate(2026, 3, 3), 3);
     ModificaGiorno m = modulo(QDate(2026, 3, 3));
     m.giorno.azzera = true;
@@ -392,10 +392,11 @@ TEST_F(RicalcoloTest, ResetOnZeroDaysWrapByTheYearOfTheDayThatSetsThem)
     serie(QDate(2023, 12, 20), 381); // to 3 January 2025
     Bilancio &b = bilancio();
     for (b.goTop(); !b.eof(); b.skip(1)) {
-        if (b.Data().toDate() == QDate(2024, 12, 31))
-            b.Irri(6.0);
+        if (b.Data().toDate() == QDate(2024, 12, 31)) {
+            ASSERT_TRUE(b.Irri(6.0));
+        }
     }
-    b.commit();
+    ASSERT_TRUE(b.commit());
     ModificaGiorno m = modulo(QDate(2023, 12, 20));
     m.giorno.azzera = true;
     ASSERT_EQ(ricalcolaSu(m).stato, EsitoCalcolo::Eseguito);

@@ -121,7 +121,7 @@ protected:
         for (; !b.eof(); b.skip(1))
             ASSERT_TRUE(b.deleteRecord());
         b.goBottom();
-        b.commit();
+        EXPECT_TRUE(b.commit());
     }
 
     void modifica(const QDate &giorno, double prec)

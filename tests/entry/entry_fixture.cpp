@@ -120,10 +120,10 @@ void EntryFixture::scriviTabelle()
     ASSERT_TRUE(CreaUser(profilo));
     DBServer p(profilo, false);
     ASSERT_TRUE(ProfiloUtente::appendDefaults(p));
-    p.fieldPut(ProfiloUtente::UTENTE, QStringLiteral("PROVA"));
-    p.fieldPut(ProfiloUtente::BIETOLA, QStringLiteral("A"));
-    p.fieldPut(ProfiloUtente::AZZERA, QStringLiteral("S"));
-    p.fieldPut(ProfiloUtente::KC, QStringLiteral("A"));
+    ASSERT_TRUE(p.fieldPut(ProfiloUtente::UTENTE, QStringLiteral("PROVA")));
+    ASSERT_TRUE(p.fieldPut(ProfiloUtente::BIETOLA, QStringLiteral("A")));
+    ASSERT_TRUE(p.fieldPut(ProfiloUtente::AZZERA, QStringLiteral("S")));
+    ASSERT_TRUE(p.fieldPut(ProfiloUtente::KC, QStringLiteral("A")));
     p.close();
 }
 

@@ -117,7 +117,7 @@ TEST(StradaPrincipale, AWeekFromTheStartDialogToTheAdvice)
 
     ProgramSetup::applyRuntimeSettings();
     ProgramSetup::resetSession();
-    ProgramSetup::prepareDataFolder(shareFolder());
+    ASSERT_EQ(ProgramSetup::prepareDataFolder(shareFolder()), QString());
     ASSERT_TRUE(ProgramSetup::repairProvinceTable());
     std::unique_ptr<MainWindow> window = App::createMainWindow();
     window->show();
@@ -333,7 +333,7 @@ TEST(StradaPrincipale, AUserTableFromTheImportToADaysComputation)
 
     ProgramSetup::applyRuntimeSettings();
     ProgramSetup::resetSession();
-    ProgramSetup::prepareDataFolder(shareFolder());
+    ASSERT_EQ(ProgramSetup::prepareDataFolder(shareFolder()), QString());
     ASSERT_TRUE(ProgramSetup::repairProvinceTable());
     const QString esempio = SessionState::dataFile("Nomeprovincia.csv");
     ASSERT_TRUE(QFileInfo::exists(esempio));

@@ -10,10 +10,23 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 // What every fuzz target shares: a private folder for the files an input
 // becomes, and a driver that reports into nothing (a report is not a fault).
 namespace FuzzSupport {
+
+// A step on a fuzzed table may be refused: only a crash or a sanitizer
+// report is a fault.
+template <typename Result> void tried(Result) { }
+
+// A step on the known table an input starts from must work, or the run
+// would fuzz something else.
+inline void must(bool done)
+{
+    if (!done)
+        std::abort();
+}
 
 inline const QString &folder()
 {
@@ -56,17 +69,17 @@ inline QString sampleTable(const QString &name)
     const QString path = folder() + name;
     QFile::remove(path);
     DBFileSpec spec;
-    spec.create(path,
+    must(spec.create(path,
         { { "NOME", 'C', 12, 0 }, { "VALORE", 'N', 8, 2 }, { "GIORNO", 'D', 8, 0 },
-            { "FLAG", 'L', 1, 0 } });
+            { "FLAG", 'L', 1, 0 } }));
     DBServer db(path, false);
     const char *names[] = { "ALFA", "BETA", "GAMMA" };
     for (int i = 0; i < 3; ++i) {
-        db.append();
-        db.fieldPut(1, QString::fromLatin1(names[i]));
-        db.fieldPut(2, 10.5 * (3 - i));
-        db.fieldPut(3, QDate(2024, 3, 1 + i));
-        db.fieldPut(4, i % 2 == 0);
+        must(db.append());
+        must(db.fieldPut(1, QString::fromLatin1(names[i])));
+        must(db.fieldPut(2, 10.5 * (3 - i)));
+        must(db.fieldPut(3, QDate(2024, 3, 1 + i)));
+        must(db.fieldPut(4, i % 2 == 0));
     }
     db.close();
     return path;

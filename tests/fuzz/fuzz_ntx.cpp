@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     db.seek(QDate(2024, 3, 2));
     db.seek(QStringLiteral("Z"), true);
     db.goTop();
-    db.fieldPut(1, QStringLiteral("ZETA"));
-    db.commit();
+    FuzzSupport::tried(db.fieldPut(1, QStringLiteral("ZETA")));
+    FuzzSupport::tried(db.commit());
     db.close();
     return 0;
 }

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     db.goTop();
     if (!db.eof()) {
         for (int f = 1; f <= db.fieldCount(); ++f)
-            db.fieldPut(f, db.fieldGet(f));
-        db.commit();
+            FuzzSupport::tried(db.fieldPut(f, db.fieldGet(f)));
+        FuzzSupport::tried(db.commit());
     }
     const int fields = qMin(db.fieldCount(), 4);
     for (int f = 1; f <= fields; ++f) {
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         db.seek(key, true);
         db.seek(QStringLiteral("A"), true);
     }
-    db.append();
-    db.fieldPut(1, QStringLiteral("9"));
-    db.commit();
+    FuzzSupport::tried(db.append());
+    FuzzSupport::tried(db.fieldPut(1, QStringLiteral("9")));
+    FuzzSupport::tried(db.commit());
     db.close();
     return 0;
 }

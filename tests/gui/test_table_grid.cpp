@@ -53,12 +53,12 @@ protected:
     {
         DBServer db(path);
         for (int d = 0; d < days; ++d) {
-            db.append();
-            db.fieldPut("DATA", QDate(2024, 1, 1).addDays(d));
-            db.fieldPut("MAX", 10.0 + d % 20);
-            db.fieldPut("MIN", -2.5);
-            db.fieldPut("NOTA", QStringLiteral("g%1").arg(d + 1));
-            db.fieldPut("VALIDO", d % 2 == 0);
+            EXPECT_TRUE(db.append());
+            EXPECT_TRUE(db.fieldPut("DATA", QDate(2024, 1, 1).addDays(d)));
+            EXPECT_TRUE(db.fieldPut("MAX", 10.0 + d % 20));
+            EXPECT_TRUE(db.fieldPut("MIN", -2.5));
+            EXPECT_TRUE(db.fieldPut("NOTA", QStringLiteral("g%1").arg(d + 1)));
+            EXPECT_TRUE(db.fieldPut("VALIDO", d % 2 == 0));
         }
     }
 
@@ -103,16 +103,16 @@ TEST_F(TableGridTest, PassesTheModelTesterThroughMovesEditsAppendsAndDeletions)
     for (int r = 0; r < model.rowCount(); r += 37)
         model.goToRow(r);
     EXPECT_TRUE(model.setData(model.index(3, 1), "21.5"));
-    db.append();
-    db.fieldPut("DATA", QDate(2024, 6, 1));
+    ASSERT_TRUE(db.append());
+    ASSERT_TRUE(db.fieldPut("DATA", QDate(2024, 6, 1)));
     db.goTo(10);
-    db.deleteRecord();
+    ASSERT_TRUE(db.deleteRecord());
     {
         DBServer other(path);
-        other.append();
+        ASSERT_TRUE(other.append());
         other.goTo(20);
-        other.deleteRecord();
-        other.commit();
+        ASSERT_TRUE(other.deleteRecord());
+        ASSERT_TRUE(other.commit());
     }
     EXPECT_EQ(model.rowCount(), 150);
 }
@@ -123,9 +123,9 @@ TEST_F(TableGridTest, ShowsNumbersWithTheirDecimalsDatesAsTextAndAppliesDisplayR
     {
         DBServer db(path);
         db.goTo(2);
-        db.fieldPut("MAX", 999.9);
-        db.fieldPut("MIN", -0.4); // rounds to zero with no decimals
-        db.fieldPut("DATA", QDate());
+        ASSERT_TRUE(db.fieldPut("MAX", 999.9));
+        ASSERT_TRUE(db.fieldPut("MIN", -0.4)); // rounds to zero with no decimals
+        ASSERT_TRUE(db.fieldPut("DATA", QDate()));
     }
     DBServer db(path);
     TableGridModel model(db, columns());
@@ -259,25 +259,25 @@ TEST_F(TableGridTest, FollowsAppendsAndDeletionsMadeByAnotherServer)
     TableGridModel model(db, columns());
     ASSERT_EQ(model.rowCount(), 3);
     DBServer other(path);
-    other.append();
-    other.fieldPut("DATA", QDate(2024, 3, 1));
-    other.fieldPut("MAX", 33.3);
-    other.commit();
+    ASSERT_TRUE(other.append());
+    ASSERT_TRUE(other.fieldPut("DATA", QDate(2024, 3, 1)));
+    ASSERT_TRUE(other.fieldPut("MAX", 33.3));
+    ASSERT_TRUE(other.commit());
     ASSERT_EQ(model.rowCount(), 4);
     EXPECT_EQ(cell(model, 3, 0), "01/03/2024");
     EXPECT_EQ(cell(model, 3, 1), "33.3");
 
     other.goTo(2);
-    other.deleteRecord();
-    other.commit();
+    ASSERT_TRUE(other.deleteRecord());
+    ASSERT_TRUE(other.commit());
     ASSERT_EQ(model.rowCount(), 3);
     EXPECT_EQ(cell(model, 1, 3), "g3");
     EXPECT_EQ(model.recNoOfRow(1), 3);
 
     // A value changed elsewhere is shown too.
     other.goTo(1);
-    other.fieldPut("NOTA", "nuovo");
-    other.commit();
+    ASSERT_TRUE(other.fieldPut("NOTA", "nuovo"));
+    ASSERT_TRUE(other.commit());
     EXPECT_EQ(cell(model, 0, 3), "nuovo");
 }
 
@@ -299,7 +299,7 @@ TEST_F(TableGridTest, TheServerRecordAndTheGridRowAreOne)
     EXPECT_EQ(db.recNo(), 2);
     db.goBottom();
     EXPECT_EQ(grid.currentIndex().row(), 3);
-    db.append(); // the new record is current and shown
+    ASSERT_TRUE(db.append()); // the new record is current and shown
     EXPECT_EQ(model.rowCount(), 5);
     EXPECT_EQ(grid.currentIndex().row(), 4);
 

@@ -89,14 +89,14 @@ TEST_F(FormatTest, RecordsAreStoredAsFixedText)
     const QString path = createTable("Rec.dbf", kSample);
     {
         DBServer db(path);
-        db.append();
-        db.fieldPut("NOME", QStringLiteral("Forlì"));
-        db.fieldPut("VALORE", 3.14159);
-        db.fieldPut("GIORNO", QDate(2024, 2, 29));
-        db.fieldPut("FLAG", true);
-        db.append();
-        db.fieldPut("VALORE", -1.5);
-        db.deleteRecord();
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut("NOME", QStringLiteral("Forlì")));
+        ASSERT_TRUE(db.fieldPut("VALORE", 3.14159));
+        ASSERT_TRUE(db.fieldPut("GIORNO", QDate(2024, 2, 29)));
+        ASSERT_TRUE(db.fieldPut("FLAG", true));
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut("VALORE", -1.5));
+        ASSERT_TRUE(db.deleteRecord());
     }
     const QByteArray b = fileBytes(path);
     const int data = 32 + 4 * 32 + 1;
@@ -121,7 +121,7 @@ TEST_F(FormatTest, HandMadeFileIsReadRight)
     ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
     EXPECT_EQ(db.dbStruct(), kSample);
     EXPECT_EQ(db.recCount(), 3);
-    db.setOrder(0);
+    ASSERT_TRUE(db.setOrder(0));
     db.goTo(1);
     EXPECT_EQ(db.fieldGet("NOME").toString(), QStringLiteral("èbano "));
     EXPECT_DOUBLE_EQ(db.fieldGet("VALORE").toDouble(), 12.5);
@@ -149,8 +149,8 @@ TEST_F(FormatTest, FileCutShortKeepsTheRecordsItHolds)
     DBServer db(path);
     ASSERT_TRUE(db.isOpen());
     EXPECT_EQ(db.recCount(), 1);
-    db.append();
-    db.fieldPut("NOME", "DUE");
+    ASSERT_TRUE(db.append());
+    ASSERT_TRUE(db.fieldPut("NOME", "DUE"));
     db.close();
     const QByteArray after = fileBytes(path);
     EXPECT_EQ(u32(after, 4), 2u);
@@ -206,20 +206,20 @@ TEST_F(FormatTest, DbfreadReadsWhatWeWrite)
     {
         DBServer db(path);
         for (int day = 1; day <= 3; ++day) {
-            db.append();
-            db.fieldPut("NPROG", day);
-            db.fieldPut("DATA", QDate(2024, 4, day));
-            db.fieldPut("MAX", 20.25 + day);
-            db.fieldPut("MIN", -3.5);
-            db.fieldPut("RA", 12.345);
-            db.fieldPut("KC", 0.5);
-            db.fieldPut("PDF", "ASS");
-            db.fieldPut("PREC", day == 2 ? 10.0 : 0.0);
-            db.fieldPut("DEFICIT", -12.5 * day);
-            db.fieldPut("RISULTATO", day == 3 ? "*** IRRIGA" : QStringLiteral("Più"));
+            ASSERT_TRUE(db.append());
+            ASSERT_TRUE(db.fieldPut("NPROG", day));
+            ASSERT_TRUE(db.fieldPut("DATA", QDate(2024, 4, day)));
+            ASSERT_TRUE(db.fieldPut("MAX", 20.25 + day));
+            ASSERT_TRUE(db.fieldPut("MIN", -3.5));
+            ASSERT_TRUE(db.fieldPut("RA", 12.345));
+            ASSERT_TRUE(db.fieldPut("KC", 0.5));
+            ASSERT_TRUE(db.fieldPut("PDF", "ASS"));
+            ASSERT_TRUE(db.fieldPut("PREC", day == 2 ? 10.0 : 0.0));
+            ASSERT_TRUE(db.fieldPut("DEFICIT", -12.5 * day));
+            ASSERT_TRUE(db.fieldPut("RISULTATO", day == 3 ? "*** IRRIGA" : QStringLiteral("Più")));
         }
-        db.append();
-        db.deleteRecord(); // dbfread leaves deleted records out too
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.deleteRecord()); // dbfread leaves deleted records out too
     }
     const char *script = "import dbfread, json, sys\n"
                          "t = dbfread.DBF(sys.argv[1], char_decode_errors='strict')\n"

@@ -152,7 +152,10 @@ TEST_P(FailedAppendTest, AFailurePartWayTakesBackEveryAppendedRecord)
     EXPECT_EQ(appended, -1);
     EXPECT_EQ(db.recCount(), 2);
     EXPECT_FALSE(db.status().isEmpty());
-    EXPECT_TRUE(db.status().contains("Appoggio.dbf")) << db.status().toStdString();
+    // The table or its index, whichever write the disk refused first.
+    EXPECT_TRUE(db.status().contains("Appoggio.dbf") || db.status().contains("Appoggio.ntx"))
+        << db.status().toStdString();
+    EXPECT_TRUE(db.status().contains(kDiskFullText)) << db.status().toStdString();
     EXPECT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
     EXPECT_TRUE(spy.contains(QList<QVariant> { int(NotifyFileChange) }));
     // The order holds only the records that are left.
@@ -181,13 +184,13 @@ TEST_F(BulkTest, CopyDbLeavesOutDeletedRecordsAndReplacesTheTarget)
 {
     DBServer db(createTable("Utente1.irr", balanceFields()));
     for (int day = 1; day <= 4; ++day) {
-        db.append();
-        db.fieldPut("NPROG", day);
-        db.fieldPut("DATA", QDate(2024, 1, day));
-        db.fieldPut("RISULTATO", "*   ASPETTA");
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut("NPROG", day));
+        ASSERT_TRUE(db.fieldPut("DATA", QDate(2024, 1, day)));
+        ASSERT_TRUE(db.fieldPut("RISULTATO", "*   ASPETTA"));
     }
     db.goTo(2);
-    db.deleteRecord();
+    ASSERT_TRUE(db.deleteRecord());
     createTable("Copia.SAV", { { "X", 'C', 1, 0 } }); // something already there
     ASSERT_TRUE(db.copyDB(folder() + "Copia.SAV"));
 
@@ -207,9 +210,9 @@ TEST_F(BulkTest, CopyDbLeavesOutDeletedRecordsAndReplacesTheTarget)
 TEST_F(BulkTest, CopyDbWithChosenFields)
 {
     DBServer db(createTable("Utente2.irr", balanceFields()));
-    db.append();
-    db.fieldPut("DATA", QDate(2024, 5, 1));
-    db.fieldPut("DEFICIT", -12.5);
+    ASSERT_TRUE(db.append());
+    ASSERT_TRUE(db.fieldPut("DATA", QDate(2024, 5, 1)));
+    ASSERT_TRUE(db.fieldPut("DEFICIT", -12.5));
     ASSERT_TRUE(db.copyDB(folder() + "Excel.dbf", { "DEFICIT", "DATA" }));
     DBServer copy(folder() + "Excel.dbf");
     EXPECT_EQ(copy.dbStruct(), (DBStructure { { "DEFICIT", 'N', 8, 2 }, { "DATA", 'D', 8, 0 } }));
@@ -246,10 +249,10 @@ TEST_P(NumberFitTest, NumbersNeverSpillIntoTheNextField)
         = createTable("Num.dbf", { { "N", 'N', c.length, c.decimals }, { "NEXT", 'C', 2, 0 } });
     {
         DBServer db(path);
-        db.append();
-        db.fieldPut("NEXT", "ok");
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut("NEXT", "ok"));
         EXPECT_EQ(db.fieldPut("N", c.value), c.stored != nullptr);
-        db.commit();
+        ASSERT_TRUE(db.commit());
     }
     const QByteArray bytes = fileBytes(path);
     const int data = 32 + 2 * 32 + 1;
@@ -284,7 +287,7 @@ TEST_F(BulkTest, CreateRefusesBadFieldsAndReplacesAnExistingFile)
     const QString path = createTable("Due.dbf", kStaging);
     {
         DBServer db(path);
-        db.append();
+        ASSERT_TRUE(db.append());
     }
     ASSERT_TRUE(spec.create(path, { { "SOLO", 'C', 1, 0 } }));
     DBServer db(path);
@@ -297,8 +300,8 @@ TEST_F(BulkTest, CreateRefusesBadFieldsAndReplacesAnExistingFile)
 TEST_F(BulkTest, ZapEmptiesTheTable)
 {
     DBServer db(createTable("Z.dbf", kStaging));
-    db.append();
-    db.append();
+    ASSERT_TRUE(db.append());
+    ASSERT_TRUE(db.append());
     ASSERT_TRUE(db.zap());
     EXPECT_EQ(db.recCount(), 0);
     EXPECT_TRUE(db.eof());

@@ -69,11 +69,11 @@ TEST_F(CoreTest, ChangedRecordIsWrittenBackWhenTheCursorMoves)
     createTable("Mosse.dbf", kMixed);
     DBServer db("Mosse.dbf");
     for (int i = 1; i <= 3; ++i) {
-        db.append();
-        db.fieldPut("VALORE", i);
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut("VALORE", i));
     }
     db.goTop();
-    db.fieldPut("VALORE", 10);
+    ASSERT_TRUE(db.fieldPut("VALORE", 10));
     db.skip();
     DBServer other("Mosse.dbf");
     EXPECT_DOUBLE_EQ(other.fieldGet("VALORE").toDouble(), 10.0);
@@ -85,14 +85,14 @@ TEST_F(CoreTest, DeletedRecordsAreHiddenAndPackRemovesThem)
     createTable("Canc.dbf", kMixed);
     DBServer db("Canc.dbf");
     for (int i = 1; i <= 4; ++i) {
-        db.append();
-        db.fieldPut("VALORE", i);
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut("VALORE", i));
     }
     db.goTo(2);
     EXPECT_TRUE(db.deleteRecord());
     EXPECT_TRUE(db.deleted());
     db.goTo(4);
-    db.deleteRecord();
+    ASSERT_TRUE(db.deleteRecord());
     QList<double> seen;
     for (db.goTop(); !db.eof(); db.skip())
         seen << db.fieldGet("VALORE").toDouble();
@@ -152,7 +152,7 @@ struct MoveCase
 void dropTwo(DBServer &db)
 {
     db.goTo(2);
-    db.deleteRecord();
+    ASSERT_TRUE(db.deleteRecord());
 }
 } // namespace
 
@@ -165,8 +165,8 @@ TEST_P(MoveTest, LandsWhereExpected)
     createTable("Cinque.dbf", kMixed);
     DBServer db("Cinque.dbf");
     for (int i = 1; i <= 5; ++i) {
-        db.append();
-        db.fieldPut("VALORE", i);
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut("VALORE", i));
     }
     const MoveCase &c = GetParam();
     c.moves(db);
@@ -232,9 +232,9 @@ TEST_F(CoreTest, DeletedRecordsAreVisibleWhenTheSettingSaysSo)
 {
     createTable("Vedi.dbf", kMixed);
     DBServer db("Vedi.dbf");
-    db.append();
-    db.deleteRecord();
-    db.append();
+    ASSERT_TRUE(db.append());
+    ASSERT_TRUE(db.deleteRecord());
+    ASSERT_TRUE(db.append());
     RuntimeSettings::setDeleted(false);
     db.goTop();
     EXPECT_EQ(db.recNo(), 1);
@@ -253,7 +253,7 @@ TEST_F(CoreTest, FieldAliasReachesTheField)
     db.setFieldAlias(2, "Importo");
     EXPECT_EQ(db.fieldPos("IMPORTO"), 2);
     EXPECT_EQ(db.fieldName(2), "VALORE");
-    db.append();
+    ASSERT_TRUE(db.append());
     EXPECT_TRUE(db.fieldPut("Importo", 4));
     EXPECT_DOUBLE_EQ(db.fieldGet("VALORE").toDouble(), 4.0);
 }
@@ -262,7 +262,7 @@ TEST_F(CoreTest, WrongValuesAreRefusedAndReported)
 {
     createTable("Tipi.dbf", kMixed);
     DBServer db("Tipi.dbf");
-    db.append();
+    ASSERT_TRUE(db.append());
     EXPECT_FALSE(db.fieldPut("VALORE", "dodici"));
     EXPECT_FALSE(db.fieldPut("GIORNO", "31/02/2024"));
     EXPECT_FALSE(db.fieldPut("NESSUNO", 1));
@@ -316,7 +316,7 @@ TEST_F(CoreTest, LiveRecordsAreWhatAWalkVisits)
     EXPECT_TRUE(db.liveRecords().empty());
     for (int i = 0; i < 2000; ++i) // more than one read-ahead block
         ASSERT_TRUE(db.append());
-    db.commit();
+    ASSERT_TRUE(db.commit());
     for (int r : { 1, 2, 700, 1999 }) {
         ASSERT_TRUE(db.goTo(r));
         ASSERT_TRUE(db.deleteRecord());

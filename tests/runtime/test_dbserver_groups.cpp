@@ -36,18 +36,18 @@ QByteArray withoutDate(QByteArray bytes)
 // rewritten, and records appended.
 void runGroup(DBServer &db)
 {
-    db.beginAtomic();
+    ASSERT_TRUE(db.beginAtomic());
     db.goTo(2);
     while (!db.eof()) {
-        db.fieldPut("NOTE", QStringLiteral("dopo %1").arg(db.fieldGet("NUM").toInt()));
+        ASSERT_TRUE(db.fieldPut("NOTE", QStringLiteral("dopo %1").arg(db.fieldGet("NUM").toInt())));
         db.skip(1);
     }
     for (int i = 1; i <= kAppended; ++i) {
-        db.append();
-        db.fieldPut("NUM", kStored + i);
-        db.fieldPut("NOTE", QStringLiteral("nuovo %1").arg(i));
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut("NUM", kStored + i));
+        ASSERT_TRUE(db.fieldPut("NOTE", QStringLiteral("nuovo %1").arg(i)));
     }
-    db.endAtomic();
+    ASSERT_TRUE(db.endAtomic());
 }
 
 class GroupTest : public DbfTest
@@ -59,9 +59,9 @@ protected:
         path = createTable("Gruppo.dbf", kFields);
         DBServer db(path);
         for (int i = 1; i <= kStored; ++i) {
-            db.append();
-            db.fieldPut("NUM", i);
-            db.fieldPut("NOTE", QStringLiteral("prima %1").arg(i));
+            EXPECT_TRUE(db.append());
+            EXPECT_TRUE(db.fieldPut("NUM", i));
+            EXPECT_TRUE(db.fieldPut("NOTE", QStringLiteral("prima %1").arg(i)));
         }
         db.close();
         before = fileBytes(path);
@@ -112,7 +112,7 @@ TEST_F(GroupTest, NestedGroupsReachTheFileAtTheOutermostEnd)
     ASSERT_TRUE(db.beginAtomic());
     ASSERT_TRUE(db.beginAtomic());
     db.goTo(1);
-    db.fieldPut("NOTE", QStringLiteral("annidata"));
+    ASSERT_TRUE(db.fieldPut("NOTE", QStringLiteral("annidata")));
     ASSERT_TRUE(db.endAtomic());
     EXPECT_EQ(fileBytes(path), before);
     ASSERT_TRUE(db.endAtomic());
@@ -135,7 +135,7 @@ TEST_F(GroupTest, PackIsRefusedWhileAGroupIsUnderWay)
     DBServer db(path, false);
     ASSERT_TRUE(db.beginAtomic());
     db.goTo(1);
-    db.deleteRecord();
+    ASSERT_TRUE(db.deleteRecord());
     EXPECT_FALSE(db.pack());
     ASSERT_TRUE(db.endAtomic());
     EXPECT_TRUE(db.pack());

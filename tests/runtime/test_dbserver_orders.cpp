@@ -87,7 +87,7 @@ TEST_F(OrderTest, CreateIndexOrdersTheWalkAndWritesAnNtxFile)
     EXPECT_EQ(
         walk(db), (QStringList { "+ MIA", "BOLOGNA", "BOLZANO", "FERRARA", "FORLI'", "MODENA" }));
     EXPECT_TRUE(QFile::exists(folder() + "Province.ntx"));
-    db.setOrder(0);
+    ASSERT_TRUE(db.setOrder(0));
     EXPECT_EQ(walk(db).first(), "MODENA");
 }
 
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeekTest,
 TEST_F(OrderTest, TextKeysCompareInCodePage850ByteOrder)
 {
     DBServer db("Province.IRR");
-    db.zap();
+    ASSERT_TRUE(db.zap());
     addProvinces(db, { "alfa", QStringLiteral("Ébano"), "Zeta", "Alfa" });
     ASSERT_TRUE(db.createIndex("Nomi", "NOME"));
     // 'É' is 0x90 in code page 850: after every ASCII letter.
@@ -187,13 +187,13 @@ TEST_F(OrderTest, OrdersFollowAppendKeyChangeDeleteAndPack)
     EXPECT_EQ(db.recNo(), 7);
 
     ASSERT_TRUE(db.seek("MODENA"));
-    db.fieldPut("NOME", "CARPI");
+    ASSERT_TRUE(db.fieldPut("NOME", "CARPI"));
     db.goTop(); // the change is written back and the order follows
     EXPECT_FALSE(db.seek("MODENA"));
     EXPECT_TRUE(db.seek("CARPI"));
 
     ASSERT_TRUE(db.seek("BOLOGNA"));
-    db.deleteRecord();
+    ASSERT_TRUE(db.deleteRecord());
     EXPECT_FALSE(db.seek("BOLOGNA"));
     EXPECT_TRUE(db.seek("BOL")); // the hidden record is passed over
     EXPECT_EQ(db.fieldGet("NOME").toString().trimmed(), "BOLZANO");
@@ -210,8 +210,9 @@ TEST_F(OrderTest, WrittenNtxFileHoldsEveryKeyInOrder)
 {
     DBServer db("Province.IRR");
     for (int i = 0; i < 1500; ++i) { // enough for a tree of several levels
-        db.append();
-        db.fieldPut("NOME", QStringLiteral("P%1").arg((i * 7919) % 1500, 5, 10, QLatin1Char('0')));
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut(
+            "NOME", QStringLiteral("P%1").arg((i * 7919) % 1500, 5, 10, QLatin1Char('0'))));
     }
     ASSERT_TRUE(db.createIndex("Grande.ntx", "_Field->Nome"));
     QString expression;
@@ -234,7 +235,7 @@ TEST_F(OrderTest, NtxFileIsRewrittenOnCommitAfterChanges)
     DBServer db("Province.IRR");
     ASSERT_TRUE(db.createIndex("Province", "NOME"));
     addProvinces(db, { "AAA" });
-    db.commit();
+    ASSERT_TRUE(db.commit());
     QString expression;
     int keySize = 0;
     std::vector<NtxEntry> entries;
@@ -278,9 +279,9 @@ TEST_F(OrderTest, NumericAndDateKeysSeekExactly)
     createTable("Tem.TEM", { { "NPROG", 'N', 3, 0 }, { "DATA", 'D', 8, 0 }, { "MAX", 'N', 4, 1 } });
     DBServer db("Tem.TEM");
     for (int day : { 120, 5, 366, 60, 1 }) {
-        db.append();
-        db.fieldPut("NPROG", day);
-        db.fieldPut("DATA", QDate(2023, 1, 1).addDays(day - 1));
+        ASSERT_TRUE(db.append());
+        ASSERT_TRUE(db.fieldPut("NPROG", day));
+        ASSERT_TRUE(db.fieldPut("DATA", QDate(2023, 1, 1).addDays(day - 1)));
     }
     ASSERT_TRUE(db.createIndex("Tem", "_Field->NProg"));
     EXPECT_EQ(walk(db, "NPROG"), (QStringList { "1", "5", "60", "120", "366" }));
@@ -304,8 +305,8 @@ TEST_F(OrderTest, AnOrderFollowsChangesMadeThroughAnotherServer)
     DBServer plain("Province.IRR");
     addProvinces(plain, { "AREZZO" });
     plain.goTop();
-    plain.fieldPut("NOME", "CARPI"); // was MODENA
-    plain.commit();
+    ASSERT_TRUE(plain.fieldPut("NOME", "CARPI")); // was MODENA
+    ASSERT_TRUE(plain.commit());
     EXPECT_TRUE(indexed.seek("AREZZO"));
     EXPECT_TRUE(indexed.seek("CARPI"));
     EXPECT_FALSE(indexed.seek("MODENA"));
@@ -348,10 +349,10 @@ TEST_F(OrderTest, MemoryOrderFollowsChangesMadeWhileNoServerHoldsIt)
         DBServer plain("Province.IRR");
         addProvinces(plain, { "AREZZO" });
         ASSERT_TRUE(plain.goTop());
-        plain.fieldPut("NOME", "CARPI"); // was MODENA
+        ASSERT_TRUE(plain.fieldPut("NOME", "CARPI")); // was MODENA
         ASSERT_TRUE(plain.goTo(2)); // BOLOGNA
         ASSERT_TRUE(plain.deleteRecord());
-        plain.commit();
+        ASSERT_TRUE(plain.commit());
     }
     DBServer later("Province.IRR");
     ASSERT_TRUE(later.setMemoryOrder("NOME"));
@@ -417,8 +418,8 @@ TEST_F(OrderTest, MemoryOrderOnDatesOutOfRecordOrder)
         = { { 3, 1 }, { 0, 2 }, { 2, 3 }, { 1, 4 }, { 2, 5 }, { 5, 6 } };
     for (const auto &[giorno, prec] : giorni) {
         ASSERT_TRUE(db.append());
-        db.fieldPut("DATA", primo.addDays(giorno));
-        db.fieldPut("PREC", prec);
+        ASSERT_TRUE(db.fieldPut("DATA", primo.addDays(giorno)));
+        ASSERT_TRUE(db.fieldPut("PREC", prec));
     }
     ASSERT_TRUE(db.setMemoryOrder("_Field->Data"));
     EXPECT_EQ(walk(db, "PREC"), (QStringList { "2", "4", "3", "5", "1", "6" }));

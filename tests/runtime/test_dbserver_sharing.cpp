@@ -62,8 +62,8 @@ protected:
         path = createTable("Bilancio.irr", kDays);
         DBServer db(path);
         for (int i = 1; i <= 3; ++i) {
-            db.append();
-            db.fieldPut("NPROG", i);
+            EXPECT_TRUE(db.append());
+            EXPECT_TRUE(db.fieldPut("NPROG", i));
         }
     }
     QString path;
@@ -77,7 +77,7 @@ TEST_F(SharingTest, TwoServersSeeEachOthersWrittenChanges)
     QSignalSpy bSpy(&b, &DBServer::notified);
 
     a.goTo(2);
-    a.fieldPut("PREC", 12.5);
+    ASSERT_TRUE(a.fieldPut("PREC", 12.5));
     EXPECT_TRUE(bSpy.isEmpty()); // not yet written
     a.skip(); // the move writes the record back
     EXPECT_EQ(codes(bSpy), QList<int> { NotifyFileChange });
@@ -86,16 +86,16 @@ TEST_F(SharingTest, TwoServersSeeEachOthersWrittenChanges)
 
     // b sits on record 2 and re-reads it when a rewrites it.
     a.goTo(2);
-    a.fieldPut("PREC", 3);
-    a.commit();
+    ASSERT_TRUE(a.fieldPut("PREC", 3));
+    ASSERT_TRUE(a.commit());
     EXPECT_DOUBLE_EQ(b.fieldGet("PREC").toDouble(), 3.0);
 
-    a.append();
-    a.fieldPut("NPROG", 4);
+    ASSERT_TRUE(a.append());
+    ASSERT_TRUE(a.fieldPut("NPROG", 4));
     EXPECT_EQ(b.recCount(), 4); // no commit needed in this process
     b.goBottom();
     EXPECT_EQ(b.recNo(), 4);
-    a.commit();
+    ASSERT_TRUE(a.commit());
     b.goBottom();
     EXPECT_DOUBLE_EQ(b.fieldGet("NPROG").toDouble(), 4.0);
 }
@@ -107,12 +107,12 @@ TEST_F(SharingTest, NotificationsCanBeSuspendedAndResumed)
     db.suspendNotification();
     db.suspendNotification(); // nests
     db.goTop();
-    db.fieldPut("PREC", 1);
+    ASSERT_TRUE(db.fieldPut("PREC", 1));
     db.skip();
     db.notify(NotifyFileChange);
     db.resetNotification();
     EXPECT_TRUE(db.notificationsSuspended());
-    db.deleteRecord();
+    ASSERT_TRUE(db.deleteRecord());
     db.resetNotification();
     EXPECT_FALSE(db.notificationsSuspended());
     EXPECT_TRUE(spy.isEmpty());
@@ -150,9 +150,9 @@ TEST_F(SharingTest, MovesAndChangesAreNotified)
     DBServer db(path);
     QSignalSpy spy(&db, &DBServer::notified);
     db.goBottom();
-    db.append();
-    db.fieldPut("NPROG", 9);
-    db.deleteRecord();
+    ASSERT_TRUE(db.append());
+    ASSERT_TRUE(db.fieldPut("NPROG", 9));
+    ASSERT_TRUE(db.deleteRecord());
     db.goTop();
     db.close();
     EXPECT_EQ(codes(spy),
@@ -187,7 +187,7 @@ TEST_F(SharingTest, PackIsRefusedWhileAnotherServerHasTheFile)
 {
     DBServer a(path);
     DBServer b(path);
-    a.deleteRecord();
+    ASSERT_TRUE(a.deleteRecord());
     EXPECT_FALSE(a.pack());
     EXPECT_EQ(a.recCount(), 3);
     b.close();
@@ -212,7 +212,7 @@ TEST_F(SharingTest, SharedUseOfAnotherProgramBlocksExclusiveOpenAndPack)
     EXPECT_FALSE(exclusive.isOpen());
     DBServer shared(path);
     ASSERT_TRUE(shared.isOpen());
-    shared.deleteRecord();
+    ASSERT_TRUE(shared.deleteRecord());
     EXPECT_FALSE(shared.pack());
     EXPECT_EQ(shared.recCount(), 3);
     EXPECT_TRUE(shared.goTop()); // still usable after the refused pack
@@ -264,8 +264,8 @@ TEST_F(SharingTest, OurAppendGoesAfterRecordsAnotherProgramAppended)
     appendFromAnotherProgram(path);
     ASSERT_TRUE(db.append());
     EXPECT_EQ(db.recNo(), 5);
-    db.fieldPut("NPROG", 10);
-    db.commit();
+    ASSERT_TRUE(db.fieldPut("NPROG", 10));
+    ASSERT_TRUE(db.commit());
     db.goTo(4);
     EXPECT_DOUBLE_EQ(db.fieldGet("NPROG").toDouble(), 9.0);
     db.goTo(5);
@@ -297,8 +297,8 @@ TEST_F(SharingTest, ACursorBesideAnExclusiveOwnerReadsWithoutMovingIt)
     EXPECT_EQ(owner.recNo(), 2);
 
     // It sees what the owner writes, and cannot write itself.
-    owner.fieldPut("PREC", 4.5);
-    owner.commit();
+    ASSERT_TRUE(owner.fieldPut("PREC", 4.5));
+    ASSERT_TRUE(owner.commit());
     beside.goTo(2);
     EXPECT_DOUBLE_EQ(beside.fieldGet("PREC").toDouble(), 4.5);
     EXPECT_FALSE(beside.fieldPut("PREC", 1.0));

@@ -40,9 +40,9 @@ QString fill(const QString &path, int records)
 {
     DBServer db(path);
     for (int i = 1; i <= records; ++i) {
-        db.append();
-        db.fieldPut("NUM", i);
-        db.fieldPut("NOTE", QStringLiteral("prima %1").arg(i));
+        if (!db.append() || !db.fieldPut("NUM", i)
+            || !db.fieldPut("NOTE", QStringLiteral("prima %1").arg(i)))
+            break; // the status says why
     }
     return db.status();
 }
@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 DBFileSpec spec;
                 EXPECT_TRUE(spec.create(other, { { "NOME", 'C', 20, 0 } }));
                 DBServer db(other);
-                db.append();
-                db.fieldPut("NOME", QStringLiteral("X"));
+                EXPECT_TRUE(db.append());
+                EXPECT_TRUE(db.fieldPut("NOME", QStringLiteral("X")));
                 db.close();
                 const QByteArray bytes = m.leave(other, journalFor(other));
                 QFile::rename(TableJournal::pathFor(other), m.journal());
@@ -307,16 +307,18 @@ protected:
     // The group: every stored record but the first rewritten, records appended.
     static bool runGroup(DBServer &db)
     {
-        db.beginAtomic();
+        if (!db.beginAtomic())
+            return false;
         db.goTo(2);
         while (!db.eof()) {
-            db.fieldPut("NOTE", QStringLiteral("dopo %1").arg(db.fieldGet("NUM").toInt()));
+            if (!db.fieldPut("NOTE", QStringLiteral("dopo %1").arg(db.fieldGet("NUM").toInt())))
+                return false;
             db.skip(1);
         }
         for (int i = 1; i <= 60; ++i) {
-            db.append();
-            db.fieldPut("NUM", kStored + i);
-            db.fieldPut("NOTE", QStringLiteral("nuovo %1").arg(i));
+            if (!db.append() || !db.fieldPut("NUM", kStored + i)
+                || !db.fieldPut("NOTE", QStringLiteral("nuovo %1").arg(i)))
+                return false;
         }
         return db.endAtomic();
     }

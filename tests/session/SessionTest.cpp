@@ -35,11 +35,12 @@ void SessionTest::writeProvinces(const QStringList &names, const QStringList &de
     const QStringList all = names + deleted;
     for (int i = 0; i < all.size(); ++i) {
         ASSERT_TRUE(table.append());
-        table.fieldPut(1, all.at(i));
-        table.fieldPut(2, QStringLiteral("PO"));
-        table.fieldPut(3, QStringLiteral("45.0"));
-        if (i >= names.size())
-            table.deleteRecord();
+        ASSERT_TRUE(table.fieldPut(1, all.at(i)));
+        ASSERT_TRUE(table.fieldPut(2, QStringLiteral("PO")));
+        ASSERT_TRUE(table.fieldPut(3, QStringLiteral("45.0")));
+        if (i >= names.size()) {
+            ASSERT_TRUE(table.deleteRecord());
+        }
     }
     table.close();
 }
@@ -52,11 +53,11 @@ void SessionTest::writeTem(const QString &province, int days)
     ASSERT_TRUE(table.isOpen());
     // Written backwards, so only an index on NPROG finds them in day order.
     for (int day = days; day >= 1; --day) {
-        table.append();
-        table.fieldPut(Tem::NPROG, day);
-        table.fieldPut(Tem::DATA, QDate(2006, 1, 1).addDays(day - 1));
-        table.fieldPut(Tem::MAX, 10.0 + day);
-        table.fieldPut(Tem::MIN, 1.0 + day);
+        ASSERT_TRUE(table.append());
+        ASSERT_TRUE(table.fieldPut(Tem::NPROG, day));
+        ASSERT_TRUE(table.fieldPut(Tem::DATA, QDate(2006, 1, 1).addDays(day - 1)));
+        ASSERT_TRUE(table.fieldPut(Tem::MAX, 10.0 + day));
+        ASSERT_TRUE(table.fieldPut(Tem::MIN, 1.0 + day));
     }
     table.close();
 }
@@ -68,9 +69,9 @@ void SessionTest::writeWorkBalance(int count)
     DBServer table(file);
     ASSERT_TRUE(table.isOpen());
     for (int i = 1; i <= count; ++i) {
-        table.append();
-        table.fieldPut(1, i);
-        table.fieldPut(2, QDate(2006, 3, 1).addDays(i - 1));
+        ASSERT_TRUE(table.append());
+        ASSERT_TRUE(table.fieldPut(1, i));
+        ASSERT_TRUE(table.fieldPut(2, QDate(2006, 3, 1).addDays(i - 1)));
     }
     table.close();
 }

@@ -27,24 +27,25 @@ inline void writeBalance(const QString &file, int count, const std::vector<int> 
     const char *advice[] = { "*** IRRIGA", "**  PREPARATI", "*   ASPETTA" };
     for (int day = 1; day <= count; ++day) {
         ASSERT_TRUE(table.append());
-        table.fieldPut(1, 120 + day);
-        table.fieldPut(2, QDate(2026, 5, 1).addDays(day - 1));
-        table.fieldPut(3, 20.5 + day);
-        table.fieldPut(4, 8.5 + day / 10.0);
-        table.fieldPut(5, 30.25);
-        table.fieldPut(6, 4.1 + day / 100.0);
-        table.fieldPut(7, 4.2);
-        table.fieldPut(8, 0.75);
-        table.fieldPut(9, 3.15);
-        table.fieldPut(10, day % 2 ? QStringLiteral("ASS") : QStringLiteral("120"));
-        table.fieldPut(11, 2.5);
-        table.fieldPut(12, day % 3 ? 0.0 : 12.5);
-        table.fieldPut(13, day % 4 ? 0.0 : 30.0);
-        table.fieldPut(14, -3.5 * day);
-        table.fieldPut(15, QString::fromLatin1(advice[day % 3]));
+        EXPECT_TRUE(table.fieldPut(1, 120 + day));
+        EXPECT_TRUE(table.fieldPut(2, QDate(2026, 5, 1).addDays(day - 1)));
+        EXPECT_TRUE(table.fieldPut(3, 20.5 + day));
+        EXPECT_TRUE(table.fieldPut(4, 8.5 + day / 10.0));
+        EXPECT_TRUE(table.fieldPut(5, 30.25));
+        EXPECT_TRUE(table.fieldPut(6, 4.1 + day / 100.0));
+        EXPECT_TRUE(table.fieldPut(7, 4.2));
+        EXPECT_TRUE(table.fieldPut(8, 0.75));
+        EXPECT_TRUE(table.fieldPut(9, 3.15));
+        EXPECT_TRUE(table.fieldPut(10, day % 2 ? QStringLiteral("ASS") : QStringLiteral("120")));
+        EXPECT_TRUE(table.fieldPut(11, 2.5));
+        EXPECT_TRUE(table.fieldPut(12, day % 3 ? 0.0 : 12.5));
+        EXPECT_TRUE(table.fieldPut(13, day % 4 ? 0.0 : 30.0));
+        EXPECT_TRUE(table.fieldPut(14, -3.5 * day));
+        EXPECT_TRUE(table.fieldPut(15, QString::fromLatin1(advice[day % 3])));
         for (int gone : deleted) {
-            if (gone == day)
-                table.deleteRecord();
+            if (gone == day) {
+                EXPECT_TRUE(table.deleteRecord());
+            }
         }
     }
     table.close();
@@ -68,14 +69,14 @@ inline void writeProfile(const QString &file, const ProfileValues &v)
     DBServer table(file);
     ASSERT_TRUE(table.isOpen());
     ASSERT_TRUE(table.append());
-    table.fieldPut(ProfiloUtente::UTENTE, v.utente);
-    table.fieldPut(ProfiloUtente::FGEL, v.fgel);
-    table.fieldPut(ProfiloUtente::BIETOLA, v.bietola);
-    table.fieldPut(ProfiloUtente::ROTOLONE, v.rotolone);
-    table.fieldPut(ProfiloUtente::AZZERA, v.azzera);
-    table.fieldPut(ProfiloUtente::VI, v.vi);
-    table.fieldPut(ProfiloUtente::KC, v.kc);
-    table.fieldPut(ProfiloUtente::EFF, v.eff);
+    EXPECT_TRUE(table.fieldPut(ProfiloUtente::UTENTE, v.utente));
+    EXPECT_TRUE(table.fieldPut(ProfiloUtente::FGEL, v.fgel));
+    EXPECT_TRUE(table.fieldPut(ProfiloUtente::BIETOLA, v.bietola));
+    EXPECT_TRUE(table.fieldPut(ProfiloUtente::ROTOLONE, v.rotolone));
+    EXPECT_TRUE(table.fieldPut(ProfiloUtente::AZZERA, v.azzera));
+    EXPECT_TRUE(table.fieldPut(ProfiloUtente::VI, v.vi));
+    EXPECT_TRUE(table.fieldPut(ProfiloUtente::KC, v.kc));
+    EXPECT_TRUE(table.fieldPut(ProfiloUtente::EFF, v.eff));
     table.close();
 }
 
@@ -86,7 +87,7 @@ inline void writeTable(const QString &file, const DBStructure &fields, int count
     ASSERT_TRUE(spec.create(file, fields)) << spec.error().toStdString();
     DBServer table(file);
     for (int i = 0; i < count; ++i)
-        table.append();
+        EXPECT_TRUE(table.append());
     table.close();
 }
 

@@ -1,5 +1,6 @@
 #include "SessionTest.h"
 
+#include "FileSizeLimit.h"
 #include "data/SessionState.h"
 #include "runtime/RuntimeSettings.h"
 #include "session/DataFolder.h"
@@ -144,7 +145,7 @@ TEST_F(StartUp, DataFolderIsMadeWhenMissing)
     writeFile(share.path() + "/tables/Formule.IRR", "formule");
     QDir(dataDir()).removeRecursively();
 
-    ProgramSetup::prepareDataFolder(share.path());
+    EXPECT_EQ(ProgramSetup::prepareDataFolder(share.path()), QString());
 
     EXPECT_EQ(readFile(path("Formule.IRR")), "formule");
     EXPECT_TRUE(QFileInfo(path("Bilanci")).isDir());
@@ -209,6 +210,54 @@ INSTANTIATE_TEST_SUITE_P(StartUp, ShareFolder,
             "x/bin", "x/share/tervanola" },
         ShareCase { "NoTablesAnywhere", {}, { "p/share/tervanola" }, "p/bin", nullptr }),
     [](const ::testing::TestParamInfo<ShareCase> &info) { return info.param.name; });
+
+// On a full disk the shipped files that do not fit are named in one
+// sentence that says the disk is full; nothing half-copied stays behind, and
+// a later start with room brings them in.
+TEST_F(StartUp, ShippedFilesThatDoNotFitAreNamedOnceAsAFullDisk)
+{
+    QTemporaryDir share;
+    QDir().mkpath(share.path() + "/tables");
+    QDir().mkpath(share.path() + "/examples");
+    writeFile(share.path() + "/tables/Formule.IRR", QByteArray(300, 'f'));
+    writeFile(share.path() + "/tables/A.IRR", "small");
+    writeFile(share.path() + "/examples/Piogge.txt", QByteArray(300, 'p'));
+
+    QString failure;
+    {
+        FileSizeLimit limit(100);
+        failure = ProgramSetup::prepareDataFolder(share.path());
+    }
+    EXPECT_EQ(failure.count(QString::fromUtf8("il disco è pieno")), 1) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("Formule.IRR, Piogge.txt")) << failure.toStdString();
+    EXPECT_FALSE(failure.contains("A.IRR")) << failure.toStdString();
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files | QDir::Hidden), QStringList { "A.IRR" });
+
+    QString again = "not cleared";
+    const QStringList copied = DataFolder::prepare(
+        dataDir(), { share.path() + "/tables", share.path() + "/examples" }, &again);
+    EXPECT_EQ(copied, (QStringList { "Formule.IRR", "Piogge.txt" }));
+    EXPECT_EQ(again, QString());
+    EXPECT_EQ(readFile(path("Piogge.txt")), QByteArray(300, 'p'));
+}
+
+TEST_F(StartUp, ADataFolderThatCannotBeMadeIsSaid)
+{
+    QTemporaryDir share;
+    QDir().mkpath(share.path() + "/tables");
+    writeFile(share.path() + "/tables/Formule.IRR", "formule");
+    // Named once: asking the fixture again would make the folder anew.
+    const QString folder = dataDir();
+    QDir(folder).removeRecursively();
+    writeFile(QDir::cleanPath(folder), "a file where the folder goes");
+
+    QString failure;
+    const QStringList copied = DataFolder::prepare(folder, share.path() + "/tables", &failure);
+
+    EXPECT_EQ(copied, QStringList {});
+    EXPECT_TRUE(failure.startsWith("La cartella dei dati")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QDir::cleanPath(folder))) << failure.toStdString();
+}
 
 TEST_F(StartUp, ShareFolderFromTheEnvironmentIsTheOnlyOneLookedIn)
 {

@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaricaRefusal,
         Refusal { "NotATable",
             [](CaricaRefusal &t) {
                 QFile f(t.path("Bilanci/TESTO.SAV"));
-                f.open(QIODevice::WriteOnly);
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
                 f.write("Questo non è un bilancio, solo testo qualunque scritto da qualcuno.\n");
                 return f.fileName();
             },
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaricaRefusal,
             [](CaricaRefusal &t) {
                 const QString file = t.writeArchive("TRONCO", 5, &kBologna);
                 QFile f(file);
-                f.open(QIODevice::ReadWrite);
+                EXPECT_TRUE(f.open(QIODevice::ReadWrite));
                 f.resize(200); // the field list ends at byte 513
                 return file;
             },
@@ -372,7 +372,7 @@ TEST_F(CaricaTest, TheTemperatureIndexIsRebuiltEvenWhenOneExists)
     startSession();
     {
         QFile stale(path("BOLOGNA.ntx"));
-        stale.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("not an index");
     }
     load(writeArchive("B", 2, &kBologna));

@@ -49,8 +49,8 @@ protected:
         DBServer t(path(nome));
         for (const QString &k : chiavi) {
             ASSERT_TRUE(t.append());
-            t.fieldPut(1, k);
-            t.fieldPut(2, QStringLiteral("NPROG"));
+            EXPECT_TRUE(t.fieldPut(1, k));
+            EXPECT_TRUE(t.fieldPut(2, QStringLiteral("NPROG")));
         }
         t.close();
     }

@@ -42,7 +42,7 @@ protected:
         {
             DBServer p(path("Profilo55.Irr"));
             ASSERT_TRUE(ProfiloUtente::appendDefaults(p));
-            p.fieldPut(ProfiloUtente::AZZERA, "N");
+            EXPECT_TRUE(p.fieldPut(ProfiloUtente::AZZERA, "N"));
         }
         DBFileSpec spec;
         ASSERT_TRUE(spec.create(
@@ -54,23 +54,23 @@ protected:
                 "5", "10", "1", "2", "1", "1", "366", "366", "0.3", "0.3", "0.3", "0.3", "1", "1",
                 "9" };
             for (const QString &t : testi) {
-                f.append();
-                f.fieldPut(2, t);
+                EXPECT_TRUE(f.append());
+                EXPECT_TRUE(f.fieldPut(2, t));
             }
         }
         ASSERT_TRUE(CreaBilancio(path("Utente55.irr")));
         {
             Bilancio b;
             for (int i = 0; i < 3; ++i) {
-                b.append();
-                b.Nprog(60 + i);
-                b.Data(QDate(2026, 3, 1).addDays(i));
-                b.Et0(10.0);
-                b.Et0cd(10.0);
-                b.Kc(0.3);
-                b.Pdf("ASS");
-                b.Etf(3.0);
-                b.Deficit(-3.0 * (i + 1));
+                EXPECT_TRUE(b.append());
+                EXPECT_TRUE(b.Nprog(60 + i));
+                EXPECT_TRUE(b.Data(QDate(2026, 3, 1).addDays(i)));
+                EXPECT_TRUE(b.Et0(10.0));
+                EXPECT_TRUE(b.Et0cd(10.0));
+                EXPECT_TRUE(b.Kc(0.3));
+                EXPECT_TRUE(b.Pdf("ASS"));
+                EXPECT_TRUE(b.Etf(3.0));
+                EXPECT_TRUE(b.Deficit(-3.0 * (i + 1)));
             }
         }
         csv = m_data->root() + "/Piogge.csv";

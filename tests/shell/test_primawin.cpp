@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
 
+#include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
 #include "data/ProfiloUtente.h"
 #include "data/SessionState.h"
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,8 +88,8 @@ protected:
         closeBalanceWindow();
         DBServer balance(balanceFile());
         for (int i = 1; i <= count; ++i) {
-            balance.append();
-            balance.fieldPut(1, 59 + i);
+            EXPECT_TRUE(balance.append());
+            EXPECT_TRUE(balance.fieldPut(1, 59 + i));
         }
         balance.close();
         prompt->clear();
@@ -307,6 +309,73 @@ TEST_F(PrimaWinTest, RefusedEfficiencyWritesNothing)
     EXPECT_FALSE(QFile::exists(path("PRATO.ntx")));
     EXPECT_EQ(profileField(EFF).toInt(), 100);
     EXPECT_FALSE(window->oPrincipaleStored());
+}
+
+// The disk is full when the dialog opens, so the new session's profile
+// cannot be made: said once, as a full disk rather than as a damaged
+// profile; no empty profile stays behind, and Entra stays off.
+TEST_F(PrimaWinTest, OpeningOnAFullDiskSaysSoOnceAndLeavesNoProfile)
+{
+    {
+        FileSizeLimit limit(0);
+        open();
+    }
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    const QString text = prompt->shown()[0].text;
+    EXPECT_EQ(text.count(QString::fromUtf8("il disco è pieno")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(session().cFileProfilo)) << text.toStdString();
+    EXPECT_FALSE(text.contains("troppo corto")) << text.toStdString();
+    EXPECT_EQ(
+        QDir(dataDir()).entryList({ "Profilo*" }, QDir::Files | QDir::Hidden), QStringList {});
+
+    pick("PRATO");
+    EXPECT_FALSE(entraEnabled());
+    EXPECT_FALSE(session().lInizializzato);
+}
+
+TEST_F(PrimaWinTest, EntraOnAFullDiskStartsNothing)
+{
+    open();
+    pick("PRATO");
+    {
+        FileSizeLimit limit(0);
+        click("PbOk");
+    }
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    const QString text = prompt->shown()[0].text;
+    EXPECT_EQ(text.count(QString::fromUtf8("il disco è pieno")), 1) << text.toStdString();
+    EXPECT_FALSE(dialog->isEnded());
+    EXPECT_FALSE(session().lInizializzato);
+    EXPECT_FALSE(QFile::exists(balanceFile()));
+    EXPECT_EQ(profileField(UTENTE).toString().trimmed(), "");
+    EXPECT_FALSE(window->oPrincipaleStored());
+}
+
+// The work balance of a first start cannot be made (a folder holds its
+// name): the creation's reason is said and no session starts on a table
+// that is not there; once the name is free, Entra starts it.
+TEST_F(PrimaWinTest, EntraWithoutItsWorkBalanceStartsNothing)
+{
+    open();
+    pick("PRATO");
+    ASSERT_TRUE(QDir().mkpath(balanceFile()));
+    click("PbOk");
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_TRUE(prompt->shown()[0].text.contains(session().cFileBilancio + ".irr"))
+        << prompt->shown()[0].text.toStdString();
+    EXPECT_FALSE(dialog->isEnded());
+    EXPECT_FALSE(session().lInizializzato);
+    EXPECT_EQ(profileField(UTENTE).toString().trimmed(), "");
+    EXPECT_FALSE(window->oPrincipaleStored());
+
+    ASSERT_TRUE(QDir(balanceFile()).removeRecursively());
+    click("PbOk");
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_TRUE(session().lInizializzato);
+    EXPECT_EQ(recordCount(balanceFile()), 0);
 }
 
 TEST_F(PrimaWinTest, ReservedProvinceWithoutTemperatureTableIsRefusedAtEntra)

@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "LeftJournal.h"
 #include "ObeyFilePermissions.h"
 #include "ScriptedPrompt.h"
@@ -418,3 +419,28 @@ TEST(ProvinceTableJournal, OfAnotherTableIsSetAsideAndSaidOnceAtStart)
 }
 
 } // namespace
+
+// A first start on a full disk: the shipped tables cannot be copied into the
+// new data folder. The user reads it once, over the main window, as a full
+// disk naming the tables, and no empty or half table is left to be kept at
+// the next start.
+TEST(FirstStartOnAFullDisk, SaysOnceWhichShippedTablesAreMissing)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    TempDataDir data;
+    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    ScriptedPrompt::Scope prompt;
+    {
+        FileSizeLimit limit(0);
+        App::startUp(shareFolder())->close();
+    }
+    DBServer::setErrorHook(previous);
+
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown().front().kind, "error");
+    const QString text = prompt->shown().front().text;
+    EXPECT_TRUE(text.startsWith("Non tutti i file forniti con il programma")) << text.toStdString();
+    EXPECT_EQ(text.count(QString::fromUtf8("il disco è pieno")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("Province.IRR")) << text.toStdString();
+    EXPECT_EQ(QDir(data.zolvena()).entryList(QDir::Files | QDir::Hidden), QStringList {});
+}

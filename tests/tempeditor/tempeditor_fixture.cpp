@@ -38,13 +38,14 @@ QString PravelloTest::creaTem(const QString &name, const std::vector<Giorno> &da
     DBServer table(path, false);
     EXPECT_TRUE(table.isOpen());
     for (const Giorno &g : days) {
-        table.append();
-        table.fieldPut("NPROG", g.nprog);
-        table.fieldPut("DATA", g.data);
-        table.fieldPut("MAX", g.max);
-        table.fieldPut("MIN", g.min);
-        if (g.deleted)
-            table.deleteRecord();
+        EXPECT_TRUE(table.append());
+        EXPECT_TRUE(table.fieldPut("NPROG", g.nprog));
+        EXPECT_TRUE(table.fieldPut("DATA", g.data));
+        EXPECT_TRUE(table.fieldPut("MAX", g.max));
+        EXPECT_TRUE(table.fieldPut("MIN", g.min));
+        if (g.deleted) {
+            EXPECT_TRUE(table.deleteRecord());
+        }
     }
     table.close();
     return path;

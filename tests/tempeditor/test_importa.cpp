@@ -306,11 +306,11 @@ TEST_F(Importa, AValueTheTableCannotHoldRefusesTheWholeFile)
     {
         DBServer t(path, false);
         for (int d = 61; d <= 63; ++d) {
-            t.append();
-            t.fieldPut("NPROG", d);
-            t.fieldPut("DATA", QDate(2009, 3, d - 59));
-            t.fieldPut("MAX", 1.0);
-            t.fieldPut("MIN", 1.0);
+            ASSERT_TRUE(t.append());
+            ASSERT_TRUE(t.fieldPut("NPROG", d));
+            ASSERT_TRUE(t.fieldPut("DATA", QDate(2009, 3, d - 59)));
+            ASSERT_TRUE(t.fieldPut("MAX", 1.0));
+            ASSERT_TRUE(t.fieldPut("MIN", 1.0));
         }
     }
     const QByteArray before = bytes(path);

@@ -38,8 +38,8 @@ void TabelleUtenteTest::province(const std::vector<std::pair<QString, QString>> 
     DBServer table(path("Province.IRR"));
     for (const auto &[nome, lat] : rows) {
         ASSERT_TRUE(table.append());
-        table.fieldPut(1, nome);
-        table.fieldPut(3, lat);
+        ASSERT_TRUE(table.fieldPut(1, nome));
+        ASSERT_TRUE(table.fieldPut(3, lat));
     }
     ASSERT_TRUE(table.createIndex(path("Province.ntx"), "_Field->Nome"));
     table.close();
@@ -61,10 +61,10 @@ void TabelleUtenteTest::tem(const QString &name, int giorni)
     DBServer table(path(name));
     for (int g = 1; g <= giorni; ++g) {
         ASSERT_TRUE(table.append());
-        table.fieldPut("NPROG", g);
-        table.fieldPut("DATA", QDate(2021, 1, 1).addDays(g - 1));
-        table.fieldPut("MAX", 20.0);
-        table.fieldPut("MIN", 10.0);
+        ASSERT_TRUE(table.fieldPut("NPROG", g));
+        ASSERT_TRUE(table.fieldPut("DATA", QDate(2021, 1, 1).addDays(g - 1)));
+        ASSERT_TRUE(table.fieldPut("MAX", 20.0));
+        ASSERT_TRUE(table.fieldPut("MIN", 10.0));
     }
     table.close();
 }

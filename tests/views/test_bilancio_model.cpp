@@ -33,12 +33,12 @@ TEST_F(BilancioModelTest, SuperaIlTesterDeiModelli)
 
     // Every kind of change the grid follows, with the tester watching.
     bilancio.goBottom();
-    bilancio.append();
-    bilancio.Data(QDate(2025, 5, 1));
-    bilancio.Etf(3.0);
-    bilancio.commit();
+    ASSERT_TRUE(bilancio.append());
+    ASSERT_TRUE(bilancio.Data(QDate(2025, 5, 1)));
+    ASSERT_TRUE(bilancio.Etf(3.0));
+    ASSERT_TRUE(bilancio.commit());
     bilancio.goTo(5);
-    bilancio.deleteRecord();
+    ASSERT_TRUE(bilancio.deleteRecord());
     bilancio.skip();
     bilancio.notify(NotifyFileChange);
     model.setColonne({ BilancioModel::Data, BilancioModel::Risultato });
@@ -163,8 +163,8 @@ TEST_F(BilancioModelTest, UnGiornoAggiuntoInserisceUnaRiga)
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     bilancio.goBottom();
     ASSERT_TRUE(bilancio.append());
-    bilancio.Data(QDate(2025, 5, 1));
-    bilancio.Prec(4.5);
+    ASSERT_TRUE(bilancio.Data(QDate(2025, 5, 1)));
+    ASSERT_TRUE(bilancio.Prec(4.5));
     EXPECT_EQ(inserite.count(), 1);
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(model.rowCount(), 31);
@@ -181,7 +181,7 @@ TEST_F(BilancioModelTest, UnCampoScrittoCambiaSoloLaSuaRiga)
     EXPECT_EQ(testo(model, 7, BilancioModel::Etf), testo(model, 7, BilancioModel::Etf));
     QSignalSpy cambiate(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    bilancio.Etf(9.99);
+    ASSERT_TRUE(bilancio.Etf(9.99));
     ASSERT_GE(cambiate.count(), 1);
     EXPECT_EQ(cambiate.last().at(0).toModelIndex().row(), 7);
     EXPECT_EQ(reset.count(), 0);
@@ -211,7 +211,7 @@ TEST_F(BilancioModelTest, RileggeDopoLaNotificaDieci)
     // A batch of changes with the notices off, then one notice.
     bilancio.suspendNotification();
     for (bilancio.goTo(15); !bilancio.eof(); bilancio.skip())
-        bilancio.Deficit(-1.5);
+        ASSERT_TRUE(bilancio.Deficit(-1.5));
     bilancio.goTo(21);
     EXPECT_EQ(testo(model, 20, BilancioModel::Deficit), "-20.00");
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
@@ -233,7 +233,7 @@ TEST_F(BilancioModelTest, LavoroSenzaNotificheNonConfondeLeRighe)
     // a repaint meanwhile still shows each row its own day.
     bilancio.suspendNotification();
     bilancio.goTo(20);
-    bilancio.Etf(7.77);
+    ASSERT_TRUE(bilancio.Etf(7.77));
     EXPECT_EQ(testo(model, 2, BilancioModel::Data), giorno3);
     EXPECT_EQ(model.rigaCorrente(), 2);
     bilancio.resetNotification();
@@ -250,11 +250,11 @@ TEST_F(BilancioModelTest, SegueIModificheDiUnAltroServerSulloStessoFile)
     {
         Bilancio altro;
         altro.goTo(11);
-        altro.Pdf(QStringLiteral("120"));
+        ASSERT_TRUE(altro.Pdf(QStringLiteral("120")));
         altro.goBottom();
-        altro.append();
-        altro.Data(QDate(2025, 5, 1));
-        altro.commit();
+        ASSERT_TRUE(altro.append());
+        ASSERT_TRUE(altro.Data(QDate(2025, 5, 1)));
+        ASSERT_TRUE(altro.commit());
     }
     EXPECT_EQ(testo(model, 10, BilancioModel::Pdf), "120");
     EXPECT_EQ(model.rowCount(), 31);

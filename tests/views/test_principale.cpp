@@ -241,11 +241,11 @@ TEST_F(PrincipaleTest, DopoLaNotificaDieciMostraIDatiNuovi)
     // What a dialog of the daily entry does: a batch of changes, one notice.
     server.suspendNotification();
     server.goTo(10);
-    server.Deficit(-77.5);
+    ASSERT_TRUE(server.Deficit(-77.5));
     server.goBottom();
-    server.append();
-    server.Data(QDate(2025, 5, 11));
-    server.Risultato(QStringLiteral("*** IRRIGA"));
+    ASSERT_TRUE(server.append());
+    ASSERT_TRUE(server.Data(QDate(2025, 5, 11)));
+    ASSERT_TRUE(server.Risultato(QStringLiteral("*** IRRIGA")));
     server.resetNotification();
     server.notify(NotifyFileChange);
 

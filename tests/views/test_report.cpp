@@ -129,10 +129,13 @@ private:
             ASSERT_TRUE(tabella.append());
             // The deleted records come first, so that they would show.
             const bool cancellata = r <= cancellate;
-            tabella.fieldPut(1, cancellata ? QStringLiteral("VIA") : primo(r - cancellate));
-            tabella.fieldPut(2, cancellata ? QStringLiteral("0") : secondo(r - cancellate));
-            if (cancellata)
-                tabella.deleteRecord();
+            EXPECT_TRUE(
+                tabella.fieldPut(1, cancellata ? QStringLiteral("VIA") : primo(r - cancellate)));
+            EXPECT_TRUE(
+                tabella.fieldPut(2, cancellata ? QStringLiteral("0") : secondo(r - cancellate)));
+            if (cancellata) {
+                EXPECT_TRUE(tabella.deleteRecord());
+            }
         }
         tabella.close();
     }

@@ -55,19 +55,19 @@ protected:
         for (int i = 0; i < 5; ++i) {
             const QDate data = QDate(2026, 3, 1).addDays(i);
             ASSERT_TRUE(b.append());
-            b.Nprog(data.dayOfYear());
-            b.Data(data);
-            b.Max(25.0);
-            b.Min(15.0);
-            b.Ra(7.5);
-            b.Et0(10.0);
-            b.Et0cd(10.0);
-            b.Kc(0.3);
-            b.Etc(3.0);
-            b.Pdf("ASS");
-            b.Etf(3.0);
-            b.Deficit(-3.0 * (i + 1));
-            b.Risultato("*   ASPETTA");
+            EXPECT_TRUE(b.Nprog(data.dayOfYear()));
+            EXPECT_TRUE(b.Data(data));
+            EXPECT_TRUE(b.Max(25.0));
+            EXPECT_TRUE(b.Min(15.0));
+            EXPECT_TRUE(b.Ra(7.5));
+            EXPECT_TRUE(b.Et0(10.0));
+            EXPECT_TRUE(b.Et0cd(10.0));
+            EXPECT_TRUE(b.Kc(0.3));
+            EXPECT_TRUE(b.Etc(3.0));
+            EXPECT_TRUE(b.Pdf("ASS"));
+            EXPECT_TRUE(b.Etf(3.0));
+            EXPECT_TRUE(b.Deficit(-3.0 * (i + 1)));
+            EXPECT_TRUE(b.Risultato("*   ASPETTA"));
         }
         b.close();
         dialog = std::make_unique<WinPrecipitazioni>(nullptr);
@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(CreaUser(path("Profilo77.Irr")));
         DBServer p(path("Profilo77.Irr"));
         ASSERT_TRUE(ProfiloUtente::appendDefaults(p));
-        p.fieldPut(ProfiloUtente::AZZERA, azzera);
+        EXPECT_TRUE(p.fieldPut(ProfiloUtente::AZZERA, azzera));
         p.close();
     }
     void formule(const QStringList &testi)
@@ -95,7 +95,7 @@ protected:
         DBServer t(path("Formule.IRR"));
         for (const QString &testo : testi) {
             ASSERT_TRUE(t.append());
-            t.fieldPut(2, testo);
+            EXPECT_TRUE(t.fieldPut(2, testo));
         }
         t.close();
     }

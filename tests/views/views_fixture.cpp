@@ -36,21 +36,21 @@ void BilancioFixture::scrivi(const std::vector<GiornoFixture> &giorni)
     ASSERT_TRUE(tabella.isOpen()) << tabella.status().toStdString();
     for (const GiornoFixture &g : giorni) {
         ASSERT_TRUE(tabella.append());
-        tabella.fieldPut(QStringLiteral("NPROG"), g.data.dayOfYear());
-        tabella.fieldPut(QStringLiteral("DATA"), g.data);
-        tabella.fieldPut(QStringLiteral("MAX"), g.max);
-        tabella.fieldPut(QStringLiteral("MIN"), g.min);
-        tabella.fieldPut(QStringLiteral("RA"), 15.2);
-        tabella.fieldPut(QStringLiteral("ET0"), 4.1);
-        tabella.fieldPut(QStringLiteral("ET0CD"), 4.0);
-        tabella.fieldPut(QStringLiteral("KC"), 0.85);
-        tabella.fieldPut(QStringLiteral("ETC"), g.etc);
-        tabella.fieldPut(QStringLiteral("PDF"), g.pdf);
-        tabella.fieldPut(QStringLiteral("ETF"), g.etf);
-        tabella.fieldPut(QStringLiteral("PREC"), g.prec);
-        tabella.fieldPut(QStringLiteral("IRRI"), g.irri);
-        tabella.fieldPut(QStringLiteral("DEFICIT"), g.deficit);
-        tabella.fieldPut(QStringLiteral("RISULTATO"), g.risultato);
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("NPROG"), g.data.dayOfYear()));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("DATA"), g.data));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("MAX"), g.max));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("MIN"), g.min));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("RA"), 15.2));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("ET0"), 4.1));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("ET0CD"), 4.0));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("KC"), 0.85));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("ETC"), g.etc));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("PDF"), g.pdf));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("ETF"), g.etf));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("PREC"), g.prec));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("IRRI"), g.irri));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("DEFICIT"), g.deficit));
+        ASSERT_TRUE(tabella.fieldPut(QStringLiteral("RISULTATO"), g.risultato));
     }
     ASSERT_TRUE(tabella.commit());
     tabella.close();

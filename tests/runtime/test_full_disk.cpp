@@ -1,0 +1,178 @@
+#include "dbf_fixture.h"
+
+#include "FileSizeLimit.h"
+#include "runtime/DriverErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+// A write the disk refuses is told as a full disk, once, naming the table;
+// and it leaves the file as it was: no empty or cut table, no stray file.
+
+namespace {
+
+const DBStructure kFields = { { "NPROG", 'N', 3, 0 }, { "NOTE", 'C', 40, 0 } };
+
+int timesSaid(const QString &text, const QString &what)
+{
+    return int(text.count(what));
+}
+
+} // namespace
+
+class FullDiskTest : public DbfTest
+{
+protected:
+    // A table of count records, committed.
+    QString filledTable(const QString &name, int count)
+    {
+        const QString path = createTable(name, kFields);
+        DBServer db(path);
+        for (int i = 1; i <= count; ++i) {
+            EXPECT_TRUE(db.append());
+            EXPECT_TRUE(db.fieldPut(1, i));
+            EXPECT_TRUE(db.fieldPut(2, QStringLiteral("riga %1").arg(i)));
+        }
+        EXPECT_TRUE(db.commit());
+        return path;
+    }
+    QStringList filesInFolder() const
+    {
+        return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+};
+
+struct CreateCase
+{
+    const char *name;
+    qint64 limit; // bytes a file may reach
+};
+
+class FullDiskCreateTest : public FullDiskTest, public ::testing::WithParamInterface<CreateCase>
+{
+};
+
+TEST_P(FullDiskCreateTest, ANewTableIsRefusedAsADiskFullAndLeavesNoFile)
+{
+    const QString path = folder() + "Profilo1.Irr";
+    DBFileSpec spec;
+    bool made = true;
+    {
+        FileSizeLimit limit(GetParam().limit);
+        made = spec.create(path, kFields);
+    }
+    EXPECT_FALSE(made);
+    EXPECT_EQ(timesSaid(spec.error(), kDiskFullText), 1) << spec.error().toStdString();
+    EXPECT_TRUE(spec.error().contains("Profilo1.Irr")) << spec.error().toStdString();
+    EXPECT_EQ(errors, QStringList { spec.error() });
+    EXPECT_EQ(filesInFolder(), QStringList {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FullDiskCreateTest,
+    ::testing::Values(CreateCase { "NothingFits", 0 }, // the first byte is refused
+        CreateCase { "HeaderCutShort", 40 }, // part of the header is written, then refused
+        CreateCase { "EndMarkerRefused", 32 + 2 * 32 + 1 }), // header whole, its end marker not
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FullDiskTest, AReplacedTableStaysWholeWhenTheNewOneDoesNotFit)
+{
+    const QString path = filledTable("Bilancio.irr", 3);
+    const QByteArray before = fileBytes(path);
+    DBFileSpec spec;
+    bool made = true;
+    {
+        FileSizeLimit limit(40);
+        made = spec.create(path, kFields);
+    }
+    EXPECT_FALSE(made);
+    EXPECT_EQ(timesSaid(spec.error(), kDiskFullText), 1) << spec.error().toStdString();
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(filesInFolder(), QStringList { "Bilancio.irr" });
+}
+
+// Each operation that writes, run with no room for what it adds: refused
+// with the disk named full once in its status, and the table as it was.
+struct WriteCase
+{
+    const char *name;
+    std::function<bool(DBServer &, const QString &folder)> write;
+    const char *named; // the file the status names
+    const char *leftOut; // a file the write must not leave, or empty
+};
+
+class FullDiskWriteTest : public FullDiskTest, public ::testing::WithParamInterface<WriteCase>
+{
+};
+
+TEST_P(FullDiskWriteTest, TheWriteIsRefusedAsADiskFullAndTheTableKept)
+{
+    const QString path = filledTable("Dati.dbf", 30);
+    {
+        DBServer marker(path);
+        ASSERT_TRUE(marker.goTo(2));
+        ASSERT_TRUE(marker.deleteRecord()); // so that a pack has something to do
+        ASSERT_TRUE(marker.commit());
+    }
+    const QByteArray before = fileBytes(path);
+    errors.clear();
+
+    DBServer db(path);
+    ASSERT_TRUE(db.isOpen());
+    bool written = true;
+    {
+        // Less than the table holds: no whole rewrite or copy of it fits.
+        FileSizeLimit limit(before.size() / 2);
+        written = GetParam().write(db, folder());
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(timesSaid(db.status(), kDiskFullText), 1) << db.status().toStdString();
+    EXPECT_TRUE(db.status().contains(GetParam().named)) << db.status().toStdString();
+    EXPECT_EQ(errors, QStringList { db.status() });
+    // On the disk, before anything else is tried: the day of the last change aside.
+    EXPECT_EQ(fileBytes(path).mid(4), before.mid(4));
+    if (*GetParam().leftOut) {
+        EXPECT_FALSE(QFileInfo::exists(folder() + GetParam().leftOut));
+    }
+    db.close();
+    DBServer reopened(path);
+    EXPECT_TRUE(reopened.damage().isEmpty()) << reopened.damage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FullDiskWriteTest,
+    ::testing::Values(WriteCase { "AppendCommitted",
+                          [](DBServer &db, const QString &) {
+                              return db.append() && db.fieldPut(1, 31) && db.commit();
+                          },
+                          "Dati.dbf", "" },
+        WriteCase {
+            "Pack", [](DBServer &db, const QString &) { return db.pack(); }, "Dati.dbf", "" },
+        WriteCase { "NewIndex",
+            [](DBServer &db, const QString &folder) {
+                return db.createIndex(folder + "Dati.ntx", "NPROG");
+            },
+            "Dati.ntx", "Dati.ntx" },
+        WriteCase { "CopyBeside",
+            [](DBServer &db, const QString &folder) {
+                // The copy is as big as the table: it cannot fit either.
+                return db.copyDB(folder + "Copia.dbf");
+            },
+            "Copia.dbf", "Copia.dbf" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A disk that is really full (ENOSPC) reads as the same sentence as a file
+// that may grow no more (EFBIG, as above).
+TEST(FullDiskText, AFullDeviceReadsAsAFullDisk)
+{
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(full.write("x", 1), -1);
+    EXPECT_EQ(fileErrorText(full), kDiskFullText);
+    EXPECT_EQ(systemErrorText(ENOSPC), kDiskFullText);
+    // Any other reason is the system's own.
+    EXPECT_EQ(systemErrorText(EACCES), QString::fromLocal8Bit(std::strerror(EACCES)));
+}
