@@ -48,7 +48,8 @@ public:
         QPageLayout::Orientation orientation = QPageLayout::Portrait)
         = 0;
     // Opens the file at path with the desktop's default application for its
-    // kind; false when no application could be started.
+    // kind; false when the desktop names no application for that kind or
+    // none could be started, so that the caller tells where the file is.
     virtual bool openDocument(const QString &path) = 0;
 
     // The prompt in force; a real QMessageBox/QFileDialog one unless replaced.
@@ -72,4 +73,10 @@ public:
     void printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
         QPageLayout::Orientation orientation = QPageLayout::Portrait) override;
     bool openDocument(const QString &path) override;
+
+    // The desktop entry ("libreoffice-calc.desktop") of the application the
+    // desktop opens path's kind with, as xdg-mime names it and only when that
+    // entry is installed; empty when there is none or the desktop cannot be
+    // asked.
+    static QString applicationFor(const QString &path);
 };
