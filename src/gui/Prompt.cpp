@@ -92,7 +92,7 @@ QString DesktopPrompt::chooseFolder(
 }
 
 void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
-    QPageLayout::Orientation orientation)
+    QPageLayout::Orientation orientation, const QString &pdfFile)
 {
     // Loaded once and kept: the preview's classes must outlive every preview.
     static const auto preview = [] {
@@ -119,7 +119,7 @@ void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const Pai
             owner, title, QStringLiteral("La stampa non è disponibile: %1.").arg(preview.second));
         return;
     }
-    preview.first(owner, title, paint, orientation);
+    preview.first(owner, title, paint, orientation, pdfFile);
 }
 
 QString DesktopPrompt::applicationFor(const QString &path)
