@@ -1,12 +1,9 @@
 #include "controls/CalcSingleLineEdit.h"
 
-#include "controls/PopupCalc.h"
-
 #include <QKeyEvent>
 
-CalcSingleLineEdit::CalcSingleLineEdit(PopupCalc *calculator, QWidget *parent)
+CalcSingleLineEdit::CalcSingleLineEdit(QWidget *parent)
     : QLineEdit(parent)
-    , m_calculator(calculator)
 {
 }
 
@@ -16,12 +13,12 @@ void CalcSingleLineEdit::keyPressEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers commands
         = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !commands) {
-        m_calculator->typedOperation(QLatin1Char('\r')); // Enter is "="
+        emit operationTyped(QLatin1Char('\r')); // Enter is "="
         event->accept();
         return;
     }
     if (key == Qt::Key_Backspace && !commands) {
-        m_calculator->typedCharacter(QLatin1Char('\b'));
+        emit characterTyped(QLatin1Char('\b'));
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -32,10 +29,10 @@ void CalcSingleLineEdit::keyPressEvent(QKeyEvent *event)
     }
     const QChar ch = text.at(0);
     if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('.')) {
-        m_calculator->typedCharacter(ch);
+        emit characterTyped(ch);
         QLineEdit::keyPressEvent(event);
     } else if (QStringLiteral("cC+*-/=").contains(ch)) {
-        m_calculator->typedOperation(ch);
+        emit operationTyped(ch);
         event->accept();
     } else {
         event->accept(); // "x", "^", "%" and letters do nothing when typed

@@ -97,7 +97,7 @@ PopupCalc::~PopupCalc() = default;
 
 void PopupCalc::buildControls()
 {
-    m_display = new CalcSingleLineEdit(this, this);
+    m_display = new CalcSingleLineEdit(this);
     m_display->setObjectName(QStringLiteral("DisplayZ"));
     m_display->setAccessibleName(QStringLiteral("Calculator display"));
     m_display->setGeometry(DialogUnits::rect(6, 6, 127, 18));
@@ -107,6 +107,8 @@ void PopupCalc::buildControls()
     text.setColor(QPalette::Text, Qt::black);
     m_display->setPalette(text);
     connect(m_display, &QLineEdit::textChanged, this, [this] { EditChange(); });
+    connect(m_display, &CalcSingleLineEdit::characterTyped, this, &PopupCalc::typedCharacter);
+    connect(m_display, &CalcSingleLineEdit::operationTyped, this, &PopupCalc::typedOperation);
 
     auto *saveExit = new QPushButton(QStringLiteral("SAVE/EXIT"), this);
     saveExit->setObjectName(QStringLiteral("SaveExitButton"));

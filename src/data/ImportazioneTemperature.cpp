@@ -30,7 +30,15 @@ ImportazioneTemperature::Nomi ImportazioneTemperature::nomi(
     if (!nomi.errore.isEmpty())
         return nomi;
     nomi.nuovaProvincia = provincia;
-    nomi.nomeFile = resolveFilePath(dataDirectory + (provincia + QStringLiteral(".tem")).toUpper());
+    // The table keeps the letters of the CSV file's name ("Bologna.CSV" gives
+    // "+ Bologna.tem"); the province's name in capitals finds it all the same,
+    // as tables are found without regard to letter case. Trailing blanks go,
+    // as they go from the province's name.
+    QString base = file.chopped(4);
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    nomi.nomeFile
+        = resolveFilePath(dataDirectory + QStringLiteral("+ ") + base + QStringLiteral(".tem"));
     return nomi;
 }
 

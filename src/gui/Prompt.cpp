@@ -10,9 +10,12 @@
 #include <QGridLayout>
 #include <QLibrary>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QProcess>
 #include <QSpacerItem>
+#include <QStandardPaths>
 
 namespace {
 std::unique_ptr<Prompt> &slot()
@@ -89,7 +92,7 @@ QString DesktopPrompt::chooseFolder(
 }
 
 void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
-    QPageLayout::Orientation orientation)
+    QPageLayout::Orientation orientation, const QString &pdfFile)
 {
     // Loaded once and kept: the preview's classes must outlive every preview.
     static const auto preview = [] {
@@ -116,10 +119,38 @@ void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const Pai
             owner, title, QStringLiteral("La stampa non è disponibile: %1.").arg(preview.second));
         return;
     }
-    preview.first(owner, title, paint, orientation);
+    preview.first(owner, title, paint, orientation, pdfFile);
+}
+
+QString DesktopPrompt::applicationFor(const QString &path)
+{
+    const QMimeType kind = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    if (!kind.isValid() || kind.isDefault())
+        return QString();
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return QString();
+    QProcess query;
+    query.start(xdgMime, { QStringLiteral("query"), QStringLiteral("default"), kind.name() });
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit
+        || query.exitCode() != 0) {
+        query.kill();
+        query.waitForFinished(1000);
+        return QString();
+    }
+    const QString entry = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+    if (entry.isEmpty() || entry.contains(QLatin1Char('\n'))
+        || QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry).isEmpty())
+        return QString();
+    return entry;
 }
 
 bool DesktopPrompt::openDocument(const QString &path)
 {
+    // The desktop's launcher reports success as soon as it starts, whether or
+    // not an application then opens the file: without an application
+    // registered for the file's kind the caller must say where the file is.
+    if (applicationFor(path).isEmpty())
+        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

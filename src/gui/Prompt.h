@@ -41,14 +41,18 @@ public:
     // Shows the pages in a print preview window with title, from which the
     // user prints to a printer or to a PDF file; returns when it closes. The
     // pages start in orientation, which the preview's own portrait/landscape
-    // buttons show as chosen. The desktop preview lives in the print module
+    // buttons show as chosen. pdfFile, when given, is the file a print to
+    // file proposes (the document's own name), and its base name names the
+    // print job. The desktop preview lives in the print module
     // ("libtervanola-print.so", loaded on the first print); without it an
     // error box says printing is unavailable and why.
     virtual void printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
-        QPageLayout::Orientation orientation = QPageLayout::Portrait)
+        QPageLayout::Orientation orientation = QPageLayout::Portrait,
+        const QString &pdfFile = QString())
         = 0;
     // Opens the file at path with the desktop's default application for its
-    // kind; false when no application could be started.
+    // kind; false when the desktop names no application for that kind or
+    // none could be started, so that the caller tells where the file is.
     virtual bool openDocument(const QString &path) = 0;
 
     // The prompt in force; a real QMessageBox/QFileDialog one unless replaced.
@@ -70,6 +74,13 @@ public:
         const QString &filter) override;
     QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
     void printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
-        QPageLayout::Orientation orientation = QPageLayout::Portrait) override;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait,
+        const QString &pdfFile = QString()) override;
     bool openDocument(const QString &path) override;
+
+    // The desktop entry ("libreoffice-calc.desktop") of the application the
+    // desktop opens path's kind with, as xdg-mime names it and only when that
+    // entry is installed; empty when there is none or the desktop cannot be
+    // asked.
+    static QString applicationFor(const QString &path);
 };

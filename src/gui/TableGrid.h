@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QTableView>
+#include "gui/TableGridModel.h"
 
-class TableGridModel;
+#include <QPointer>
+#include <QTableView>
 
 // The grid over a TableGridModel: its columns' captions, widths in characters
 // of the grid's font, and the grid's current row kept as the server's current
@@ -39,5 +40,6 @@ private:
     void sayFailure(const QString &message);
     void gridRowChanged(const QModelIndex &current);
 
-    TableGridModel *m_model = nullptr;
+    // Watched: the window that owns the model may let it go before the grid.
+    QPointer<TableGridModel> m_model;
 };

@@ -87,14 +87,11 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
     }
     if (section < 0 || section >= columnCount())
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
+    // The caption alone: a column carries no description, and its field's
+    // name means nothing to the user, so pointing at it shows no tooltip.
+    if (role == Qt::DisplayRole)
         return m_columns[size_t(section)].caption;
-    case Qt::ToolTipRole:
-        return m_columns[size_t(section)].field;
-    default:
-        return {};
-    }
+    return {};
 }
 
 QVariant TableGridModel::data(const QModelIndex &index, int role) const

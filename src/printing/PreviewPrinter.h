@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -17,4 +18,20 @@ inline void preparePreviewPrinter(
     printer.setPageOrientation(orientation);
     printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
     printer.setDocName(title);
+}
+
+// A print to file proposes pdfFile (without it, the print dialog would propose
+// the same "<title>.pdf" in the home folder for every document), and the
+// print job takes its base name. The printer keeps its destination: a system
+// printer stays the one chosen first, with pdfFile ready should the user pick
+// the file instead.
+inline void proposePdfFile(QPrinter &printer, const QString &pdfFile)
+{
+    if (pdfFile.isEmpty())
+        return;
+    printer.setDocName(QFileInfo(pdfFile).completeBaseName());
+    const QPrinter::OutputFormat destination = printer.outputFormat();
+    printer.setOutputFileName(pdfFile);
+    if (printer.outputFormat() != destination)
+        printer.setOutputFormat(destination);
 }

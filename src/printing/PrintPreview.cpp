@@ -8,12 +8,13 @@
 
 extern "C" __attribute__((visibility("default"))) void tvPrintPreview(QWidget *owner,
     const QString &title, const std::function<void(QPagedPaintDevice &)> &paint,
-    QPageLayout::Orientation orientation)
+    QPageLayout::Orientation orientation, const QString &pdfFile)
 {
     QPrinter printer(QPrinter::HighResolution);
     // The preview reads the printer's orientation once, when it is built, to
     // check its portrait or landscape button.
     preparePreviewPrinter(printer, title, orientation);
+    proposePdfFile(printer, pdfFile);
     // On the heap and watched: the owner may go away while the preview runs
     // and take it along.
     QPointer<QPrintPreviewDialog> preview = new QPrintPreviewDialog(&printer, owner);

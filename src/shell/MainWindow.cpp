@@ -98,11 +98,14 @@ DataWindow *MainWindow::createBalanceWindow()
     return window;
 }
 
-DataWindow *MainWindow::openBalanceWindow(bool store)
+DataWindow *MainWindow::openBalanceWindow(bool store, bool onLastDay)
 {
     DataWindow *window = createBalanceWindow();
     if (!window)
         return nullptr;
+    // Before it shows: the user never sees it jump from the first day.
+    if (auto *balance = qobject_cast<::Principale *>(window); balance && onLastDay)
+        balance->Fine();
     if (store) {
         oPrincipale = window;
         m_principaleStored = true;
@@ -231,9 +234,10 @@ void MainWindow::Precipitazioni()
     ModalDialog<::WinPrecipitazioni> dialog(this);
     dialog.run();
     // The import has rewritten the balance: a new balance window shows it
-    // on its last day. It is not kept as the session's balance window.
+    // on its last day, at every user level. It is not kept as the session's
+    // balance window.
     if (dialog && dialog->Applicata())
-        openBalanceWindow(false);
+        openBalanceWindow(false, true);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

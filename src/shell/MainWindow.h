@@ -28,8 +28,9 @@ public:
 
     // Opens a balance window owned by this window, modeless. While it is open
     // the menu is off and the toolbar hidden; when it closes they come back
-    // (by user level). store keeps it in oPrincipale. Returns the window.
-    DataWindow *openBalanceWindow(bool store);
+    // (by user level). store keeps it in oPrincipale; onLastDay shows the
+    // balance's last record whatever the user level. Returns the window.
+    DataWindow *openBalanceWindow(bool store, bool onLastDay = false);
 
 public slots:
     void Abilitazione();

@@ -12,6 +12,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ShellImages.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -101,13 +102,16 @@ void PrimaWin::buildControls()
 {
     m_cbProvincia = place(new QComboBox(this), "CbProvincia", 214, 83, 133, 16);
     m_cbProvincia->setFont(font1());
-    m_cbProvincia->setEditable(false);
     m_cbProvincia->setAccessibleName(QStringLiteral("PROVINCIA"));
     // A short list that scrolls, rather than one as tall as the screen: the
     // list style honours the number of visible items where a style would
     // otherwise pop the whole list up as a menu.
     m_cbProvincia->setMaxVisibleItems(8);
     m_cbProvincia->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // A style that pops lists up as menus switched the list's scroll bar off
+    // when the combo box was made; with eight names in view of thirty-two, the
+    // bar is what tells a mouse user that more follow.
+    m_cbProvincia->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     m_sleEff = place(numberEdit(this, 3), "SleEff", 342, 191, 26, 18);
     m_sleEff->setText(QStringLiteral("100"));

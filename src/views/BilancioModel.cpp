@@ -127,14 +127,6 @@ QColor BilancioModel::testo(Colonna colonna)
     return colonna == Risultato ? verdeScuro : DialogStyle::white;
 }
 
-QVariant BilancioModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    // The columns' labels carry no description: pointing at one shows nothing.
-    if (role == Qt::ToolTipRole)
-        return {};
-    return TableGridModel::headerData(section, orientation, role);
-}
-
 QVariant BilancioModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

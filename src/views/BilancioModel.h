@@ -59,8 +59,6 @@ public:
     static QColor testo(Colonna colonna);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(
-        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The row of the server's current record; -1 past the last record or on
     // a record the grid does not show.

@@ -17,8 +17,8 @@
 namespace {
 
 // Excel's colour index 1 and 15 of its default palette.
-constexpr lxw_color_t kNero = LXW_COLOR_BLACK; // plain 0x000000 reads as "no colour"
-constexpr lxw_color_t kGrigio = 0xC0C0C0;
+constexpr int kNero = 0x000000;
+constexpr int kGrigio = 0xC0C0C0;
 constexpr double kAltezzaIntestazione = 25.5;
 
 QString trimRight(const QString &text)
@@ -37,12 +37,11 @@ QString formatoNumero(int decimali)
                          : QStringLiteral("0.") + QString(decimali, QLatin1Char('0'));
 }
 
-// One exported column: where its field is and how its cells are written.
+// One exported column: where its field is.
 struct Colonna
 {
     int pos = 0;
     DBField campo;
-    lxw_format *formato = nullptr;
     int larghezza = 0; // characters of the longest text shown
 };
 
@@ -125,12 +124,78 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
         const int pos = bilancio.fieldPos(nome);
         if (pos <= 0)
             return fallisce(QStringLiteral("il bilancio non ha il campo %1").arg(nome));
-        colonne.push_back({ pos, struttura.at(pos - 1), nullptr, int(nome.size()) });
+        colonne.push_back({ pos, struttura.at(pos - 1), int(nome.size()) });
     }
 
-    const XlsxWriterLibrary &lxw = XlsxWriterLibrary::instance();
-    if (!lxw.caricata())
-        return fallisce(lxw.errore());
+    const XlsxWriterLibrary &modulo = XlsxWriterLibrary::instance();
+    if (!modulo.caricata()) {
+        m_errore = modulo.errore();
+        return false;
+    }
+
+    XlsxSheet foglio;
+    foglio.name = QStringLiteral("Bilancio");
+    foglio.header.height = kAltezzaIntestazione;
+    foglio.header.bold = true;
+    foglio.header.border = kNero;
+    foglio.header.fill = kGrigio;
+    foglio.header.alignTop = true;
+    for (size_t i = 0; i < colonne.size(); ++i) {
+        XlsxColumn colonna;
+        colonna.header = campi.at(qsizetype(i));
+        if (colonne[i].campo.type == 'N')
+            colonna.numberFormat = formatoNumero(colonne[i].campo.decimals);
+        else if (colonne[i].campo.type == 'D')
+            colonna.numberFormat = QStringLiteral("dd/mm/yyyy");
+        foglio.columns.push_back(colonna);
+    }
+
+    for (bilancio.goTop(); !bilancio.eof();) {
+        if (bilancio.deleted()) {
+            if (!avanza(bilancio))
+                break;
+            continue;
+        }
+        std::vector<QVariant> riga(colonne.size());
+        for (size_t i = 0; i < colonne.size(); ++i) {
+            Colonna &c = colonne[i];
+            const QVariant valore = bilancio.fieldGet(c.pos);
+            QString testo;
+            if (!valore.isValid() || valore.isNull()) {
+                continue; // a blank field leaves its cell empty
+            } else if (c.campo.type == 'N') {
+                const double numero = valore.toDouble();
+                riga[i] = numero;
+                testo = QString::number(numero, 'f', std::max(0, c.campo.decimals));
+            } else if (c.campo.type == 'D') {
+                const QDate giorno = valore.toDate();
+                if (!giorno.isValid())
+                    continue;
+                riga[i] = giorno;
+                testo = DToC(giorno);
+            } else if (c.campo.type == 'L') {
+                riga[i] = valore.toBool();
+                testo = valore.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            } else {
+                // Codes such as "090" must stay text.
+                testo = trimRight(valore.toString());
+                if (testo.isEmpty())
+                    continue;
+                riga[i] = testo;
+            }
+            c.larghezza = std::max(c.larghezza, int(testo.size()));
+        }
+        foglio.rows.push_back(std::move(riga));
+        if (bilancio.damagedReads() > danneggiatiPrima || !avanza(bilancio))
+            break;
+    }
+    if (bilancio.damagedReads() > danneggiatiPrima)
+        return danneggiato(bilancio.status());
+
+    // The columns are as wide as their longest text, with a little room for
+    // the bold header and the cell margins.
+    for (size_t i = 0; i < colonne.size(); ++i)
+        foglio.columns[i].width = colonne[i].larghezza + 2.0;
 
     // The workbook is written under a name of its own in the target's folder
     // and renamed into place once whole, so a failure never leaves half a
@@ -148,96 +213,13 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
     // Like any file the user makes, not one only its owner may read.
     provvisorio.setPermissions(
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    const QByteArray percorso = QFile::encodeName(provvisorio.fileName());
 
-    lxw_workbook *workbook = lxw.workbook_new(percorso.constData());
-    if (!workbook)
-        return fallisce(QStringLiteral("la libreria non ha potuto creare il foglio"));
-    lxw_worksheet *foglio = lxw.workbook_add_worksheet(workbook, "Bilancio");
-
-    lxw_format *intestazione = lxw.workbook_add_format(workbook);
-    lxw.format_set_bold(intestazione);
-    lxw.format_set_border(intestazione, LXW_BORDER_THIN);
-    lxw.format_set_border_color(intestazione, kNero);
-    lxw.format_set_pattern(intestazione, LXW_PATTERN_SOLID);
-    lxw.format_set_bg_color(intestazione, kGrigio);
-    lxw.format_set_align(intestazione, LXW_ALIGN_VERTICAL_TOP);
-    lxw_format *data = lxw.workbook_add_format(workbook);
-    lxw.format_set_num_format(data, "dd/mm/yyyy");
-    for (Colonna &c : colonne) {
-        if (c.campo.type == 'N') {
-            c.formato = lxw.workbook_add_format(workbook);
-            lxw.format_set_num_format(
-                c.formato, formatoNumero(c.campo.decimals).toLatin1().constData());
-        } else if (c.campo.type == 'D') {
-            c.formato = data;
-        }
-    }
-
-    lxw.worksheet_set_row(foglio, 0, kAltezzaIntestazione, nullptr);
-    for (size_t i = 0; i < colonne.size(); ++i)
-        lxw.worksheet_write_string(
-            foglio, 0, lxw_col_t(i), campi.at(qsizetype(i)).toUtf8().constData(), intestazione);
-
-    lxw_row_t riga = 1;
-    for (bilancio.goTop(); !bilancio.eof();) {
-        if (bilancio.deleted()) {
-            if (!avanza(bilancio))
-                break;
-            continue;
-        }
-        for (size_t i = 0; i < colonne.size(); ++i) {
-            Colonna &c = colonne[i];
-            const lxw_col_t col = lxw_col_t(i);
-            const QVariant valore = bilancio.fieldGet(c.pos);
-            QString testo;
-            if (!valore.isValid() || valore.isNull()) {
-                continue; // a blank field leaves its cell empty
-            } else if (c.campo.type == 'N') {
-                const double numero = valore.toDouble();
-                lxw.worksheet_write_number(foglio, riga, col, numero, c.formato);
-                testo = QString::number(numero, 'f', std::max(0, c.campo.decimals));
-            } else if (c.campo.type == 'D') {
-                const QDate giorno = valore.toDate();
-                if (!giorno.isValid())
-                    continue;
-                lxw_datetime quando {};
-                quando.year = giorno.year();
-                quando.month = giorno.month();
-                quando.day = giorno.day();
-                lxw.worksheet_write_datetime(foglio, riga, col, &quando, c.formato);
-                testo = DToC(giorno);
-            } else if (c.campo.type == 'L') {
-                lxw.worksheet_write_boolean(foglio, riga, col, valore.toBool(), nullptr);
-                testo = valore.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            } else {
-                // Codes such as "090" must stay text.
-                testo = trimRight(valore.toString());
-                if (testo.isEmpty())
-                    continue;
-                lxw.worksheet_write_string(foglio, riga, col, testo.toUtf8().constData(), nullptr);
-            }
-            c.larghezza = std::max(c.larghezza, int(testo.size()));
-        }
-        ++riga;
-        if (bilancio.damagedReads() > danneggiatiPrima || !avanza(bilancio))
-            break;
-    }
-    if (bilancio.damagedReads() > danneggiatiPrima) {
-        lxw.workbook_close(workbook); // the unfinished workbook goes with its temporary file
-        return danneggiato(bilancio.status());
-    }
-
-    // The columns are as wide as their longest text, with a little room for
-    // the bold header and the cell margins.
-    for (size_t i = 0; i < colonne.size(); ++i)
-        lxw.worksheet_set_column(
-            foglio, lxw_col_t(i), lxw_col_t(i), colonne[i].larghezza + 2.0, nullptr);
-
-    const lxw_error esito = lxw.workbook_close(workbook);
-    if (esito != LXW_NO_ERROR)
-        return fallisce(QString::fromUtf8(lxw.lxw_strerror(esito)));
-    if (std::rename(percorso.constData(), QFile::encodeName(m_cFileExcel).constData()) != 0)
+    QString perche;
+    if (!modulo.scrivi(provvisorio.fileName(), foglio, &perche))
+        return fallisce(perche);
+    if (std::rename(QFile::encodeName(provvisorio.fileName()).constData(),
+            QFile::encodeName(m_cFileExcel).constData())
+        != 0)
         return fallisce(QStringLiteral("non si può sostituire il file che già esiste"));
     return true;
 }

@@ -37,9 +37,9 @@ ParameterTableWindow::ParameterTableWindow(QWidget *owner, TableServer *server,
                 = QStringLiteral("Impossibile aprire la tabella %1").arg(m_server->cName);
     }
     m_server->goTop();
-    m_model = new TableGridModel(*m_server, std::move(colonne), this);
+    m_model = std::make_unique<TableGridModel>(*m_server, std::move(colonne));
     m_browser = new TableGrid(QLatin1String(aspetto.nomeBrowser), aspetto.descrizioneBrowser, this);
-    m_browser->setTableModel(m_model);
+    m_browser->setTableModel(m_model.get());
     m_browser->installEventFilter(this);
     connect(m_browser, &TableGrid::CellDoubleClick, this,
         [this](int row, int) { CellDoubleClick(row); });
@@ -53,13 +53,7 @@ ParameterTableWindow::ParameterTableWindow(QWidget *owner, TableServer *server,
     PostInit();
 }
 
-ParameterTableWindow::~ParameterTableWindow()
-{
-    // The model reads through a server of its own on the same file: it goes
-    // before the window's server.
-    m_browser->setModel(nullptr);
-    delete m_model;
-}
+ParameterTableWindow::~ParameterTableWindow() = default;
 
 void ParameterTableWindow::PostInit()
 {

@@ -60,6 +60,8 @@ private:
     std::unique_ptr<TableServer> m_own;
     TableServer *m_server = nullptr;
     QString m_erroreApertura;
-    TableGridModel *m_model = nullptr;
+    // The model reads through a reader of its own on the server's file: held
+    // here, after the server, it goes before the server does.
+    std::unique_ptr<TableGridModel> m_model;
     TableGrid *m_browser = nullptr;
 };

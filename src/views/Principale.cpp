@@ -44,9 +44,9 @@ Principale::Principale(QWidget *owner, std::unique_ptr<Bilancio> server)
     setMenuBar(m_menu);
     collegaMenu();
 
-    m_model = new BilancioModel(*m_server, this);
+    m_model = std::make_unique<BilancioModel>(*m_server);
     m_browser = new BilancioBrowser(this);
-    m_browser->setTableModel(m_model);
+    m_browser->setTableModel(m_model.get());
     setCentralWidget(m_browser);
     connect(m_browser, &BilancioBrowser::CellDoubleClick, this, &Principale::ApriWinModifica);
 
@@ -68,12 +68,7 @@ void Principale::adattaDimensioni()
         altezza);
 }
 
-Principale::~Principale()
-{
-    // The grid and its model go before the server they read.
-    delete m_browser;
-    delete m_model;
-}
+Principale::~Principale() = default;
 
 void Principale::collegaMenu()
 {

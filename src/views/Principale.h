@@ -26,7 +26,7 @@ public:
     // The balance shown: its current record is the grid's current row.
     Bilancio &server() const { return *m_server; }
     BilancioBrowser *browser() const { return m_browser; }
-    BilancioModel *model() const { return m_model; }
+    BilancioModel *model() const { return m_model.get(); }
     MenuPrincipale *menuPrincipale() const { return m_menu; }
 
 public slots:
@@ -54,7 +54,9 @@ private:
     void adattaDimensioni();
 
     std::unique_ptr<Bilancio> m_server;
-    BilancioModel *m_model = nullptr;
+    // The grid's model reads through a reader of its own on the server's
+    // file: held here, after the server, it goes before the server does.
+    std::unique_ptr<BilancioModel> m_model;
     BilancioBrowser *m_browser = nullptr;
     MenuPrincipale *m_menu = nullptr;
 };

@@ -29,6 +29,9 @@ struct Report
     QString nome;
     // Printed at the top of every page.
     QString titolo;
+    // What the document is called when printed to a file, before its date
+    // ("Bilancio MODENA", "Parametri").
+    QString documento;
     Orientamento orientamento = Orientamento::Verticale;
     std::vector<ColonnaReport> colonne;
     std::vector<RigaReport> righe;

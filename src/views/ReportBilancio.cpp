@@ -30,6 +30,7 @@ Report reportBilancio(QString &errore)
     Report report;
     report.nome = nomeReportBilancio(sessione.cAbilitazione);
     report.titolo = titoloStampa(sessione);
+    report.documento = (QStringLiteral("Bilancio ") + report.titolo.trimmed()).trimmed();
     const std::vector<BilancioModel::Colonna> colonne
         = BilancioModel::colonneDelLivello(sessione.cAbilitazione);
     // Fifteen columns need the width of a landscape page.

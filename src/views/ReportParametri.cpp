@@ -60,6 +60,7 @@ Report reportParametri(QString &errore)
     Report report;
     report.nome = QStringLiteral("Parametri");
     report.titolo = QStringLiteral("Parametri");
+    report.documento = QStringLiteral("Parametri");
     report.orientamento = Report::Orientamento::Verticale;
     report.colonne = { { QStringLiteral("Descrizione"), Qt::AlignLeft, false },
         { QStringLiteral("Valore"), Qt::AlignLeft, true } };

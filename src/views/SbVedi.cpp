@@ -18,9 +18,9 @@ SbVedi::SbVedi(QWidget *owner, const QString &file)
         const int width = qMax(int(field.name.size()), field.type == 'D' ? 10 : field.length) + 1;
         columns.emplace_back(field.name, field.name, width);
     }
-    m_model = new TableGridModel(*m_server, std::move(columns), this);
+    m_model = std::make_unique<TableGridModel>(*m_server, std::move(columns));
     m_grid = new TableGrid(QStringLiteral("SbVediGrid"), QStringLiteral("Dati convertiti"), this);
-    m_grid->setTableModel(m_model);
+    m_grid->setTableModel(m_model.get());
     m_grid->fitColumns();
     m_server->goTop();
 
@@ -29,19 +29,13 @@ SbVedi::SbVedi(QWidget *owner, const QString &file)
     layout->addWidget(m_grid);
 }
 
-SbVedi::~SbVedi()
-{
-    chiudi();
-}
+SbVedi::~SbVedi() = default;
 
 void SbVedi::chiudi()
 {
-    if (!m_model)
-        return;
-    // The model reads through a server of its own on the same file: it goes
+    // The model reads through a reader of its own on the same file: it goes
     // first, then the browse's server.
-    m_grid->setModel(nullptr);
-    delete m_model;
-    m_model = nullptr;
+    m_grid->setTableModel(nullptr);
+    m_model.reset();
     m_server->close();
 }

@@ -29,6 +29,8 @@ public:
 
 private:
     std::unique_ptr<DBServer> m_server;
-    TableGridModel *m_model = nullptr;
+    // Reads through a reader of its own on the server's file: held here,
+    // after the server, it goes before the server does.
+    std::unique_ptr<TableGridModel> m_model;
     TableGrid *m_grid = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "views/StampaReport.h"
 
+#include "data/SessionState.h"
 #include "gui/BusyCursor.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Prompt.h"
@@ -8,6 +9,7 @@
 #include "views/ReportPainter.h"
 #include "views/ReportParametri.h"
 
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
@@ -57,6 +59,16 @@ private:
 
 } // namespace
 
+QString pdfProposto(const Report &report, const QDate &oggi)
+{
+    const QString base = SessionState::dataDirectory() + report.documento + QLatin1Char(' ')
+        + oggi.toString(QStringLiteral("dd-MM-yyyy"));
+    QString proposto = base + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(proposto); ++n)
+        proposto = base + QStringLiteral(" (%1).pdf").arg(n);
+    return proposto;
+}
+
 void anteprimaReport(QWidget *owner, const Report &report)
 {
     // The report only says how its pages start; each rendering follows the
@@ -69,7 +81,8 @@ void anteprimaReport(QWidget *owner, const Report &report)
             disegnaReport(report, pages);
         },
         report.orientamento == Report::Orientamento::Orizzontale ? QPageLayout::Landscape
-                                                                 : QPageLayout::Portrait);
+                                                                 : QPageLayout::Portrait,
+        pdfProposto(report));
 }
 
 void stampaParametri(QWidget *owner)

@@ -52,13 +52,34 @@ protected:
     }
 };
 
-TEST_F(ImportazioneTemperatureTest, TheFileNameGivesProvinceAndTable)
+struct NamingCase
 {
-    const Nomi nomi = ImportazioneTemperature::nomi("/home/u/Documenti/Bologna.CSV", dataDir());
+    const char *csv;
+    const char *province;
+    const char *table; // in the data folder
+};
+
+class TemperatureNaming : public ImportazioneTemperatureTest,
+                          public ::testing::WithParamInterface<NamingCase>
+{
+};
+
+// The table keeps the letters of the file's name with the extension "tem";
+// the province is the same name in capitals.
+TEST_P(TemperatureNaming, TheFileNameGivesProvinceAndTable)
+{
+    const Nomi nomi = ImportazioneTemperature::nomi(GetParam().csv, dataDir());
     EXPECT_EQ(nomi.errore, QString());
-    EXPECT_EQ(nomi.nuovaProvincia, "+ BOLOGNA");
-    EXPECT_EQ(nomi.nomeFile, dataDir() + "+ BOLOGNA.TEM");
+    EXPECT_EQ(nomi.nuovaProvincia, GetParam().province);
+    EXPECT_EQ(nomi.nomeFile, dataDir() + GetParam().table);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, TemperatureNaming,
+    ::testing::Values(NamingCase { "/home/u/Documenti/Bologna.CSV", "+ BOLOGNA", "+ Bologna.tem" },
+        NamingCase { "/home/u/Kvarzo.CSV", "+ KVARZO", "+ Kvarzo.tem" },
+        NamingCase { "/tmp/Nomeprovincia.csv", "+ NOMEPROVINCIA", "+ Nomeprovincia.tem" },
+        NamingCase { "/tmp/ferrara.csv", "+ FERRARA", "+ ferrara.tem" },
+        NamingCase { "/tmp/Val di Non  .csv", "+ VAL DI NON", "+ Val di Non.tem" }));
 
 TEST_F(ImportazioneTemperatureTest, AnExistingTableInAnotherCaseIsReplacedUnderItsOwnName)
 {

@@ -708,8 +708,8 @@ public:
         return {};
     }
     QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
-    void printPreview(
-        QWidget *, const QString &, const PaintPages &, QPageLayout::Orientation) override
+    void printPreview(QWidget *, const QString &, const PaintPages &, QPageLayout::Orientation,
+        const QString &) override
     {
     }
     bool openDocument(const QString &) override { return false; }

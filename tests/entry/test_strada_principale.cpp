@@ -373,7 +373,8 @@ TEST(StradaPrincipale, AUserTableFromTheImportToADaysComputation)
     ASSERT_TRUE(aggiungi->isEnabled());
     runCommand(aggiungi);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(QFileInfo::exists(SessionState::dataFile("+ NOMEPROVINCIA.TEM")));
+    // The table keeps the letters of "Nomeprovincia.csv"; the province is in capitals.
+    EXPECT_TRUE(QFileInfo::exists(SessionState::dataFile("+ Nomeprovincia.tem")));
 
     avvia("+ NOMEPROVINCIA");
     prompt->answerYes(); // the balance of BOLOGNA is emptied

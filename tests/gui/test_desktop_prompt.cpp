@@ -1,9 +1,13 @@
 #include "gui/Prompt.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -54,5 +58,100 @@ TEST(DesktopPrompt, NoAnswersFalseAndBoxesCloseWithOk)
     watcher.answerNext(QMessageBox::Ok);
     prompt.textBox(nullptr, QString(), "Caricamento Bilancio Riuscito");
 }
+
+// A desktop of our own making: xdg-mime names the application it has for a
+// kind (or none), and the application's entry is installed or not. Only a
+// named, installed application lets the export leave the workbook to it
+// without saying where it is.
+class DesktopApplications : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_bin.isValid());
+        m_path = qgetenv("PATH");
+        qputenv("PATH", m_bin.path().toLocal8Bit());
+        m_applications = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + "/applications";
+        ASSERT_TRUE(QDir().mkpath(m_applications));
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", m_path);
+        QFile::remove(m_applications + "/tv-calc.desktop");
+    }
+
+    // xdg-mime answers entry for any kind, and notes what it was asked.
+    void xdgMimeAnswers(const QString &entry)
+    {
+        script("xdg-mime",
+            "printf '%s\\n' \"$*\" >> '" + file("asked") + "'\nprintf '%s\\n' '" + entry + "'\n");
+    }
+    void installEntry()
+    {
+        QFile desktop(m_applications + "/tv-calc.desktop");
+        ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
+        desktop.write("[Desktop Entry]\nType=Application\nName=Calc\nExec=calc %f\n");
+    }
+    QString file(const QString &name) const { return m_bin.filePath(name); }
+    QString read(const QString &name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    void script(const QString &name, const QString &body)
+    {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\n" + body).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+    QString m_applications;
+};
+
+struct ApplicationCase
+{
+    const char *name;
+    bool xdgMime; // the desktop can be asked
+    const char *answer; // what xdg-mime names
+    bool installed; // the named entry is there
+    const char *document;
+    const char *expected;
+};
+
+class DesktopApplicationFor : public DesktopApplications,
+                              public ::testing::WithParamInterface<ApplicationCase>
+{
+};
+
+TEST_P(DesktopApplicationFor, NamesAnInstalledApplicationOnly)
+{
+    const ApplicationCase &c = GetParam();
+    if (c.xdgMime)
+        xdgMimeAnswers(c.answer);
+    if (c.installed)
+        installEntry();
+    EXPECT_EQ(DesktopPrompt::applicationFor(QString("/tmp/dati/MODENA 03-03-2010.") + c.document),
+        c.expected);
+    if (c.xdgMime && QString(c.document) == "xlsx") {
+        EXPECT_EQ(read("asked"),
+            "query default application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopApplicationFor,
+    ::testing::Values(
+        ApplicationCase { "Registered", true, "tv-calc.desktop", true, "xlsx", "tv-calc.desktop" },
+        ApplicationCase { "NoneRegistered", true, "", false, "xlsx", "" },
+        ApplicationCase { "EntryNotInstalled", true, "tv-calc.desktop", false, "xlsx", "" },
+        ApplicationCase { "DesktopCannotBeAsked", false, "", true, "xlsx", "" },
+        ApplicationCase { "UnknownKind", true, "tv-calc.desktop", true, "zzqqx", "" }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -185,6 +185,34 @@ TEST(DesktopPrompt, APrintPreviewShowsThePagesUntilItIsClosed)
     EXPECT_GE(calls, 1);
 }
 
+// A print to file from the preview proposes the document's own file, and the
+// print job carries its name: not one "Report di stampa.pdf" for every report.
+TEST(DesktopPrompt, APrintToFileProposesTheDocumentsOwnFile)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("Bilancio MODENA 03-03-2010.pdf");
+    DesktopPrompt prompt;
+    QString proposed;
+    QString job;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        proposed = preview->printer()->outputFileName();
+        job = preview->printer()->docName();
+        title = preview->windowTitle();
+        preview->reject();
+    });
+    int calls = 0;
+    prompt.printPreview(
+        nullptr, "Report di stampa", [&calls](QPagedPaintDevice &p) { paintTwoPages(p, calls); },
+        QPageLayout::Landscape, pdf);
+    EXPECT_EQ(proposed, pdf);
+    EXPECT_EQ(job, "Bilancio MODENA 03-03-2010");
+    EXPECT_EQ(title, "Report di stampa");
+    EXPECT_FALSE(QFileInfo::exists(pdf)); // proposed, not written
+}
+
 // The preview lives in a module loaded on the first print; without it the
 // user is told printing is unavailable and which file is missing, and no page
 // is painted.

@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -145,6 +146,31 @@ TEST_F(TableGridTest, ShowsNumbersWithTheirDecimalsDatesAsTextAndAppliesDisplayR
     EXPECT_EQ(model.data(model.index(0, 3), TableGridModel::FieldLengthRole).toInt(), 6);
     // A number wider than its column's text is still shown whole.
     EXPECT_EQ(TableGridModel::standardText({ "X", 'N', 3, 0 }, 123456.0), "123456");
+}
+
+// A heading shows its caption and nothing else: no role of it, the tooltip
+// above all, gives away the field's name behind the column.
+TEST_F(TableGridTest, HeadingsShowTheirCaptionAndNeverTheFieldName)
+{
+    fill(1);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    TableGrid grid("Grid", "Temperature", nullptr);
+    grid.setTableModel(&model);
+    const QAbstractItemModel *shown = grid.horizontalHeader()->model();
+    ASSERT_EQ(shown, &model);
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const TableGridColumn &column = model.columns()[size_t(c)];
+        SCOPED_TRACE(column.caption.toStdString());
+        EXPECT_EQ(shown->headerData(c, Qt::Horizontal).toString(), column.caption);
+        EXPECT_FALSE(shown->headerData(c, Qt::Horizontal, Qt::ToolTipRole).isValid());
+        for (int role = 0; role < Qt::UserRole + 8; ++role) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                continue;
+            EXPECT_NE(shown->headerData(c, Qt::Horizontal, role).toString(), column.field)
+                << "role " << role;
+        }
+    }
 }
 
 TEST_F(TableGridTest, OnlyEditableColumnsOfAWritableServerAreEditable)

@@ -14,6 +14,7 @@
 #include "runtime/DBServer.h"
 #include "shell/App.h"
 #include "shell/MainMenu.h"
+#include "views/BilancioBrowser.h"
 #include "views/Principale.h"
 
 #include <QAction>
@@ -120,8 +121,16 @@ protected:
     std::unique_ptr<RecordingMainWindow> window;
 };
 
-TEST_F(PrecipitazioniMenu, AppliedImportOpensOneBalanceWindowOnTheLastDay)
+// The window opens on the last day at both user levels, though the
+// administrator's balance window otherwise opens on the first.
+class PrecipitazioniMenuLivello : public PrecipitazioniMenu,
+                                  public ::testing::WithParamInterface<const char *>
 {
+};
+
+TEST_P(PrecipitazioniMenuLivello, AppliedImportOpensOneBalanceWindowOnTheLastDay)
+{
+    session().cAbilitazione = GetParam();
     importa("PbOk");
     EXPECT_EQ(prompt->shown().back().text, "Inserite nr.1 modifiche");
     const QList<Principale *> finestre = finestreBilancio();
@@ -129,6 +138,9 @@ TEST_F(PrecipitazioniMenu, AppliedImportOpensOneBalanceWindowOnTheLastDay)
     Principale *principale = finestre.front();
     EXPECT_TRUE(principale->isVisible());
     EXPECT_EQ(principale->server().recNo(), 3);
+    EXPECT_EQ(principale->browser()->currentIndex().row(), 2); // the grid shows it
+    EXPECT_TRUE(principale->windowTitle().startsWith(QString(GetParam()) + " su "))
+        << principale->windowTitle().toStdString();
     EXPECT_DOUBLE_EQ(principale->server().Deficit().toDouble(), -8); // -3 -3 +1, then -3
     EXPECT_FALSE(window->oPrincipale); // not kept as the session's window
     for (int id : MainMenu::commandItems())
@@ -140,6 +152,10 @@ TEST_F(PrecipitazioniMenu, AppliedImportOpensOneBalanceWindowOnTheLastDay)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return window->Menu()->item(MainMenu::Precipitazioni)->isEnabled(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Livelli, PrecipitazioniMenuLivello,
+    ::testing::Values("Operatore", "Amministratore"),
+    [](const auto &info) { return std::string(info.param); });
 
 TEST_F(PrecipitazioniMenu, CancelledImportOpensNoWindow)
 {

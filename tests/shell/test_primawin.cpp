@@ -648,22 +648,48 @@ TEST_F(PrimaWinTest, OpeningWithTheProfilesCustomVolumeShowsIt)
     EXPECT_EQ(child<QLineEdit>("SleVi")->text(), "20");
 }
 
-TEST_F(PrimaWinTest, ProvinceListIsAShortScrollingList)
+struct ProvinceListCase
+{
+    const char *name;
+    int provinces;
+    bool scrolls; // more names than the eight in view
+};
+
+class PrimaWinProvinceList : public PrimaWinTest,
+                             public ::testing::WithParamInterface<ProvinceListCase>
+{
+};
+
+// The list shows eight names at most; when more follow, its scroll bar shows
+// so that a mouse user sees them, and scrolling reaches the last name.
+TEST_P(PrimaWinProvinceList, ShowsEightNamesAndAScrollBarWhenMoreFollow)
 {
     QStringList names;
-    for (char c = 'A'; c <= 'T'; ++c)
-        names << QStringLiteral("PROVINCIA%1").arg(QLatin1Char(c));
+    for (int i = 0; i < GetParam().provinces; ++i)
+        names << QStringLiteral("PROVINCIA%1").arg(i + 10);
     writeProvinces(names);
     open();
     auto *combo = child<QComboBox>("CbProvincia");
-    ASSERT_EQ(combo->count(), 20);
+    ASSERT_EQ(combo->count(), GetParam().provinces);
     combo->showPopup();
     QAbstractItemView *list = combo->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
     const int row = list->sizeHintForRow(0);
     ASSERT_GT(row, 0);
-    // Eight rows and a frame, far from the screen's height.
+    // At most eight rows and a frame, far from the screen's height.
     EXPECT_LE(list->window()->height(), 9 * row + 16);
-    EXPECT_GT(list->verticalScrollBar()->maximum(), 0); // the rest scrolls
+    QScrollBar *bar = list->verticalScrollBar();
+    EXPECT_EQ(bar->isVisible(), GetParam().scrolls);
+    EXPECT_EQ(bar->maximum() > 0, GetParam().scrolls);
+    if (GetParam().scrolls) {
+        bar->setValue(bar->maximum());
+        const QModelIndex last = combo->model()->index(combo->count() - 1, 0);
+        EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(last)));
+    }
     combo->hidePopup();
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, PrimaWinProvinceList,
+    ::testing::Values(ProvinceListCase { "ThirtyTwoScroll", 32, true },
+        ProvinceListCase { "NineScroll", 9, true }, ProvinceListCase { "EightFit", 8, false }),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -101,7 +101,8 @@ TEST(ProgramStart, TervanolaStartsWithoutTheLibrariesOfLaterCommands)
              "libcrypto", "libQt6PrintSupport" })
         EXPECT_FALSE(libraries.contains(late)) << late;
     // The modules are where the program looks for them from the build tree.
-    for (const char *module : { "libtervanola-chime.so", "libtervanola-print.so" })
+    for (const char *module :
+        { "libtervanola-chime.so", "libtervanola-print.so", "libtervanola-xlsx.so" })
         EXPECT_TRUE(QFileInfo(QStringLiteral(TV_BINARY_DIR) + "/lib/tervanola/" + module).isFile())
             << module;
 }

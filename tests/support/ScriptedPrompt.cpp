@@ -81,9 +81,10 @@ QString ScriptedPrompt::chooseFolder(QWidget *, const QString &title, const QStr
     return nextFile("folder", title, startFolder, QString());
 }
 
-void ScriptedPrompt::printPreview(
-    QWidget *, const QString &title, const PaintPages &paint, QPageLayout::Orientation orientation)
+void ScriptedPrompt::printPreview(QWidget *, const QString &title, const PaintPages &paint,
+    QPageLayout::Orientation orientation, const QString &pdfFile)
 {
+    m_proposedPdf << pdfFile;
     // The same printer set-up as the desktop preview, printing to a file.
     const QString path
         = m_previewFolder.filePath(QStringLiteral("anteprima-%1.pdf").arg(m_previews.size() + 1));

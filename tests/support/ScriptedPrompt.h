@@ -70,9 +70,13 @@ public:
     QString saveFile(QWidget *owner, const QString &title, const QString &proposedPath,
         const QString &filter) override;
     QString chooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
-    // Renders the pages into a PDF file instead of showing them.
+    // Renders the pages into a PDF file instead of showing them; notes the
+    // file a print to file would have proposed.
     void printPreview(QWidget *owner, const QString &title, const PaintPages &paint,
-        QPageLayout::Orientation orientation = QPageLayout::Portrait) override;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait,
+        const QString &pdfFile = QString()) override;
+    // The pdfFile of each preview, in order.
+    const QStringList &proposedPdfFiles() const { return m_proposedPdf; }
     bool openDocument(const QString &path) override;
 
 private:
@@ -85,6 +89,7 @@ private:
     std::vector<FileDialogAsked> m_fileDialogs;
     QTemporaryDir m_previewFolder;
     QStringList m_previews;
+    QStringList m_proposedPdf;
     QStringList m_documents;
     bool m_openResult = true;
 };

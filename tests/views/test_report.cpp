@@ -706,3 +706,71 @@ TEST(ImpaginazioneReport, TroppeColonneLarghePerLaPaginaVannoACapo)
 }
 
 } // namespace
+
+struct CasoPdfProposto
+{
+    const char *nome;
+    bool bilancio; // the balance print, else the parameters'
+    const char *archivio; // cBilancioSalvato
+    const char *provincia;
+    const char *atteso; // in the data folder, before " DD-MM-YYYY.pdf"
+};
+
+void PrintTo(const CasoPdfProposto &caso, std::ostream *out)
+{
+    *out << caso.nome;
+}
+
+class PdfPropostoDallaStampa : public StampaReportTest,
+                               public ::testing::WithParamInterface<CasoPdfProposto>
+{
+};
+
+// A print to file proposes the report's own name and the day in the data
+// folder, not one name for every report.
+TEST_P(PdfPropostoDallaStampa, IlNomeEQuelloDelReportEDelGiorno)
+{
+    ParametriFixture parametri;
+    parametri.scriviFormule(21);
+    parametri.scriviRa(2);
+    parametri.m_bilancio.scrivi(BilancioFixture::stagione(QDate(2025, 4, 1), 3));
+    session().cBilancioSalvato = QString::fromUtf8(GetParam().archivio);
+    session().cProvincia = QString::fromUtf8(GetParam().provincia);
+    if (GetParam().bilancio)
+        stampaBilancio(&finestra);
+    else
+        stampaParametri(&finestra);
+    ASSERT_EQ(prompt->proposedPdfFiles().size(), 1);
+    const QString atteso = SessionState::dataDirectory() + QString::fromUtf8(GetParam().atteso)
+        + QLatin1Char(' ') + QDate::currentDate().toString("dd-MM-yyyy") + ".pdf";
+    EXPECT_EQ(prompt->proposedPdfFiles().front(), atteso);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, PdfPropostoDallaStampa,
+    ::testing::Values(CasoPdfProposto { "Parametri", false, "Predefinito", "MODENA", "Parametri" },
+        CasoPdfProposto {
+            "BilancioDellaProvincia", true, "Predefinito", "MODENA   ", "Bilancio MODENA" },
+        CasoPdfProposto { "BilancioDellArchivio", true, "/home/u/Bilanci/Campo1.SAV", "MODENA",
+            "Bilancio Campo1" }),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// A file already there under the proposed name is never proposed again: the
+// next free number follows, and the files there stay as they were.
+TEST(PdfProposto, UnFileGiaPresenteNonVieneMaiPropostoDiNuovo)
+{
+    BilancioFixture fixture;
+    Report report;
+    report.documento = QStringLiteral("Bilancio MODENA");
+    const QDate giorno(2010, 3, 3);
+    const QString base = SessionState::dataDirectory() + "Bilancio MODENA 03-03-2010";
+    EXPECT_EQ(pdfProposto(report, giorno), base + ".pdf");
+    for (const QString &presente : { base + ".pdf", base + " (2).pdf" }) {
+        QFile file(presente);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("prima stampa");
+    }
+    EXPECT_EQ(pdfProposto(report, giorno), base + " (3).pdf");
+    QFile prima(base + ".pdf");
+    ASSERT_TRUE(prima.open(QIODevice::ReadOnly));
+    EXPECT_EQ(prima.readAll(), "prima stampa");
+}

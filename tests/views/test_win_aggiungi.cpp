@@ -7,6 +7,7 @@
 #include "FileBytes.h"
 
 #include "data/SessionState.h"
+#include "data/Tem.h"
 #include "gui/TableGrid.h"
 #include "runtime/DBServer.h"
 #include "views/Nuovo.h"
@@ -178,8 +179,12 @@ TEST_F(WinAggiungiTest, ANewTableIsConvertedCheckedAndAdded)
     EXPECT_TRUE(dialog->isEnded());
     EXPECT_TRUE(prompt().shown().size() == 1u) << prompt().texts().join(" / ").toStdString();
 
-    EXPECT_EQ(giorni("+ BOLOGNA.TEM"), (QList<int> { 1, 2, 3 }));
-    DBServer tem(path("+ BOLOGNA.TEM"));
+    // The table keeps the letters of "Bologna.CSV"; the province is in capitals.
+    EXPECT_EQ(QDir(dataDir()).entryList({ "+ *" }, QDir::Files), QStringList { "+ Bologna.tem" });
+    EXPECT_EQ(giorni("+ Bologna.tem"), (QList<int> { 1, 2, 3 }));
+    // The start dialog finds the province's table by its name in capitals.
+    EXPECT_EQ(Tem::existingFile("+ BOLOGNA"), path("+ Bologna.tem"));
+    DBServer tem(path("+ Bologna.tem"));
     tem.goTop();
     EXPECT_DOUBLE_EQ(tem.fieldGet("MIN").toDouble(), -5.5);
     tem.skip();
@@ -245,7 +250,7 @@ TEST_F(WinAggiungiTest, AnnullaOfANewTableLeavesNothing)
 {
     scegli(csv("Bologna.csv", kBologna));
     EXPECT_TRUE(esegui([&](Nuovo &nuovo) { button(&nuovo, "PbAnnulla")->click(); }));
-    EXPECT_FALSE(QFileInfo::exists(path("+ BOLOGNA.TEM")));
+    EXPECT_EQ(QDir(dataDir()).entryList({ "+ *" }, QDir::Files), QStringList());
     EXPECT_EQ(righe().size(), 3);
     EXPECT_EQ(appoggi(), QStringList());
 }
@@ -319,7 +324,7 @@ TEST_F(WinAggiungiTest, AFileThatCannotBeReadOpensNoCheckAndLeavesNothing)
     EXPECT_TRUE(prompt().shown().back().text.contains("Sparito.csv"));
     EXPECT_EQ(prompt().shown().size(), 2u); // one box only
     EXPECT_EQ(appoggi(), QStringList());
-    EXPECT_FALSE(QFileInfo::exists(path("+ SPARITO.TEM")));
+    EXPECT_EQ(QDir(dataDir()).entryList({ "+ *" }, QDir::Files), QStringList());
 }
 
 TEST_F(WinAggiungiTest, ClosingWithoutEseguiChangesNothing)

@@ -1,7 +1,9 @@
+#include "gui/ModuleFolders.h"
 #include "views/ExportToExcel.h"
 #include "views/XlsxWriterLibrary.h"
 #include "views_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,10 +16,12 @@ bool mapped(const char *library)
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
-// The spreadsheet library and the libraries it brings (OpenSSL's libcrypto
-// among them) come with the first export, not with the program.
+// The .xlsx module, the spreadsheet library and the libraries it brings
+// (OpenSSL's libcrypto among them) come with the first export, not with the
+// program.
 TEST(XlsxWriterLibrary, ComesWithTheFirstExport)
 {
+    EXPECT_FALSE(mapped("libtervanola-xlsx"));
     EXPECT_FALSE(mapped("libxlsxwriter"));
     EXPECT_FALSE(mapped("libcrypto"));
 
@@ -27,27 +31,67 @@ TEST(XlsxWriterLibrary, ComesWithTheFirstExport)
     ExportToExcel esportazione(cartella.filePath(QStringLiteral("Campo1.xlsx")));
     EXPECT_TRUE(esportazione.EsportaExcel(true)) << esportazione.errore().toStdString();
     EXPECT_TRUE(QFile::exists(esportazione.cFileExcel()));
+    EXPECT_TRUE(mapped("libtervanola-xlsx"));
     EXPECT_TRUE(mapped("libxlsxwriter"));
     EXPECT_TRUE(XlsxWriterLibrary::instance().caricata());
 }
 
-TEST(XlsxWriterLibrary, TheBuiltAgainstVersionHasEveryFunction)
+// Where the modules of the build are looked for, the writer is found whole.
+TEST(XlsxWriterLibrary, TheModuleIsFoundWithItsEntryPoint)
 {
-    const XlsxWriterLibrary lib = XlsxWriterLibrary::carica(XlsxWriterLibrary::nomeFile());
-    ASSERT_TRUE(lib.caricata()) << lib.errore().toStdString();
-    EXPECT_TRUE(lib.workbook_new && lib.workbook_close && lib.worksheet_write_datetime
-        && lib.format_set_num_format && lib.lxw_strerror);
-    EXPECT_STREQ(lib.lxw_strerror(LXW_NO_ERROR), "No error.");
+    const XlsxWriterLibrary lib = XlsxWriterLibrary::carica();
+    EXPECT_TRUE(lib.caricata()) << lib.errore().toStdString();
+    EXPECT_TRUE(lib.errore().isEmpty());
 }
 
-// Without the library the export says which file is missing; the error box
-// shows it with the workbook's path.
-TEST(XlsxWriterLibrary, AMissingLibraryIsNamed)
+// Keeps the folders in force for the test and restores them after.
+class ModuleAltrove : public ::testing::Test
 {
-    const XlsxWriterLibrary lib = XlsxWriterLibrary::carica(QStringLiteral("libxlsxwriter.so.999"));
+protected:
+    void SetUp() override { m_prima = ModuleFolders::folders(); }
+    void TearDown() override { ModuleFolders::setFolders(m_prima); }
+
+private:
+    QStringList m_prima;
+};
+
+// Without the module the user reads, in one sentence, that the export is not
+// available, which file is missing and where it was looked for; nothing is
+// written.
+TEST_F(ModuleAltrove, AMissingModuleIsNamedWithTheFoldersLookedIn)
+{
+    QTemporaryDir vuota;
+    ModuleFolders::setFolders({ vuota.path() });
+    const XlsxWriterLibrary lib = XlsxWriterLibrary::carica();
     EXPECT_FALSE(lib.caricata());
-    EXPECT_TRUE(lib.errore().contains("libxlsxwriter.so.999")) << lib.errore().toStdString();
-    EXPECT_EQ(lib.workbook_new, nullptr);
+    EXPECT_TRUE(lib.errore().startsWith(
+        QString::fromUtf8("L'esportazione in Excel non è disponibile: il modulo di esportazione "
+                          "\"libtervanola-xlsx.so\" non è in nessuna delle cartelle ")))
+        << lib.errore().toStdString();
+    EXPECT_TRUE(lib.errore().contains(vuota.path())) << lib.errore().toStdString();
+    QString perche;
+    QTemporaryDir cartella;
+    const QString workbook = cartella.filePath(QStringLiteral("Campo1.xlsx"));
+    EXPECT_FALSE(lib.scrivi(workbook, XlsxSheet {}, &perche));
+    EXPECT_EQ(perche, lib.errore());
+    EXPECT_FALSE(QFile::exists(workbook));
+}
+
+// A file of the module's name that is no module is told as such, with its path.
+TEST_F(ModuleAltrove, AModuleThatDoesNotLoadIsNamed)
+{
+    QTemporaryDir cartella;
+    QFile falso(QDir(cartella.path()).filePath(xlsxModuleFileName()));
+    ASSERT_TRUE(falso.open(QIODevice::WriteOnly));
+    falso.write("non una libreria");
+    falso.close();
+    ModuleFolders::setFolders({ cartella.path() });
+    const XlsxWriterLibrary lib = XlsxWriterLibrary::carica();
+    EXPECT_FALSE(lib.caricata());
+    EXPECT_TRUE(lib.errore().startsWith(
+        QString::fromUtf8("L'esportazione in Excel non è disponibile: il modulo di esportazione ")
+        + falso.fileName() + " non si carica ("))
+        << lib.errore().toStdString();
 }
 
 } // namespace
