@@ -365,7 +365,7 @@ TEST_F(WinAggiungiTest, ARefusedFileKeepsTheOldTableAndNamesTheCell)
         scegliProvincia(nuovo, "FERRARA");
         button(&nuovo, "PbOk")->click();
     }));
-    const QByteArray tabella = readFileBytes(path("+ BOLOGNA.TEM"));
+    const QByteArray tabella = readFileBytes(path("+ Bologna.tem"));
     const QByteArray province = readFileBytes(path("Province.IRR"));
     ASSERT_FALSE(tabella.isEmpty());
     ASSERT_FALSE(province.isEmpty());
@@ -383,7 +383,7 @@ TEST_F(WinAggiungiTest, ARefusedFileKeepsTheOldTableAndNamesTheCell)
         "Riga 3 del file \"Bologna.csv\", colonna 3 (temp. max): \"abc\" non è un numero. "
         "Formato richiesto: Numero con 1 decimali, il punto come segno decimale (es. 12.5).");
     dialog->close();
-    EXPECT_EQ(readFileBytes(path("+ BOLOGNA.TEM")), tabella);
+    EXPECT_EQ(readFileBytes(path("+ Bologna.tem")), tabella);
     EXPECT_EQ(readFileBytes(path("Province.IRR")), province);
     EXPECT_EQ(appoggi(), QStringList());
 }
