@@ -1,5 +1,6 @@
 #include "runtime/TableJournal.h"
 
+#include "runtime/DriverErrors.h"
 #include "runtime/PosixIo.h"
 
 #include <QFile>
@@ -41,9 +42,10 @@ quint64 checksum(const char *data, qsizetype size, quint64 h = kChecksumStart)
     return h;
 }
 
+// In the driver's own words, so a full disk reads as a full disk.
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemErrorText(errno);
 }
 
 template <typename T> void put(QByteArray &out, T value)
