@@ -26,3 +26,20 @@ inline bool onlyListsTests(int argc, char **argv)
             return true;
     return false;
 }
+
+// The whole of a test main: every test inside an application object of the
+// given kind, made once the environment is set; `started` runs once it exists.
+template <typename Application, typename Started>
+int runTestsIn(int &argc, char **argv, Started started)
+{
+    if (onlyListsTests(argc, argv)) {
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
+    QTemporaryDir home;
+    prepareTestEnvironment(home);
+    Application app(argc, argv);
+    started();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

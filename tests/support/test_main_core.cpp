@@ -7,13 +7,5 @@
 // system to connect to and no fonts to load.
 int main(int argc, char **argv)
 {
-    if (onlyListsTests(argc, argv)) {
-        ::testing::InitGoogleTest(&argc, argv);
-        return RUN_ALL_TESTS();
-    }
-    QTemporaryDir home;
-    prepareTestEnvironment(home);
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runTestsIn<QCoreApplication>(argc, argv, [] {});
 }
