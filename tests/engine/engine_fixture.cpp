@@ -194,3 +194,17 @@ std::vector<GiornoLetto> EngineTest::giorni()
     }
     return letti;
 }
+
+ModificaGiorno moduloDelRecord(Bilancio &b)
+{
+    ModificaGiorno m;
+    m.giorno.data = b.Data().toDate();
+    m.giorno.pdf = b.Pdf().toString().trimmed();
+    m.giorno.prec = b.Prec().toDouble();
+    m.giorno.irri = b.Irri().toDouble();
+    m.giorno.massima = b.Max().toDouble();
+    m.giorno.minima = b.Min().toDouble();
+    m.giorno.kc = b.Kc().toDouble();
+    m.giorno.temperatureManuali = true;
+    return m;
+}

@@ -2,6 +2,7 @@
 
 #include "../support/TempDataDir.h"
 #include "data/Bilancio.h"
+#include "engine/Ricalcolo.h"
 #include "engine/RigheFormule.h"
 
 #include <QDate>
@@ -26,6 +27,10 @@ std::array<QString, NumeroRigheFormule> righeDiProva();
 
 // The province of the fixture and its latitude, whose radiation formula is
 // NPROG/10.
+// The form as the modification dialog opens it on b's current record: its
+// stored values, the stored temperatures offered as typed, nothing else set.
+ModificaGiorno moduloDelRecord(Bilancio &b);
+
 inline const QString ProvinciaDiProva = QStringLiteral("PROVA");
 inline const QString LatitudineDiProva = QStringLiteral("44.8");
 inline const QString RadiazioneDiProva = QStringLiteral("NPROG/10");

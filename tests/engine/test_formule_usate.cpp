@@ -34,20 +34,7 @@ protected:
     }
 
     // The form as the modification dialog opens it on the current record.
-    ModificaGiorno moduloDelRecord()
-    {
-        Bilancio &b = bilancio();
-        ModificaGiorno m;
-        m.giorno.data = b.Data().toDate();
-        m.giorno.pdf = b.Pdf().toString().trimmed();
-        m.giorno.prec = b.Prec().toDouble();
-        m.giorno.irri = b.Irri().toDouble();
-        m.giorno.massima = b.Max().toDouble();
-        m.giorno.minima = b.Min().toDouble();
-        m.giorno.kc = b.Kc().toDouble();
-        m.giorno.temperatureManuali = true;
-        return m;
-    }
+    ModificaGiorno moduloDelRecord() { return ::moduloDelRecord(bilancio()); }
 
     void su(const QDate &data)
     {

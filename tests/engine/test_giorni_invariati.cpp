@@ -5,6 +5,7 @@
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/Ricalcolo.h"
 #include "engine/RicalcoloPrecipitazioni.h"
+#include "engine_fixture.h"
 #include "runtime/ExpressionCache.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -144,16 +145,7 @@ protected:
     ModificaGiorno moduloDelRecord()
     {
         const Stagione &c = GetParam();
-        Bilancio &b = bilancio();
-        ModificaGiorno m;
-        m.giorno.data = b.Data().toDate();
-        m.giorno.pdf = b.Pdf().toString().trimmed();
-        m.giorno.prec = b.Prec().toDouble();
-        m.giorno.irri = b.Irri().toDouble();
-        m.giorno.massima = b.Max().toDouble();
-        m.giorno.minima = b.Min().toDouble();
-        m.giorno.kc = b.Kc().toDouble();
-        m.giorno.temperatureManuali = true;
+        ModificaGiorno m = ::moduloDelRecord(bilancio());
         m.giorno.kcManuale = c.kcManuale;
         m.giorno.azzera = c.azzera;
         return m;
