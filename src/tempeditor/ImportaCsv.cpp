@@ -161,21 +161,30 @@ Esito importa(DBServer &table, const QString &csvPath)
             break;
         }
     }
-    if (rigaRifiutata > 0) {
-        // Every record changed so far gets its bytes back, so the group
-        // writes nothing new.
-        for (auto it = prima.constBegin(); it != prima.constEnd(); ++it)
-            // Bytes read from this very record fit it again; what the user
-            // reads is the refusal that stopped the run.
-            if (table.goTo(it.key()))
-                static_cast<void>(table.restoreRecord(it.value()));
-    }
-    const bool salvato = table.endAtomic();
+    // The driver has no way to end a group without writing it, so every
+    // record changed so far gets its bytes back and the group writes nothing
+    // new; one that cannot is said, never passed off as unchanged.
+    QString nonRipristinata;
     if (rigaRifiutata > 0)
+        for (auto it = prima.constBegin(); it != prima.constEnd(); ++it)
+            if ((!table.goTo(it.key()) || !table.restoreRecord(it.value()))
+                && nonRipristinata.isEmpty())
+                nonRipristinata = messages.lastOr(table.status());
+    const bool salvato = table.endAtomic();
+    // An end the disk refuses saves nothing of the group, put back or not.
+    if (rigaRifiutata > 0 && (nonRipristinata.isEmpty() || !salvato))
         esito.errore = QStringLiteral("Importazione di \"%1\" non eseguita: la riga %2 non entra "
                                       "nella tabella: %3 La tabella non è cambiata.")
                            .arg(nomeFile, QString::number(rigaRifiutata), why);
-    else if (!salvato)
+    else if (rigaRifiutata > 0) {
+        if (!nonRipristinata.endsWith(QLatin1Char('.')))
+            nonRipristinata += QLatin1Char('.');
+        esito.errore = QStringLiteral("Importazione di \"%1\" interrotta: la riga %2 non entra "
+                                      "nella tabella: %3 I giorni già cambiati non sono tornati "
+                                      "tutti com'erano: %4 La tabella può essere cambiata in "
+                                      "parte.")
+                           .arg(nomeFile, QString::number(rigaRifiutata), why, nonRipristinata);
+    } else if (!salvato)
         esito.errore = nonEseguita(nomeFile, messages.lastOr(table.status()));
     else
         esito.applicate = int(modifiche.size());
