@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace Pravello {
@@ -99,11 +100,11 @@ QString UnicaWin::avvisoSolaLettura()
                           "soltanto in lettura.");
 }
 
-QString UnicaWin::tabellaDanneggiata(const QString &path, const QString &danno)
+QString UnicaWin::tabellaDanneggiata(const QString &danno)
 {
-    return QStringLiteral("La tabella \"%1\" non viene aperta: %2 Modificarla ne perderebbe dei "
-                          "giorni; il file resta com'è.")
-        .arg(path, danno);
+    return danno
+        + QStringLiteral(" La tabella non viene aperta: modificarla ne perderebbe dei giorni; il "
+                         "file resta com'è.");
 }
 
 QString UnicaWin::nomeAccessibile(const QString &path)
@@ -149,10 +150,15 @@ bool UnicaWin::apriTabella(const QString &path)
 {
     auto table = std::make_unique<DBServer>();
     QString problem;
+    // What the driver says of an open that succeeds (a journal it set aside,
+    // say) is news the user gets once, with the outcome of the open.
+    QStringList notizie;
     {
         DriverMessages messages;
         if (!table->open(path, false))
             problem = messages.lastOr(table->status());
+        else
+            notizie = messages.all();
     }
     QString why;
     if (problem.isEmpty() && !TemFields::verifica(*table, &why)) {
@@ -163,11 +169,15 @@ bool UnicaWin::apriTabella(const QString &path)
     // change written would set the header's count and lose the records past
     // it, or claim records the file does not hold.
     if (problem.isEmpty() && !table->damage().isEmpty()) {
-        problem = tabellaDanneggiata(path, table->damage());
+        problem = tabellaDanneggiata(table->damage());
+        notizie.removeAll(table->damage()); // the driver says it on open as well
         table->close();
     }
     if (!problem.isEmpty()) {
-        ErrorBox(this, problem, QStringLiteral("Apri"));
+        ErrorBox(this,
+            notizie.isEmpty() ? problem
+                              : problem + QStringLiteral("\n\n") + notizie.join(QLatin1Char('\n')),
+            QStringLiteral("Apri"));
         return false;
     }
     m_tabella = std::move(table);
@@ -183,6 +193,8 @@ bool UnicaWin::apriTabella(const QString &path)
     m_ftMsg->show();
     if (!soloLettura)
         m_menu->EnableItem(UnicaMenu::Importa);
+    if (!notizie.isEmpty())
+        TextBox(this, notizie.join(QLatin1Char('\n')), QStringLiteral("Attenzione!!"));
     return true;
 }
 

@@ -40,8 +40,8 @@ public:
     // Shown in place of the warning when the file cannot be written.
     static QString avvisoSolaLettura();
     // The refusal of a table whose header's count disagrees with its size
-    // (danno: the driver's sentence naming it); path: the full path.
-    static QString tabellaDanneggiata(const QString &path, const QString &danno);
+    // (danno: the driver's sentence, which names the table).
+    static QString tabellaDanneggiata(const QString &danno);
     // What the path line says to a screen reader: what it is and the path
     // shown (empty: none).
     static QString nomeAccessibile(const QString &path);

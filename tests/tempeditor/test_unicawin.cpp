@@ -5,9 +5,11 @@
 #include "tempeditor_fixture.h"
 
 #include "FileSizeLimit.h"
+#include "LeftJournal.h"
 #include "ObeyFilePermissions.h"
 #include "gui/TableErrorReporting.h"
 #include "runtime/DBFileSpec.h"
+#include "runtime/TableJournal.h"
 
 #include "tempeditor/App.h"
 #include "tempeditor/MainWindow.h"
@@ -315,7 +317,17 @@ TEST_F(Editor, ATableWhoseHeaderDisagreesWithItsSizeIsNotOpenedAndStaysByteForBy
         const char *name;
         quint32 count; // written into the header
         int recordsKept; // whole records left in the file
-    } cases[] = { { "Corta.TEM", 7, 5 }, { "Lunga.TEM", 5, 7 } };
+        const char *message; // the refusal, naming the table once
+    } cases[] = {
+        { "Corta.TEM", 7, 5,
+            "Tabella Corta.TEM danneggiata: l'intestazione conta 7 record, il file ne contiene 5. "
+            "La tabella non viene aperta: modificarla ne perderebbe dei giorni; il file resta "
+            "com'è." },
+        { "Lunga.TEM", 5, 7,
+            "Tabella Lunga.TEM danneggiata: il file contiene 2 record interi oltre i 5 che "
+            "l'intestazione conta. La tabella non viene aperta: modificarla ne perderebbe dei "
+            "giorni; il file resta com'è." },
+    };
     auto frame = avvia();
     UnicaWin *editor = frame->editors().first();
     for (const auto &c : cases) {
@@ -341,15 +353,50 @@ TEST_F(Editor, ATableWhoseHeaderDisagreesWithItsSizeIsNotOpenedAndStaysByteForBy
         // The open dialog, then one message naming the file and why.
         ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
         EXPECT_EQ(prompt->shown()[1].kind, "error");
-        const QString text = prompt->shown()[1].text;
-        EXPECT_TRUE(text.contains(QFileInfo(path).absoluteFilePath())) << text.toStdString();
-        EXPECT_TRUE(text.contains("danneggiata")) << text.toStdString();
+        EXPECT_EQ(prompt->shown()[1].text.toStdString(), std::string(c.message));
         EXPECT_EQ(beeps, 0);
         // Nothing was written, and nothing holds the file.
         EXPECT_EQ(bytes(path), before);
         DBServer again(path, false);
         EXPECT_TRUE(again.isOpen()) << again.status().toStdString();
     }
+}
+
+TEST_F(Editor, AJournalOfAnotherTableIsSetAsideAndSaidOnceAndTheTableOpensUntouched)
+{
+    // The journal of a twin table (same layout and days, another file)
+    // copied beside the one the user opens: it must never be played back.
+    const QString path = creaTemCampione();
+    const QString twin = creaTemCampione(QStringLiteral("Gemella.TEM"));
+    const QByteArray journalBytes = leaveJournal(twin, journalOfAGroup(twin));
+    ASSERT_FALSE(HasFailure());
+    const QString journal = TableJournal::pathFor(path);
+    ASSERT_TRUE(QFile::rename(TableJournal::pathFor(twin), journal));
+    const QByteArray before = bytes(path);
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+
+    ASSERT_TRUE(editor->tabellaAperta());
+    const QString aside = journal + QStringLiteral("-scartato");
+    // The open dialog, then one notice naming the table and where the journal went.
+    ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[1].kind, "text");
+    EXPECT_EQ(prompt->shown()[1].title, "Attenzione!!");
+    const QString text = prompt->shown()[1].text;
+    EXPECT_TRUE(text.contains("Rovigo.TEM")) << text.toStdString();
+    EXPECT_TRUE(text.contains(aside)) << text.toStdString();
+    EXPECT_TRUE(driverErrors.isEmpty()) << driverErrors.join('\n').toStdString();
+    EXPECT_EQ(bytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(bytes(aside), journalBytes);
+
+    // Said once: opening the table again finds nothing to say.
+    prompt->clear();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+    EXPECT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(bytes(path), before);
 }
 
 TEST_F(Editor, AReadOnlyTableSaysSoAndOpensForReadingOnly)
@@ -368,8 +415,9 @@ TEST_F(Editor, AReadOnlyTableSaysSoAndOpensForReadingOnly)
     EXPECT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
     QLabel *notice = editor->findChild<QLabel *>("FtMsg");
     EXPECT_TRUE(notice->isVisibleTo(editor));
-    EXPECT_EQ(notice->text(), UnicaWin::avvisoSolaLettura());
-    EXPECT_TRUE(notice->text().contains("SOLA LETTURA"));
+    EXPECT_EQ(notice->text(),
+        QStringLiteral("SOLA LETTURA: il file non può essere modificato; la tabella è aperta "
+                       "soltanto in lettura."));
     EXPECT_TRUE(editor->windowTitle().contains("sola lettura"))
         << editor->windowTitle().toStdString();
     EXPECT_EQ(
@@ -389,7 +437,9 @@ TEST_F(Editor, AReadOnlyTableSaysSoAndOpensForReadingOnly)
     // A writable table opened next in the same window gets the usual warning.
     apri(editor, creaTemCampione("Scrivibile.TEM"));
     ASSERT_TRUE(editor->tabellaAperta());
-    EXPECT_EQ(notice->text(), UnicaWin::avviso());
+    EXPECT_EQ(notice->text(),
+        QStringLiteral("ATTENZIONE: le modifiche avranno direttamente effetto! Tervanola legge "
+                       "queste tabelle: non deve essere in uso mentre vengono modificate."));
     EXPECT_FALSE(editor->windowTitle().contains("sola lettura"));
     EXPECT_TRUE(azione(editor, "Importa")->isEnabled());
 }
