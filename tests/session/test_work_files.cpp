@@ -108,6 +108,33 @@ TEST_F(WorkFileNames, AFolderUnderAWorkFileNameIsNotErased)
     EXPECT_TRUE(QFile::exists(path("Profilo1.Irr/inside")));
 }
 
+// A journal that cannot go stays beside a name a new file may take: the
+// erase is no success, and says which file stayed.
+TEST_F(WorkFileNames, AnEraseWhoseJournalStaysFailsAndSaysWhy)
+{
+    touch(path("Profilo7.Irr"));
+    // A folder under the journal's name: the system refuses to unlink it.
+    ASSERT_TRUE(QDir(dataDir()).mkpath(".Profilo7.Irr-journal"));
+    touch(path(".Profilo7.Irr-journal/inside"));
+
+    QString why;
+    EXPECT_FALSE(WorkFiles::eraseRegularFile(path("Profilo7.Irr"), &why));
+    EXPECT_FALSE(QFile::exists(path("Profilo7.Irr")));
+    EXPECT_TRUE(why.contains(path(".Profilo7.Irr-journal"))) << why.toStdString();
+
+    // No file at all is no failure to report.
+    why.clear();
+    EXPECT_FALSE(WorkFiles::eraseRegularFile(path("Profilo8.Irr"), &why));
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+
+    // File and journal both go: success.
+    touch(path("Profilo9.Irr"));
+    touch(path(".Profilo9.Irr-journal"));
+    EXPECT_TRUE(WorkFiles::eraseRegularFile(path("Profilo9.Irr"), &why));
+    EXPECT_FALSE(QFile::exists(path(".Profilo9.Irr-journal")));
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+}
+
 TEST_F(WorkFileNames, WorkFilesAreFoundWhateverTheirLetterCase)
 {
     session().cFileBilancio = "Utente7";
