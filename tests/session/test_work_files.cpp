@@ -2,7 +2,9 @@
 #include "SessionTest.h"
 
 #include "data/SessionState.h"
+#include "runtime/DriverErrors.h"
 #include "runtime/TableJournal.h"
+#include "session/SessionStart.h"
 #include "session/WorkFiles.h"
 
 #include <QDir>
@@ -257,3 +259,29 @@ TEST(WorkFileName, IsABalanceOrProfileOfASession)
              "xUtente7.irr", "Profilo7.ute", "Temp45296.dbf" })
         EXPECT_FALSE(WorkFiles::isWorkFileName(QString::fromLatin1(name))) << name;
 }
+
+namespace {
+
+// A new session's start erases the profile an earlier opening left; one whose
+// journal cannot go is written to the log, and the start goes on.
+TEST_F(WorkFileNames, AStaleProfileThatCannotGoIsLoggedAndTheStartGoesOn)
+{
+    SessionState state;
+    state.lInizializzato = false;
+    state.cFileProfilo = "Profilo7.Irr";
+    touch(path("Profilo7.Irr"));
+    ASSERT_TRUE(QDir(dataDir()).mkpath(".Profilo7.Irr-journal"));
+    touch(path(".Profilo7.Irr-journal/inside"));
+    QStringList logged;
+    const DriverErrorHook previous
+        = setDriverErrorHook([&logged](const QString &m) { logged << m; });
+    QString error;
+    const bool prepared = SessionStart::prepareNewSession(state, &error);
+    setDriverErrorHook(previous);
+    EXPECT_TRUE(prepared) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path("Profilo7.Irr")));
+    ASSERT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged[0].contains(path(".Profilo7.Irr-journal"))) << logged[0].toStdString();
+}
+
+} // namespace
