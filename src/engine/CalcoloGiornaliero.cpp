@@ -307,17 +307,24 @@ EsitoCalcolo calcolaGiornaliero(
         [&] { return Esecuzione(bilancio, stato, ingresso, *catena, tem).esegui(vuoto); });
 }
 
-void AggiornaBilancio()
+bool AggiornaBilancio(QString *errore)
 {
     SessionState &stato = session();
     Bilancio b;
     // A move the file refuses (the day's advice did not reach it) ends the
-    // pass rather than rewriting the same day for ever.
-    for (bool avanti = b.goTop(); avanti && !b.eof();) {
+    // pass rather than rewriting the same day for ever, and is said: the
+    // days from there on keep their old advice.
+    bool avanti = b.isOpen() && b.goTop();
+    while (avanti && !b.eof()) {
         stato.nVolumeIrriguo
             = Consiglio::volumeDelGiorno(b.Data().toDate(), stato.lRotolone, stato.nVolumeIrriguo);
         avanti = b.Risultato(Consiglio::perDeficit(b.Deficit().toDouble(), stato.nVolumeIrriguo))
             && b.skip(1);
     }
+    // Committed here, so that close() has nothing left to write unseen.
+    const bool fatto = avanti && b.commit();
+    if (!fatto && errore)
+        *errore = b.status();
     b.close();
+    return fatto;
 }

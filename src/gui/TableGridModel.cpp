@@ -361,11 +361,13 @@ QVariant TableGridModel::valueToWrite(int column, const QVariant &edited, bool &
     ok = DbfFormat::encode(field, v, scratch.data(), why);
     // The driver fits a number into a narrow field by giving up decimals,
     // rounding it: a typed value the field cannot hold as typed is refused
-    // instead (1234.5 in a field of five is not 1235).
+    // instead (1234.5 in a field of five is not 1235, 0.0000000001 is not
+    // 0.00). The field's text is read back with the driver's own reader and
+    // must be the very number typed.
     if (ok && (field.type == 'N' || field.type == 'F') && !v.isNull()) {
-        const double stored = QLocale::c().toDouble(QString::fromLatin1(scratch).trimmed(), &ok);
-        const double typed = v.toDouble();
-        ok = ok && std::abs(stored - typed) <= 1e-9 * std::max(1.0, std::abs(typed));
+        double stored = 0.0;
+        ok = DbfFormat::readNumber(scratch.constData(), int(scratch.size()), stored)
+            && stored == v.toDouble();
     }
     return ok ? v : QVariant();
 }

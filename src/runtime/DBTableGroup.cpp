@@ -78,6 +78,10 @@ bool DBTable::commitAtomic()
     bool journaled = ::fstat(m_fd, &st) == 0 && TableJournal::identify(m_fd, before)
         && PosixIo::preadAll(m_fd, before.header.data(), before.header.size(), 0)
         && readBeforeImages(recNos, before.images);
+    // Said now, in the system's words: reloadFromDisk() below may set an
+    // error of its own, and the message must name this one.
+    if (!journaled)
+        why = systemErrorText(errno);
     before.fileSize = st.st_size;
     before.afterCount = quint32(m_diskCount + m_pendingCount);
     before.afterSize
@@ -86,6 +90,8 @@ bool DBTable::commitAtomic()
     if (journaled && before.fileSize > end) {
         before.tail.resize(before.fileSize - end);
         journaled = PosixIo::preadAll(m_fd, before.tail.data(), before.tail.size(), end);
+        if (!journaled)
+            why = systemErrorText(errno);
     }
     journaled = journaled && TableJournal::write(journal, before, why);
     if (!journaled) {
@@ -93,8 +99,8 @@ bool DBTable::commitAtomic()
         // refuses the journal would refuse the records as well, half way.
         // The group is dropped and every server sees the file as it is.
         reloadFromDisk();
-        m_error = QStringLiteral("le modifiche non sono state salvate in \"%1\" (%2)")
-                      .arg(m_path, why.isEmpty() ? m_error : why);
+        m_error
+            = QStringLiteral("le modifiche non sono state salvate in \"%1\" (%2)").arg(m_path, why);
         return false;
     }
 
@@ -133,9 +139,10 @@ bool DBTable::readBeforeImages(const std::vector<int> &recNos, QByteArray &image
         size_t j = i + 1;
         while (j < recNos.size() && recNos[j] == recNos[j - 1] + 1)
             ++j;
+        // errno says why; the caller words the message.
         if (!PosixIo::preadAll(m_fd, images.data() + qsizetype(i) * rl, qint64(j - i) * rl,
                 m_layout.headerLength + qint64(recNos[i] - 1) * rl))
-            return fail(QStringLiteral("errore di lettura"));
+            return false;
         i = j;
     }
     return true;

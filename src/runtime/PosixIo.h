@@ -60,8 +60,14 @@ inline bool preadAll(int fd, char *out, qint64 size, qint64 offset)
         const ssize_t n = ::pread(fd, out, size_t(size), off_t(offset));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
             return false;
+        // The file ends before the bytes asked for: no errno says so, and a
+        // caller's message must not read "Success".
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
         out += n;
         size -= n;
         offset += n;
@@ -75,8 +81,14 @@ inline bool pwriteAll(int fd, const char *data, qint64 size, qint64 offset)
         const ssize_t n = calls().pwrite(fd, data, size_t(size), off_t(offset));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
             return false;
+        // A write that takes nothing leaves errno as it was: the disk has
+        // no room for it, as far as a message can tell.
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
         data += n;
         size -= n;
         offset += n;
@@ -90,8 +102,14 @@ inline bool writeAll(int fd, const char *data, qint64 size)
         const ssize_t n = calls().write(fd, data, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
             return false;
+        // A write that takes nothing leaves errno as it was: the disk has
+        // no room for it, as far as a message can tell.
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
         data += n;
         size -= n;
     }

@@ -154,11 +154,17 @@ TableJournal::Settled setAside(const QString &journalPath, Refusal why)
                         .arg(table, refusalText(why), systemError());
         return s;
     }
-    TableJournal::syncFolderOf(journalPath);
     s.message = QStringLiteral("Il giornale delle modifiche interrotte della tabella %1 %2: non è "
                                "stato usato ed è stato messo da parte in \"%3\"; la tabella non "
                                "è stata toccata.")
                     .arg(table, refusalText(why), s.setAsidePath);
+    // The journal is aside either way and the table untouched, so this stays
+    // a report, not a failure; but a new name the disk may not keep can bring
+    // the journal back after a power cut (to be checked and set aside again),
+    // and the report says so rather than claim more than was done.
+    if (!TableJournal::syncFolderOf(journalPath))
+        s.message += QStringLiteral(" Il nuovo nome potrebbe non essere rimasto sul disco (%1).")
+                         .arg(systemError());
     return s;
 }
 

@@ -5,11 +5,21 @@
 #include "data/SessionState.h"
 #include "data/Tem.h"
 #include "runtime/DBServer.h"
+#include "runtime/DriverErrors.h"
 #include "runtime/FileSpec.h"
 #include "session/WorkFiles.h"
 
 namespace {
 const QString kPredefinito = QStringLiteral("Predefinito");
+
+// Removes a file as clean-up; one that cannot go is written to the log
+// through the driver's hook, since clean-up has no window of its own to say it.
+void eraseOrLog(const QString &path)
+{
+    QString why;
+    if (!WorkFiles::eraseRegularFile(path, &why) && !why.isEmpty())
+        reportError(why);
+}
 
 QString trimmedText(const QVariant &value)
 {
@@ -97,8 +107,10 @@ bool SessionStart::prepareNewSession(SessionState &state, QString *error)
 {
     const QString dir = SessionState::dataDirectory();
     // The profile of an earlier opening left with Esci is referenced by no one.
+    // One that stays only takes room, and the new session gets a new number:
+    // the log hears of it, the user's start goes on.
     if (!state.lInizializzato && !state.cFileProfilo.isEmpty())
-        WorkFiles::eraseRegularFile(dir + state.cFileProfilo);
+        eraseOrLog(dir + state.cFileProfilo);
 
     const QString number = WorkFiles::freeSessionNumber(dir);
     state.cFileBilancio = QStringLiteral("Utente") + number;
@@ -117,7 +129,9 @@ bool SessionStart::prepareNewSession(SessionState &state, QString *error)
     profile.close();
     if (!filled) {
         // A profile without its record would be refused by every reader.
-        WorkFiles::eraseRegularFile(dir + state.cFileProfilo);
+        // The user reads why the start failed; a clean-up that failed as
+        // well goes to the log, not to a second box.
+        eraseOrLog(dir + state.cFileProfilo);
         if (error)
             *error = why;
     }

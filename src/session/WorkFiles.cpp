@@ -2,6 +2,7 @@
 
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
+#include "runtime/DriverErrors.h"
 #include "runtime/FileSpec.h"
 #include "runtime/TableJournal.h"
 
@@ -43,18 +44,27 @@ QString WorkFiles::freeSessionNumber(const QString &dataDir)
     return freeSessionNumber(dataDir, now.msecsSinceStartOfDay() / 1000.0);
 }
 
-bool WorkFiles::eraseRegularFile(const QString &path)
+bool WorkFiles::eraseRegularFile(const QString &path, QString *why)
 {
     const QString resolved = resolveFilePath(path);
     const QFileInfo info(resolved);
     if (!info.exists() || !info.isFile() || info.isSymLink())
         return false;
-    if (!QFile::remove(resolved))
+    QFile file(resolved);
+    if (!file.remove()) {
+        if (why)
+            *why = QStringLiteral("impossibile eliminare \"%1\": %2")
+                       .arg(resolved, fileErrorText(file));
         return false;
+    }
     // A journal of the file, left by a change that could not finish, goes
     // with it: it must never meet a new file of the same name.
-    QString why;
-    TableJournal::remove(TableJournal::pathFor(resolved), why);
+    QString journalWhy;
+    if (!TableJournal::remove(TableJournal::pathFor(resolved), journalWhy)) {
+        if (why)
+            *why = journalWhy;
+        return false;
+    }
     return true;
 }
 

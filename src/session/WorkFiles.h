@@ -37,6 +37,8 @@ bool isWorkFileName(const QString &name);
 QStringList settleJournals(const QString &dataDir);
 
 // Erases one regular file of the data folder (name matched without regard
-// to case), and its journal if one was left; true when a file was removed.
-bool eraseRegularFile(const QString &path);
+// to case), and its journal if one was left; true when a file was removed
+// and no journal of it stays. False when there was no such file (why left
+// as it was) or a removal failed (why says which, when given).
+bool eraseRegularFile(const QString &path, QString *why = nullptr);
 } // namespace WorkFiles

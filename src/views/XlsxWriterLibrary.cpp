@@ -22,9 +22,11 @@ XlsxWriterLibrary XlsxWriterLibrary::carica()
     library.setLoadHints(QLibrary::PreventUnloadHint);
     if (library.load())
         lib.m_scrivi = reinterpret_cast<TvXlsxWriteFn>(library.resolve(TV_XLSX_WRITE));
+    // The loader's reason already names the file by its path: the sentence
+    // names the module, the reason says where.
     if (!lib.m_scrivi)
         return nonDisponibile(QStringLiteral("il modulo di esportazione %1 non si carica (%2)")
-                                  .arg(path, library.errorString()));
+                                  .arg(xlsxModuleFileName(), library.errorString()));
     return lib;
 }
 

@@ -1,9 +1,11 @@
+#include "FileSizeLimit.h"
 #include "data/SessionState.h"
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/IndiceBilancio.h"
 #include "engine_fixture.h"
 #include "runtime/RuntimeSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -679,13 +681,43 @@ TEST_F(CalcoloTest, AggiornaBilancioRewritesOnlyTheAdvice)
     aggiungi(QDate(2026, 5, 21), -25.0);
     aggiungi(QDate(2026, 5, 22), -45.0);
     m_bilancio.reset();
-    AggiornaBilancio();
+    QString errore;
+    ASSERT_TRUE(AggiornaBilancio(&errore)) << errore.toStdString();
     const auto g = giorni();
     EXPECT_EQ(g[0].risultato, QStringLiteral("**  PREPARATI")); // against 30
     EXPECT_EQ(g[1].risultato.trimmed(), QStringLiteral("*   ASPETTA")); // against 40
     EXPECT_EQ(g[2].risultato.trimmed(), QStringLiteral("*** IRRIGA"));
     EXPECT_DOUBLE_EQ(g[1].deficit, -25);
     EXPECT_DOUBLE_EQ(session().nVolumeIrriguo, 40);
+}
+
+// A day whose advice the file refuses ends the pass, and the caller hears it:
+// the days after it still hold their old advice.
+TEST_F(CalcoloTest, AggiornaBilancioSaysWhenTheFileRefusesADay)
+{
+    for (int d = 0; d < 3; ++d)
+        aggiungi(QDate(2026, 5, 20).addDays(d), -45.0);
+    const QString file = bilancio().filePath();
+    m_bilancio.reset();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(12);
+    f.close();
+    const int headerLength = quint8(head[8]) | quint8(head[9]) << 8;
+    const int recordLength = quint8(head[10]) | quint8(head[11]) << 8;
+    QString errore;
+    bool fatto = true;
+    {
+        // Only the first day can be written, as on a full disk.
+        FileSizeLimit limit(headerLength + qint64(recordLength));
+        fatto = AggiornaBilancio(&errore);
+    }
+    EXPECT_FALSE(fatto);
+    EXPECT_TRUE(errore.contains(QFileInfo(file).fileName())) << errore.toStdString();
+    const auto g = giorni();
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_EQ(g[0].risultato.trimmed(), QStringLiteral("*** IRRIGA"));
+    EXPECT_EQ(g[2].risultato.trimmed(), QStringLiteral("*   ASPETTA"));
 }
 
 TEST_F(CalcoloTest, RainLookBackOnAnEmptyBalanceIsFalse)

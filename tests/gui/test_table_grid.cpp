@@ -242,6 +242,9 @@ TEST_F(TableGridTest, ARefusedEditBeepsAndLeavesFileAndCellAsTheyWere)
         { 1, "abc" }, // not a number
         { 1, "123456" }, // too wide for N 5.1 even without decimals
         { 1, "12.5.3" },
+        { 1, "1234.5" }, // the field could keep it only as 1235 (or 1234)
+        { 1, "12.34" }, // one decimal too many: 12.3 is another number
+        { 1, "0.0000000001" }, // would be stored as 0.0
         { 0, "02/02/2024" }, // a read-only column
         { 3, "settimo" }, // seven characters in a field of six
         { 4, "forse" },

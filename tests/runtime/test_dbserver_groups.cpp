@@ -1,9 +1,11 @@
 #include "dbf_fixture.h"
+#include "runtime/DriverErrors.h"
 #include "runtime/TableJournal.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -104,6 +106,26 @@ TEST_F(GroupTest, ChangesStayInMemoryUntilTheEndOfTheGroup)
     fresh.goBottom();
     EXPECT_EQ(fresh.fieldGet("NUM").toInt(), 999);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The records the journal must keep cannot be read (the file was cut short
+// under the group): the group is refused in the system's words, naming the
+// file, and the file is left as it is.
+TEST_F(GroupTest, AGroupWhoseRecordsCannotBeReadSaysWhy)
+{
+    DBServer db(path);
+    ASSERT_TRUE(db.beginAtomic());
+    ASSERT_TRUE(db.goTo(kStored));
+    ASSERT_TRUE(db.fieldPut("NOTE", QStringLiteral("dopo")));
+    const qint64 cut = qint64(before.size()) - 20 * (1 + 6 + 90);
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), cut), 0);
+    const QByteArray left = fileBytes(path);
+    EXPECT_FALSE(db.endAtomic());
+    const QString expected = QStringLiteral("le modifiche non sono state salvate in \"%1\" (%2)")
+                                 .arg(path, systemErrorText(EIO));
+    EXPECT_TRUE(db.status().contains(expected)) << db.status().toStdString();
+    EXPECT_EQ(fileBytes(path), left);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
 }
 
 TEST_F(GroupTest, NestedGroupsReachTheFileAtTheOutermostEnd)

@@ -2,6 +2,7 @@
 #include "LeftJournal.h"
 #include "PowerCutIo.h"
 #include "dbf_fixture.h"
+#include "runtime/PosixIo.h"
 #include "runtime/TableJournal.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -285,6 +287,40 @@ TEST_F(JournalTest, SetAsideNeverReplacesAJournalSetAsideBefore)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(second)) << errors[0].toStdString();
     EXPECT_EQ(fileBytes(path), before);
+}
+
+// The journal is aside and the table untouched even when the folder's new
+// entry cannot be put on the disk: still a report, and one that says the
+// journal may come back.
+TEST_F(JournalTest, ASetAsideTheDiskMayNotKeepIsSaid)
+{
+    const QString twin = folder() + QStringLiteral("Gemella.dbf");
+    ASSERT_TRUE(QFile::copy(path, twin));
+    const QByteArray bytes = leave(twin, journalFor(twin));
+    ASSERT_TRUE(QFile::rename(TableJournal::pathFor(twin), journal()));
+    const PosixIo::Calls saved = PosixIo::calls();
+    PosixIo::calls().fsync = [](int fd) {
+        struct stat st
+        {
+        };
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    {
+        DBServer db(path);
+        EXPECT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    PosixIo::calls() = saved;
+    const QString aside = journal() + QStringLiteral("-scartato");
+    EXPECT_EQ(readFileBytes(aside), bytes);
+    EXPECT_EQ(fileBytes(path), before);
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors[0].contains(aside)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("potrebbe non essere rimasto sul disco")))
+        << errors[0].toStdString();
 }
 
 TEST(TableJournalNames, TableOfAJournalIsTheNameItWasMadeFrom)

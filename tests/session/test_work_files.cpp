@@ -2,7 +2,9 @@
 #include "SessionTest.h"
 
 #include "data/SessionState.h"
+#include "runtime/DriverErrors.h"
 #include "runtime/TableJournal.h"
+#include "session/SessionStart.h"
 #include "session/WorkFiles.h"
 
 #include <QDir>
@@ -106,6 +108,33 @@ TEST_F(WorkFileNames, AFolderUnderAWorkFileNameIsNotErased)
     WorkFiles::eraseSessionFiles(session());
 
     EXPECT_TRUE(QFile::exists(path("Profilo1.Irr/inside")));
+}
+
+// A journal that cannot go stays beside a name a new file may take: the
+// erase is no success, and says which file stayed.
+TEST_F(WorkFileNames, AnEraseWhoseJournalStaysFailsAndSaysWhy)
+{
+    touch(path("Profilo7.Irr"));
+    // A folder under the journal's name: the system refuses to unlink it.
+    ASSERT_TRUE(QDir(dataDir()).mkpath(".Profilo7.Irr-journal"));
+    touch(path(".Profilo7.Irr-journal/inside"));
+
+    QString why;
+    EXPECT_FALSE(WorkFiles::eraseRegularFile(path("Profilo7.Irr"), &why));
+    EXPECT_FALSE(QFile::exists(path("Profilo7.Irr")));
+    EXPECT_TRUE(why.contains(path(".Profilo7.Irr-journal"))) << why.toStdString();
+
+    // No file at all is no failure to report.
+    why.clear();
+    EXPECT_FALSE(WorkFiles::eraseRegularFile(path("Profilo8.Irr"), &why));
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+
+    // File and journal both go: success.
+    touch(path("Profilo9.Irr"));
+    touch(path(".Profilo9.Irr-journal"));
+    EXPECT_TRUE(WorkFiles::eraseRegularFile(path("Profilo9.Irr"), &why));
+    EXPECT_FALSE(QFile::exists(path(".Profilo9.Irr-journal")));
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
 }
 
 TEST_F(WorkFileNames, WorkFilesAreFoundWhateverTheirLetterCase)
@@ -230,3 +259,29 @@ TEST(WorkFileName, IsABalanceOrProfileOfASession)
              "xUtente7.irr", "Profilo7.ute", "Temp45296.dbf" })
         EXPECT_FALSE(WorkFiles::isWorkFileName(QString::fromLatin1(name))) << name;
 }
+
+namespace {
+
+// A new session's start erases the profile an earlier opening left; one whose
+// journal cannot go is written to the log, and the start goes on.
+TEST_F(WorkFileNames, AStaleProfileThatCannotGoIsLoggedAndTheStartGoesOn)
+{
+    SessionState state;
+    state.lInizializzato = false;
+    state.cFileProfilo = "Profilo7.Irr";
+    touch(path("Profilo7.Irr"));
+    ASSERT_TRUE(QDir(dataDir()).mkpath(".Profilo7.Irr-journal"));
+    touch(path(".Profilo7.Irr-journal/inside"));
+    QStringList logged;
+    const DriverErrorHook previous
+        = setDriverErrorHook([&logged](const QString &m) { logged << m; });
+    QString error;
+    const bool prepared = SessionStart::prepareNewSession(state, &error);
+    setDriverErrorHook(previous);
+    EXPECT_TRUE(prepared) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path("Profilo7.Irr")));
+    ASSERT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged[0].contains(path(".Profilo7.Irr-journal"))) << logged[0].toStdString();
+}
+
+} // namespace

@@ -77,7 +77,8 @@ TEST_F(ModuleAltrove, AMissingModuleIsNamedWithTheFoldersLookedIn)
     EXPECT_FALSE(QFile::exists(workbook));
 }
 
-// A file of the module's name that is no module is told as such, with its path.
+// A file of the module's name that is no module is told as such: the
+// sentence names the module, the loader's reason gives its path.
 TEST_F(ModuleAltrove, AModuleThatDoesNotLoadIsNamed)
 {
     QTemporaryDir cartella;
@@ -90,7 +91,10 @@ TEST_F(ModuleAltrove, AModuleThatDoesNotLoadIsNamed)
     EXPECT_FALSE(lib.caricata());
     EXPECT_TRUE(lib.errore().startsWith(
         QString::fromUtf8("L'esportazione in Excel non è disponibile: il modulo di esportazione ")
-        + falso.fileName() + " non si carica ("))
+        + xlsxModuleFileName() + " non si carica ("))
+        << lib.errore().toStdString();
+    // The path is the loader's, inside the reason.
+    EXPECT_GT(lib.errore().indexOf(falso.fileName()), lib.errore().indexOf(" non si carica ("))
         << lib.errore().toStdString();
 }
 
