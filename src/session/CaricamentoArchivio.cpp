@@ -175,7 +175,7 @@ QString carica(const Piano &piano, SessionState &state)
             &errore)) {
         QFile::remove(profilo);
         if (nuovaSessione) {
-            WorkFiles::eraseRegularFile(dir + state.cFileProfilo);
+            WorkFiles::eraseOrLog(dir + state.cFileProfilo);
             state = prima;
         }
         return QStringLiteral("Il bilancio non si può copiare:\n%1").arg(errore);

@@ -12,15 +12,6 @@
 namespace {
 const QString kPredefinito = QStringLiteral("Predefinito");
 
-// Removes a file as clean-up; one that cannot go is written to the log
-// through the driver's hook, since clean-up has no window of its own to say it.
-void eraseOrLog(const QString &path)
-{
-    QString why;
-    if (!WorkFiles::eraseRegularFile(path, &why) && !why.isEmpty())
-        reportError(why);
-}
-
 QString trimmedText(const QVariant &value)
 {
     return value.toString().trimmed();
@@ -110,7 +101,7 @@ bool SessionStart::prepareNewSession(SessionState &state, QString *error)
     // One that stays only takes room, and the new session gets a new number:
     // the log hears of it, the user's start goes on.
     if (!state.lInizializzato && !state.cFileProfilo.isEmpty())
-        eraseOrLog(dir + state.cFileProfilo);
+        WorkFiles::eraseOrLog(dir + state.cFileProfilo);
 
     const QString number = WorkFiles::freeSessionNumber(dir);
     state.cFileBilancio = QStringLiteral("Utente") + number;
@@ -131,7 +122,7 @@ bool SessionStart::prepareNewSession(SessionState &state, QString *error)
         // A profile without its record would be refused by every reader.
         // The user reads why the start failed; a clean-up that failed as
         // well goes to the log, not to a second box.
-        eraseOrLog(dir + state.cFileProfilo);
+        WorkFiles::eraseOrLog(dir + state.cFileProfilo);
         if (error)
             *error = why;
     }

@@ -68,17 +68,24 @@ bool WorkFiles::eraseRegularFile(const QString &path, QString *why)
     return true;
 }
 
+void WorkFiles::eraseOrLog(const QString &path)
+{
+    QString why;
+    if (!eraseRegularFile(path, &why) && !why.isEmpty())
+        reportError(why);
+}
+
 void WorkFiles::eraseSessionFiles(const SessionState &state)
 {
     const QString dir = SessionState::dataDirectory();
     // Empty names would point at ".irr", ".ntx" or the folder itself: files
     // this run never made.
     if (!state.cFileBilancio.isEmpty()) {
-        eraseRegularFile(dir + state.cFileBilancio + QStringLiteral(".irr"));
-        eraseRegularFile(dir + state.cFileBilancio + QStringLiteral(".ntx"));
+        eraseOrLog(dir + state.cFileBilancio + QStringLiteral(".irr"));
+        eraseOrLog(dir + state.cFileBilancio + QStringLiteral(".ntx"));
     }
     if (!state.cFileProfilo.isEmpty())
-        eraseRegularFile(dir + state.cFileProfilo);
+        eraseOrLog(dir + state.cFileProfilo);
 }
 
 bool WorkFiles::isWorkFileName(const QString &name)

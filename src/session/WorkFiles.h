@@ -41,4 +41,8 @@ QStringList settleJournals(const QString &dataDir);
 // and no journal of it stays. False when there was no such file (why left
 // as it was) or a removal failed (why says which, when given).
 bool eraseRegularFile(const QString &path, QString *why = nullptr);
+// Removes a file as clean-up after a failure whose own message the user
+// reads; one that cannot go is written to the log through the driver's hook,
+// since clean-up has no window of its own to say it.
+void eraseOrLog(const QString &path);
 } // namespace WorkFiles
