@@ -1,3 +1,4 @@
+#include "KillAtStep.h"
 #include "PowerCutIo.h"
 #include "data/SessionState.h"
 #include "engine/CalcoloGiornaliero.h"
@@ -24,15 +25,6 @@
 // to the disk, then the balance is opened here as the next start would.
 
 namespace {
-
-const char *g_killStep = nullptr;
-int g_killLeft = 0;
-
-void killAtStep(const char *step)
-{
-    if (std::strcmp(step, g_killStep) == 0 && --g_killLeft == 0)
-        ::raise(SIGKILL);
-}
 
 // Where the child is killed: at this call of this step (see TableJournal).
 struct Punto
@@ -118,9 +110,7 @@ protected:
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (punto) {
-                g_killStep = punto->step;
-                g_killLeft = punto->occurrence;
-                TableJournal::setStepHook(killAtStep);
+                KillAtStep::arm(punto->step, punto->occurrence);
             }
             ::_exit(corsa() ? 0 : 4);
         }

@@ -6,6 +6,7 @@
 
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
+#include "KillAtStep.h"
 #include "gui/TableErrorReporting.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/RuntimeSettings.h"
@@ -398,15 +399,6 @@ TEST_F(Importa, ASecondImportBehavesAsTheFirst)
 
 namespace {
 
-const char *g_killStep = nullptr;
-int g_killLeft = 0;
-
-void killAtStep(const char *step)
-{
-    if (std::strcmp(step, g_killStep) == 0 && --g_killLeft == 0)
-        ::raise(SIGKILL);
-}
-
 // The file without the header's date of last update (bytes 1 to 3).
 QByteArray withoutDate(QByteArray bytes)
 {
@@ -441,9 +433,7 @@ TEST_F(Importa, AnImportKilledAnywhereLeavesTheTableBeforeOrAfter)
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (step) {
-                g_killStep = step;
-                g_killLeft = occurrence;
-                TableJournal::setStepHook(killAtStep);
+                KillAtStep::arm(step, occurrence);
             }
             DBServer table(path, false);
             const Pravello::ImportaCsv::Esito esito = Pravello::ImportaCsv::importa(table, file);
