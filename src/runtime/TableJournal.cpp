@@ -370,6 +370,14 @@ bool syncFolderOf(const QString &filePath)
 
 bool write(const QString &journalPath, const Contents &c, QString &why)
 {
+    // Every record number has its whole image: a journal is never written
+    // from bytes that are not there.
+    if (c.images.size() != qsizetype(c.recNos.size()) * qsizetype(c.recordLength)) {
+        why = QStringLiteral("impossibile scrivere \"%1\": le immagini dei record non sono "
+                             "complete")
+                  .arg(journalPath);
+        return false;
+    }
     QByteArray j;
     j.reserve(kFixedSize + c.header.size() + c.tail.size()
         + qsizetype(c.recNos.size()) * (4 + c.recordLength) + kTrailerSize);

@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 EXPECT_TRUE(db.append());
                 EXPECT_TRUE(db.fieldPut("NOME", QStringLiteral("X")));
                 db.close();
-                const QByteArray bytes = m.leave(other, journalFor(other));
+                // Its one record, the only one it holds.
+                const QByteArray bytes = m.leave(other, journalOfAGroup(other, { 1 }));
                 QFile::rename(TableJournal::pathFor(other), m.journal());
                 return bytes;
             } },
