@@ -119,17 +119,26 @@ protected:
         return status;
     }
 
+    // The balance before the run and after the run done whole in a child;
+    // the run must succeed and change the balance.
+    void beforeAndAfter(const std::function<bool()> &corsa, QByteArray &before, QByteArray &after)
+    {
+        m_bilancio.reset();
+        before = balanceBytes();
+        const int whole = inChild(corsa, nullptr);
+        ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0) << "the run itself failed";
+        after = balanceBytes();
+        ASSERT_NE(withoutDate(after), withoutDate(before));
+    }
+
     // The balance as it is now is "before"; the run done whole gives
     // "after"; then the run is killed at every point and the balance, opened
     // again, must be one of the two, byte for byte, and readable by dbfread.
     void killEverywhere(const std::function<bool()> &corsa)
     {
-        m_bilancio.reset();
-        const QByteArray before = balanceBytes();
-        const int whole = inChild(corsa, nullptr);
-        ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0) << "the run itself failed";
-        const QByteArray after = balanceBytes();
-        ASSERT_NE(withoutDate(after), withoutDate(before));
+        QByteArray before;
+        QByteArray after;
+        ASSERT_NO_FATAL_FAILURE(beforeAndAfter(corsa, before, after));
         const int headerLength = qFromLittleEndian<quint16>(before.constData() + 8);
         const int recordLength = qFromLittleEndian<quint16>(before.constData() + 10);
         const int beforeCount = int((before.size() - headerLength) / recordLength);
@@ -171,12 +180,9 @@ protected:
     // after it once the run has answered.
     void cutEverywhere(const std::function<bool()> &corsa)
     {
-        m_bilancio.reset();
-        const QByteArray before = balanceBytes();
-        const int whole = inChild(corsa, nullptr);
-        ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0) << "the run itself failed";
-        const QByteArray after = balanceBytes();
-        ASSERT_NE(withoutDate(after), withoutDate(before));
+        QByteArray before;
+        QByteArray after;
+        ASSERT_NO_FATAL_FAILURE(beforeAndAfter(corsa, before, after));
         constexpr int kAnswered = 7;
         const PowerCutIo::Mode modes[]
             = { { "unsynced lost", false, false }, { "unsynced data written back", true, false },
