@@ -5,6 +5,7 @@
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
+#include "runtime/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,11 +36,11 @@ QString CsvStaging::numeroCorsa(const QString &folder, const QStringList &prefix
 bool CsvStaging::cancella(const QString &path, QString *error)
 {
     const QString found = resolveFilePath(path);
-    QFile file(found);
-    if (!file.exists() || file.remove())
+    QString why;
+    if (removeFile(found, why))
         return true;
     if (error)
-        *error = QStringLiteral("impossibile cancellare \"%1\": %2").arg(found, file.errorString());
+        *error = QStringLiteral("impossibile cancellare \"%1\": %2").arg(found, why);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/StrictCsv.h"
 #include "runtime/TableFileWriter.h"
 #include "runtime/TablePaths.h"
+#include "runtime/WholeFile.h"
 
 #include <QFile>
 #include <cstring>
@@ -107,12 +108,13 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
         return -1;
     }
     const QString path = resolveFilePath(textFile);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        d->refuse(QStringLiteral("Impossibile leggere \"%1\": %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    QString why;
+    if (!readFileWhole(path, bytes, why)) {
+        d->refuse(QStringLiteral("Impossibile leggere \"%1\": %2").arg(path, why));
         return -1;
     }
-    const QString text = StrictCsv::decodeText(file.readAll());
+    const QString text = StrictCsv::decodeText(bytes);
     if (!d->writeBack())
         return -1; // the current record keeps a change the file did not take
     notify(NotifyIntentToMove);

@@ -2,8 +2,8 @@
 
 #include "runtime/DriverErrors.h"
 #include "runtime/PosixIo.h"
-#include "runtime/TableFileWriter.h"
 #include "runtime/TableJournal.h"
+#include "runtime/WholeFile.h"
 
 #include <QDate>
 #include <QFileInfo>

@@ -3,8 +3,6 @@
 #include <QString>
 #include <functional>
 
-class QFileDevice;
-
 // Where the table driver's failures go once: a process-wide hook, replaced by
 // whoever wants to hear them (the GUI, a test that counts them).
 using DriverErrorHook = std::function<void(const QString &message)>;
@@ -28,9 +26,8 @@ void reportError(const QString &message);
 // What the user reads when the disk takes no more bytes.
 inline const QString kDiskFullText = QStringLiteral("il disco è pieno");
 
-// The system's reason for a failed file operation, given its errno: a full
-// disk, a full quota and a file that may grow no more all read as a full
-// disk, the one thing the user can act on.
+// The reason for a failed file operation, chosen from its errno (never from a
+// text, which follows the desktop's language) and worded in Italian whatever
+// the locale: a full disk, a full quota and a file that may grow no more all
+// read as a full disk, the one thing the user can act on.
 QString systemErrorText(int errnum);
-// The same for a failed QFile or QSaveFile, whose reason is the system's text.
-QString fileErrorText(const QFileDevice &file);

@@ -2,7 +2,7 @@
 
 #include "runtime/Cp850.h"
 #include "runtime/RuntimeSettings.h"
-#include "runtime/TableFileWriter.h"
+#include "runtime/WholeFile.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,12 +1,11 @@
 #include "runtime/TableFileWriter.h"
 
 #include "runtime/DBTable.h"
-#include "runtime/DriverErrors.h"
+#include "runtime/WholeFile.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -38,35 +37,6 @@ bool writeTableFile(const QString &path, const DbfFormat::Layout &layout, const 
     QString why;
     if (!saveFileWhole(path, bytes, why)) {
         error = QStringLiteral("impossibile scrivere \"%1\": %2").arg(path, why);
-        return false;
-    }
-    return true;
-}
-
-bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that a write the disk refuses fails here: refused in the
-    // flush that commit() makes, it would still rename the cut file into place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        why = fileErrorText(file);
-        return false;
-    }
-    // A write the disk cuts short answers the part written; the next one
-    // answers the reason.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            why = fileErrorText(file);
-            file.cancelWriting();
-            return false;
-        }
-        written += n;
-    }
-    if (!file.commit()) {
-        why = fileErrorText(file);
         return false;
     }
     return true;

@@ -10,11 +10,6 @@
 [[nodiscard]] bool writeTableFile(const QString &path, const DbfFormat::Layout &layout,
     const QByteArray &records, int count, QString &error);
 
-// Puts bytes at path through a temporary file renamed over it, so that a
-// crash or a full disk leaves the old file or the new one, never a part of
-// it; false with the system's reason in why (a full disk said as such).
-[[nodiscard]] bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why);
-
 // Whether some server or program has the file at path open (false when the
 // file does not exist).
 bool tableFileInUse(const QString &path);

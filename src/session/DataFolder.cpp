@@ -2,7 +2,7 @@
 
 #include "runtime/DriverErrors.h"
 #include "runtime/FolderNames.h"
-#include "runtime/TableFileWriter.h"
+#include "runtime/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,17 +35,8 @@ QByteArray foldedName(const QByteArray &stored)
 // under the real name (it would be kept at the next start).
 bool copyWhole(const QString &source, const QString &target, QString &why)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        why = fileErrorText(in);
-        return false;
-    }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        why = fileErrorText(in);
-        return false;
-    }
-    return saveFileWhole(target, bytes, why);
+    QByteArray bytes;
+    return readFileWhole(source, bytes, why) && saveFileWhole(target, bytes, why);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
-#include "runtime/TableFileWriter.h"
 #include "runtime/TableSalvage.h"
+#include "runtime/WholeFile.h"
 
 #include <QDate>
 #include <QDir>

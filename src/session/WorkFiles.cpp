@@ -5,6 +5,7 @@
 #include "runtime/DriverErrors.h"
 #include "runtime/FileSpec.h"
 #include "runtime/TableJournal.h"
+#include "runtime/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,11 +51,10 @@ bool WorkFiles::eraseRegularFile(const QString &path, QString *why)
     const QFileInfo info(resolved);
     if (!info.exists() || !info.isFile() || info.isSymLink())
         return false;
-    QFile file(resolved);
-    if (!file.remove()) {
+    QString reason;
+    if (!removeFile(resolved, reason)) {
         if (why)
-            *why = QStringLiteral("impossibile eliminare \"%1\": %2")
-                       .arg(resolved, fileErrorText(file));
+            *why = QStringLiteral("impossibile eliminare \"%1\": %2").arg(resolved, reason);
         return false;
     }
     // A journal of the file, left by a change that could not finish, goes

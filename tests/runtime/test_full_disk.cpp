@@ -1,6 +1,7 @@
 #include "dbf_fixture.h"
 
 #include "FileSizeLimit.h"
+#include "InLocale.h"
 #include "runtime/DriverErrors.h"
 
 #include <QDir>
@@ -8,7 +9,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
+#include <utility>
 
 // A write the disk refuses is told as a full disk, once, naming the table;
 // and it leaves the file as it was: no empty or cut table, no stray file.
@@ -167,12 +171,35 @@ INSTANTIATE_TEST_SUITE_P(Writes, FullDiskWriteTest,
 // that may grow no more (EFBIG, as above).
 TEST(FullDiskText, AFullDeviceReadsAsAFullDisk)
 {
-    QFile full(QStringLiteral("/dev/full"));
-    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        GTEST_SKIP() << "no /dev/full here";
-    EXPECT_EQ(full.write("x", 1), -1);
-    EXPECT_EQ(fileErrorText(full), kDiskFullText);
-    EXPECT_EQ(systemErrorText(ENOSPC), kDiskFullText);
-    // Any other reason is the system's own.
-    EXPECT_EQ(systemErrorText(EACCES), QString::fromLocal8Bit(std::strerror(EACCES)));
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << "no /dev/full here";
+    errno = 0;
+    EXPECT_EQ(::write(fd, "x", 1), -1);
+    const int reason = errno;
+    ::close(fd);
+    EXPECT_EQ(reason, ENOSPC);
+    EXPECT_EQ(systemErrorText(reason), kDiskFullText);
+}
+
+// A reason is chosen from its errno and reads in Italian whatever the
+// language of the user's desktop, whose system texts differ ("Spazio
+// esaurito sul device", "No space left on device").
+TEST(FullDiskText, ReasonsReadTheSameInEveryLocale)
+{
+    const std::pair<int, const char *> reasons[] = { { ENOSPC, "il disco è pieno" },
+        { EFBIG, "il disco è pieno" }, { EDQUOT, "il disco è pieno" },
+        { EACCES, "permesso negato" }, { ENOENT, "il file o la cartella non esiste" },
+        { EROFS, "il disco è in sola lettura" }, { EISDIR, "è una cartella" },
+        { EIO, "errore di lettura o scrittura del disco" } };
+    for (const char *name : kUsersLocales) {
+        SCOPED_TRACE(name);
+        const InLocale locale(name);
+        ASSERT_TRUE(locale.ok());
+        for (const auto &[errnum, text] : reasons)
+            EXPECT_EQ(systemErrorText(errnum), QString::fromUtf8(text)) << errnum;
+        // A rare reason keeps the system's words, with its number.
+        EXPECT_TRUE(
+            systemErrorText(ETIMEDOUT).endsWith(QStringLiteral(" (errore %1)").arg(ETIMEDOUT)))
+            << systemErrorText(ETIMEDOUT).toStdString();
+    }
 }
