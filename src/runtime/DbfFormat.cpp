@@ -481,7 +481,11 @@ bool formatNumber(double value, int length, int decimals, char *out)
             if (scaled == 0 && n > 0 && buf[0] == '-')
                 n = formatScaled(0, d, buf); // never "-0.0"
         } else {
-            n = std::snprintf(buf, sizeof buf, "%.*f", d, r == 0.0 ? 0.0 : r);
+            // to_chars writes what printf's "%.*f" writes in the C locale,
+            // whatever locale the process is in.
+            const auto written = std::to_chars(
+                buf, buf + sizeof buf, r == 0.0 ? 0.0 : r, std::chars_format::fixed, d);
+            n = written.ec == std::errc() ? int(written.ptr - buf) : -1;
         }
         if (n > 0 && n < int(sizeof buf) && n <= length) {
             std::memset(out, ' ', size_t(length - n));

@@ -197,8 +197,16 @@ double Round(double value, int decimals)
     const double scale
         = decimals >= 0 && decimals < 16 ? kPowers[decimals] : std::pow(10.0, decimals);
     const double scaled = value * scale;
-    // A few units in the last place, so 1.005 (stored as 1.00499...) rounds up.
-    const double nudge = std::abs(scaled) * 8 * DBL_EPSILON;
+    // From 2^52 on every double is a whole number at this scale: there is
+    // nothing to round, and a nudge would move the value itself.
+    if (std::abs(scaled) >= 4503599627370496.0)
+        return value;
+    // A few units in the last place, so 1.005 (stored as 1.00499...) rounds up;
+    // only while those units are a sliver of the digit rounded to: on larger
+    // values they would carry a plain ...0.49 or even ...0.3 to the next digit.
+    double nudge = std::abs(scaled) * 8 * DBL_EPSILON;
+    if (nudge > 1e-3)
+        nudge = 0.0;
     return std::round(scaled + std::copysign(nudge, scaled)) / scale;
 }
 

@@ -1,10 +1,13 @@
 #include "runtime/DbfFormat.h"
 
+#include "InLocale.h"
+
 #include <QByteArray>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <random>
 #include <string>
 
@@ -16,12 +19,14 @@ namespace {
 
 const DBField kNumber { "VALORE", 'N', 20, 0 };
 
-// The value the general reader (strtod on the text without its blanks)
-// gives, as the driver always read numbers.
+// The value the general reader (strtod in the C locale, on the text without
+// its blanks) gives, as the driver always read numbers. Its own locale, so
+// that it reads the point whatever locale the process is in.
 double generalReader(const QByteArray &text)
 {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     const std::string trimmed = text.trimmed().toStdString();
-    return std::strtod(trimmed.c_str(), nullptr);
+    return strtod_l(trimmed.c_str(), nullptr, cLocale);
 }
 
 bool sameBits(double a, double b)
@@ -103,6 +108,41 @@ TEST(NumberText, WrittenNumbersReadBackAsTheGeneralReaderReadsThem)
         QVariant strict;
         ASSERT_TRUE(DbfFormat::decodeStrict(kNumber, text, strict)) << bytes.constData();
         ASSERT_TRUE(sameBits(strict.toDouble(), read)) << bytes.constData();
+    }
+}
+
+// The driver writes and reads the same bytes in any locale the process may
+// be in, even one whose C library writes "12,5": it never asks the C
+// library's locale, so no caller has to have put numbers back in C first.
+TEST(NumberText, TheSameBytesInEveryLocale)
+{
+    struct Written
+    {
+        double value;
+        int length, decimals;
+    };
+    const Written values[] = { { 12.5, 5, 1 }, { -3.25, 8, 2 }, { 0.19, 5, 2 }, { 999.5, 5, 1 },
+        { 1e15, 20, 2 }, { -2.5e17, 24, 3 }, { 123456789012345678.0, 20, 0 }, { 1e20, 30, 4 } };
+    std::vector<QByteArray> inC;
+    for (const Written &w : values) {
+        char text[40];
+        ASSERT_TRUE(DbfFormat::formatNumber(w.value, w.length, w.decimals, text)) << w.value;
+        inC.emplace_back(text, w.length);
+    }
+    EXPECT_EQ(inC[4], QByteArray(" 1000000000000000.00"));
+    for (const char *name : kUsersLocales) {
+        SCOPED_TRACE(name);
+        const InLocale locale(name);
+        ASSERT_TRUE(locale.ok());
+        for (size_t i = 0; i < std::size(values); ++i) {
+            const Written &w = values[i];
+            char text[40];
+            ASSERT_TRUE(DbfFormat::formatNumber(w.value, w.length, w.decimals, text));
+            EXPECT_EQ(QByteArray(text, w.length), inC[i]);
+            EXPECT_TRUE(sameBits(
+                DbfFormat::parseNumber(inC[i].constData(), w.length), generalReader(inC[i])))
+                << inC[i].constData();
+        }
     }
 }
 

@@ -149,6 +149,19 @@ TEST(RuntimeSettingsTest, RoundIsHalfAwayFromZero)
     EXPECT_DOUBLE_EQ(Round(12.5, 0), 13.0);
 }
 
+// A value that is whole at the scale asked for stays itself: the nudge that
+// rounds 1.005 up must not move it (1e15 became 1000000000000001.75).
+TEST(RuntimeSettingsTest, RoundLeavesAWholeValueAsItIs)
+{
+    for (const double value : { 1e15, -2.5e17, 123456789012345678.0, 1e20, 4503599627370497.0 })
+        for (const int decimals : { 0, 2, 6 })
+            EXPECT_EQ(Round(value, decimals), value) << value << " at " << decimals;
+    EXPECT_EQ(Round(4503599627370.4951, 3), 4503599627370.495);
+    // Below that, a large value is rounded by its own digits, not carried up.
+    EXPECT_EQ(Round(281474976710.4375, 2), 281474976710.44);
+    EXPECT_EQ(Round(10000000000000.004, 2), 10000000000000.0); // was ...000.02
+}
+
 TEST(RuntimeSettingsTest, SecondsAreSinceMidnight)
 {
     const double s = Seconds();
