@@ -8,6 +8,8 @@
 #include "runtime/DBServer.h"
 #include "runtime/RuntimeSettings.h"
 
+#include "runtime/NumberLocale.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
@@ -358,6 +360,8 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // As the programs do: the figures and the tables hold numbers with the point.
+    useLocaleFreeNumbers();
     benchmark::Initialize(&argc, argv);
     GiornoReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

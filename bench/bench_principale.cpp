@@ -10,6 +10,8 @@
 #include "views/BilancioModel.h"
 #include "views/Principale.h"
 
+#include "gui/ProgramApplication.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QScrollBar>
@@ -109,7 +111,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     scriviBilancio();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -14,6 +14,8 @@
 #include "runtime/DBFileSpec.h"
 #include "runtime/RuntimeSettings.h"
 
+#include "runtime/NumberLocale.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -155,6 +157,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
+    // As the programs do: the figures and the tables hold numbers with the point.
+    useLocaleFreeNumbers();
     QDir().mkpath(SessionState::dataDirectory());
     RuntimeSettings::setDefault(SessionState::dataDirectory());
     SessionState &s = session();

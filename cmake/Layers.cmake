@@ -50,6 +50,8 @@ function(tv_add_tests layer)
     get_filename_component(_n ${_t} NAME_WE)
     set(_exe "${layer}_${_n}")
     add_executable(${_exe} ${_t})
+    # The test main finds the locales of a pass in the build (TestLocales.cmake).
+    add_dependencies(${_exe} test-locales)
     target_link_libraries(${_exe} PRIVATE ${_fixture} ${_main} ${T_LIBS})
     target_compile_definitions(${_exe} PRIVATE ${_defs})
     # The test main itself makes every run headless.

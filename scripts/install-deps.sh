@@ -12,6 +12,7 @@ packages=(
   libshp-dev libmuparser-dev python3 python3-dbfread
   clang libclang-rt-14-dev
   poppler-utils python3-openpyxl
+  locales libc-l10n
   clang-format
 )
 

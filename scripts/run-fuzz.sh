@@ -4,6 +4,8 @@
 # of new inputs. Extra arguments go to cmake, e.g. -DTV_FUZZ_RUNS=1000000.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The targets read and write numbers: in C, like everything the suite checks.
+export LC_ALL=C
 build_dir="${FUZZ_BUILD_DIR:-build-fuzz}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$@"

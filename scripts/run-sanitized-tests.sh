@@ -16,10 +16,8 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_WERRO
 source scripts/timed.sh
 timed "sanitized build" cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}"
 
-export QT_QPA_PLATFORM=offscreen
 # Any finding fails its test: the sanitizer ends the test program with an error.
-# Leaks are reported too.
+# Leaks are reported too. The suite runs in the users' own locale.
 export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-timed "sanitized suite run" ctest --test-dir "$build_dir" --output-on-failure \
-  --parallel "${JOBS:-$(nproc)}" --timeout 600
+timed "sanitized suite run" bash scripts/run-suite.sh "$build_dir" it_IT.UTF-8

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, checks the house
-# style, runs every test headless, then the fuzz targets.
+# style, runs every test headless twice, in the C locale and in the users'
+# own (it_IT.UTF-8), then the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +25,6 @@ bash scripts/install-deps.sh
 timed build bash scripts/build.sh -DTV_WERROR=ON
 # The sources stay in the house style (.clang-format).
 timed format-check cmake --build "${BUILD_DIR:-build}" --target format-check
-export QT_QPA_PLATFORM=offscreen
-timed suite ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" \
-  --timeout 600
+timed "suite in C" bash scripts/run-suite.sh "${BUILD_DIR:-build}" C
+timed "suite in it_IT.UTF-8" bash scripts/run-suite.sh "${BUILD_DIR:-build}" it_IT.UTF-8
 timed fuzz bash scripts/run-fuzz.sh

@@ -4,6 +4,7 @@
 #include "gui/FontSubstitutes.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TableErrorReporting.h"
+#include "runtime/NumberLocale.h"
 #include "session/DataFolder.h"
 #include "session/ProgramSetup.h"
 #include "shell/MainMenu.h"
@@ -92,11 +93,14 @@ int App::Start()
         = startUp(DataFolder::shareFolders(QApplication::applicationDirPath()));
 
     // For the start-up check of the built program only: report the window
-    // that came up and leave through the ordinary end of the program.
+    // that came up and a number as this process's C library writes it (as
+    // every C library the program loads writes it), and leave through the
+    // ordinary end of the program.
     if (qEnvironmentVariableIsSet("TERVANOLA_EXIT_WHEN_SHOWN")) {
         QTimer::singleShot(0, window.get(), [w = window.get()] {
             QTextStream(stdout) << (w->isVisible() ? w->objectName() : QStringLiteral("hidden"))
-                                << '\n';
+                                << '\n'
+                                << numberAsTheCLibraryWritesIt() << '\n';
             w->close();
         });
     }

@@ -1,10 +1,9 @@
+#include "gui/ProgramApplication.h"
 #include "shell/App.h"
-
-#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
+    ProgramApplication application(argc, argv);
     App app;
     return app.Start();
 }

@@ -2,6 +2,7 @@
 
 #include "gui/FontSubstitutes.h"
 #include "gui/TableErrorReporting.h"
+#include "runtime/NumberLocale.h"
 #include "runtime/RuntimeSettings.h"
 #include "tempeditor/MainWindow.h"
 
@@ -55,12 +56,14 @@ int App::Start()
     frame.Riapri();
 
     // For the start-up check of the built program only: report the window
-    // that came up and leave through the ordinary end of the program.
+    // that came up with its editors, and a number as this process's C
+    // library writes it, and leave through the ordinary end of the program.
     if (qEnvironmentVariableIsSet("PRAVELLO_EXIT_WHEN_SHOWN")) {
         QTimer::singleShot(0, &frame, [&frame] {
             QTextStream(stdout) << (frame.isVisible() ? frame.objectName()
                                                       : QStringLiteral("hidden"))
-                                << ' ' << frame.editors().size() << '\n';
+                                << ' ' << frame.editors().size() << '\n'
+                                << numberAsTheCLibraryWritesIt() << '\n';
             frame.close();
         });
     }

@@ -45,7 +45,8 @@ TEST_P(SettimanaDiSistema, CalendarStartsTheWeekAsTheSystemLocale)
     figlio.setProcessEnvironment(env);
     figlio.setProcessChannelMode(QProcess::MergedChannels);
     figlio.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--gtest_filter=SettimanaNelFiglio.*") });
+        { QStringLiteral("--gtest_also_run_disabled_tests"),
+            QStringLiteral("--gtest_filter=DISABLED_SettimanaNelFiglio.*") });
     ASSERT_TRUE(figlio.waitForFinished(60000));
     const QString uscita = QString::fromLocal8Bit(figlio.readAll());
     EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
@@ -57,12 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Locali, SettimanaDiSistema,
         LocaleDiSistema { "it_IT.UTF-8", 2, "Lun" }, LocaleDiSistema { "de_DE.UTF-8", 2, "Lun" }),
     [](const auto &info) { return QString::fromLatin1(info.param.nome).left(5).toStdString(); });
 
-// Runs only in a child started above, under the locale it names.
-TEST(SettimanaNelFiglio, CalendarAndDateEditFollowTheSystemLocale)
+// Runs only in a child started above, under the locale it names: disabled,
+// so that the program's own run passes it over.
+TEST(DISABLED_SettimanaNelFiglio, CalendarAndDateEditFollowTheSystemLocale)
 {
     const QStringList attesa = qEnvironmentVariable(kAttesa).split(QLatin1Char(' '));
-    if (attesa.size() != 2)
-        GTEST_SKIP() << "runs in the child process of SettimanaDiSistema";
+    ASSERT_EQ(attesa.size(), 2) << "runs in the child process of SettimanaDiSistema";
     const unsigned primoGiorno = attesa[0].toUInt();
 
     QLocale::setDefault(QLocale::c()); // as the programs do

@@ -1,4 +1,5 @@
 #include "entry_fixture.h"
+#include "program_fixture.h"
 
 #include "ObeyFilePermissions.h"
 #include "RunCommand.h"
@@ -34,74 +35,12 @@
 
 namespace {
 
-// Answers the program's modal windows as a user would: each newly opened one
-// is handed, by its object name, to its handler. Handlers run from a fresh
-// timer so that a click which opens the next modal window never blocks the
-// driver itself.
-class ModalDriver
-{
-public:
-    std::map<QString, std::function<void(QWidget *)>> handlers;
-    QStringList seen;
-
-    ModalDriver()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.start();
-    }
-
-private:
-    void tick()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        for (const QPointer<QWidget> &done : m_handled) {
-            if (done == modal)
-                return;
-        }
-        m_handled.push_back(modal);
-        seen << modal->objectName();
-        const auto handler = handlers.find(modal->objectName());
-        if (handler == handlers.end()) {
-            ADD_FAILURE() << "unexpected window " << modal->objectName().toStdString();
-            QTimer::singleShot(0, modal, [modal] { modal->close(); });
-            return;
-        }
-        QPointer<QWidget> target(modal);
-        auto action = handler->second;
-        QTimer::singleShot(0, modal, [target, action] {
-            if (target)
-                action(target);
-        });
-    }
-
-    QTimer m_timer;
-    std::vector<QPointer<QWidget>> m_handled;
-};
-
-// The shipped tables of this build, as the program finds them beside itself.
-QString shareFolder()
-{
-    const QString fromEnv = qEnvironmentVariable("TV_SHARE_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(TV_BINARY_DIR "/share/tervanola") : fromEnv;
-}
-
 struct GiornoDigitato
 {
     QDate data;
     const char *prec;
     const char *irri;
 };
-
-void cliccaMouse(QWidget *window, const char *name)
-{
-    auto *b = window->findChild<QAbstractButton *>(name);
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_TRUE(b->isEnabled()) << name;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // The main road: a fresh data folder, the start dialog for a shipped
 // province, a week entered day by day from the balance window (one day left

@@ -68,7 +68,7 @@ TEST(InstalledProgram, MovedInstallationFillsTheDataFolderFromItsOwnTables)
 
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow");
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow\n12.5");
     for (const QString &name : shipped)
         EXPECT_EQ(readFileBytes(data.zolvena() + name), readFileBytes(tables + "/" + name))
             << name.toStdString();

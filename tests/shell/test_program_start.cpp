@@ -29,7 +29,7 @@ TEST(ProgramStart, TervanolaShowsItsMainWindow)
 
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow");
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow\n12.5");
 
     const QDir zolvena(data.root() + "/Vesk/Zolvena");
     EXPECT_TRUE(QFileInfo(zolvena.filePath("Province.IRR")).isFile());
@@ -77,7 +77,7 @@ TEST(ProgramStart, ReadOnlyReferenceTablesDoNotStopTheStart)
 
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow");
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow\n12.5");
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         QFile file(it.key());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

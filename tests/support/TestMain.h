@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,44 @@ inline void prepareTestEnvironment(const QTemporaryDir &home)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+}
+
+// Each pass of the suite names its locale (LC_ALL=C, LC_ALL=it_IT.UTF-8 with
+// LOCPATH at the build's own locales). One the system cannot find would
+// quietly run the pass in C, so the run stops instead.
+inline bool localeOfTheRunIsThere()
+{
+    // The build's own locales, for every test and every program a test starts.
+    if (!qEnvironmentVariableIsSet("LOCPATH"))
+        qputenv("LOCPATH", TV_LOCALE_DIR);
+    if (std::setlocale(LC_ALL, "") != nullptr)
+        return true;
+    std::fprintf(stderr,
+        "The locale this run asks for (LC_ALL=%s, LANG=%s) is not there (LOCPATH=%s)\n",
+        qgetenv("LC_ALL").constData(), qgetenv("LANG").constData(), qgetenv("LOCPATH").constData());
+    return false;
+}
+
+// Where a skipped test would hide a check that did not run (CI sets
+// TV_NO_SKIPS, since it installs every outside reader the tests use), a
+// skip fails the run, naming each test that skipped.
+inline int failOnSkips(int result)
+{
+    if (result != 0 || !qEnvironmentVariableIsSet("TV_NO_SKIPS"))
+        return result;
+    const ::testing::UnitTest &run = *::testing::UnitTest::GetInstance();
+    if (run.skipped_test_count() == 0)
+        return result;
+    for (int s = 0; s < run.total_test_suite_count(); ++s) {
+        const ::testing::TestSuite &suite = *run.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const ::testing::TestInfo &test = *suite.GetTestInfo(t);
+            if (test.result()->Skipped())
+                std::fprintf(stderr, "SKIPPED, which this run does not allow: %s.%s\n",
+                    suite.name(), test.name());
+        }
+    }
+    return 1;
 }
 
 // A run that only lists the tests (ctest asks every binary for its list)
@@ -36,10 +76,12 @@ int runTestsIn(int &argc, char **argv, Started started)
         ::testing::InitGoogleTest(&argc, argv);
         return RUN_ALL_TESTS();
     }
+    if (!localeOfTheRunIsThere())
+        return 1;
     QTemporaryDir home;
     prepareTestEnvironment(home);
     Application app(argc, argv);
     started();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return failOnSkips(RUN_ALL_TESTS());
 }

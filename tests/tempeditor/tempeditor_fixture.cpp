@@ -5,11 +5,14 @@
 #include "runtime/RuntimeSettings.h"
 #include "tempeditor/App.h"
 #include "tempeditor/MainWindow.h"
+#include "tempeditor/SubTem.h"
 #include "tempeditor/UnicaWin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
@@ -140,4 +143,30 @@ QStringList PravelloTest::dbfread(const QString &path, QString *error)
         return {};
     }
     return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QString cell(const Pravello::UnicaWin *editor, int row, int column)
+{
+    const QAbstractItemModel *model = editor->grid()->model();
+    return model->data(model->index(row, column)).toString().trimmed();
+}
+
+void scrivi(Pravello::UnicaWin *editor, int row, int column, const QString &text)
+{
+    Pravello::SubTem *grid = editor->grid();
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    QLineEdit *edit = nullptr;
+    for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            edit = e;
+    ASSERT_NE(edit, nullptr) << "the cell does not open an editor";
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    // Enter commits the cell through a queued call.
+    QApplication::processEvents();
+    // The closed cell editor goes for good, so the next edit finds its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

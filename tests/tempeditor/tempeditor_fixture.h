@@ -68,3 +68,8 @@ protected:
 private:
     DBServer::ErrorHook m_previousHook;
 };
+
+// The text a cell of the editor's grid shows, without its padding.
+QString cell(const Pravello::UnicaWin *editor, int row, int column);
+// Types text into a cell of the grid as a user does: the cell editor, then Enter.
+void scrivi(Pravello::UnicaWin *editor, int row, int column, const QString &text);

@@ -224,6 +224,6 @@ TEST_F(Avvio, TheBuiltProgramComesUpWithItsFrame)
     program.start(QStringLiteral(TV_BINARY_DIR) + "/src/tempeditor/pravello", {});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), "MainWindow 1");
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), "MainWindow 1\n12.5");
     EXPECT_TRUE(QFileInfo(m_data.root() + "/Vesk/irrigazione").isDir());
 }

@@ -35,33 +35,6 @@ using Pravello::UnicaWin;
 
 namespace {
 
-QString cell(const UnicaWin *editor, int row, int column)
-{
-    const QAbstractItemModel *model = editor->grid()->model();
-    return model->data(model->index(row, column)).toString().trimmed();
-}
-
-// Types text into a cell of the grid as a user does: the cell editor, then Enter.
-void scrivi(UnicaWin *editor, int row, int column, const QString &text)
-{
-    SubTem *grid = editor->grid();
-    const QModelIndex index = grid->model()->index(row, column);
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    QLineEdit *edit = nullptr;
-    for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
-        if (e->isVisible())
-            edit = e;
-    ASSERT_NE(edit, nullptr) << "the cell does not open an editor";
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    // Enter commits the cell through a queued call.
-    QApplication::processEvents();
-    // The closed cell editor goes for good, so the next edit finds its own.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // What an independent reader finds in the file, one line per record.
 QStringList letti(const QString &path)
 {

@@ -1,0 +1,11 @@
+#include "gui/ProgramApplication.h"
+
+#include "runtime/NumberLocale.h"
+
+ProgramApplication::ProgramApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    // QApplication's constructor has just set the C library's locale from
+    // the environment: nothing has formatted a number since.
+    useLocaleFreeNumbers();
+}

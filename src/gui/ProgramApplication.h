@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object of both programs (and of the GUI tests, so that
+// they run as the programs do): a QApplication whose numbers never follow
+// the user's locale, whatever desktop starts it.
+class ProgramApplication : public QApplication
+{
+public:
+    ProgramApplication(int &argc, char **argv);
+};
