@@ -42,7 +42,7 @@ std::array<Forma, CampoBilancio::Deficit + 1> forme()
 
 } // namespace
 
-double CampoBilancio::comeRegistrato(Campo campo, double valore)
+double CampoBilancio::valoreRegistrato(Campo campo, double valore)
 {
     static const std::array<Forma, Deficit + 1> tutte = forme();
     const Forma &f = tutte[std::size_t(campo)];
