@@ -1,7 +1,6 @@
 #include "engine/RicalcoloPrecipitazioni.h"
 
 #include "data/Bilancio.h"
-#include "data/DriverMessages.h"
 #include "data/SessionState.h"
 #include "engine/Calendario.h"
 #include "engine/CampoBilancio.h"
@@ -11,6 +10,7 @@
 #include "engine/Falda.h"
 #include "engine/IndiceBilancio.h"
 #include "engine/RegolaDeficit.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "views/ParameterTableWindow.h"
 
-#include "data/DriverMessages.h"
 #include "data/TableServer.h"
 #include "gui/DialogStyle.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TableGrid.h"
+#include "runtime/DriverMessages.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
