@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FieldSpec.h"
+#include "data/StrutturaBilancio.h"
 #include "data/TableServer.h"
 
 #include "runtime/DBServer.h"
@@ -9,95 +10,35 @@
 #include <QVariant>
 #include <optional>
 
-class Bilancio_NPROG : public FieldSpec
+// The rule of one balance field: named, typed and sized as the field is
+// stored, captioned "Max" for MAX, with the help context "Bilancio_MAX".
+HyperLabel etichettaCampoBilancio(StrutturaBilancio::Campo campo);
+
+template <StrutturaBilancio::Campo C> class RegolaCampoBilancio : public FieldSpec
 {
 public:
-    Bilancio_NPROG();
+    RegolaCampoBilancio()
+        : FieldSpec(etichettaCampoBilancio(C), StrutturaBilancio::forma(C).tipo,
+            StrutturaBilancio::forma(C).lunghezza, StrutturaBilancio::forma(C).decimali)
+    {
+    }
 };
 
-class Bilancio_DATA : public FieldSpec
-{
-public:
-    Bilancio_DATA();
-};
-
-class Bilancio_MAX : public FieldSpec
-{
-public:
-    Bilancio_MAX();
-};
-
-class Bilancio_MIN : public FieldSpec
-{
-public:
-    Bilancio_MIN();
-};
-
-class Bilancio_RA : public FieldSpec
-{
-public:
-    Bilancio_RA();
-};
-
-class Bilancio_ET0 : public FieldSpec
-{
-public:
-    Bilancio_ET0();
-};
-
-class Bilancio_ET0CD : public FieldSpec
-{
-public:
-    Bilancio_ET0CD();
-};
-
-class Bilancio_KC : public FieldSpec
-{
-public:
-    Bilancio_KC();
-};
-
-class Bilancio_ETC : public FieldSpec
-{
-public:
-    Bilancio_ETC();
-};
-
-class Bilancio_PDF : public FieldSpec
-{
-public:
-    Bilancio_PDF();
-};
-
-class Bilancio_ETF : public FieldSpec
-{
-public:
-    Bilancio_ETF();
-};
-
-class Bilancio_PREC : public FieldSpec
-{
-public:
-    Bilancio_PREC();
-};
-
-class Bilancio_IRRI : public FieldSpec
-{
-public:
-    Bilancio_IRRI();
-};
-
-class Bilancio_DEFICIT : public FieldSpec
-{
-public:
-    Bilancio_DEFICIT();
-};
-
-class Bilancio_RISULTATO : public FieldSpec
-{
-public:
-    Bilancio_RISULTATO();
-};
+using Bilancio_NPROG = RegolaCampoBilancio<StrutturaBilancio::Nprog>;
+using Bilancio_DATA = RegolaCampoBilancio<StrutturaBilancio::Data>;
+using Bilancio_MAX = RegolaCampoBilancio<StrutturaBilancio::Max>;
+using Bilancio_MIN = RegolaCampoBilancio<StrutturaBilancio::Min>;
+using Bilancio_RA = RegolaCampoBilancio<StrutturaBilancio::Ra>;
+using Bilancio_ET0 = RegolaCampoBilancio<StrutturaBilancio::Et0>;
+using Bilancio_ET0CD = RegolaCampoBilancio<StrutturaBilancio::Et0cd>;
+using Bilancio_KC = RegolaCampoBilancio<StrutturaBilancio::Kc>;
+using Bilancio_ETC = RegolaCampoBilancio<StrutturaBilancio::Etc>;
+using Bilancio_PDF = RegolaCampoBilancio<StrutturaBilancio::Pdf>;
+using Bilancio_ETF = RegolaCampoBilancio<StrutturaBilancio::Etf>;
+using Bilancio_PREC = RegolaCampoBilancio<StrutturaBilancio::Prec>;
+using Bilancio_IRRI = RegolaCampoBilancio<StrutturaBilancio::Irri>;
+using Bilancio_DEFICIT = RegolaCampoBilancio<StrutturaBilancio::Deficit>;
+using Bilancio_RISULTATO = RegolaCampoBilancio<StrutturaBilancio::Risultato>;
 
 // The balance of the current session: one record per day, in day order.
 // Made without arguments it opens the session's work table (its name comes
@@ -106,7 +47,8 @@ public:
 // Each field has one accessor pair named after it: the read form returns the
 // field of the current record, the write form stores a value there and answers
 // whether the driver took it (a number too wide for its field is refused, a
-// text longer than its field is cut to the field's width).
+// text longer than its field is cut to the field's width). The entries of
+// FieldDesc() are the fields of StrutturaBilancio, in their order.
 class Bilancio : public TableServer
 {
 public:
@@ -117,71 +59,84 @@ public:
     std::vector<FieldDescription> FieldDesc() const override;
     std::vector<IndexDescription> IndexList() const override;
 
-    QVariant Nprog() const { return describedField(VoceNprog); }
-    [[nodiscard]] bool Nprog(const QVariant &value) { return putDescribedField(VoceNprog, value); }
-    QVariant Data() const { return describedField(VoceData); }
-    [[nodiscard]] bool Data(const QVariant &value) { return putDescribedField(VoceData, value); }
-    QVariant Max() const { return describedField(VoceMax); }
-    [[nodiscard]] bool Max(const QVariant &value) { return putDescribedField(VoceMax, value); }
-    QVariant Min() const { return describedField(VoceMin); }
-    [[nodiscard]] bool Min(const QVariant &value) { return putDescribedField(VoceMin, value); }
-    QVariant Ra() const { return describedField(VoceRa); }
-    [[nodiscard]] bool Ra(const QVariant &value) { return putDescribedField(VoceRa, value); }
-    QVariant Et0() const { return describedField(VoceEt0); }
-    bool Et0(const QVariant &value) { return putDescribedField(VoceEt0, value); }
-    QVariant Et0cd() const { return describedField(VoceEt0cd); }
-    bool Et0cd(const QVariant &value) { return putDescribedField(VoceEt0cd, value); }
-    QVariant Kc() const { return describedField(VoceKc); }
-    [[nodiscard]] bool Kc(const QVariant &value) { return putDescribedField(VoceKc, value); }
-    QVariant Etc() const { return describedField(VoceEtc); }
-    [[nodiscard]] bool Etc(const QVariant &value) { return putDescribedField(VoceEtc, value); }
-    QVariant Pdf() const { return describedField(VocePdf); }
-    [[nodiscard]] bool Pdf(const QVariant &value) { return putDescribedField(VocePdf, value); }
-    QVariant Etf() const { return describedField(VoceEtf); }
-    [[nodiscard]] bool Etf(const QVariant &value) { return putDescribedField(VoceEtf, value); }
-    QVariant Prec() const { return describedField(VocePrec); }
-    [[nodiscard]] bool Prec(const QVariant &value) { return putDescribedField(VocePrec, value); }
-    QVariant Irri() const { return describedField(VoceIrri); }
-    [[nodiscard]] bool Irri(const QVariant &value) { return putDescribedField(VoceIrri, value); }
-    QVariant Deficit() const { return describedField(VoceDeficit); }
+    QVariant Nprog() const { return describedField(StrutturaBilancio::Nprog); }
+    [[nodiscard]] bool Nprog(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Nprog, value);
+    }
+    QVariant Data() const { return describedField(StrutturaBilancio::Data); }
+    [[nodiscard]] bool Data(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Data, value);
+    }
+    QVariant Max() const { return describedField(StrutturaBilancio::Max); }
+    [[nodiscard]] bool Max(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Max, value);
+    }
+    QVariant Min() const { return describedField(StrutturaBilancio::Min); }
+    [[nodiscard]] bool Min(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Min, value);
+    }
+    QVariant Ra() const { return describedField(StrutturaBilancio::Ra); }
+    [[nodiscard]] bool Ra(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Ra, value);
+    }
+    QVariant Et0() const { return describedField(StrutturaBilancio::Et0); }
+    bool Et0(const QVariant &value) { return putDescribedField(StrutturaBilancio::Et0, value); }
+    QVariant Et0cd() const { return describedField(StrutturaBilancio::Et0cd); }
+    bool Et0cd(const QVariant &value) { return putDescribedField(StrutturaBilancio::Et0cd, value); }
+    QVariant Kc() const { return describedField(StrutturaBilancio::Kc); }
+    [[nodiscard]] bool Kc(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Kc, value);
+    }
+    QVariant Etc() const { return describedField(StrutturaBilancio::Etc); }
+    [[nodiscard]] bool Etc(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Etc, value);
+    }
+    QVariant Pdf() const { return describedField(StrutturaBilancio::Pdf); }
+    [[nodiscard]] bool Pdf(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Pdf, value);
+    }
+    QVariant Etf() const { return describedField(StrutturaBilancio::Etf); }
+    [[nodiscard]] bool Etf(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Etf, value);
+    }
+    QVariant Prec() const { return describedField(StrutturaBilancio::Prec); }
+    [[nodiscard]] bool Prec(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Prec, value);
+    }
+    QVariant Irri() const { return describedField(StrutturaBilancio::Irri); }
+    [[nodiscard]] bool Irri(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Irri, value);
+    }
+    QVariant Deficit() const { return describedField(StrutturaBilancio::Deficit); }
     [[nodiscard]] bool Deficit(const QVariant &value)
     {
-        return putDescribedField(VoceDeficit, value);
+        return putDescribedField(StrutturaBilancio::Deficit, value);
     }
-    QVariant Risultato() const { return describedField(VoceRisultato); }
+    QVariant Risultato() const { return describedField(StrutturaBilancio::Risultato); }
     [[nodiscard]] bool Risultato(const QVariant &value)
     {
-        return putDescribedField(VoceRisultato, value);
+        return putDescribedField(StrutturaBilancio::Risultato, value);
     }
 
 protected:
     void PreInit() override;
     void PostInit() override;
     HyperLabel classHyperLabel() const override;
-
-private:
-    // The entries of FieldDesc(), in its order.
-    enum Voce : int {
-        VoceNprog,
-        VoceData,
-        VoceMax,
-        VoceMin,
-        VoceRa,
-        VoceEt0,
-        VoceEt0cd,
-        VoceKc,
-        VoceEtc,
-        VocePdf,
-        VoceEtf,
-        VocePrec,
-        VoceIrri,
-        VoceDeficit,
-        VoceRisultato,
-    };
 };
 
 // The fifteen fields of every balance table (work table and archives), in
-// their stored order.
+// their stored order, as StrutturaBilancio gives them.
 DBStructure bilancioStructure();
 
 // Creates an empty balance table at cFile (full path), replacing what is

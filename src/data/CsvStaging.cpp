@@ -1,6 +1,6 @@
 #include "data/CsvStaging.h"
 
-#include "data/DriverMessages.h"
+#include "runtime/DriverMessages.h"
 
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"

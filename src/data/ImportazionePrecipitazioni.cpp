@@ -1,9 +1,9 @@
 #include "data/ImportazionePrecipitazioni.h"
 
 #include "data/CsvStaging.h"
-#include "data/DriverMessages.h"
 #include "data/ImportTables.h"
 #include "runtime/DBServer.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/RuntimeSettings.h"
 
 namespace ImportazionePrecipitazioni {

@@ -1,9 +1,9 @@
 #include "data/TabelleUtente.h"
 
 #include "data/CsvStaging.h"
-#include "data/DriverMessages.h"
 #include "data/Province.h"
 #include "runtime/DriverErrors.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 
 #include <QFile>

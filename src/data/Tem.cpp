@@ -26,6 +26,12 @@ QString Tem::existingFile(const QString &province)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+QString Tem::inUsoAltrove(const QString &file)
+{
+    return QStringLiteral("TABELLA TEMPERATURE %1 IN USO IN UN ALTRO PROGRAMMA: CHIUDERLA LÌ!!!")
+        .arg(QFileInfo(file).fileName().toUpper());
+}
+
 bool CreaFile(const QString &cFile, QString *error)
 {
     DBFileSpec spec;

@@ -22,6 +22,11 @@ DBStructure structure();
 // file name of that folder (empty, or holding a '/') or no such file exists,
 // so that nobody opens a table that is not there.
 QString existingFile(const QString &province);
+
+// What the user reads when another program (the temperature editor) holds
+// the table at file: its name, once, and where to act. Every command that
+// meets the table held says it in these words.
+QString inUsoAltrove(const QString &file);
 } // namespace Tem
 
 // Creates an empty temperature table at cFile (full path), replacing what is

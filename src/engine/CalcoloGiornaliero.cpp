@@ -49,26 +49,15 @@ bool entraSenzaDecimali(double valore, int larghezza)
 // decimals (the table keeps fewer decimals when that is what fits), named
 // with its field; empty when all fit. Checked before the record is appended
 // so that a day is written whole or not at all.
-QString campoTroppoStretto(const std::vector<std::pair<QString, double>> &valori)
+QString campoTroppoStretto(const std::vector<std::pair<StrutturaBilancio::Campo, double>> &valori)
 {
-    static const DBStructure struttura = bilancioStructure();
-    const size_t campi = struttura.size();
-    // The values come in the order of the fields, so each search starts at
-    // the field found last.
-    size_t da = 0;
-    for (const auto &[nome, valore] : valori) {
-        for (size_t k = 0; k < campi; ++k) {
-            const DBField &campo = struttura[(da + k) % campi];
-            if (campo.name != nome)
-                continue;
-            da = (da + k) % campi;
-            if (!entraSenzaDecimali(valore, campo.length))
-                return QStringLiteral("il valore %1 di %2 non entra nel campo (N %3.%4)")
-                    .arg(QString::number(valore, 'f', 2), nome)
-                    .arg(campo.length)
-                    .arg(campo.decimals);
-            break;
-        }
+    for (const auto &[campo, valore] : valori) {
+        const StrutturaBilancio::Forma &f = StrutturaBilancio::forma(campo);
+        if (!entraSenzaDecimali(valore, f.lunghezza))
+            return QStringLiteral("il valore %1 di %2 non entra nel campo (N %3.%4)")
+                .arg(QString::number(valore, 'f', 2), StrutturaBilancio::nome(campo))
+                .arg(f.lunghezza)
+                .arg(f.decimali);
     }
     return QString();
 }
@@ -181,17 +170,17 @@ private:
         const QString &consiglio)
     {
         const QString troppoGrande = campoTroppoStretto({
-            { QStringLiteral("MAX"), v.massima },
-            { QStringLiteral("MIN"), v.minima },
-            { QStringLiteral("RA"), v.ra },
-            { QStringLiteral("ET0"), v.et0 },
-            { QStringLiteral("ET0CD"), v.et0cd },
-            { QStringLiteral("KC"), v.kc },
-            { QStringLiteral("ETC"), v.etc },
-            { QStringLiteral("ETF"), v.etf },
-            { QStringLiteral("PREC"), v.prec },
-            { QStringLiteral("IRRI"), v.irri },
-            { QStringLiteral("DEFICIT"), deficit },
+            { StrutturaBilancio::Max, v.massima },
+            { StrutturaBilancio::Min, v.minima },
+            { StrutturaBilancio::Ra, v.ra },
+            { StrutturaBilancio::Et0, v.et0 },
+            { StrutturaBilancio::Et0cd, v.et0cd },
+            { StrutturaBilancio::Kc, v.kc },
+            { StrutturaBilancio::Etc, v.etc },
+            { StrutturaBilancio::Etf, v.etf },
+            { StrutturaBilancio::Prec, v.prec },
+            { StrutturaBilancio::Irri, v.irri },
+            { StrutturaBilancio::Deficit, deficit },
         });
         if (!troppoGrande.isEmpty())
             return interrompi(giorno, troppoGrande);

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "data/StrutturaBilancio.h"
+
 // The number fields of a balance record that a day's computation writes, and
-// a value as its field keeps it.
+// a value as its field keeps it. The fields are the balance's own, named and
+// sized once in StrutturaBilancio.
 namespace CampoBilancio {
 
-enum Campo { Max, Min, Ra, Et0, Et0cd, Kc, Etc, Etf, Prec, Irri, Deficit };
+using Campo = StrutturaBilancio::Campo;
+using enum StrutturaBilancio::Campo;
 
-// What reading the field back gives after `valore` was written to it: the
-// value rounded to the field's decimals, or to fewer when it needs their
-// room; `valore` itself when it does not fit at all (the write is then
-// refused). Every computation of a day works on these values, each step
-// from the ones before it as stored, so that a day computed again from its
-// stored record comes out byte for byte the same.
-double comeRegistrato(Campo campo, double valore);
+// The number that reading the number field back gives after `valore` was
+// written to it: the value rounded to the field's decimals, or to fewer when
+// it needs their room; `valore` itself when it does not fit at all (the write
+// is then refused), or when the field holds no number. Every computation of
+// a day works on these values, each step from the ones before it as stored,
+// so that a day computed again from its stored record comes out byte for
+// byte the same. (The formula chain applies it to its evaluator's answers.)
+double valoreRegistrato(Campo campo, double valore);
 
 } // namespace CampoBilancio

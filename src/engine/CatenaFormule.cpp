@@ -8,13 +8,14 @@
 
 namespace {
 
-using CampoBilancio::comeRegistrato;
+using CampoBilancio::valoreRegistrato;
 
-// A step's result as its field keeps it; a failed step stays as it failed.
-ExpressionResult registrato(CampoBilancio::Campo campo, ExpressionResult r)
+// An evaluator's answer with its value as the step's field keeps it (see
+// valoreRegistrato); a failed step stays as it failed, with its error.
+ExpressionResult risultatoRegistrato(CampoBilancio::Campo campo, ExpressionResult r)
 {
     if (r.ok())
-        r.value = comeRegistrato(campo, r.value);
+        r.value = valoreRegistrato(campo, r.value);
     return r;
 }
 
@@ -113,12 +114,12 @@ std::optional<CatenaFormule> CatenaFormule::prepara(const RigheFormule &righe, i
 
 double CatenaFormule::et0cd(double et0, double prec, double irri) const
 {
-    double valore = comeRegistrato(CampoBilancio::Et0, et0);
-    if (comeRegistrato(CampoBilancio::Prec, prec) > m_righe.numero(SogliaPioggia))
+    double valore = valoreRegistrato(CampoBilancio::Et0, et0);
+    if (valoreRegistrato(CampoBilancio::Prec, prec) > m_righe.numero(SogliaPioggia))
         valore = m_righe.numero(Et0cdPioggia);
-    else if (comeRegistrato(CampoBilancio::Irri, irri) > m_righe.numero(SogliaIrrigazione))
+    else if (valoreRegistrato(CampoBilancio::Irri, irri) > m_righe.numero(SogliaIrrigazione))
         valore = m_righe.numero(Et0cdIrrigazione);
-    return comeRegistrato(CampoBilancio::Et0cd, valore);
+    return valoreRegistrato(CampoBilancio::Et0cd, valore);
 }
 
 ExpressionResult CatenaFormule::kcAutomatico(int nprog) const
@@ -126,30 +127,31 @@ ExpressionResult CatenaFormule::kcAutomatico(int nprog) const
     ExpressionResult fisso;
     if (nprog > m_righe.numero(FineKcAutunnale + m_s)) {
         fisso.value = m_righe.numero(KcFinaleAutunnale + m_s);
-        return registrato(CampoBilancio::Kc, fisso);
+        return risultatoRegistrato(CampoBilancio::Kc, fisso);
     }
     if (nprog < m_righe.numero(InizioKcAutunnale + m_s)) {
         fisso.value = m_righe.numero(KcInizialeAutunnale + m_s);
-        return registrato(CampoBilancio::Kc, fisso);
+        return risultatoRegistrato(CampoBilancio::Kc, fisso);
     }
-    return registrato(
+    return risultatoRegistrato(
         CampoBilancio::Kc, m_kcGiorni ? m_kcGiorni->evaluate(nprog) : CalcolaKc(m_kc, nprog));
 }
 
 ExpressionResult CatenaFormule::etc(double et0cd, double kc) const
 {
-    return registrato(CampoBilancio::Etc,
-        CalcolaEtc(m_etc, comeRegistrato(CampoBilancio::Et0cd, et0cd),
-            comeRegistrato(CampoBilancio::Kc, kc)));
+    return risultatoRegistrato(CampoBilancio::Etc,
+        CalcolaEtc(m_etc, valoreRegistrato(CampoBilancio::Et0cd, et0cd),
+            valoreRegistrato(CampoBilancio::Kc, kc)));
 }
 
 ExpressionResult CatenaFormule::etf(double etc, double kc, int profondita) const
 {
     // The water-table threshold looks at the Kc as the day stores it, the
     // one a reader of the balance sees beside the ETF.
-    const double etcRegistrato = comeRegistrato(CampoBilancio::Etc, etc);
+    const double etcRegistrato = valoreRegistrato(CampoBilancio::Etc, etc);
     ExpressionResult risultato;
-    if (profondita == 0 || comeRegistrato(CampoBilancio::Kc, kc) < m_righe.numero(SogliaKcFalda)) {
+    if (profondita == 0
+        || valoreRegistrato(CampoBilancio::Kc, kc) < m_righe.numero(SogliaKcFalda)) {
         risultato.value = etcRegistrato;
     } else {
         risultato = CalcolaEtf(m_etf, profondita, etcRegistrato);
@@ -157,7 +159,7 @@ ExpressionResult CatenaFormule::etf(double etc, double kc, int profondita) const
             return risultato;
     }
     risultato.value *= m_righe.numero(FattoreEtfAutunnale + m_s);
-    return registrato(CampoBilancio::Etf, risultato);
+    return risultatoRegistrato(CampoBilancio::Etf, risultato);
 }
 
 EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
@@ -170,15 +172,15 @@ EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
         return esito;
     };
 
-    v.massima = comeRegistrato(CampoBilancio::Max, giorno.massima);
-    v.minima = comeRegistrato(CampoBilancio::Min, giorno.minima);
-    v.prec = comeRegistrato(CampoBilancio::Prec, giorno.prec);
-    v.irri = comeRegistrato(CampoBilancio::Irri, giorno.irri);
+    v.massima = valoreRegistrato(CampoBilancio::Max, giorno.massima);
+    v.minima = valoreRegistrato(CampoBilancio::Min, giorno.minima);
+    v.prec = valoreRegistrato(CampoBilancio::Prec, giorno.prec);
+    v.irri = valoreRegistrato(CampoBilancio::Irri, giorno.irri);
 
     if (giorno.ra) {
-        v.ra = comeRegistrato(CampoBilancio::Ra, *giorno.ra);
+        v.ra = valoreRegistrato(CampoBilancio::Ra, *giorno.ra);
     } else {
-        const ExpressionResult ra = registrato(CampoBilancio::Ra,
+        const ExpressionResult ra = risultatoRegistrato(CampoBilancio::Ra,
             m_radiazioneGiorni ? m_radiazioneGiorni->evaluate(giorno.nprog)
                                : CalcolaRa(m_radiazione, giorno.nprog));
         if (!ra.ok())
@@ -187,7 +189,7 @@ EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
     }
 
     const ExpressionResult et0
-        = registrato(CampoBilancio::Et0, CalcolaEt0(m_et0, v.ra, v.minima, v.massima));
+        = risultatoRegistrato(CampoBilancio::Et0, CalcolaEt0(m_et0, v.ra, v.minima, v.massima));
     if (!et0.ok())
         return fallita(FormulaEt0Autunnale + m_s, et0);
     v.et0 = et0.value;
@@ -195,7 +197,7 @@ EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
     v.et0cd = et0cd(v.et0, v.prec, v.irri);
 
     if (giorno.kcManuale) {
-        v.kc = comeRegistrato(CampoBilancio::Kc, *giorno.kcManuale);
+        v.kc = valoreRegistrato(CampoBilancio::Kc, *giorno.kcManuale);
     } else {
         const ExpressionResult kc = kcAutomatico(giorno.nprog);
         if (!kc.ok())

@@ -25,7 +25,7 @@ struct IngressoGiorno
 };
 
 // The values of one day as the balance stores them (see
-// CampoBilancio::comeRegistrato): the inputs the chain worked from, and each
+// CampoBilancio::valoreRegistrato): the inputs the chain worked from, and each
 // step's result.
 struct ValoriGiorno
 {

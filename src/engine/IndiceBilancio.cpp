@@ -37,7 +37,7 @@ double numero(const Bilancio &b, const QString &campo)
 // day's own computation tested it (see regolaDeficit).
 double saldo(const Bilancio &b, double precedente)
 {
-    return CampoBilancio::comeRegistrato(CampoBilancio::Deficit,
+    return CampoBilancio::valoreRegistrato(CampoBilancio::Deficit,
         precedente - numero(b, QStringLiteral("ETF")) + numero(b, QStringLiteral("PREC"))
             + numero(b, QStringLiteral("IRRI")));
 }

@@ -20,16 +20,16 @@ void FinestraZero::avvolgi(int lunghezzaAnno)
 Deficit regolaDeficit(bool azzera, std::optional<double> precedente, double etf, double prec,
     double irri, bool giornoZero)
 {
-    using CampoBilancio::comeRegistrato;
+    using CampoBilancio::valoreRegistrato;
     Deficit d;
     // From the values as stored the balance is a whole number of hundredths:
     // kept as such, so that the tests against 0 below are not decided by the
     // binary noise of the sum.
-    irri = comeRegistrato(CampoBilancio::Irri, irri);
-    d.saldo = comeRegistrato(CampoBilancio::Deficit,
-        comeRegistrato(CampoBilancio::Deficit, precedente.value_or(0.0))
-            - comeRegistrato(CampoBilancio::Etf, etf) + comeRegistrato(CampoBilancio::Prec, prec)
-            + irri);
+    irri = valoreRegistrato(CampoBilancio::Irri, irri);
+    d.saldo = valoreRegistrato(CampoBilancio::Deficit,
+        valoreRegistrato(CampoBilancio::Deficit, precedente.value_or(0.0))
+            - valoreRegistrato(CampoBilancio::Etf, etf)
+            + valoreRegistrato(CampoBilancio::Prec, prec) + irri);
     if (!azzera) {
         d.valore = precedente && *precedente > 0 ? 0.0 : d.saldo;
         return d;

@@ -152,7 +152,7 @@ private:
         bool scriviKc = true;
         if (m_in.kcManuale) {
             if (m_modifica.kcSuccessivi) {
-                kc = CampoBilancio::comeRegistrato(CampoBilancio::Kc, m_in.kc);
+                kc = CampoBilancio::valoreRegistrato(CampoBilancio::Kc, m_in.kc);
             } else {
                 kc = m_b.Kc().toDouble();
                 scriviKc = false;

@@ -1,7 +1,6 @@
 #include "engine/RicalcoloPrecipitazioni.h"
 
 #include "data/Bilancio.h"
-#include "data/DriverMessages.h"
 #include "data/SessionState.h"
 #include "engine/Calendario.h"
 #include "engine/CampoBilancio.h"
@@ -11,6 +10,7 @@
 #include "engine/Falda.h"
 #include "engine/IndiceBilancio.h"
 #include "engine/RegolaDeficit.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QHash>
@@ -147,8 +147,8 @@ private:
         const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
         const double kc = m_b.Kc().toDouble();
         const int profondita = Falda::profondita(m_b.Pdf().toString());
-        const double prec = CampoBilancio::comeRegistrato(CampoBilancio::Prec, riga.prec);
-        const double irri = CampoBilancio::comeRegistrato(CampoBilancio::Irri, riga.irri);
+        const double prec = CampoBilancio::valoreRegistrato(CampoBilancio::Prec, riga.prec);
+        const double irri = CampoBilancio::valoreRegistrato(CampoBilancio::Irri, riga.irri);
 
         const double et0cd = m_catena.et0cd(m_b.Et0().toDouble(), prec, irri);
         const ExpressionResult etc = m_catena.etc(et0cd, kc);

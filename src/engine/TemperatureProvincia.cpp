@@ -33,12 +33,10 @@ TemperatureProvincia::TemperatureProvincia(const QString &fileTem, const QString
 
 QString TemperatureProvincia::tabellaNonDisponibile() const
 {
-    const QString nome = QFileInfo(m_nome).fileName().toUpper();
     if (m_inUso)
-        return QStringLiteral("TABELLA TEMPERATURE %1 IN USO IN UN ALTRO PROGRAMMA: CHIUDERLA "
-                              "LÌ!!!")
-            .arg(nome);
-    return QStringLiteral("TABELLA TEMPERATURE %1 NON TROVATA!!!").arg(nome);
+        return Tem::inUsoAltrove(m_nome);
+    return QStringLiteral("TABELLA TEMPERATURE %1 NON TROVATA!!!")
+        .arg(QFileInfo(m_nome).fileName().toUpper());
 }
 
 QString TemperatureProvincia::danno()

@@ -107,7 +107,12 @@ void TableGrid::fitColumns()
         const TableGridColumn &column = columns[size_t(c)];
         const int text
             = std::max(column.width * digit, metrics.horizontalAdvance(column.sample)) + digit;
-        setColumnWidth(c, std::max(text, horizontalHeader()->sectionSizeHint(c)));
+        int width = std::max(text, horizontalHeader()->sectionSizeHint(c));
+        // Capitals run wider than digits: a name the column must show whole
+        // is measured as the cells draw it, margins included.
+        if (column.wholeValues)
+            width = std::max(width, sizeHintForColumn(c));
+        setColumnWidth(c, width);
     }
 }
 

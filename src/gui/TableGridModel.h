@@ -36,6 +36,10 @@ struct TableGridColumn
     // The widest text the column commonly shows (e.g. a date with its
     // century): the grid never makes the column narrower than it.
     QString sample;
+    // The column names its row (a parameter's element, a latitude): the
+    // grid makes it as wide as its widest value, so no name is cut. Only for
+    // short tables: the grid reads every row to size it.
+    bool wholeValues = false;
 };
 
 // Any table as a grid: one row per visible record in record order, one

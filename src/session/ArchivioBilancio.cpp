@@ -3,6 +3,7 @@
 #include "data/SessionState.h"
 #include "runtime/DbfFormat.h"
 #include "runtime/DriverErrors.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 
 #include <QCoreApplication>
@@ -103,31 +104,14 @@ bool sostituisci(const QString &from, const QString &to, QString *error)
     return false;
 }
 
-ErroriTabelle::ErroriTabelle()
-{
-    m_previous = DBServer::setErrorHook([this](const QString &message) { messaggi << message; });
-}
-
-ErroriTabelle::~ErroriTabelle()
-{
-    DBServer::setErrorHook(m_previous);
-}
-
-QString ErroriTabelle::motivo(const DBServer &table) const
-{
-    if (!table.status().isEmpty())
-        return table.status();
-    return messaggi.isEmpty() ? QString() : messaggi.last();
-}
-
 QString copiaAccanto(const QString &source, bool shared, const QString &target, QString *errore)
 {
-    ErroriTabelle errori;
+    DriverMessages errori;
     DBServer table(source, shared);
     const QString provvisorio = fileProvvisorio(target);
     if (table.isOpen() && table.copyDB(provvisorio))
         return provvisorio;
-    *errore = errori.motivo(table);
+    *errore = errori.why(table);
     QFile::remove(provvisorio);
     return QString();
 }

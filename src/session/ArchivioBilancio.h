@@ -43,25 +43,6 @@ QString fileProvvisorio(const QString &target);
 // on failure *error says why.
 [[nodiscard]] bool sostituisci(const QString &from, const QString &to, QString *error);
 
-// While alive, the table driver's failures are kept here instead of being
-// shown by its general error box, so the caller shows one message of its own.
-class ErroriTabelle
-{
-public:
-    ErroriTabelle();
-    ~ErroriTabelle();
-    ErroriTabelle(const ErroriTabelle &) = delete;
-    ErroriTabelle &operator=(const ErroriTabelle &) = delete;
-
-    // Why table failed: its own status, else the last failure kept here.
-    QString motivo(const DBServer &table) const;
-
-    QStringList messaggi;
-
-private:
-    DBServer::ErrorHook m_previous;
-};
-
 // Copies the table at source (opened shared or for exclusive use) to a new
 // file beside target, which that file is then to replace; the new file's
 // path, or empty with *errore saying why (nothing is left behind).

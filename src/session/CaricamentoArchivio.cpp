@@ -5,6 +5,7 @@
 #include "data/SessionState.h"
 #include "data/Tem.h"
 #include "runtime/DBServer.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 #include "session/ArchivioBilancio.h"
 #include "session/SessionStart.h"
@@ -20,11 +21,11 @@ namespace {
     // Whether the province table has a record named exactly provincia.
     bool provinciaEsiste(const QString &provincia, QString *errore)
     {
-        ErroriTabelle errori;
+        DriverMessages errori;
         Province province;
         if (!province.isOpen()) {
             *errore = QStringLiteral("La tabella delle province non si può leggere.\n%1")
-                          .arg(errori.motivo(province));
+                          .arg(errori.why(province));
             return false;
         }
         const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
@@ -40,11 +41,11 @@ namespace {
 
     QString leggiProfilo(Piano &piano)
     {
-        ErroriTabelle errori;
+        DriverMessages errori;
         DBServer profilo(piano.profilo, false);
         if (!profilo.isOpen())
             return QStringLiteral("Il profilo del bilancio non si può leggere:\n%1")
-                .arg(errori.motivo(profilo));
+                .arg(errori.why(profilo));
         if (profilo.fieldCount() < ProfiloUtente::EFF)
             return QStringLiteral("Il file \"%1\" non è il profilo di un bilancio.")
                 .arg(piano.profilo);
@@ -99,11 +100,11 @@ QString verifica(const QString &percorso, Piano &piano)
     piano.bilancio = resolveFilePath(percorso);
 
     {
-        ErroriTabelle errori;
+        DriverMessages errori;
         DBServer archivio(piano.bilancio, false);
         if (!archivio.isOpen())
             return QStringLiteral("Il file scelto non è un bilancio leggibile:\n%1")
-                .arg(errori.motivo(archivio));
+                .arg(errori.why(archivio));
         if (!compatibile(archivio.dbStruct()))
             return kNonCompatibile;
     }

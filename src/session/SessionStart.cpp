@@ -175,8 +175,10 @@ bool SessionStart::rebuildTemperatureIndex(const QString &trimmedProvince, QStri
         && tem.createIndex(
             resolveFilePath(SessionState::dataFile(trimmedProvince + QStringLiteral(".ntx"))),
             QStringLiteral("_Field->NProg"));
+    // The table held by the temperature editor is there and sound: the user
+    // is told where to let it go, in the words the daily entry uses.
     if (!made && error)
-        *error = tem.status();
+        *error = tem.openFailure() == OpenFailure::InUse ? Tem::inUsoAltrove(table) : tem.status();
     tem.close();
     return made;
 }

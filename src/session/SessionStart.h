@@ -62,7 +62,8 @@ Outcome entra(const SessionChoices &choices, SessionState &state,
 
 // Rebuilds the province's temperature index (named after the trimmed
 // province, on NPROG); false when the table cannot be opened or indexed,
-// with the reason in error.
+// with the reason in error (for a table another program holds, the same
+// sentence the daily entry says).
 [[nodiscard]] bool rebuildTemperatureIndex(
     const QString &trimmedProvince, QString *error = nullptr);
 // Empties the work balance (every record deleted, then packed); false when

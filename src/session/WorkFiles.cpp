@@ -3,6 +3,7 @@
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
 #include "runtime/DriverErrors.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 #include "runtime/TableJournal.h"
 #include "runtime/WholeFile.h"
@@ -98,8 +99,6 @@ bool WorkFiles::isWorkFileName(const QString &name)
 QStringList WorkFiles::settleJournals(const QString &dataDir)
 {
     QStringList said;
-    const DBServer::ErrorHook previous
-        = DBServer::setErrorHook([&said](const QString &message) { said << message; });
     const QFileInfoList journals = QDir(dataDir).entryInfoList(
         { QStringLiteral(".*-journal") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &journal : journals) {
@@ -119,9 +118,10 @@ QStringList WorkFiles::settleJournals(const QString &dataDir)
                 said << why;
             continue;
         }
+        const DriverMessages told;
         DBServer opened(table); // plays the journal back, or sets it aside and says so
         opened.close();
+        said << told.all();
     }
-    DBServer::setErrorHook(previous);
     return said;
 }

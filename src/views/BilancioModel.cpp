@@ -1,5 +1,6 @@
 #include "views/BilancioModel.h"
 
+#include "data/StrutturaBilancio.h"
 #include "gui/DialogStyle.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -10,7 +11,7 @@ namespace {
 struct DatiColonna
 {
     const char *caption;
-    const char *campo; // the field it reads (columns Prec and Irri: PREC, IRRI)
+    StrutturaBilancio::Campo campo; // the field it reads (columns Prec and Irri: PREC, IRRI)
     int larghezza;
     int decimali; // -1 for text and dates
     const char *campione; // the widest text the column commonly shows
@@ -18,22 +19,22 @@ struct DatiColonna
 
 // In table order; the widths are in characters.
 constexpr DatiColonna datiColonne[BilancioModel::NumeroColonne] = {
-    { "Nr.G.", "NPROG", 5, 0, "366" },
-    { "Data", "DATA", 8, -1, "00/00/0000" },
-    { "Max", "MAX", 5, 1, "-10.0" },
-    { "Min", "MIN", 5, 1, "-10.0" },
-    { "Ra", "RA", 5, 2, "40.00" },
-    { "Et0", "ET0", 4, 2, "10.00" },
-    { "Et0cd", "ET0CD", 5, 2, "10.00" },
-    { "Kc", "KC", 4, 2, "1.20" },
-    { "Etc", "ETC", 5, 2, "10.00" },
-    { "Pdf", "PDF", 5, -1, "ASS" },
-    { "Etf", "ETF", 4, 2, "10.00" },
-    { "Prec", "PREC", 5, 1, "100.0" },
-    { "Irri", "IRRI", 5, 1, "100.0" },
+    { "Nr.G.", StrutturaBilancio::Nprog, 5, 0, "366" },
+    { "Data", StrutturaBilancio::Data, 8, -1, "00/00/0000" },
+    { "Max", StrutturaBilancio::Max, 5, 1, "-10.0" },
+    { "Min", StrutturaBilancio::Min, 5, 1, "-10.0" },
+    { "Ra", StrutturaBilancio::Ra, 5, 2, "40.00" },
+    { "Et0", StrutturaBilancio::Et0, 4, 2, "10.00" },
+    { "Et0cd", StrutturaBilancio::Et0cd, 5, 2, "10.00" },
+    { "Kc", StrutturaBilancio::Kc, 4, 2, "1.20" },
+    { "Etc", StrutturaBilancio::Etc, 5, 2, "10.00" },
+    { "Pdf", StrutturaBilancio::Pdf, 5, -1, "ASS" },
+    { "Etf", StrutturaBilancio::Etf, 4, 2, "10.00" },
+    { "Prec", StrutturaBilancio::Prec, 5, 1, "100.0" },
+    { "Irri", StrutturaBilancio::Irri, 5, 1, "100.0" },
     // A dry season runs the deficit past a thousand millimetres.
-    { "Deficit", "DEFICIT", 6, 2, "-9999.99" },
-    { "Risultato", "RISULTATO", 13, -1, "**  PREPARATI" },
+    { "Deficit", StrutturaBilancio::Deficit, 6, 2, "-9999.99" },
+    { "Risultato", StrutturaBilancio::Risultato, 13, -1, "**  PREPARATI" },
 };
 
 const QColor verdeAcqua(0, 128, 128);
@@ -90,7 +91,7 @@ QString BilancioModel::caption(Colonna colonna)
 
 QString BilancioModel::campo(Colonna colonna)
 {
-    return QString::fromLatin1(datiColonne[colonna].campo);
+    return StrutturaBilancio::nome(datiColonne[colonna].campo);
 }
 
 Qt::Alignment BilancioModel::allineamento(Colonna colonna)

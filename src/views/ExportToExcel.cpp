@@ -4,6 +4,7 @@
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
 #include "runtime/RuntimeSettings.h"
+#include "views/BilancioModel.h"
 #include "views/XlsxWriterLibrary.h"
 
 #include <QDir>
@@ -78,10 +79,12 @@ QString nomeWorkbookExcel(
 
 QStringList campiEsportati(bool amministratore)
 {
-    if (amministratore)
-        return { "NPROG", "DATA", "MAX", "MIN", "RA", "ET0", "ET0CD", "KC", "ETC", "PDF", "ETF",
-            "PREC", "IRRI", "DEFICIT", "RISULTATO" };
-    return { "NPROG", "DATA", "MAX", "MIN", "PDF", "PREC", "IRRI", "DEFICIT", "RISULTATO" };
+    // The workbook holds what the level sees in the balance grid.
+    QStringList campi;
+    for (const BilancioModel::Colonna colonna : BilancioModel::colonneDelLivello(
+             amministratore ? QStringLiteral("Amministratore") : QString()))
+        campi << BilancioModel::campo(colonna);
+    return campi;
 }
 
 ExportToExcel::ExportToExcel(const QString &cFileExcel)

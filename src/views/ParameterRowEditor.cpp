@@ -1,13 +1,13 @@
 #include "views/ParameterRowEditor.h"
 
 #include "controls/Icons.h"
-#include "data/DriverMessages.h"
 #include "entry/DialogControls.h"
 #include "entry/FittedLabel.h"
 #include "gui/AlertSound.h"
 #include "gui/DialogStyle.h"
 #include "gui/MessageBoxes.h"
 #include "runtime/DBServer.h"
+#include "runtime/DriverMessages.h"
 
 #include <QFileInfo>
 #include <QLabel>

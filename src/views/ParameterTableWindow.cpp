@@ -1,10 +1,10 @@
 #include "views/ParameterTableWindow.h"
 
-#include "data/DriverMessages.h"
 #include "data/TableServer.h"
 #include "gui/DialogStyle.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TableGrid.h"
+#include "runtime/DriverMessages.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,6 +37,10 @@ ParameterTableWindow::ParameterTableWindow(QWidget *owner, TableServer *server,
                 = QStringLiteral("Impossibile aprire la tabella %1").arg(m_server->cName);
     }
     m_server->goTop();
+    // The first column is the row's key (the element or the latitude): the
+    // administrator picks the row by it, so it is never cut.
+    if (!colonne.empty())
+        colonne.front().wholeValues = true;
     m_model = std::make_unique<TableGridModel>(*m_server, std::move(colonne));
     m_browser = new TableGrid(QLatin1String(aspetto.nomeBrowser), aspetto.descrizioneBrowser, this);
     m_browser->setTableModel(m_model.get());

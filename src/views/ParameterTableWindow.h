@@ -46,7 +46,7 @@ protected:
 
     // server: the table to browse when the caller gives one (not owned);
     // otherwise the window browses the table apri opens, and keeps it open
-    // while it lives.
+    // while it lives. The first of colonne is the row's key, shown whole.
     ParameterTableWindow(QWidget *owner, TableServer *server, const Apertura &apri,
         const Aspetto &aspetto, std::vector<TableGridColumn> colonne);
 

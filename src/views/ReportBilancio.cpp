@@ -1,8 +1,8 @@
 #include "views/ReportBilancio.h"
 
 #include "data/Bilancio.h"
-#include "data/DriverMessages.h"
 #include "data/SessionState.h"
+#include "runtime/DriverMessages.h"
 #include "views/BilancioModel.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "views/ReportParametri.h"
 
-#include "data/DriverMessages.h"
 #include "data/Formule.h"
 #include "data/RA.h"
+#include "runtime/DriverMessages.h"
 
 namespace {
 

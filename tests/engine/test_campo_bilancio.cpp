@@ -49,7 +49,7 @@ TEST_P(CampoBilancioTest, IsWhatTheFieldReadsBack)
             continue; // a value the field cannot hold: the write is refused
         ++scritti;
         const double letto = c.leggi(b);
-        const double registrato = CampoBilancio::comeRegistrato(c.campo, v);
+        const double registrato = CampoBilancio::valoreRegistrato(c.campo, v);
         EXPECT_EQ(registrato, letto) << c.nome << " " << v;
         EXPECT_FALSE(std::signbit(registrato) && registrato == 0) << c.nome << " " << v;
     }
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Campi, CampoBilancioTest,
 
 TEST(CampoBilancio, AValueThatCannotBeStoredIsLeftAsItIs)
 {
-    EXPECT_EQ(CampoBilancio::comeRegistrato(CampoBilancio::Etc, 1e12), 1e12);
-    EXPECT_TRUE(std::isnan(CampoBilancio::comeRegistrato(
+    EXPECT_EQ(CampoBilancio::valoreRegistrato(CampoBilancio::Etc, 1e12), 1e12);
+    EXPECT_TRUE(std::isnan(CampoBilancio::valoreRegistrato(
         CampoBilancio::Etc, std::numeric_limits<double>::quiet_NaN())));
 }
 

@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
 
+#include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
 #include "data/ProfiloUtente.h"
@@ -21,6 +22,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace ProfiloUtente;
 
@@ -377,6 +382,90 @@ TEST_F(PrimaWinTest, EntraWithoutItsWorkBalanceStartsNothing)
     EXPECT_TRUE(session().lInizializzato);
     EXPECT_EQ(recordCount(balanceFile()), 0);
 }
+
+// The temperature editor holds the table it edits with an exclusive lock on
+// a descriptor of its own, as this does while it lives.
+class HeldElsewhere
+{
+public:
+    explicit HeldElsewhere(const QString &file)
+        : m_fd(::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        m_held = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~HeldElsewhere() { release(); }
+    HeldElsewhere(const HeldElsewhere &) = delete;
+    HeldElsewhere &operator=(const HeldElsewhere &) = delete;
+
+    bool held() const { return m_held; }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+    bool m_held = false;
+};
+
+// Entra while the temperature editor holds the province's table: one error
+// box, naming the table once and saying to close it there, in the daily
+// entry's words; nothing is written, the dialog stays, and once the editor
+// lets the table go the same Entra starts.
+class PrimaWinTableHeld : public PrimaWinTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PrimaWinTableHeld, SaysOnceToCloseItThereAndWritesNothing)
+{
+    const bool sessionExists = GetParam();
+    if (sessionExists)
+        startSession(4, "RbIG");
+    open();
+    pick("PRATO");
+    const QString profile = path(session().cFileProfilo);
+    const QByteArray profileBefore = readFileBytes(profile);
+    const QByteArray temBefore = readFileBytes(path("PRATO.TEM"));
+    const QByteArray indexBefore = readFileBytes(path("PRATO.ntx"));
+    ASSERT_FALSE(profileBefore.isEmpty());
+    ASSERT_EQ(indexBefore.isEmpty(), !sessionExists);
+    const SessionState before = session();
+
+    HeldElsewhere editor(path("PRATO.TEM"));
+    ASSERT_TRUE(editor.held());
+    click("PbOk");
+
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text,
+        QString::fromUtf8(
+            "TABELLA TEMPERATURE PRATO.TEM IN USO IN UN ALTRO PROGRAMMA: CHIUDERLA LÌ!!!"))
+        << prompt->shown()[0].text.toStdString();
+    EXPECT_FALSE(dialog->isEnded());
+    EXPECT_EQ(session().lInizializzato, before.lInizializzato);
+    EXPECT_EQ(session().cFileTem, before.cFileTem);
+    EXPECT_EQ(readFileBytes(profile), profileBefore);
+    EXPECT_EQ(readFileBytes(path("PRATO.TEM")), temBefore);
+    EXPECT_EQ(readFileBytes(path("PRATO.ntx")), indexBefore);
+    if (sessionExists)
+        EXPECT_EQ(recordCount(balanceFile()), 4);
+    else
+        EXPECT_FALSE(QFile::exists(balanceFile()));
+    EXPECT_FALSE(window->oPrincipale);
+
+    editor.release();
+    click("PbOk");
+    EXPECT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_TRUE(session().lInizializzato);
+    EXPECT_TRUE(QFile::exists(path("PRATO.ntx")));
+    EXPECT_TRUE(window->oPrincipale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, PrimaWinTableHeld, ::testing::Bool(),
+    [](const auto &info) { return std::string(info.param ? "SessionExists" : "FirstStart"); });
 
 TEST_F(PrimaWinTest, ReservedProvinceWithoutTemperatureTableIsRefusedAtEntra)
 {

@@ -9,6 +9,7 @@
 #include "data/Formule.h"
 #include "data/RA.h"
 #include "data/SessionState.h"
+#include "gui/DialogStyle.h"
 #include "gui/TableErrorReporting.h"
 #include "gui/TableGrid.h"
 #include "gui/TableGridModel.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <ostream>
@@ -205,6 +207,31 @@ TEST_F(EditoriParametriTest, WindowsListEveryRowInReadOnlyGridsWithNoButtons)
         // The whole of both columns is in view.
         EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
     }
+}
+
+// The shipped element names run to the field's fifteen characters, in
+// capitals, which are wider than the digits column widths are counted in:
+// under the program's fonts each one is drawn whole, with no ellipsis.
+TEST_F(EditoriParametriTest, EveryShippedElementNameShowsWhole)
+{
+    ASSERT_TRUE(m_data->copyShipped("Formule.IRR"));
+    auto window = apri(Tabella::Formule);
+    TableGrid *grid = window->Browser();
+    ASSERT_EQ(grid->model()->rowCount(), 21);
+    ASSERT_EQ(grid->font().family(), DialogStyle::dialogFont().family());
+    const QFontMetrics metrics(grid->font());
+    // The cell draws its text inside this margin on either side.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    qsizetype longest = 0;
+    for (int r = 0; r < 21; ++r) {
+        const QModelIndex index = grid->model()->index(r, 0);
+        const QString name = index.data().toString();
+        longest = std::max(longest, name.size());
+        const int room = grid->visualRect(index).width() - 2 * margin;
+        EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
+        EXPECT_EQ(metrics.elidedText(name, Qt::ElideRight, room), name) << name.toStdString();
+    }
+    EXPECT_EQ(longest, 15);
 }
 
 TEST_F(EditoriParametriTest, EditorShowsTheKeyInBoldAndTheFormulaWithoutTrailingBlanks)

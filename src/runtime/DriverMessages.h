@@ -1,0 +1,35 @@
+#pragma once
+
+#include "runtime/DriverErrors.h"
+
+#include <QString>
+#include <QStringList>
+
+class DBServer;
+
+// The table driver tells its failures to a hook (the programs log them) as
+// well as in a server's status(). While an object of this class lives they
+// are kept here instead, so that the command that met them says what went
+// wrong once, in its own sentence, even about a server that has closed
+// since, or passes over one it expects (a pack refused while the table is
+// in use) without a log line. The hook it replaced is back when it goes.
+class DriverMessages
+{
+public:
+    DriverMessages();
+    ~DriverMessages();
+    DriverMessages(const DriverMessages &) = delete;
+    DriverMessages &operator=(const DriverMessages &) = delete;
+
+    // Every report, in the order the driver made them.
+    const QStringList &all() const { return m_messages; }
+    // Why the last operation on table failed: its own status, else the last
+    // report kept here; empty when the driver said nothing.
+    QString why(const DBServer &table) const;
+    // The last report, or fallback when the driver said nothing.
+    QString lastOr(const QString &fallback) const;
+
+private:
+    QStringList m_messages;
+    DriverErrorHook m_previous;
+};
