@@ -307,6 +307,8 @@ TEST_F(WinPrecipitazioniTest, NoRowForADayOfTheBalanceSaysSo)
         ok(n);
     }));
     EXPECT_EQ(prompt().shown().back().kind, "text");
+    // A short title: the sentence is the box's text.
+    EXPECT_EQ(prompt().shown().back().title.toStdString(), "Importazione precipitazioni");
     EXPECT_EQ(prompt().shown().back().text.toStdString(),
         "Inserite nr.0 modifiche: nessuna riga del file ha la data di un giorno del bilancio "
         "con precipitazioni da 0 a 200 mm e irrigazioni da 0 a 100 mm.");
