@@ -47,9 +47,9 @@ bool CsvStaging::cancella(const QString &path, QString *error)
 QString CsvStaging::converti(const QString &csvFile, const std::vector<StrictCsv::Column> &colonne,
     const QString &fileTabella, const std::function<bool(const QString &, QString *)> &crea)
 {
-    const StrictCsv::Result letto = StrictCsv::leggi(csvFile, colonne);
-    if (!letto.errore.isEmpty())
-        return letto.errore;
+    const StrictCsv::Result letto = StrictCsv::read(csvFile, colonne);
+    if (!letto.error.isEmpty())
+        return letto.error;
     DriverMessages messages;
     QString error;
     // The creator's own words say why a table could not be made (a full disk,
@@ -63,14 +63,14 @@ QString CsvStaging::converti(const QString &csvFile, const std::vector<StrictCsv
         if (!tabella.isOpen())
             error = QStringLiteral("Impossibile preparare la tabella \"%1\": %2")
                         .arg(fileTabella, messages.why(tabella));
-        for (size_t r = 0; error.isEmpty() && r < letto.righe.size(); ++r) {
-            const StrictCsv::Row &riga = letto.righe[r];
+        for (size_t r = 0; error.isEmpty() && r < letto.rows.size(); ++r) {
+            const StrictCsv::Row &riga = letto.rows[r];
             bool scritto = tabella.append();
             for (size_t c = 0; scritto && c < colonne.size(); ++c)
-                scritto = tabella.fieldPut(colonne[c].campo.name, riga.valori[c]);
+                scritto = tabella.fieldPut(colonne[c].field.name, riga.values[c]);
             if (!scritto)
                 error = QStringLiteral("Riga %1 del file \"%2\": %3")
-                            .arg(QString::number(riga.riga), fileName(csvFile),
+                            .arg(QString::number(riga.line), fileName(csvFile),
                                 messages.why(tabella));
         }
         if (error.isEmpty() && !tabella.commit())

@@ -15,17 +15,17 @@ std::vector<StrictCsv::Column> colonne()
     // An empty rain or irrigation cell is a day without it, as the import
     // has always read it; text that is no number is refused.
     return {
-        { .nome = QStringLiteral("data"),
-            .campo = { QStringLiteral("DATA"), 'D', 8, 0 },
-            .formato = QStringLiteral("Data (GG/MM/AAAA)") },
-        { .nome = QStringLiteral("precipitazioni"),
-            .campo = { QStringLiteral("PREC"), 'N', 5, 1 },
-            .vuotaAmmessa = true,
-            .formato = numero },
-        { .nome = QStringLiteral("irrigazioni"),
-            .campo = { QStringLiteral("IRRI"), 'N', 5, 1 },
-            .vuotaAmmessa = true,
-            .formato = numero },
+        { .name = QStringLiteral("data"),
+            .field = { QStringLiteral("DATA"), 'D', 8, 0 },
+            .format = QStringLiteral("Data (GG/MM/AAAA)") },
+        { .name = QStringLiteral("precipitazioni"),
+            .field = { QStringLiteral("PREC"), 'N', 5, 1 },
+            .emptyAllowed = true,
+            .format = numero },
+        { .name = QStringLiteral("irrigazioni"),
+            .field = { QStringLiteral("IRRI"), 'N', 5, 1 },
+            .emptyAllowed = true,
+            .format = numero },
     };
 }
 

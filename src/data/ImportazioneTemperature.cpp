@@ -47,20 +47,20 @@ std::vector<StrictCsv::Column> ImportazioneTemperature::colonne()
     const QString gradi
         = QStringLiteral("Numero con 1 decimali, il punto come segno decimale (es. 12.5)");
     return {
-        { .nome = QStringLiteral("nr. progressivo del giorno"),
-            .campo = { QStringLiteral("NPROG"), 'N', 3, 0 },
-            .minimo = 1,
-            .massimo = 366,
-            .formato = QStringLiteral("Numero con 0 decimali, da 1 a 366") },
-        { .nome = QStringLiteral("data"),
-            .campo = { QStringLiteral("DATA"), 'D', 8, 0 },
-            .formato = QStringLiteral("GG/MM/AAAA") },
-        { .nome = QStringLiteral("temp. max"),
-            .campo = { QStringLiteral("MAX"), 'N', 5, 2 },
-            .formato = gradi },
-        { .nome = QStringLiteral("temp. min"),
-            .campo = { QStringLiteral("MIN"), 'N', 5, 2 },
-            .formato = gradi },
+        { .name = QStringLiteral("nr. progressivo del giorno"),
+            .field = { QStringLiteral("NPROG"), 'N', 3, 0 },
+            .minimum = 1,
+            .maximum = 366,
+            .format = QStringLiteral("Numero con 0 decimali, da 1 a 366") },
+        { .name = QStringLiteral("data"),
+            .field = { QStringLiteral("DATA"), 'D', 8, 0 },
+            .format = QStringLiteral("GG/MM/AAAA") },
+        { .name = QStringLiteral("temp. max"),
+            .field = { QStringLiteral("MAX"), 'N', 5, 2 },
+            .format = gradi },
+        { .name = QStringLiteral("temp. min"),
+            .field = { QStringLiteral("MIN"), 'N', 5, 2 },
+            .format = gradi },
     };
 }
 

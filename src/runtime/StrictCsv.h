@@ -20,37 +20,38 @@ namespace StrictCsv {
 struct Column
 {
     // What a message calls the column: "precipitazioni".
-    QString nome;
+    QString name;
     // The field the value goes into: N (a number that must fit its width and
     // decimals exactly, never rounded) or D (a date "GG/MM/AAAA" or
     // "GG/MM/AA" that exists).
-    DBField campo;
+    DBField field;
     // Limits of a number besides the field's own.
-    double minimo = -std::numeric_limits<double>::infinity();
-    double massimo = std::numeric_limits<double>::infinity();
+    double minimum = -std::numeric_limits<double>::infinity();
+    double maximum = std::numeric_limits<double>::infinity();
     // A blank cell is 0 (a number) or the empty date; otherwise refused.
-    bool vuotaAmmessa = false;
+    bool emptyAllowed = false;
     // The format the import's help text asks for: "Numero con 1 decimali".
-    QString formato;
+    QString format;
 };
 
 struct Row
 {
-    int riga = 0; // line of the file, from 1
-    std::vector<QVariant> valori; // one per column: double or QDate
+    int line = 0; // line of the file, from 1
+    std::vector<QVariant> values; // one per column: double or QDate
 };
 
 struct Result
 {
-    std::vector<Row> righe; // the data lines, in file order
-    QString errore; // empty when every line was read
+    std::vector<Row> rows; // the data lines, in file order
+    QString error; // empty when every line was read
 };
 
 // Reads the CSV file at path, whose data lines must have exactly the given
-// columns, separated by ",". An unreadable file, bytes that are not text, a
+// columns, separated by ",". A file that is not a readable regular file of
+// at most ImportFile::kMaxBytes (see ImportFile), bytes that are not text, a
 // file with no data line, a line with another number of cells and any cell
-// that does not read are refused: errore says which, and righe is empty.
-Result leggi(const QString &path, const std::vector<Column> &colonne);
+// that does not read are refused: error says which, and rows is empty.
+Result read(const QString &path, const std::vector<Column> &columns);
 
 // The text of a file's bytes: UTF-8 when they are, else the Windows code
 // page's Latin-1 reading (so every byte is a character).

@@ -31,27 +31,27 @@ namespace {
         const QString gradi
             = QStringLiteral("Numero con 1 decimali, il punto come segno decimale (es. 12.5)");
         out = {
-            { .nome = QStringLiteral("nr. progressivo"),
-                .campo = campo(table, QStringLiteral("NPROG")),
-                .minimo = 1,
-                .massimo = 366,
-                .formato = QStringLiteral("Numero con 0 decimali, da 1 a 366") },
-            { .nome = QStringLiteral("data"),
-                .campo = campo(table, QStringLiteral("DATA")),
-                .formato = QStringLiteral("GG/MM/AA o GG/MM/AAAA") },
-            { .nome = QStringLiteral("temp. max"),
-                .campo = campo(table, QStringLiteral("MAX")),
-                .formato = gradi },
-            { .nome = QStringLiteral("temp. min"),
-                .campo = campo(table, QStringLiteral("MIN")),
-                .formato = gradi },
+            { .name = QStringLiteral("nr. progressivo"),
+                .field = campo(table, QStringLiteral("NPROG")),
+                .minimum = 1,
+                .maximum = 366,
+                .format = QStringLiteral("Numero con 0 decimali, da 1 a 366") },
+            { .name = QStringLiteral("data"),
+                .field = campo(table, QStringLiteral("DATA")),
+                .format = QStringLiteral("GG/MM/AA o GG/MM/AAAA") },
+            { .name = QStringLiteral("temp. max"),
+                .field = campo(table, QStringLiteral("MAX")),
+                .format = gradi },
+            { .name = QStringLiteral("temp. min"),
+                .field = campo(table, QStringLiteral("MIN")),
+                .format = gradi },
         };
         for (const StrictCsv::Column &c : out) {
-            const char atteso = c.nome == QLatin1String("data") ? 'D' : 'N';
-            if (c.campo.name.isEmpty() || c.campo.type != atteso)
+            const char atteso = c.name == QLatin1String("data") ? 'D' : 'N';
+            if (c.field.name.isEmpty() || c.field.type != atteso)
                 return QStringLiteral("La tabella \"%1\" non è una tabella delle temperature: "
                                       "manca il campo %2 del tipo giusto.")
-                    .arg(table.filePath(), c.nome);
+                    .arg(table.filePath(), c.name);
         }
         return QString();
     }
@@ -95,9 +95,9 @@ Esito importa(DBServer &table, const QString &csvPath)
         return esito;
     // Every line is read before the table is touched: a refused file
     // changes nothing.
-    const StrictCsv::Result letto = StrictCsv::leggi(csvPath, colonneCsv);
-    if (!letto.errore.isEmpty()) {
-        esito.errore = letto.errore;
+    const StrictCsv::Result letto = StrictCsv::read(csvPath, colonneCsv);
+    if (!letto.error.isEmpty()) {
+        esito.errore = letto.error;
         return esito;
     }
 
@@ -124,12 +124,12 @@ Esito importa(DBServer &table, const QString &csvPath)
             records.insert(day, table.recNo());
     }
     std::vector<Modifica> modifiche;
-    for (const StrictCsv::Row &row : letto.righe) {
-        const auto found = records.constFind(qRound(row.valori[0].toDouble()));
+    for (const StrictCsv::Row &row : letto.rows) {
+        const auto found = records.constFind(qRound(row.values[0].toDouble()));
         if (found == records.constEnd())
             ++esito.ignorate; // the import never adds a day to the table
         else
-            modifiche.push_back({ found.value(), row.riga, &row });
+            modifiche.push_back({ found.value(), row.line, &row });
     }
     const QString nomeFile = QFileInfo(csvPath).fileName();
     if (modifiche.empty()) {
@@ -152,9 +152,9 @@ Esito importa(DBServer &table, const QString &csvPath)
         bool ok = table.goTo(m.record);
         if (ok && !prima.contains(m.record))
             prima.insert(m.record, table.recordBytes());
-        ok = ok && table.fieldPut(QStringLiteral("DATA"), m.valori->valori[1])
-            && table.fieldPut(QStringLiteral("MAX"), m.valori->valori[2])
-            && table.fieldPut(QStringLiteral("MIN"), m.valori->valori[3]);
+        ok = ok && table.fieldPut(QStringLiteral("DATA"), m.valori->values[1])
+            && table.fieldPut(QStringLiteral("MAX"), m.valori->values[2])
+            && table.fieldPut(QStringLiteral("MIN"), m.valori->values[3]);
         if (!ok) {
             why = messages.lastOr(table.status());
             rigaRifiutata = m.riga;

@@ -227,9 +227,9 @@ void UnicaWin::Importa()
         App::dataDirectory(), QStringLiteral("File CSV (*.CSV *.csv)"));
     if (chosen.isEmpty())
         return;
+    // Whatever the chosen name holds (a folder, a pipe, no file at all) is
+    // refused by the import with the file's name, never passed over in silence.
     const QString path = resolveFilePath(chosen);
-    if (!QFileInfo(path).isFile())
-        return;
     ImportaCsv::Esito esito;
     {
         BusyCursor busy;

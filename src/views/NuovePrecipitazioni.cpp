@@ -44,14 +44,16 @@ void NuovePrecipitazioni::PbOk()
     }
     if (!errore.isEmpty())
         ErrorBox(this, errore);
+    else if (esito.stato == EsitoPrecipitazioni::Eseguito && esito.applicate > 0)
+        // A plain box with no title of its own.
+        Prompt::current().textBox(this, QString(), testoInserite(esito.applicate));
     else if (esito.stato == EsitoPrecipitazioni::Eseguito)
-        // A plain box with no title of its own; a count of 0 says why.
-        Prompt::current().textBox(this, QString(),
-            esito.applicate > 0 ? testoInserite(esito.applicate)
-                                : testoInserite(0)
-                    + QStringLiteral(": nessuna riga del file ha la data di un giorno del "
-                                     "bilancio con precipitazioni da 0 a 200 mm e irrigazioni "
-                                     "da 0 a 100 mm."));
+        // A count of 0 comes with a sentence on why: the box carries a short
+        // title of its own, so that the sentence stays in the box.
+        Prompt::current().textBox(this, QStringLiteral("Importazione precipitazioni"),
+            testoInserite(0)
+                + QStringLiteral(": nessuna riga del file ha la data di un giorno del bilancio "
+                                 "con precipitazioni da 0 a 200 mm e irrigazioni da 0 a 100 mm."));
     else
         ErrorBox(this, esito.messaggio);
     m_importazione->setApplicata(errore.isEmpty() && esito.modificato());

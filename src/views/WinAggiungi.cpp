@@ -11,6 +11,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
 #include "gui/ReadOnlyText.h"
+#include "runtime/ImportFile.h"
 #include "views/ImageTextButton.h"
 #include "views/Nuovo.h"
 #include "views/TabelleUtenteLook.h"
@@ -150,6 +151,12 @@ void WinAggiungi::Converti(const QString &cFile)
         CsvStaging::cancella(m_provvisorio);
     m_provvisorio.clear();
 
+    // What lies at the path is looked at first: a folder or a pipe makes no
+    // province and is worth no overwrite question.
+    if (const QString why = ImportFile::check(cFile); !why.isEmpty()) {
+        ErrorBox(this, why);
+        return;
+    }
     const QString cartella = SessionState::dataDirectory();
     const ImportazioneTemperature::Nomi nomi = ImportazioneTemperature::nomi(cFile, cartella);
     if (!nomi.errore.isEmpty()) {

@@ -34,8 +34,9 @@ public:
 
     virtual void PbSfoglia();
     virtual void PbEsegui();
-    // Names, checks against the existing tables and the conversion into the
-    // staging table; Convertito() says whether the check dialog is to open.
+    // The check of what lies at the path, names, checks against the existing
+    // tables and the conversion into the staging table; Convertito() says
+    // whether the check dialog is to open.
     virtual void Converti(const QString &cFile);
 
     // The table the import makes, and the province it adds.

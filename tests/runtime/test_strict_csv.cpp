@@ -1,6 +1,7 @@
 #include "dbf_fixture.h"
 
 #include "FileBytes.h"
+#include "runtime/ImportFile.h"
 #include "runtime/StrictCsv.h"
 
 // The reader every CSV import shares: a file is taken whole or refused with
@@ -12,16 +13,16 @@ namespace {
 std::vector<StrictCsv::Column> colonne()
 {
     return {
-        { .nome = "giorno",
-            .campo = { "NPROG", 'N', 3, 0 },
-            .minimo = 1,
-            .massimo = 366,
-            .formato = "Numero con 0 decimali, da 1 a 366" },
-        { .nome = "data", .campo = { "DATA", 'D', 8, 0 }, .formato = "GG/MM/AAAA" },
-        { .nome = "pioggia",
-            .campo = { "PREC", 'N', 5, 1 },
-            .vuotaAmmessa = true,
-            .formato = "Numero con 1 decimali" },
+        { .name = "giorno",
+            .field = { "NPROG", 'N', 3, 0 },
+            .minimum = 1,
+            .maximum = 366,
+            .format = "Numero con 0 decimali, da 1 a 366" },
+        { .name = "data", .field = { "DATA", 'D', 8, 0 }, .format = "GG/MM/AAAA" },
+        { .name = "pioggia",
+            .field = { "PREC", 'N', 5, 1 },
+            .emptyAllowed = true,
+            .format = "Numero con 1 decimali" },
     };
 }
 
@@ -52,9 +53,9 @@ TEST_P(StrictCsvRefuses, TheWholeFileWithOneSentence)
 {
     const QString path = folder() + "p.csv";
     writeFileBytes(path, GetParam().bytes);
-    const StrictCsv::Result letto = StrictCsv::leggi(path, colonne());
-    EXPECT_EQ(letto.errore.toStdString(), GetParam().message);
-    EXPECT_TRUE(letto.righe.empty()); // not even the lines before the refused one
+    const StrictCsv::Result letto = StrictCsv::read(path, colonne());
+    EXPECT_EQ(letto.error.toStdString(), GetParam().message);
+    EXPECT_TRUE(letto.rows.empty()); // not even the lines before the refused one
 }
 
 const std::string kCountRule = std::string("Ogni riga deve avere 3 celle. ") + kRule;
@@ -75,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrictCsvRefuses,
             "che tiene 5 caratteri con 1 decimali. Formato richiesto: Numero con 1 decimali." },
         Refused { "day 1000", "G,D,P\n1000,01/01/2021,1\n",
             "Riga 2 del file \"p.csv\", colonna 1 (giorno): \"1000\" è fuori dall'intervallo da 1 "
+            "a 366. Formato richiesto: Numero con 0 decimali, da 1 a 366." },
+        Refused { "day 367", "G,D,P\n367,01/01/2021,1\n",
+            "Riga 2 del file \"p.csv\", colonna 1 (giorno): \"367\" è fuori dall'intervallo da 1 "
             "a 366. Formato richiesto: Numero con 0 decimali, da 1 a 366." },
         Refused { "day 0", "G,D,P\n0,01/01/2021,1\n",
             "Riga 2 del file \"p.csv\", colonna 1 (giorno): \"0\" è fuori dall'intervallo da 1 a "
@@ -98,6 +102,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrictCsvRefuses,
         Refused { "a decimal comma", "G,D,P\n1,01/01/2021,6,2\n",
             ("Riga 2 del file \"p.csv\": 4 celle invece di 3 (una virgola usata come segno "
              "decimale divide la cella in due) (\"1,01/01/2021,6,2\"). "
+                + kCountRule) },
+        Refused { "a comma after the last cell", "G,D,P\n1,01/01/2021,6.2,\n",
+            "Riga 2 del file \"p.csv\": la cella 4, dopo l'ultima delle 3 attese, è vuota "
+            "(\"1,01/01/2021,6.2,\"): la riga ha una virgola di troppo alla fine. Ogni riga deve "
+            "avere 3 celle." },
+        Refused { "two commas after the last cell, a blank between them",
+            "G,D,P\r\n1,01/01/2021,6.2, ,\r\n",
+            "Riga 2 del file \"p.csv\": le celle da 4 a 5, dopo l'ultima delle 3 attese, sono "
+            "vuote (\"1,01/01/2021,6.2, ,\"): la riga ha delle virgole di troppo alla fine. Ogni "
+            "riga deve avere 3 celle." },
+        Refused { "a decimal comma in the last cell", "G,D,P\n1,01/01/2021,6,0\n",
+            ("Riga 2 del file \"p.csv\": 4 celle invece di 3 (una virgola usata come segno "
+             "decimale divide la cella in due) (\"1,01/01/2021,6,0\"). "
                 + kCountRule) },
         Refused { "an Italian spreadsheet", "G;D;P\r\n1;01/01/2021;6,2\r\n",
             ("Riga 2 del file \"p.csv\": le celle sono separate da \";\" (\"1;01/01/2021;6,2\"), "
@@ -145,20 +162,20 @@ TEST_F(StrictCsvTest, StrictCsvReadsEveryCellWholeAndExactly)
         "\" 366\",\"31/12/2020\",\"999.9\"\r\n"
         "2, 02/01/21 ,\r\n"
         "3,03/01/2021,-99.9\r\n\x1A");
-    const StrictCsv::Result letto = StrictCsv::leggi(path, colonne());
-    ASSERT_EQ(letto.errore.toStdString(), "");
-    ASSERT_EQ(letto.righe.size(), 4u);
+    const StrictCsv::Result letto = StrictCsv::read(path, colonne());
+    ASSERT_EQ(letto.error.toStdString(), "");
+    ASSERT_EQ(letto.rows.size(), 4u);
     const std::vector<int> lines { 2, 4, 5, 6 };
     const std::vector<double> days { 1, 366, 2, 3 };
     const std::vector<QDate> dates { QDate(2021, 1, 1), QDate(2020, 12, 31), QDate(2021, 1, 2),
         QDate(2021, 1, 3) };
     const std::vector<double> rain { 0, 999.9, 0, -99.9 };
-    for (size_t i = 0; i < letto.righe.size(); ++i) {
+    for (size_t i = 0; i < letto.rows.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(letto.righe[i].riga, lines[i]);
-        EXPECT_EQ(letto.righe[i].valori[0].toDouble(), days[i]);
-        EXPECT_EQ(letto.righe[i].valori[1].toDate(), dates[i]);
-        EXPECT_EQ(letto.righe[i].valori[2].toDouble(), rain[i]);
+        EXPECT_EQ(letto.rows[i].line, lines[i]);
+        EXPECT_EQ(letto.rows[i].values[0].toDouble(), days[i]);
+        EXPECT_EQ(letto.rows[i].values[1].toDate(), dates[i]);
+        EXPECT_EQ(letto.rows[i].values[2].toDouble(), rain[i]);
     }
 }
 
@@ -166,18 +183,40 @@ TEST_F(StrictCsvTest, StrictCsvReadsAWindowsFileThatIsNotUtf8)
 {
     const QString path = folder() + "p.csv";
     writeFileBytes(path, "Giorno,Data,Pioggia (\xE8 in mm)\n7,07/01/2021,1.5\n");
-    const StrictCsv::Result letto = StrictCsv::leggi(path, colonne());
-    ASSERT_EQ(letto.errore.toStdString(), "");
-    ASSERT_EQ(letto.righe.size(), 1u);
-    EXPECT_EQ(letto.righe[0].valori[2].toDouble(), 1.5);
+    const StrictCsv::Result letto = StrictCsv::read(path, colonne());
+    ASSERT_EQ(letto.error.toStdString(), "");
+    ASSERT_EQ(letto.rows.size(), 1u);
+    EXPECT_EQ(letto.rows[0].values[2].toDouble(), 1.5);
 }
 
 TEST_F(StrictCsvTest, StrictCsvNamesAFileItCannotRead)
 {
-    const StrictCsv::Result letto = StrictCsv::leggi(folder() + "manca.csv", colonne());
-    EXPECT_TRUE(letto.errore.startsWith("Impossibile leggere \"" + folder() + "manca.csv\""))
-        << letto.errore.toStdString();
-    EXPECT_TRUE(letto.righe.empty());
+    const StrictCsv::Result letto = StrictCsv::read(folder() + "manca.csv", colonne());
+    EXPECT_EQ(letto.error.toStdString(),
+        "Impossibile leggere \"" + folder().toStdString() + "manca.csv\": il file non esiste.");
+    EXPECT_TRUE(letto.rows.empty());
+}
+
+// The size limit at its edge: a file of exactly the limit is read whole,
+// one byte more is refused, whatever the file holds.
+TEST_F(StrictCsvTest, AFileOfTheLimitIsReadAndOneByteMoreRefused)
+{
+    const QString path = folder() + "p.csv";
+    QByteArray bytes = "G,D,P\n1,01/01/2021,2.5\n";
+    bytes.append(QByteArray(ImportFile::kMaxBytes - bytes.size(), '\n'));
+    writeFileBytes(path, bytes);
+    const StrictCsv::Result letto = StrictCsv::read(path, colonne());
+    EXPECT_EQ(letto.error.toStdString(), "");
+    ASSERT_EQ(letto.rows.size(), 1u);
+    EXPECT_EQ(letto.rows[0].values[2].toDouble(), 2.5);
+
+    bytes.append('\n');
+    writeFileBytes(path, bytes);
+    const StrictCsv::Result troppo = StrictCsv::read(path, colonne());
+    EXPECT_EQ(troppo.error.toStdString(),
+        "Il file \"" + path.toStdString()
+            + "\" è più grande di 1 MB: un file di importazione non lo è mai.");
+    EXPECT_TRUE(troppo.rows.empty());
 }
 
 // The delimited append splits its lines with this same function.

@@ -25,8 +25,8 @@ constexpr unsigned bit(int capability)
     return 1u << capability;
 }
 
-// The overrides that let root write through a file's permission bits.
-constexpr unsigned kOverrides = bit(CAP_DAC_OVERRIDE) | bit(CAP_FOWNER);
+// The overrides that let root read and write through a file's permission bits.
+constexpr unsigned kOverrides = bit(CAP_DAC_OVERRIDE) | bit(CAP_DAC_READ_SEARCH) | bit(CAP_FOWNER);
 
 } // namespace
 
@@ -61,8 +61,18 @@ ObeyFilePermissions::ObeyFilePermissions()
     m_enforced = fd < 0 && errno == EACCES;
     if (fd >= 0)
         ::close(fd);
-    if (!m_enforced)
+    if (!m_enforced) {
         m_whyNot = QStringLiteral("a read-only file can still be written");
+        return;
+    }
+    // And a file without read permission must refuse to be read.
+    QFile::setPermissions(probe, QFileDevice::WriteOwner);
+    const int readFd = ::open(QFile::encodeName(probe).constData(), O_RDONLY);
+    m_enforced = readFd < 0 && errno == EACCES;
+    if (readFd >= 0)
+        ::close(readFd);
+    if (!m_enforced)
+        m_whyNot = QStringLiteral("a file without read permission can still be read");
 }
 
 ObeyFilePermissions::~ObeyFilePermissions()
@@ -91,6 +101,7 @@ void ObeyFilePermissions::dropForGood()
         return;
     // Out of the bounding set, root's program cannot get them back at exec.
     ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
     ::prctl(PR_CAPBSET_DROP, CAP_FOWNER, 0, 0, 0);
     CapData data {};
     if (capabilities(data, false)) {

@@ -3,7 +3,8 @@
 #include <QString>
 
 // While it lives, the calling thread obeys file permission bits even when the
-// tests run as root, who would otherwise write a file installed read-only:
+// tests run as root, who would otherwise write a file installed read-only, or
+// read one whose owner took its read permission away:
 // the capabilities that override them leave the thread's effective set and
 // come back at the end. For anyone else it changes nothing.
 //

@@ -7,6 +7,9 @@
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "KillAtStep.h"
+#include "ObeyFilePermissions.h"
+#include "UnimportableFiles.h"
+#include "Watchdog.h"
 #include "gui/TableErrorReporting.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/RuntimeSettings.h"
@@ -23,6 +26,7 @@
 #include <QTest>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,6 +192,8 @@ TEST_F(Importa, OnlyOneOfTwoRecordsOfOneDayChanges)
     EXPECT_EQ(rows[2].max, 3);
 }
 
+// A cancelled choice changes nothing quietly; a file that is not there is
+// refused with its name, as every other file the import cannot read.
 TEST_F(Importa, CancelledOrMissingFileChangesNothingAndMakesNoFile)
 {
     UnicaWin *editor = apriCampione();
@@ -200,7 +206,13 @@ TEST_F(Importa, CancelledOrMissingFileChangesNothingAndMakesNoFile)
     EXPECT_EQ(bytes(path), before);
     EXPECT_EQ(editor->server()->recNo(), 7);
     EXPECT_TRUE(staging(folder()).isEmpty());
-    EXPECT_EQ(prompt->shown().size(), 2u);
+    ASSERT_EQ(prompt->shown().size(), 3u); // two open dialogs, one refusal
+    EXPECT_EQ(prompt->shown()[0].kind, "open");
+    const ScriptedPrompt::Shown &box = prompt->shown()[2];
+    EXPECT_EQ(box.kind, "error");
+    EXPECT_EQ(box.title, "Importa CSV");
+    EXPECT_EQ(box.text.toStdString(),
+        "Impossibile leggere \"" + folder().toStdString() + "manca.csv\": il file non esiste.");
 }
 
 struct Rifiuto
@@ -253,6 +265,10 @@ TEST_F(Importa, ARefusedFileLeavesTheTableAsItWas)
                 + kGradi },
         { "too few cells", "h\n61,02/03/10,5\n",
             "Riga 2 del file \"Rovigo.csv\": 3 celle invece di 4 (\"61,02/03/10,5\"). " + kRegola },
+        { "a comma after the last cell", "h\n61,02/03/10,5,1,\n",
+            "Riga 2 del file \"Rovigo.csv\": la cella 5, dopo l'ultima delle 4 attese, è vuota "
+            "(\"61,02/03/10,5,1,\"): la riga ha una virgola di troppo alla fine. Ogni riga deve "
+            "avere 4 celle." },
         { "an empty file", "", "Il file \"Rovigo.csv\" è vuoto: non c'è nulla da importare." },
         { "a header alone", "NPROG,DATA,MAX,MIN\n",
             "Il file \"Rovigo.csv\" non ha righe di dati dopo l'intestazione: non c'è nulla da "
@@ -375,6 +391,72 @@ TEST_F(Importa, AFileTheDiskDoesNotTakeLeavesTheTableAsItWas)
     EXPECT_EQ(bytes(path), before);
     EXPECT_FALSE(QFileInfo::exists(TableJournal::pathFor(path)));
 }
+
+// The day numbers run from 1 to 366: the last day of a leap year is applied,
+// the day after it refuses the file and the table stays byte for byte.
+TEST_F(Importa, Day366IsAppliedAndDay367Refused)
+{
+    std::vector<Giorno> days;
+    for (int d = 1; d <= 366; ++d)
+        days.push_back({ d, QDate(2008, 1, 1).addDays(d - 1), 10, 1 });
+    const QString path = creaTem("Bisestile.TEM", days);
+    m_frame = avvia();
+    UnicaWin *editor = m_frame->editors().first();
+    apri(editor, path);
+    prompt->clear();
+
+    importa(editor, creaCsv("b.csv", "NPROG,DATA,MAX,MIN\n366,31/12/2020,12.5,-3.5\n"));
+    EXPECT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    days.back() = { 366, QDate(2020, 12, 31), 12.5, -3.5 };
+    confronta(contenuto(*editor->server()), days);
+
+    const QByteArray before = bytes(path);
+    prompt->clear();
+    importa(editor, creaCsv("c.csv", "NPROG,DATA,MAX,MIN\n1,01/01/2021,5,4\n367,01/01/2021,5,4\n"));
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    const ScriptedPrompt::Shown &box = prompt->shown()[1];
+    EXPECT_EQ(box.kind, "error");
+    EXPECT_EQ(box.text.toStdString(),
+        "Riga 3 del file \"c.csv\", colonna 1 (nr. progressivo): \"367\" è fuori "
+        "dall'intervallo da 1 a 366. Formato richiesto: Numero con 0 decimali, da 1 a 366.");
+    m_frame.reset();
+    EXPECT_EQ(bytes(path), before);
+}
+
+// What is no file to import is refused at once with the import's own box
+// naming it: nothing waits for a pipe's writer or reads a device without
+// end, and the table and the data folder keep every byte.
+class ImportaUnimportable : public Importa, public ::testing::WithParamInterface<Unimportable>
+{
+};
+
+TEST_P(ImportaUnimportable, IsRefusedAtOnceNamingIt)
+{
+    const Unimportable &caso = GetParam();
+    std::optional<ObeyFilePermissions> asAUser;
+    if (caso.kind == Unimportable::Unreadable && !asAUser.emplace().enforced())
+        GTEST_SKIP() << asAUser->whyNot().toStdString();
+    UnicaWin *editor = apriCampione();
+    const QString scelto = makeUnimportable(
+        caso, m_data.root() + "/Documenti", "NPROG,DATA,MAX,MIN\n62,03/03/10,21.5,8.5\n");
+    const QMap<QString, QByteArray> before = regularFilesIn(folder());
+    ASSERT_TRUE(before.contains("Rovigo.TEM"));
+    {
+        const Watchdog watchdog(caso.what);
+        importa(editor, scelto);
+    }
+    ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+    const ScriptedPrompt::Shown &box = prompt->shown()[1];
+    EXPECT_EQ(box.kind, "error");
+    EXPECT_EQ(box.title, "Importa CSV");
+    EXPECT_EQ(box.text.toStdString(), QString::fromUtf8(caso.refusal).arg(scelto).toStdString());
+    confronta(contenuto(*editor->server()), campione());
+    m_frame.reset();
+    EXPECT_EQ(regularFilesIn(folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportaUnimportable, ::testing::ValuesIn(unimportableFiles()), &unimportableName);
 
 TEST_F(Importa, StagingTableKeepsTenDateCharacters)
 {

@@ -5,6 +5,9 @@
 #include "tabelle_utente_fixture.h"
 
 #include "FileBytes.h"
+#include "ObeyFilePermissions.h"
+#include "UnimportableFiles.h"
+#include "Watchdog.h"
 
 #include "data/SessionState.h"
 #include "data/Tem.h"
@@ -24,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -387,5 +391,70 @@ TEST_F(WinAggiungiTest, ARefusedFileKeepsTheOldTableAndNamesTheCell)
     EXPECT_EQ(readFileBytes(path("Province.IRR")), province);
     EXPECT_EQ(appoggi(), QStringList());
 }
+
+// The day numbers run from 1 to 366: the last day of a leap year is taken,
+// the day after it refused before anything is made.
+TEST_F(WinAggiungiTest, Day366IsTakenAndDay367Refused)
+{
+    scegli(csv("Bisestile.csv", "NPROG,DATA,MAX,MIN\r\n366,31/12/2020,6.2,-5.5\r\n"));
+    ASSERT_TRUE(esegui([&](Nuovo &nuovo) {
+        scegliProvincia(nuovo, "FERRARA");
+        button(&nuovo, "PbOk")->click();
+    }));
+    EXPECT_EQ(giorni("+ Bisestile.tem"), QList<int> { 366 });
+    const QMap<QString, QByteArray> prima = regularFilesIn(dataDir());
+
+    dialog = std::make_unique<WinAggiungi>(nullptr);
+    dialog->show();
+    prompt().clear();
+    scegli(csv("Oltre.csv", "NPROG,DATA,MAX,MIN\r\n367,01/01/2021,6.2,-5.5\r\n"));
+    EXPECT_FALSE(esegui());
+    ASSERT_EQ(prompt().shown().size(), 2u); // the open dialog, the refusal
+    EXPECT_EQ(prompt().shown().back().kind, "error");
+    EXPECT_EQ(prompt().shown().back().text.toStdString(),
+        "Riga 2 del file \"Oltre.csv\", colonna 1 (nr. progressivo del giorno): \"367\" è fuori "
+        "dall'intervallo da 1 a 366. Formato richiesto: Numero con 0 decimali, da 1 a 366.");
+    dialog->close();
+    EXPECT_EQ(regularFilesIn(dataDir()), prima);
+}
+
+// What is no file to import is refused at once with one box naming it,
+// before its name makes a province or an overwrite question is asked:
+// nothing waits for a pipe's writer or reads a device without end, and the
+// data folder keeps every byte.
+class WinAggiungiUnimportable : public WinAggiungiTest,
+                                public ::testing::WithParamInterface<Unimportable>
+{
+};
+
+TEST_P(WinAggiungiUnimportable, IsRefusedAtOnceNamingIt)
+{
+    const Unimportable &caso = GetParam();
+    std::optional<ObeyFilePermissions> asAUser;
+    if (caso.kind == Unimportable::Unreadable && !asAUser.emplace().enforced())
+        GTEST_SKIP() << asAUser->whyNot().toStdString();
+    const QString scelto = makeUnimportable(caso, m_data->root() + "/Documenti", kBologna);
+    // A table of the name each pick would give: a question about replacing
+    // it would come before the refusal.
+    const QString tabella = "+ " + QFileInfo(scelto).completeBaseName() + ".tem";
+    tem(tabella, 3);
+    const QMap<QString, QByteArray> prima = regularFilesIn(dataDir());
+    ASSERT_TRUE(prima.contains("Province.IRR"));
+    scegli(scelto);
+    {
+        const Watchdog watchdog(caso.what);
+        EXPECT_FALSE(esegui());
+    }
+    ASSERT_EQ(prompt().shown().size(), 2u); // the open dialog, the refusal
+    EXPECT_EQ(prompt().shown().back().kind, "error");
+    EXPECT_EQ(prompt().shown().back().text.toStdString(),
+        QString::fromUtf8(caso.refusal).arg(scelto).toStdString());
+    EXPECT_FALSE(dialog->isEnded());
+    dialog->close();
+    EXPECT_EQ(regularFilesIn(dataDir()), prima);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinAggiungiUnimportable, ::testing::ValuesIn(unimportableFiles()), &unimportableName);
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "tabelle_utente_fixture.h"
 
 #include "FileBytes.h"
+#include "ObeyFilePermissions.h"
+#include "UnimportableFiles.h"
+#include "Watchdog.h"
 
 #include "data/Bilancio.h"
 #include "data/ProfiloUtente.h"
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -270,6 +274,10 @@ TEST_F(WinPrecipitazioniTest, ARefusedFileOpensNoCheckDialogAndLeavesTheBalance)
         { "too few cells", "DATA,PREC,IRRI\r\n02/03/2026,12.5\r\n",
             "Riga 2 del file \"Piogge.csv\": 2 celle invece di 3 (\"02/03/2026,12.5\"). "
                 + kRegola },
+        { "a comma after the last cell", "DATA,PREC,IRRI\r\n02/03/2026,12.5,0,\r\n",
+            "Riga 2 del file \"Piogge.csv\": la cella 4, dopo l'ultima delle 3 attese, è vuota "
+            "(\"02/03/2026,12.5,0,\"): la riga ha una virgola di troppo alla fine. Ogni riga deve "
+            "avere 3 celle." },
         { "garbage bytes", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00", 9),
             "Il file \"Piogge.csv\" non è un file di testo: la riga 1 contiene al carattere 3 il "
             "byte 0x11, che non è un carattere. Il file deve avere le celle separate dalla "
@@ -299,6 +307,8 @@ TEST_F(WinPrecipitazioniTest, NoRowForADayOfTheBalanceSaysSo)
         ok(n);
     }));
     EXPECT_EQ(prompt().shown().back().kind, "text");
+    // A short title: the sentence is the box's text.
+    EXPECT_EQ(prompt().shown().back().title.toStdString(), "Importazione precipitazioni");
     EXPECT_EQ(prompt().shown().back().text.toStdString(),
         "Inserite nr.0 modifiche: nessuna riga del file ha la data di un giorno del bilancio "
         "con precipitazioni da 0 a 200 mm e irrigazioni da 0 a 100 mm.");
@@ -350,5 +360,38 @@ TEST_F(WinPrecipitazioniTest, UnreadableFileIsReportedAndNoCheckDialogOpens)
     EXPECT_TRUE(staging().isEmpty());
     EXPECT_FALSE(dialog->isEnded());
 }
+
+// What is no file to import is refused at once with one box naming it:
+// nothing waits for a pipe's writer or reads a device without end, no check
+// dialog opens, and the data folder keeps every byte.
+class WinPrecipitazioniUnimportable : public WinPrecipitazioniTest,
+                                      public ::testing::WithParamInterface<Unimportable>
+{
+};
+
+TEST_P(WinPrecipitazioniUnimportable, IsRefusedAtOnceNamingIt)
+{
+    const Unimportable &caso = GetParam();
+    std::optional<ObeyFilePermissions> asAUser;
+    if (caso.kind == Unimportable::Unreadable && !asAUser.emplace().enforced())
+        GTEST_SKIP() << asAUser->whyNot().toStdString();
+    const QString scelto = makeUnimportable(caso, m_data->root() + "/Documenti", kTreGiorni);
+    const QMap<QString, QByteArray> prima = regularFilesIn(dataDir());
+    ASSERT_TRUE(prima.contains("Utente77.irr"));
+    scegli(scelto);
+    {
+        const Watchdog watchdog(caso.what);
+        EXPECT_FALSE(esegui(&ok));
+    }
+    ASSERT_EQ(prompt().shown().size(), 2u); // the open dialog, the refusal
+    EXPECT_EQ(prompt().shown().back().kind, "error");
+    EXPECT_EQ(prompt().shown().back().text.toStdString(),
+        QString::fromUtf8(caso.refusal).arg(scelto).toStdString());
+    EXPECT_FALSE(dialog->isEnded());
+    EXPECT_EQ(regularFilesIn(dataDir()), prima);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WinPrecipitazioniUnimportable,
+    ::testing::ValuesIn(unimportableFiles()), &unimportableName);
 
 } // namespace

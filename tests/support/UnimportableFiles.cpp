@@ -1,0 +1,110 @@
+#include "UnimportableFiles.h"
+
+#include "runtime/ImportFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+void PrintTo(const Unimportable &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+std::string unimportableName(const ::testing::TestParamInfo<Unimportable> &info)
+{
+    return info.param.id;
+}
+
+std::vector<Unimportable> unimportableFiles()
+{
+    const char *pipe = "\"%1\" è una pipe (FIFO), non un file da importare.";
+    const char *device = "\"%1\" è un dispositivo, non un file da importare.";
+    const char *folder = "\"%1\" è una cartella, non un file da importare.";
+    return {
+        { Unimportable::Pipe, "Pipe", "a named pipe without a writer", pipe },
+        { Unimportable::Device, "DevZero", "/dev/zero", device },
+        { Unimportable::Folder, "Folder", "a folder", folder },
+        { Unimportable::LinkToPipe, "LinkToPipe", "a link to a named pipe", pipe },
+        { Unimportable::LinkToDevice, "LinkToDevZero", "a link to /dev/zero", device },
+        { Unimportable::LinkToFolder, "LinkToFolder", "a link to a folder", folder },
+        { Unimportable::TooBig, "OverTheLimit", "a file one byte over 1 MB",
+            "Il file \"%1\" è più grande di 1 MB: un file di importazione non lo è mai." },
+        { Unimportable::Unreadable, "Unreadable", "a file without read permission",
+            "Impossibile leggere \"%1\": permesso negato." },
+    };
+}
+
+namespace {
+
+QString makePipe(const QString &path)
+{
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0) << path.toStdString();
+    return path;
+}
+
+QString makeFolder(const QString &path)
+{
+    EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+    return path;
+}
+
+QString makeLink(const QString &target, const QString &link)
+{
+    EXPECT_TRUE(QFile::link(target, link)) << link.toStdString();
+    return link;
+}
+
+QString makeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
+}
+
+} // namespace
+
+QString makeUnimportable(const Unimportable &c, const QString &folder, const QByteArray &goodCsv)
+{
+    QDir().mkpath(folder);
+    const QString at = QDir(folder).filePath(QStringLiteral("%1.csv"));
+    switch (c.kind) {
+    case Unimportable::Pipe:
+        return makePipe(at.arg("Tubo"));
+    case Unimportable::Device:
+        return QStringLiteral("/dev/zero");
+    case Unimportable::Folder:
+        return makeFolder(at.arg("Cartella"));
+    case Unimportable::LinkToPipe:
+        return makeLink(makePipe(at.arg("Tubo")), at.arg("VersoTubo"));
+    case Unimportable::LinkToDevice:
+        return makeLink(QStringLiteral("/dev/zero"), at.arg("VersoZero"));
+    case Unimportable::LinkToFolder:
+        return makeLink(makeFolder(at.arg("Cartella")), at.arg("VersoCartella"));
+    case Unimportable::TooBig: {
+        QByteArray bytes = goodCsv;
+        bytes.append(QByteArray(ImportFile::kMaxBytes + 1 - bytes.size(), '\n'));
+        return makeFile(at.arg("Grande"), bytes);
+    }
+    case Unimportable::Unreadable: {
+        const QString path = makeFile(at.arg("Chiuso"), goodCsv);
+        EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        return path;
+    }
+    }
+    return QString();
+}
+
+QMap<QString, QByteArray> regularFilesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!info.isFile() || info.isSymLink())
+            continue;
+        QFile file(info.filePath());
+        files.insert(info.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+    }
+    return files;
+}

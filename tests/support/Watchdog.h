@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// While it lives, the step it guards must end within a few seconds: a step
+// that waits for good (an open that waits for a pipe's writer, a read of a
+// file without end) cannot fail a test by itself, so when the time is up the
+// test program stops with a message naming the step, and its run fails at
+// once instead of hanging until ctest's own timeout.
+class Watchdog
+{
+public:
+    explicit Watchdog(std::string step, std::chrono::seconds limit = std::chrono::seconds(10))
+        : m_thread([this, step = std::move(step), limit] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_done.wait_for(lock, limit, [this] { return m_ended; }))
+                return;
+            std::fprintf(stderr, "FAILED: \"%s\" did not end within %lld s\n", step.c_str(),
+                static_cast<long long>(limit.count()));
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_ended = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_ended = false;
+    std::thread m_thread; // last: it starts once the members it uses exist
+};
