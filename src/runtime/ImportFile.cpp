@@ -33,17 +33,14 @@ private:
     int m_fd;
 };
 
-// Why an open or a read failed, in the user's words: the system's own text
-// would come in the language of its locale, and often in English.
+// Why an open or a read failed: what a user who picked a file meets said of
+// that file, any other reason as the driver words it.
 QString reason(int errnum)
 {
     switch (errnum) {
     case ENOENT:
     case ENOTDIR:
         return QStringLiteral("il file non esiste");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("permesso negato");
     case ELOOP:
         return QStringLiteral("è un collegamento che non porta a nessun file");
     default:
