@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,16 @@ QString shareFolder()
 {
     const QString fromEnv = qEnvironmentVariable("TV_SHARE_DIR");
     return fromEnv.isEmpty() ? QStringLiteral(TV_BINARY_DIR "/share/tervanola") : fromEnv;
+}
+
+void scegliProvincia(QWidget *primaWin, const QString &nome)
+{
+    auto *province = primaWin->findChild<QComboBox *>("CbProvincia");
+    ASSERT_NE(province, nullptr);
+    const int i = province->findText(nome);
+    ASSERT_GE(i, 0) << nome.toStdString();
+    province->setCurrentIndex(i);
+    emit province->activated(i);
 }
 
 void cliccaMouse(QWidget *window, const char *name)

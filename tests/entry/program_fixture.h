@@ -32,5 +32,8 @@ private:
 // The shipped tables of this build, as the program finds them beside itself.
 QString shareFolder();
 
+// Chooses a province in the start dialog's list as a user does.
+void scegliProvincia(QWidget *primaWin, const QString &nome);
+
 // A mouse click on the enabled button of that object name inside window.
 void cliccaMouse(QWidget *window, const char *name);

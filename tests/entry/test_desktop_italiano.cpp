@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,11 +101,7 @@ TEST(DISABLED_NelDesktopItaliano, TabellaPdfEFoglioHannoIlPunto)
 
     ModalDriver driver;
     driver.handlers["PrimaWin"] = [](QWidget *primaWin) {
-        auto *province = primaWin->findChild<QComboBox *>("CbProvincia");
-        const int bologna = province->findText("BOLOGNA");
-        ASSERT_GE(bologna, 0);
-        province->setCurrentIndex(bologna);
-        emit province->activated(bologna);
+        scegliProvincia(primaWin, "BOLOGNA");
         cliccaMouse(primaWin, "RbPrimaverile");
         cliccaMouse(primaWin, "RbIG");
         cliccaMouse(primaWin, "PbOk");

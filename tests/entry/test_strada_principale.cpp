@@ -63,11 +63,7 @@ TEST(StradaPrincipale, AWeekFromTheStartDialogToTheAdvice)
 
     ModalDriver driver;
     driver.handlers["PrimaWin"] = [](QWidget *primaWin) {
-        auto *province = primaWin->findChild<QComboBox *>("CbProvincia");
-        const int bologna = province->findText("BOLOGNA");
-        ASSERT_GE(bologna, 0);
-        province->setCurrentIndex(bologna);
-        emit province->activated(bologna);
+        scegliProvincia(primaWin, "BOLOGNA");
         cliccaMouse(primaWin, "RbPrimaverile");
         cliccaMouse(primaWin, "RbIG");
         auto *eff = primaWin->findChild<QLineEdit *>("SleEff");
@@ -210,11 +206,7 @@ TEST(StradaPrincipale, ReadOnlyReferenceTablesStillGiveADaysAdvice)
 
     ModalDriver driver;
     driver.handlers["PrimaWin"] = [](QWidget *primaWin) {
-        auto *province = primaWin->findChild<QComboBox *>("CbProvincia");
-        const int bologna = province->findText("BOLOGNA");
-        ASSERT_GE(bologna, 0);
-        province->setCurrentIndex(bologna);
-        emit province->activated(bologna);
+        scegliProvincia(primaWin, "BOLOGNA");
         cliccaMouse(primaWin, "RbPrimaverile");
         cliccaMouse(primaWin, "PbOk");
     };
@@ -282,11 +274,7 @@ TEST(StradaPrincipale, AUserTableFromTheImportToADaysComputation)
     ModalDriver driver;
     auto avvia = [&driver](const QString &nome) {
         driver.handlers["PrimaWin"] = [nome](QWidget *primaWin) {
-            auto *province = primaWin->findChild<QComboBox *>("CbProvincia");
-            const int i = province->findText(nome);
-            ASSERT_GE(i, 0) << nome.toStdString();
-            province->setCurrentIndex(i);
-            emit province->activated(i);
+            scegliProvincia(primaWin, nome);
             cliccaMouse(primaWin, "RbPrimaverile");
             cliccaMouse(primaWin, "RbIG");
             cliccaMouse(primaWin, "PbOk");
