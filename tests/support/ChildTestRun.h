@@ -19,16 +19,11 @@ struct ChildTestRun
     }
 };
 
-// Runs the test of this program that filter names in a child process, under
-// the locale given (LC_ALL, LANG and LANGUAGE), so that the whole child
-// starts in it: its application object too. A test meant only for such a
-// child is disabled, so that the program's own run passes it over.
-inline ChildTestRun runTestInLocale(const QString &locale, const QString &filter)
+// Runs the tests of this program that filter names in a child process with
+// the environment given. A test meant only for such a child is disabled, so
+// that the program's own run passes it over.
+inline ChildTestRun runTestInChild(const QString &filter, const QProcessEnvironment &env)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : { "LC_ALL", "LANG" })
-        env.insert(QString::fromLatin1(name), locale);
-    env.insert(QStringLiteral("LANGUAGE"), locale.left(2));
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -40,4 +35,15 @@ inline ChildTestRun runTestInLocale(const QString &locale, const QString &filter
     run.exitCode = child.exitCode();
     run.output = QString::fromLocal8Bit(child.readAll());
     return run;
+}
+
+// The same under the locale given (LC_ALL, LANG and LANGUAGE), so that the
+// whole child starts in it: its application object too.
+inline ChildTestRun runTestInLocale(const QString &locale, const QString &filter)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "LC_ALL", "LANG" })
+        env.insert(QString::fromLatin1(name), locale);
+    env.insert(QStringLiteral("LANGUAGE"), locale.left(2));
+    return runTestInChild(filter, env);
 }
