@@ -29,6 +29,11 @@ struct DBServer::Private : TableClient
     QByteArray rec; // the current record, flag byte first
     bool dirty = false;
     int recNo = 0;
+    // Where this cursor was when it began a group (0: past the end), and
+    // which group (DBTable::groupSerial), for an abort of that group to take
+    // it back there.
+    int groupStart = 0;
+    quint64 startedGroup = 0;
     bool eof = true;
     bool bof = true;
     bool found = false;

@@ -75,9 +75,22 @@ public:
     // memory, where every client reads them; the end puts them on the disk
     // through a rollback journal and syncs (see TableJournal). A process
     // killed at any point leaves the file as before the group or as after it.
+    // A begin that cannot put what came before on the disk starts no group.
     [[nodiscard]] bool beginAtomic();
     [[nodiscard]] bool endAtomic();
+    // Abandons the group under way, which only its outermost level may do:
+    // every record it rewrote or appended, in any client, is forgotten, the
+    // orders are rebuilt from the records as the file holds them (an order
+    // file the group had written is written again), the group ends and every
+    // client hears that the whole file changed. The table file itself is
+    // never written during a group, so nothing of it needs putting back and
+    // no journal exists to remove. False when an order could not be rebuilt
+    // or written back (lastError says which); the group is abandoned anyway.
+    [[nodiscard]] bool abortAtomic();
     bool inAtomic() const { return m_atomicDepth > 0; }
+    int atomicDepth() const { return m_atomicDepth; }
+    // Tells the groups apart: a new number at each outermost begin (0 before the first).
+    quint64 groupSerial() const { return m_groupSerial; }
 
     // Forgets what was read ahead and picks up records other programs sharing
     // the file have appended, so a move to either end sees their writes.
@@ -121,7 +134,7 @@ private:
     void clearOverlay();
     [[nodiscard]] bool fillCache(int recNo);
     bool fail(const QString &what);
-    void reloadFromDisk();
+    [[nodiscard]] bool reloadFromDisk();
     // The group's new bytes of record recNo, or null when the group left it alone.
     const char *overlaid(int recNo) const
     {
@@ -150,6 +163,16 @@ private:
     QString m_damage;
     QString m_journalNotice;
     int m_atomicDepth = 0;
+    quint64 m_groupSerial = 0;
+    // The orders as the group found them, so an abandoned group writes back
+    // only the order files it changed.
+    struct OrderAtBegin
+    {
+        std::weak_ptr<NtxOrder> order;
+        bool dirty = false;
+        quint64 writeStamp = 0;
+    };
+    std::vector<OrderAtBegin> m_ordersAtBegin;
     bool m_committing = false; // a group's end is putting it on the disk
     // Records on the disk rewritten by the group under way: their new bytes,
     // one slot each in m_overlay, found by record number. The read-ahead
