@@ -337,7 +337,9 @@ TEST(TableJournalNames, TableOfAJournalIsTheNameItWasMadeFrom)
 // go through PowerCutIo, cut at the first call, then the second, and so on
 // until the group ends before the cut; the last cut comes once the group
 // has answered. The table, opened again as the next start would, holds the
-// group wholly or not at all, and once the group has answered, wholly.
+// group wholly or not at all, and once the group has answered, wholly. The
+// same for the other ways the driver changes the disk: an open that plays
+// a journal back or sets one aside, and a save outside a group.
 class PowerCutTest : public JournalTest, public ::testing::WithParamInterface<PowerCutIo::Mode>
 {
 protected:
@@ -360,18 +362,17 @@ protected:
         return db.endAtomic();
     }
 
-    // The group in a child; cutAt 0: no cut. Returns the child's exit code
-    // (PowerCutIo::kCutExit when the cut came before the group answered,
+    // body in a child; cutAt 0: no cut. Returns the child's exit code
+    // (PowerCutIo::kCutExit when the cut came before body answered,
     // kAnswered when it came after), or -1 when it did not exit.
     static constexpr int kAnswered = 7;
-    int runInChild(int cutAt) const
+    int runInChild(int cutAt, const std::function<bool()> &body) const
     {
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (cutAt > 0)
                 PowerCutIo::install(cutAt, GetParam());
-            DBServer db(path);
-            if (!db.isOpen() || !runGroup(db))
+            if (!body())
                 ::_exit(3);
             if (cutAt > 0)
                 PowerCutIo::cutNow(kAnswered);
@@ -381,45 +382,76 @@ protected:
         ::waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    // Cuts body at its first call, then its second, and so on, until it
+    // answers before the cut: prepare puts the files as body is to find
+    // them; check(answered) then looks at what the disk kept.
+    void cutAtEveryCall(const std::function<void()> &prepare, const std::function<bool()> &body,
+        const std::function<void(bool answered)> &check)
+    {
+        for (int cutAt = 1;; ++cutAt) {
+            SCOPED_TRACE("cut at call " + std::to_string(cutAt));
+            prepare();
+            const int code = runInChild(cutAt, body);
+            ASSERT_TRUE(code == PowerCutIo::kCutExit || code == kAnswered) << code;
+            check(code == kAnswered);
+            if (HasFatalFailure() || code == kAnswered)
+                return;
+            ASSERT_LT(cutAt, 1000) << "it never ends";
+        }
+    }
+
+    QStringList setAside() const
+    {
+        return QDir(folder()).entryList(
+            { QStringLiteral("*scartato*") }, QDir::Hidden | QDir::Files);
+    }
+
+    // The table as a group killed half way leaves it (record 2 half
+    // rewritten) and the journal it left; returns the journal's bytes.
+    QByteArray halfWayWithItsJournal(QByteArray &half)
+    {
+        const QByteArray journalBytes = leave(path, journalFor(path));
+        half = before;
+        std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+        return journalBytes;
+    }
 };
 
 TEST_P(PowerCutTest, TableIsBeforeOrAfterTheGroupAtEveryCall)
 {
-    ASSERT_EQ(runInChild(0), 0);
+    const auto group = [this] {
+        DBServer db(path);
+        return db.isOpen() && runGroup(db);
+    };
+    ASSERT_EQ(runInChild(0, group), 0);
     const QByteArray after = fileBytes(path);
     ASSERT_NE(withoutDate(after), withoutDate(before));
 
     int befores = 0, afters = 0, between = 0;
-    for (int cutAt = 1;; ++cutAt) {
-        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
-        writeFileBytes(path, before);
-        const int code = runInChild(cutAt);
-        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == kAnswered) << code;
-        const QByteArray left = withoutDate(fileBytes(path));
-        if (left != withoutDate(before) && left != withoutDate(after))
-            ++between; // only the journal can mend that
-        {
-            DBServer db(path); // the next start
-            ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
-            EXPECT_TRUE(db.damage().isEmpty()) << db.damage().toStdString();
-        }
-        const QByteArray found = withoutDate(fileBytes(path));
-        const bool isBefore = found == withoutDate(before);
-        const bool isAfter = found == withoutDate(after);
-        EXPECT_TRUE(isBefore || isAfter);
-        befores += isBefore;
-        afters += isAfter;
-        EXPECT_FALSE(QFileInfo::exists(journal()));
-        EXPECT_TRUE(QDir(folder())
-                        .entryList({ QStringLiteral("*scartato*") }, QDir::Hidden | QDir::Files)
-                        .isEmpty());
-        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-        if (code == kAnswered) {
-            EXPECT_TRUE(isAfter) << "a group that answered is on the disk";
-            break;
-        }
-        ASSERT_LT(cutAt, 1000) << "the group never ends";
-    }
+    cutAtEveryCall([&] { writeFileBytes(path, before); }, group,
+        [&](bool answered) {
+            const QByteArray left = withoutDate(fileBytes(path));
+            if (left != withoutDate(before) && left != withoutDate(after))
+                ++between; // only the journal can mend that
+            {
+                DBServer db(path); // the next start
+                ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+                EXPECT_TRUE(db.damage().isEmpty()) << db.damage().toStdString();
+            }
+            const QByteArray found = withoutDate(fileBytes(path));
+            const bool isBefore = found == withoutDate(before);
+            const bool isAfter = found == withoutDate(after);
+            EXPECT_TRUE(isBefore || isAfter);
+            befores += isBefore;
+            afters += isAfter;
+            EXPECT_FALSE(QFileInfo::exists(journal()));
+            EXPECT_TRUE(setAside().isEmpty()) << setAside().join(' ').toStdString();
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+            if (answered) {
+                EXPECT_TRUE(isAfter) << "a group that answered is on the disk";
+            }
+        });
     EXPECT_GT(befores, 0);
     EXPECT_GT(afters, 0);
     if (GetParam().keepUnsyncedData) {
@@ -427,11 +459,89 @@ TEST_P(PowerCutTest, TableIsBeforeOrAfterTheGroupAtEveryCall)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PowerCutTest,
-    ::testing::Values(PowerCutIo::Mode { "unsynced_lost", false, false },
-        PowerCutIo::Mode { "unsynced_data_written_back", true, false },
-        PowerCutIo::Mode { "unsynced_entries_kept", false, true },
-        PowerCutIo::Mode { "unsynced_all_written_back", true, true }),
+// An open that plays a journal back: once it has answered, the table is
+// back for good and the journal gone for good; cut before, the next open
+// plays the journal back again.
+TEST_P(PowerCutTest, AJournalPlayedBackStaysPlayedBack)
+{
+    QByteArray half;
+    const QByteArray journalBytes = halfWayWithItsJournal(half);
+    int halves = 0;
+    cutAtEveryCall(
+        [&] {
+            writeFileBytes(path, half);
+            writeFileBytes(journal(), journalBytes);
+        },
+        [this] { return DBServer(path).isOpen(); },
+        [&](bool) {
+            halves += fileBytes(path) == half;
+            {
+                DBServer db(path); // the next start
+                ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+            }
+            EXPECT_EQ(fileBytes(path), before);
+            EXPECT_FALSE(QFileInfo::exists(journal()));
+            EXPECT_TRUE(setAside().isEmpty()) << setAside().join(' ').toStdString();
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        });
+    EXPECT_GT(halves, 0) << "no cut came before the play-back: the test proves nothing";
+}
+
+// An open that sets a journal aside: once it has answered, the journal is
+// aside for good, under its new name with all its bytes, and the next open
+// has nothing to say; cut before, the next open sets it aside and says so.
+TEST_P(PowerCutTest, AJournalSetAsideStaysAside)
+{
+    const QString twin = folder() + QStringLiteral("Gemella.dbf");
+    ASSERT_TRUE(QFile::copy(path, twin));
+    const QByteArray journalBytes = leave(twin, journalFor(twin));
+    ASSERT_TRUE(QFile::remove(TableJournal::pathFor(twin)));
+    const QString aside = journal() + QStringLiteral("-scartato");
+    cutAtEveryCall(
+        [&] {
+            for (const QString &name : setAside())
+                QFile::remove(folder() + name);
+            writeFileBytes(journal(), journalBytes);
+        },
+        [this] { return DBServer(path).isOpen(); },
+        [&](bool answered) {
+            errors.clear();
+            {
+                DBServer db(path); // the next start
+                ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+            }
+            if (answered) {
+                EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(journal()));
+            EXPECT_EQ(setAside(), QStringList { QFileInfo(aside).fileName() });
+            EXPECT_EQ(readFileBytes(aside), journalBytes);
+            EXPECT_EQ(fileBytes(path), before);
+        });
+}
+
+// A change saved outside a group (DBServer::sync, once per user action) is
+// on the disk once the save has answered.
+TEST_P(PowerCutTest, ASavedChangeStaysSaved)
+{
+    const auto save = [this] {
+        DBServer db(path);
+        return db.goTo(5) && db.fieldPut("NOTE", QStringLiteral("salvata")) && db.sync();
+    };
+    ASSERT_EQ(runInChild(0, save), 0);
+    const QByteArray after = fileBytes(path);
+    ASSERT_NE(withoutDate(after), withoutDate(before));
+    cutAtEveryCall([&] { writeFileBytes(path, before); }, save,
+        [&](bool answered) {
+            const QByteArray found = withoutDate(fileBytes(path));
+            EXPECT_TRUE(found == withoutDate(before) || found == withoutDate(after));
+            if (answered) {
+                EXPECT_EQ(found, withoutDate(after)) << "a saved change is on the disk";
+            }
+        });
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PowerCutTest, ::testing::ValuesIn(PowerCutIo::kModes),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
