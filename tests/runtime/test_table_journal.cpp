@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -95,10 +96,26 @@ protected:
     QByteArray before;
 };
 
+// Why a journal is not played back, as the report says it.
+const char *const kOtherFile = "è stato scritto per un altro file";
+const char *const kChanged = "non corrisponde più alla tabella, cambiata dopo";
+const char *const kDamaged = "è danneggiato";
+const char *const kOtherVersion = "è di un'altra versione del programma";
+
+// The report of a journal of Gruppo.dbf set aside at aside.
+QString setAsideReport(const char *reason, const QString &aside)
+{
+    return QStringLiteral("Il giornale delle modifiche interrotte della tabella Gruppo.dbf %1: non "
+                          "è stato usato ed è stato messo da parte in \"%2\"; la tabella non è "
+                          "stata toccata.")
+        .arg(QString::fromUtf8(reason), aside);
+}
+
 // How a journal that is not this table's comes to lie beside it.
 struct Misplaced
 {
     const char *name;
+    const char *reason; // as the report words it
     // Leaves the journal beside the table at t.path and returns its bytes.
     std::function<QByteArray(JournalTest &t)> make;
 };
@@ -138,8 +155,7 @@ TEST_P(MisplacedJournalTest, IsSetAsideAndSaidOnceAndTheTableIsLeftAlone)
     const QString aside = journal() + QStringLiteral("-scartato");
     EXPECT_EQ(readFileBytes(aside), journalBytes);
     ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("Gruppo.dbf"))) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].contains(aside)) << errors[0].toStdString();
+    EXPECT_EQ(errors[0], setAsideReport(GetParam().reason, aside));
 
     // Said once: the next start finds nothing to say.
     errors.clear();
@@ -153,7 +169,7 @@ TEST_P(MisplacedJournalTest, IsSetAsideAndSaidOnceAndTheTableIsLeftAlone)
 INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
     ::testing::Values(
         // The journal of a table of another layout, copied beside this one.
-        Misplaced { "of_another_table",
+        Misplaced { "of_another_table", kOtherFile,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 const QString other = m.folder() + QStringLiteral("Altra.dbf");
@@ -169,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 return bytes;
             } },
         // The journal of a twin table: the same layout and records, another file.
-        Misplaced { "of_a_twin_table",
+        Misplaced { "of_a_twin_table", kOtherFile,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 const QString twin = m.folder() + QStringLiteral("Gemella.dbf");
@@ -180,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
             } },
         // Left by a program that died; the file was then removed and a new
         // one of the same name and layout made, with records of its own.
-        Misplaced { "of_an_earlier_file_of_the_same_name",
+        Misplaced { "of_an_earlier_file_of_the_same_name", kOtherFile,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 const QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -193,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 return bytes;
             } },
         // The same file, changed by a later action once the journal was left.
-        Misplaced { "of_this_file_changed_since",
+        Misplaced { "of_this_file_changed_since", kChanged,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 const QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -203,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 return bytes;
             } },
         // Whole and sealed, yet with lengths that fit nothing.
-        Misplaced { "forged_record_length",
+        Misplaced { "forged_record_length", kDamaged,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -212,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 writeFileBytes(m.journal(), bytes);
                 return bytes;
             } },
-        Misplaced { "forged_count",
+        Misplaced { "forged_count", kDamaged,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -221,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 writeFileBytes(m.journal(), bytes);
                 return bytes;
             } },
-        Misplaced { "forged_file_size",
+        Misplaced { "forged_file_size", kDamaged,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -231,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 writeFileBytes(m.journal(), bytes);
                 return bytes;
             } },
-        Misplaced { "forged_record_number",
+        Misplaced { "forged_record_number", kDamaged,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -241,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 return bytes;
             } },
         // Whole, of another version of the journal, which names no file.
-        Misplaced { "of_another_version",
+        Misplaced { "of_another_version", kOtherVersion,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -332,6 +348,133 @@ TEST(TableJournalNames, TableOfAJournalIsTheNameItWasMadeFrom)
              "/dati/Zolvena/.Utente7.irr-journal-scartato", "/dati/Zolvena/Utente7.irr-journal" })
         EXPECT_TRUE(TableJournal::tableFor(QString::fromLatin1(other)).isEmpty()) << other;
 }
+
+// Where the system keeps a birth time, it tells a file from an earlier one
+// that had the same inode: a journal that names the inode but another
+// birth time is set aside.
+TEST_F(JournalTest, ABirthTimeThatDiffersSetsTheJournalAside)
+{
+    TableJournal::Contents c = journalFor(path);
+    ASSERT_NE(c.bornSeconds, 0) << "this file system keeps no birth time";
+    c.bornSeconds -= 1;
+    const QByteArray bytes = leave(path, c);
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    const QString aside = journal() + QStringLiteral("-scartato");
+    EXPECT_EQ(readFileBytes(aside), bytes);
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_EQ(errors[0], setAsideReport(kOtherFile, aside));
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+// A file system that keeps no birth time: statx answers without one, or
+// there is no statx and the identity comes from fstat alone.
+int statxWithoutBirthTime(
+    int dirfd, const char *path, int flags, unsigned int mask, struct statx *out)
+{
+    const int r = ::statx(dirfd, path, flags, mask & ~STATX_BTIME, out);
+    if (r == 0) {
+        out->stx_mask &= ~STATX_BTIME;
+        out->stx_btime = {};
+    }
+    return r;
+}
+
+int noStatx(int, const char *, int, unsigned int, struct statx *)
+{
+    errno = ENOSYS;
+    return -1;
+}
+
+struct NoBirthTime
+{
+    const char *name;
+    TableJournal::StatxCall statx;
+};
+
+void PrintTo(const NoBirthTime &n, std::ostream *os)
+{
+    *os << n.name;
+}
+
+// There the birth time is recorded as 0, "unknown", and a journal is the
+// table's by its inode and its layout alone.
+class NoBirthTimeTest : public JournalTest, public ::testing::WithParamInterface<NoBirthTime>
+{
+protected:
+    void SetUp() override
+    {
+        JournalTest::SetUp();
+        TableJournal::setStatxCall(GetParam().statx);
+    }
+    void TearDown() override
+    {
+        TableJournal::setStatxCall(nullptr);
+        JournalTest::TearDown();
+    }
+};
+
+TEST_P(NoBirthTimeTest, ItsOwnJournalIsPlayedBack)
+{
+    const TableJournal::Contents c = journalFor(path);
+    EXPECT_EQ(c.bornSeconds, 0);
+    EXPECT_EQ(c.bornNanoseconds, 0u);
+    leave(path, c);
+    QByteArray half = before;
+    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+    writeFileBytes(path, half);
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_P(NoBirthTimeTest, TheJournalOfAnEarlierFileIsSetAsideByItsInode)
+{
+    const QByteArray bytes = leave(path, journalFor(path));
+    // The earlier file stays under another name, so the new one cannot get its inode.
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".vecchia")));
+    writeFileBytes(path, before);
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    const QString aside = journal() + QStringLiteral("-scartato");
+    EXPECT_EQ(readFileBytes(aside), bytes);
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_EQ(errors[0], setAsideReport(kOtherFile, aside));
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+// A birth time the journal recorded elsewhere cannot be compared here: the
+// inode and the layout decide, and they are the table's.
+TEST_P(NoBirthTimeTest, ABirthTimeRecordedElsewhereIsNotCompared)
+{
+    TableJournal::Contents c = journalFor(path);
+    c.bornSeconds = 1700000000;
+    c.bornNanoseconds = 5;
+    leave(path, c);
+    QByteArray half = before;
+    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+    writeFileBytes(path, half);
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, NoBirthTimeTest,
+    ::testing::Values(NoBirthTime { "statx_without_birth_time", statxWithoutBirthTime },
+        NoBirthTime { "without_statx", noStatx }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The power cut: a group runs in a child process whose calls to the disk
 // go through PowerCutIo, cut at the first call, then the second, and so on
