@@ -51,8 +51,12 @@ public:
     // short, or whole records beyond the count), as found at open.
     QString damage() const { return m_damage; }
     // Empty, or the sentence saying that a journal found beside the table at
-    // open was not this file's (or not in this state) and where it was put.
+    // open was not this file's (or not in this state) and where it was put,
+    // or that it was left as it is because the table opens read-only.
     QString journalNotice() const { return m_journalNotice; }
+    // Empty, or why a file that could be written is served for reading only
+    // (a journal beside it that cannot be settled from here).
+    QString readOnlyReason() const { return m_readOnlyReason; }
 
     void addClient(TableClient *client);
     void removeClient(TableClient *client);
@@ -124,6 +128,7 @@ private:
     [[nodiscard]] bool openFile(QString &error, OpenFailure &kind);
     bool lock(bool exclusive, bool wait);
     [[nodiscard]] bool rollBackLeftover(QString &error);
+    void leaveJournalOfReadOnlyTable(const QString &journal, const QString &why);
     [[nodiscard]] bool writePending();
     [[nodiscard]] bool writeAt(const char *data, qint64 size, qint64 offset);
     [[nodiscard]] bool flushData();
@@ -162,6 +167,7 @@ private:
     QString m_error;
     QString m_damage;
     QString m_journalNotice;
+    QString m_readOnlyReason;
     int m_atomicDepth = 0;
     quint64 m_groupSerial = 0;
     // The orders as the group found them, so an abandoned group writes back

@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 #include "LeftJournal.h"
+#include "ObeyFilePermissions.h"
 #include "PowerCutIo.h"
 #include "dbf_fixture.h"
 #include "runtime/PosixIo.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
@@ -474,6 +476,102 @@ TEST_P(NoBirthTimeTest, ABirthTimeRecordedElsewhereIsNotCompared)
 INSTANTIATE_TEST_SUITE_P(FileSystems, NoBirthTimeTest,
     ::testing::Values(NoBirthTime { "statx_without_birth_time", statxWithoutBirthTime },
         NoBirthTime { "without_statx", noStatx }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A journal beside a table this program may not write, or in a folder
+// where it may not remove or rename a file, can be neither played back nor
+// set aside: it is left as it is and said once, like a journal set aside,
+// and the table opens for reading only, since a change now would meet the
+// journal later. Once the table can be written, its journal is played back.
+struct ReadOnlyPlace
+{
+    const char *name;
+    bool folder; // the folder is read-only, not the file
+    const char *why; // as the report words it
+    const char *refusal; // how a change is refused, the start of it
+};
+
+void PrintTo(const ReadOnlyPlace &p, std::ostream *os)
+{
+    *os << p.name;
+}
+
+class ReadOnlyJournalTest : public JournalTest, public ::testing::WithParamInterface<ReadOnlyPlace>
+{
+};
+
+TEST_P(ReadOnlyJournalTest, IsLeftAsItIsAndSaidOnce)
+{
+    const ObeyFilePermissions asAUser;
+    if (!asAUser.enforced())
+        GTEST_SKIP() << asAUser.whyNot().toStdString();
+    const ReadOnlyPlace place = GetParam();
+    const QByteArray journalBytes = leave(path, journalFor(path));
+    QByteArray half = before;
+    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+    writeFileBytes(path, half);
+    const QString readOnly = place.folder ? QFileInfo(path).absolutePath() : path;
+    const QFileDevice::Permissions writable = QFile::permissions(readOnly);
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(readOnly, writable); });
+    ASSERT_TRUE(QFile::setPermissions(readOnly,
+        writable
+            & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
+                | QFileDevice::WriteOther)));
+    errors.clear();
+
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+        EXPECT_TRUE(db.isReadOnly());
+        DBServer second(path); // the same open file: no second report
+        EXPECT_TRUE(second.isOpen());
+        ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+        EXPECT_EQ(errors[0],
+            QStringLiteral("Il giornale delle modifiche interrotte della tabella Gruppo.dbf non si "
+                           "può usare né mettere da parte perché %1: è stato lasciato com'è in "
+                           "\"%2\", e la tabella, aperta in sola lettura, può contenere una parte "
+                           "della modifica interrotta.")
+                .arg(QString::fromUtf8(place.why), journal()));
+        // A change is refused, and why.
+        ASSERT_TRUE(db.goTo(1));
+        EXPECT_FALSE(db.fieldPut("NOTE", QStringLiteral("no")));
+        EXPECT_TRUE(db.status().startsWith(QString::fromUtf8(place.refusal).arg(path)))
+            << db.status().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), half);
+    EXPECT_EQ(readFileBytes(journal()), journalBytes);
+    EXPECT_TRUE(QDir(folder())
+                    .entryList({ QStringLiteral("*scartato*") }, QDir::Hidden | QDir::Files)
+                    .isEmpty());
+
+    // Said once in the life of the program, however often the table opens.
+    errors.clear();
+    {
+        DBServer again(path);
+        EXPECT_TRUE(again.isOpen());
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // Writable again: the journal puts the table back, without a word.
+    ASSERT_TRUE(QFile::setPermissions(readOnly, writable));
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+        EXPECT_FALSE(db.isReadOnly());
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ReadOnlyJournalTest,
+    ::testing::Values(
+        ReadOnlyPlace { "read_only_file", false, "il file della tabella è in sola lettura",
+            "Il file \"%1\" non si può modificare: è in sola lettura." },
+        ReadOnlyPlace { "read_only_folder", true, "la cartella della tabella è in sola lettura",
+            "La tabella \"%1\" si apre in sola lettura: accanto c'è il giornale di una modifica "
+            "interrotta che non si può usare perché la cartella della tabella è in sola "
+            "lettura." }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The power cut: a group runs in a child process whose calls to the disk
