@@ -553,11 +553,19 @@ bool DBServer::beginAtomic()
 {
     if (!d->ready())
         return false;
-    // A change this cursor still holds belongs to what came before the group.
-    bool ok = d->writeBack();
+    // A change this cursor still holds belongs to what came before the
+    // group; one it cannot write back starts no group, so that a caller told
+    // "no" has nothing to end.
+    if (!d->writeBack())
+        return false;
+    const bool outermost = !d->table->inAtomic();
     if (!d->table->beginAtomic())
-        ok = d->refuse(d->table->lastError());
-    return ok;
+        return d->refuse(d->table->lastError());
+    if (outermost) {
+        d->groupStart = d->eof ? 0 : d->recNo;
+        d->startedGroup = d->table->groupSerial();
+    }
+    return true;
 }
 
 bool DBServer::endAtomic()
@@ -568,6 +576,36 @@ bool DBServer::endAtomic()
     if (!d->table->endAtomic())
         ok = d->refuse(d->table->lastError());
     return ok;
+}
+
+bool DBServer::abortAtomic()
+{
+    if (!d->ready())
+        return false;
+    if (d->table->atomicDepth() != 1) {
+        const QString why = d->table->inAtomic()
+            ? QStringLiteral("si annulla solo dal livello più esterno del gruppo")
+            : QStringLiteral("nessun gruppo di modifiche è in corso");
+        return d->refuse(QStringLiteral("Impossibile annullare le modifiche a \"%1\": %2.")
+                             .arg(d->table->path(), why));
+    }
+    // The change this cursor holds is part of what is abandoned.
+    d->dirty = false;
+    const bool began = d->startedGroup == d->table->groupSerial();
+    const bool ok = d->table->abortAtomic();
+    // Back where the group found this cursor, when it began it.
+    if (began) {
+        if (d->groupStart >= 1 && d->groupStart <= d->count())
+            d->load(d->groupStart);
+        else
+            d->phantom();
+        notify(NotifyRecordChange);
+    }
+    if (!ok)
+        return d->refuse(QStringLiteral("Le modifiche a \"%1\" sono state annullate e la tabella è "
+                                        "com'era, ma %2.")
+                             .arg(d->table->path(), d->table->lastError()));
+    return true;
 }
 
 bool DBServer::Private::mark(char flag, int code)

@@ -151,6 +151,18 @@ public:
     // are as before the group.
     [[nodiscard]] bool beginAtomic();
     [[nodiscard]] bool endAtomic();
+    // Abandons the group under way instead of ending it, from its outermost
+    // level only: the table is as it was before the group, in the file
+    // (which a group leaves alone until its end) and in every server of this
+    // program, which hear that the whole file changed: the record count,
+    // each record's bytes, the orders, and this server's current record (a
+    // change it held is dropped; it goes back to the record it was on when
+    // it began the group). Refused (false, nothing abandoned) without a
+    // group or inside a nested one. False as well when an index file the
+    // group had written could not be written back (a full disk): the group
+    // is abandoned and the table as it was all the same, and status() says
+    // which index; the index is rebuilt from the records where it is opened.
+    [[nodiscard]] bool abortAtomic();
     [[nodiscard]] bool deleteRecord(); // marks the current record
     [[nodiscard]] bool recall(); // unmarks it
     // Removes marked records; refused while another server or process has the

@@ -29,6 +29,11 @@ struct DBServer::Private : TableClient
     QByteArray rec; // the current record, flag byte first
     bool dirty = false;
     int recNo = 0;
+    // Where this cursor was when it began a group (0: past the end), and
+    // which group (DBTable::groupSerial), for an abort of that group to take
+    // it back there.
+    int groupStart = 0;
+    quint64 startedGroup = 0;
     bool eof = true;
     bool bof = true;
     bool found = false;
@@ -75,10 +80,14 @@ struct DBServer::Private : TableClient
         reportError(message);
     }
 
-    // Why a change is refused: the caller asked to only read, or the file
-    // itself cannot be written (a reference table installed read-only).
+    // Why a change is refused: the caller asked to only read, the file
+    // itself cannot be written (a reference table installed read-only), or
+    // the driver serves it for reading only (see DBTable::readOnlyReason).
     QString readOnlyMessage() const
     {
+        if (!table->readOnlyReason().isEmpty())
+            return QStringLiteral("La tabella \"%1\" si apre in sola lettura: %2.")
+                .arg(table->path(), table->readOnlyReason());
         if (table->isWritable())
             return QStringLiteral("La tabella \"%1\" è aperta in sola lettura.").arg(table->path());
         return QStringLiteral("Il file \"%1\" non si può modificare: è in sola lettura.")

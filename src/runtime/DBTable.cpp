@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +28,36 @@ QHash<QString, std::weak_ptr<DBTable>> &openTables()
 QString canonical(const QString &path)
 {
     return QFileInfo(path).canonicalFilePath();
+}
+
+// Whether this process may make, rename and remove files in the folder of
+// path, as its own rights stand (not those it was started with).
+bool folderTakesChanges(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// True the first time a journal (this file under this name, as it is now)
+// is seen left as it is: the user hears of it once, not at every open.
+bool firstNoticeOf(const QString &journal)
+{
+    static QSet<QString> said;
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(journal).constData(), &st) != 0)
+        return true;
+    const QString key = QStringLiteral("%1|%2|%3|%4.%5")
+                            .arg(journal)
+                            .arg(quint64(st.st_ino))
+                            .arg(qint64(st.st_size))
+                            .arg(qint64(st.st_mtim.tv_sec))
+                            .arg(qint64(st.st_mtim.tv_nsec));
+    if (said.contains(key))
+        return false;
+    said.insert(key);
+    return true;
 }
 
 constexpr int kReadAheadBytes = 64 * 1024;
@@ -165,8 +196,22 @@ bool DBTable::rollBackLeftover(QString &error)
     const QString journal = TableJournal::pathFor(m_path);
     if (!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink())
         return true;
-    if (!m_writable || !lock(true, false))
+    if (!lock(true, false))
         return true;
+    // Played back, a journal must then go (or be set aside), or a later
+    // open would play it back over changes made since: neither can be done
+    // to a table this program may not write, nor in a folder where it may
+    // not remove or rename a file.
+    if (!m_writable) {
+        leaveJournalOfReadOnlyTable(
+            journal, QStringLiteral("il file della tabella è in sola lettura"));
+        return true;
+    }
+    if (!folderTakesChanges(m_path)) {
+        leaveJournalOfReadOnlyTable(
+            journal, QStringLiteral("la cartella della tabella è in sola lettura"));
+        return true;
+    }
     const TableJournal::Settled settled = TableJournal::rollBack(journal, m_fd);
     if (settled.outcome == TableJournal::Outcome::SetAside)
         m_journalNotice = settled.message;
@@ -176,6 +221,26 @@ bool DBTable::rollBackLeftover(QString &error)
                            "interrotta: %2")
                 .arg(m_path, settled.message);
     return false;
+}
+
+// The journal stays as it is, for an open that can settle it. The table
+// opens for reading only: a change now would be undone when the journal is
+// played back at last, or would send it aside unused. Said once per journal
+// in the life of the program, however often the table is opened again.
+void DBTable::leaveJournalOfReadOnlyTable(const QString &journal, const QString &why)
+{
+    if (m_writable)
+        m_readOnlyReason = QStringLiteral("accanto c'è il giornale di una modifica interrotta che "
+                                          "non si può usare perché %1")
+                               .arg(why);
+    m_writable = false;
+    if (!firstNoticeOf(journal))
+        return;
+    m_journalNotice = QStringLiteral("Il giornale delle modifiche interrotte della tabella %1 non "
+                                     "si può usare né mettere da parte perché %2: è stato lasciato "
+                                     "com'è in \"%3\", e la tabella, aperta in sola lettura, può "
+                                     "contenere una parte della modifica interrotta.")
+                          .arg(QFileInfo(m_path).fileName(), why, journal);
 }
 
 bool DBTable::lock(bool exclusive, bool wait)

@@ -51,8 +51,12 @@ public:
     // short, or whole records beyond the count), as found at open.
     QString damage() const { return m_damage; }
     // Empty, or the sentence saying that a journal found beside the table at
-    // open was not this file's (or not in this state) and where it was put.
+    // open was not this file's (or not in this state) and where it was put,
+    // or that it was left as it is because the table opens read-only.
     QString journalNotice() const { return m_journalNotice; }
+    // Empty, or why a file that could be written is served for reading only
+    // (a journal beside it that cannot be settled from here).
+    QString readOnlyReason() const { return m_readOnlyReason; }
 
     void addClient(TableClient *client);
     void removeClient(TableClient *client);
@@ -75,9 +79,22 @@ public:
     // memory, where every client reads them; the end puts them on the disk
     // through a rollback journal and syncs (see TableJournal). A process
     // killed at any point leaves the file as before the group or as after it.
+    // A begin that cannot put what came before on the disk starts no group.
     [[nodiscard]] bool beginAtomic();
     [[nodiscard]] bool endAtomic();
+    // Abandons the group under way, which only its outermost level may do:
+    // every record it rewrote or appended, in any client, is forgotten, the
+    // orders are rebuilt from the records as the file holds them (an order
+    // file the group had written is written again), the group ends and every
+    // client hears that the whole file changed. The table file itself is
+    // never written during a group, so nothing of it needs putting back and
+    // no journal exists to remove. False when an order could not be rebuilt
+    // or written back (lastError says which); the group is abandoned anyway.
+    [[nodiscard]] bool abortAtomic();
     bool inAtomic() const { return m_atomicDepth > 0; }
+    int atomicDepth() const { return m_atomicDepth; }
+    // Tells the groups apart: a new number at each outermost begin (0 before the first).
+    quint64 groupSerial() const { return m_groupSerial; }
 
     // Forgets what was read ahead and picks up records other programs sharing
     // the file have appended, so a move to either end sees their writes.
@@ -111,6 +128,7 @@ private:
     [[nodiscard]] bool openFile(QString &error, OpenFailure &kind);
     bool lock(bool exclusive, bool wait);
     [[nodiscard]] bool rollBackLeftover(QString &error);
+    void leaveJournalOfReadOnlyTable(const QString &journal, const QString &why);
     [[nodiscard]] bool writePending();
     [[nodiscard]] bool writeAt(const char *data, qint64 size, qint64 offset);
     [[nodiscard]] bool flushData();
@@ -121,7 +139,7 @@ private:
     void clearOverlay();
     [[nodiscard]] bool fillCache(int recNo);
     bool fail(const QString &what);
-    void reloadFromDisk();
+    [[nodiscard]] bool reloadFromDisk();
     // The group's new bytes of record recNo, or null when the group left it alone.
     const char *overlaid(int recNo) const
     {
@@ -149,7 +167,18 @@ private:
     QString m_error;
     QString m_damage;
     QString m_journalNotice;
+    QString m_readOnlyReason;
     int m_atomicDepth = 0;
+    quint64 m_groupSerial = 0;
+    // The orders as the group found them, so an abandoned group writes back
+    // only the order files it changed.
+    struct OrderAtBegin
+    {
+        std::weak_ptr<NtxOrder> order;
+        bool dirty = false;
+        quint64 writeStamp = 0;
+    };
+    std::vector<OrderAtBegin> m_ordersAtBegin;
     bool m_committing = false; // a group's end is putting it on the disk
     // Records on the disk rewritten by the group under way: their new bytes,
     // one slot each in m_overlay, found by record number. The read-ahead

@@ -30,11 +30,24 @@
 
 bool DBTable::beginAtomic()
 {
-    if (m_atomicDepth++ > 0)
+    if (m_atomicDepth > 0) {
+        ++m_atomicDepth;
         return true;
+    }
     // What came before the group goes to the file first: the group starts
-    // from the file as it is, and rolling back never takes more than the group.
-    return flushData();
+    // from the file as it is, and rolling back never takes more than the
+    // group. A begin that cannot do so starts nothing, so that a caller told
+    // "no" has no group left open to end.
+    if (!flushData())
+        return false;
+    m_atomicDepth = 1;
+    ++m_groupSerial;
+    m_ordersAtBegin.clear();
+    for (const auto &weak : m_orders) {
+        if (auto o = weak.lock())
+            m_ordersAtBegin.push_back({ weak, o->isDirty(), o->writeStamp() });
+    }
+    return true;
 }
 
 bool DBTable::endAtomic()
@@ -43,9 +56,57 @@ bool DBTable::endAtomic()
         return sync();
     if (--m_atomicDepth > 0)
         return true;
+    m_ordersAtBegin.clear();
     m_committing = true;
     const bool ok = commitAtomic();
     m_committing = false;
+    return ok;
+}
+
+bool DBTable::abortAtomic()
+{
+    if (m_atomicDepth != 1) {
+        m_error = m_atomicDepth == 0
+            ? QStringLiteral("nessun gruppo di modifiche in corso su \"%1\"").arg(m_path)
+            : QStringLiteral("il gruppo di modifiche su \"%1\" si annulla solo dal suo livello "
+                             "più esterno")
+                  .arg(m_path);
+        return false;
+    }
+    m_atomicDepth = 0;
+    // Nothing of the group is in the file (its begin put everything before
+    // it there): forgetting what it holds in memory is the whole undo.
+    clearOverlay();
+    m_pending.resize(0);
+    m_pendingCount = 0;
+    m_modified = false;
+    bool ok = true;
+    for (auto &weak : m_orders) {
+        auto o = weak.lock();
+        if (!o)
+            continue;
+        if (!build(*o)) {
+            ok = false;
+            continue;
+        }
+        const auto seen = std::find_if(m_ordersAtBegin.begin(), m_ordersAtBegin.end(),
+            [&o](const OrderAtBegin &b) { return b.order.lock() == o; });
+        if (seen != m_ordersAtBegin.end() && seen->writeStamp == o->writeStamp()) {
+            // Its file is as the group found it, and so is the order again.
+            if (!seen->dirty)
+                o->markClean();
+            continue;
+        }
+        // Made, or written, while the group was under way: its file holds
+        // the group's keys.
+        QString why;
+        if (!o->write(why)) {
+            m_error = why;
+            ok = false;
+        }
+    }
+    m_ordersAtBegin.clear();
+    tellOthers(nullptr, 0);
     return ok;
 }
 
@@ -97,8 +158,10 @@ bool DBTable::commitAtomic()
     if (!journaled) {
         // Without a journal the file is not touched at all: a disk that
         // refuses the journal would refuse the records as well, half way.
-        // The group is dropped and every server sees the file as it is.
-        reloadFromDisk();
+        // The group is dropped and every server sees the file as it is; an
+        // order it cannot rebuild is one more failure, for the log.
+        if (!reloadFromDisk())
+            reportError(m_error);
         m_error
             = QStringLiteral("le modifiche non sono state salvate in \"%1\" (%2)").arg(m_path, why);
         return false;
@@ -121,8 +184,8 @@ bool DBTable::commitAtomic()
         // group at once, and so do the servers, rather than stay half written.
         const QString failure = m_error;
         const TableJournal::Settled undo = TableJournal::rollBack(journal, m_fd, before.group);
-        if (undo.outcome == TableJournal::Outcome::RolledBack)
-            reloadFromDisk();
+        if (undo.outcome == TableJournal::Outcome::RolledBack && !reloadFromDisk())
+            reportError(m_error);
         m_error = QStringLiteral("le modifiche non sono state salvate: %1").arg(failure);
         if (!undo.message.isEmpty())
             m_error += QStringLiteral("; ") + undo.message;
@@ -168,8 +231,9 @@ bool DBTable::writeOverlay(const std::vector<int> &recNos)
     return true;
 }
 
-// After a group was rolled back: every server sees the file again.
-void DBTable::reloadFromDisk()
+// After a group was rolled back: every server sees the file again. False
+// when an order cannot be rebuilt (m_error says why).
+bool DBTable::reloadFromDisk()
 {
     clearOverlay();
     m_pending.resize(0);
@@ -184,11 +248,11 @@ void DBTable::reloadFromDisk()
         const qint64 room = (qint64(st.st_size) - m_layout.headerLength) / m_layout.recordLength;
         m_diskCount = int(qMin<qint64>(count, qMax<qint64>(room, 0)));
     }
+    bool ok = true;
     for (auto &weak : m_orders) {
-        // The rollback's own failure is already told; an order it cannot
-        // rebuild is one more, for the log.
         if (auto o = weak.lock(); o && !build(*o))
-            reportError(m_error);
+            ok = false;
     }
     tellOthers(nullptr, 0);
+    return ok;
 }

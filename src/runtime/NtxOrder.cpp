@@ -326,6 +326,8 @@ bool NtxOrder::write(QString &error)
         return false;
     }
     m_dirty = false;
+    static quint64 writesSoFar = 0;
+    m_writeStamp = ++writesSoFar;
     return true;
 }
 

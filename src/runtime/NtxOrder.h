@@ -35,6 +35,10 @@ public:
     bool isDirty() const { return m_dirty; }
     // The file on disk needs no rewrite until the next change.
     void markClean() { m_dirty = false; }
+    // A number no other write of any order shares, taken when write() last
+    // put the order in its file (0: never): whoever must know whether the
+    // file changed since a moment compares two stamps.
+    quint64 writeStamp() const { return m_writeStamp; }
 
     // The key of a raw record (flag byte first).
     std::string keyOfRecord(const char *record) const;
@@ -73,4 +77,5 @@ private:
     // when written: at either end that costs nothing however long the table.
     std::deque<int> m_sorted;
     bool m_dirty = true;
+    quint64 m_writeStamp = 0;
 };

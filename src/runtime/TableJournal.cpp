@@ -30,6 +30,7 @@ constexpr int kTrailerSize = 8 + kMarkSize;
 constexpr qint64 kChunk = 64 * 1024;
 
 TableJournal::StepHook g_hook = nullptr;
+TableJournal::StatxCall g_statx = nullptr;
 
 // FNV-1a: enough to tell a journal cut short or scrambled from a whole one.
 constexpr quint64 kChecksumStart = 14695981039346656037ULL;
@@ -95,7 +96,8 @@ bool fileIdentity(int fd, quint64 &inode, qint64 &bornSeconds, quint32 &bornNano
     struct statx sx
     {
     };
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) == 0) {
+    const TableJournal::StatxCall call = g_statx ? g_statx : ::statx;
+    if (call(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) == 0) {
         inode = sx.stx_ino;
         bornSeconds = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : 0;
         bornNanoseconds = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_nsec : 0;
@@ -113,7 +115,7 @@ bool fileIdentity(int fd, quint64 &inode, qint64 &bornSeconds, quint32 &bornNano
 }
 
 // Why a journal is not played back, in the words of the report.
-enum class Refusal { Unreadable, Damaged, OtherFile, Changed };
+enum class Refusal { Unreadable, Damaged, OtherVersion, OtherFile, Changed };
 
 QString refusalText(Refusal r)
 {
@@ -122,6 +124,8 @@ QString refusalText(Refusal r)
         return QStringLiteral("non si può leggere");
     case Refusal::Damaged:
         return QStringLiteral("è danneggiato");
+    case Refusal::OtherVersion:
+        return QStringLiteral("è di un'altra versione del programma");
     case Refusal::OtherFile:
         return QStringLiteral("è stato scritto per un altro file");
     case Refusal::Changed:
@@ -189,6 +193,7 @@ TableJournal::Outcome check(int jfd, qint64 jsize, int fd, quint64 group, Fixed 
         // Another version's journal is whole, yet names no file: not to be trusted.
         const bool family = std::memcmp(ends, kFamily, sizeof(kFamily) - 1) == 0
             && std::memcmp(mark, kEndMark, kMarkSize) == 0;
+        why = Refusal::OtherVersion;
         return family ? Outcome::SetAside : Outcome::Unfinished;
     }
     if (std::memcmp(mark, kEndMark, kMarkSize) != 0)
@@ -256,6 +261,8 @@ TableJournal::Outcome check(int jfd, qint64 jsize, int fd, quint64 group, Fixed 
     qint64 bornSeconds = 0;
     quint32 bornNanoseconds = 0;
     const bool born = fileIdentity(fd, inode, bornSeconds, bornNanoseconds);
+    // A birth time of 0, on either side, is one a file system did not keep:
+    // there the inode and the layout alone say which file this is.
     if (theirs[0] != ours[0] || theirs.mid(8) != ours.mid(8) || !born || inode != f.inode
         || (bornSeconds != 0 && f.bornSeconds != 0
             && (bornSeconds != f.bornSeconds || bornNanoseconds != f.bornNanoseconds))
@@ -483,6 +490,11 @@ bool remove(const QString &journalPath, QString &why)
         return false;
     }
     return true;
+}
+
+void setStatxCall(StatxCall call)
+{
+    g_statx = call;
 }
 
 void setStepHook(StepHook hook)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+struct statx;
+
 // The rollback journal of one table: the bytes a group of changes is about
 // to overwrite, kept in a hidden file beside the table until the whole group
 // is in the file. A process killed (or crashing, or the power cut) while it
@@ -11,12 +13,13 @@
 // the table puts the table back exactly as it was before the group.
 //
 // A journal belongs to one file in one state: it names the table's inode and
-// birth time, its header and size before the group, the header's count and
-// the size the group leads to, and a random id of the group. It is played
-// back only onto that file, holding that layout, at a point between before
-// and after the group; any other journal (of another table, of an earlier
-// file of the same name, of a table changed since, or one whose lengths do
-// not fit) is set aside under another name, never played back nor deleted.
+// birth time (where the file system keeps one), its header and size before
+// the group, the header's count and the size the group leads to, and a
+// random id of the group. It is played back only onto that file, holding
+// that layout, at a point between before and after the group; any other
+// journal (of another table, of an earlier file of the same name, of a
+// table changed since, or one whose lengths do not fit) is set aside under
+// another name, never played back nor deleted.
 //
 // The journal is complete only when its last bytes (a checksum and an end
 // mark) are there: one cut short was being written when the process died,
@@ -28,7 +31,9 @@ struct Contents
 {
     quint64 group = 0; // a random id of the group
     quint64 inode = 0; // the table file's, see identify()
-    qint64 bornSeconds = 0; // the table file's birth time; 0 where the system keeps none
+    // The table file's birth time; 0 where the system keeps none, and then
+    // the inode and the layout alone say which file a journal is for.
+    qint64 bornSeconds = 0;
     quint32 bornNanoseconds = 0;
     QByteArray header; // the table's whole header, as on the disk
     qint64 fileSize = 0; // the table file's size: appended records are cut off
@@ -87,6 +92,13 @@ bool remove(const QString &journalPath, QString &why);
 // Asks the system to put the folder's entries (files made or removed) on
 // the disk; false only when the disk refused.
 bool syncFolderOf(const QString &filePath);
+
+// A seam for the tests of a file system that keeps no birth time: the call
+// through which a table file's identity is asked, as the system's statx.
+// Null (the programs): the system's own.
+using StatxCall
+    = int (*)(int dirfd, const char *path, int flags, unsigned int mask, struct statx *out);
+void setStatxCall(StatxCall call);
 
 // A seam for the crash tests: called with the name of each step a group
 // takes on its way to the disk ("record" for every record the group

@@ -6,6 +6,7 @@
 #include "session/ProvinceTableRepair.h"
 #include "session/WorkFiles.h"
 
+#include <QDir>
 #include <QLocale>
 
 namespace ProgramSetup {
@@ -45,9 +46,33 @@ QString prepareDataFolder(const QString &shareFolder)
     return failure;
 }
 
+namespace {
+
+    // The notice of the journals settled at start: said, one sentence each, from dataDir.
+    QString journalNotice(const QStringList &said, const QString &dataDir)
+    {
+        // Each sentence names a table and a path, and wraps to a few lines in
+        // the box: past this many the rest are counted, with the folder where
+        // the journals set aside lie.
+        constexpr qsizetype kLines = 5;
+        if (said.size() <= kLines)
+            return said.join(QLatin1Char('\n'));
+        QStringList lines = said.first(kLines - 1);
+        lines << QStringLiteral(
+            "E altri %1 avvisi sui giornali delle modifiche interrotte della "
+            "cartella \"%2\": quelli messi da parte vi restano, con il nome che "
+            "finisce in \"-scartato\".")
+                     .arg(said.size() - lines.size())
+                     .arg(QDir::toNativeSeparators(QDir::cleanPath(dataDir)));
+        return lines.join(QLatin1Char('\n'));
+    }
+
+} // namespace
+
 QString settleJournals()
 {
-    return WorkFiles::settleJournals(SessionState::dataDirectory()).join(QLatin1Char('\n'));
+    const QString dataDir = SessionState::dataDirectory();
+    return journalNotice(WorkFiles::settleJournals(dataDir), dataDir);
 }
 
 bool repairProvinceTable(QString *report, const QString &shippedTables)

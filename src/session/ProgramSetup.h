@@ -15,7 +15,9 @@ void resetSession();
 [[nodiscard]] QString prepareDataFolder(const QString &shareFolder);
 // Settles the journals that a program stopped while it wrote a table left
 // in the data folder (see WorkFiles::settleJournals); before any table is
-// opened. Returns the message the user is to see once, or an empty text.
+// opened. Returns the message the user is to see once, or an empty text: a
+// line per journal, and past the first few a count and the folder, so that
+// the box stays within the screen however many there were.
 [[nodiscard]] QString settleJournals();
 // Mends "Province.IRR" when its header disagrees with its size (keeping a
 // copy of the damaged file aside), removes deleted provinces for good and

@@ -2,8 +2,8 @@
 
 #include "runtime/DBFileSpec.h"
 #include "runtime/DBServer.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/StrictCsv.h"
-#include "tempeditor/DriverMessages.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -145,14 +145,11 @@ Esito importa(DBServer &table, const QString &csvPath)
         esito.errore = nonEseguita(nomeFile, messages.lastOr(table.status()));
         return esito;
     }
-    QHash<int, QByteArray> prima; // each changed record as it was
     QString why;
     int rigaRifiutata = 0;
     for (const Modifica &m : modifiche) {
-        bool ok = table.goTo(m.record);
-        if (ok && !prima.contains(m.record))
-            prima.insert(m.record, table.recordBytes());
-        ok = ok && table.fieldPut(QStringLiteral("DATA"), m.valori->values[1])
+        const bool ok = table.goTo(m.record)
+            && table.fieldPut(QStringLiteral("DATA"), m.valori->values[1])
             && table.fieldPut(QStringLiteral("MAX"), m.valori->values[2])
             && table.fieldPut(QStringLiteral("MIN"), m.valori->values[3]);
         if (!ok) {
@@ -161,33 +158,28 @@ Esito importa(DBServer &table, const QString &csvPath)
             break;
         }
     }
-    // The driver has no way to end a group without writing it, so every
-    // record changed so far gets its bytes back and the group writes nothing
-    // new; one that cannot is said, never passed off as unchanged.
-    QString nonRipristinata;
-    if (rigaRifiutata > 0)
-        for (auto it = prima.constBegin(); it != prima.constEnd(); ++it)
-            if ((!table.goTo(it.key()) || !table.restoreRecord(it.value()))
-                && nonRipristinata.isEmpty())
-                nonRipristinata = messages.lastOr(table.status());
-    const bool salvato = table.endAtomic();
-    // An end the disk refuses saves nothing of the group, put back or not.
-    if (rigaRifiutata > 0 && (nonRipristinata.isEmpty() || !salvato))
-        esito.errore = QStringLiteral("Importazione di \"%1\" non eseguita: la riga %2 non entra "
-                                      "nella tabella: %3 La tabella non è cambiata.")
-                           .arg(nomeFile, QString::number(rigaRifiutata), why);
-    else if (rigaRifiutata > 0) {
-        if (!nonRipristinata.endsWith(QLatin1Char('.')))
-            nonRipristinata += QLatin1Char('.');
-        esito.errore = QStringLiteral("Importazione di \"%1\" interrotta: la riga %2 non entra "
-                                      "nella tabella: %3 I giorni già cambiati non sono tornati "
-                                      "tutti com'erano: %4 La tabella può essere cambiata in "
-                                      "parte.")
-                           .arg(nomeFile, QString::number(rigaRifiutata), why, nonRipristinata);
-    } else if (!salvato)
+    if (rigaRifiutata > 0) {
+        // Abandoned, the group leaves the table as it was before it, in the
+        // file and in the grid; what an abort that fails leaves is in its
+        // own words, never passed off as unchanged.
+        if (table.abortAtomic()) {
+            esito.errore = QStringLiteral("Importazione di \"%1\" non eseguita: la riga %2 non "
+                                          "entra nella tabella: %3 La tabella non è cambiata.")
+                               .arg(nomeFile, QString::number(rigaRifiutata), why);
+        } else {
+            QString annullamento = messages.lastOr(table.status());
+            if (!annullamento.endsWith(QLatin1Char('.')))
+                annullamento += QLatin1Char('.');
+            esito.errore = QStringLiteral("Importazione di \"%1\" interrotta: la riga %2 non entra "
+                                          "nella tabella: %3 %4")
+                               .arg(nomeFile, QString::number(rigaRifiutata), why, annullamento);
+        }
+    } else if (!table.endAtomic()) {
+        // An end the disk refuses saves nothing of the group.
         esito.errore = nonEseguita(nomeFile, messages.lastOr(table.status()));
-    else
+    } else {
         esito.applicate = int(modifiche.size());
+    }
     return esito;
 }
 

@@ -184,10 +184,7 @@ protected:
         QByteArray after;
         ASSERT_NO_FATAL_FAILURE(beforeAndAfter(corsa, before, after));
         constexpr int kAnswered = 7;
-        const PowerCutIo::Mode modes[]
-            = { { "unsynced lost", false, false }, { "unsynced data written back", true, false },
-                  { "unsynced files kept", false, true }, { "all written back", true, true } };
-        for (const PowerCutIo::Mode &mode : modes) {
+        for (const PowerCutIo::Mode &mode : PowerCutIo::kModes) {
             for (int cutAt = 1;; ++cutAt) {
                 SCOPED_TRACE(std::string(mode.name) + ", cut at call " + std::to_string(cutAt));
                 putBack(before);

@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 #include "LeftJournal.h"
+#include "ObeyFilePermissions.h"
 #include "PowerCutIo.h"
 #include "dbf_fixture.h"
 #include "runtime/PosixIo.h"
@@ -8,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -95,10 +98,26 @@ protected:
     QByteArray before;
 };
 
+// Why a journal is not played back, as the report says it.
+const char *const kOtherFile = "è stato scritto per un altro file";
+const char *const kChanged = "non corrisponde più alla tabella, cambiata dopo";
+const char *const kDamaged = "è danneggiato";
+const char *const kOtherVersion = "è di un'altra versione del programma";
+
+// The report of a journal of Gruppo.dbf set aside at aside.
+QString setAsideReport(const char *reason, const QString &aside)
+{
+    return QStringLiteral("Il giornale delle modifiche interrotte della tabella Gruppo.dbf %1: non "
+                          "è stato usato ed è stato messo da parte in \"%2\"; la tabella non è "
+                          "stata toccata.")
+        .arg(QString::fromUtf8(reason), aside);
+}
+
 // How a journal that is not this table's comes to lie beside it.
 struct Misplaced
 {
     const char *name;
+    const char *reason; // as the report words it
     // Leaves the journal beside the table at t.path and returns its bytes.
     std::function<QByteArray(JournalTest &t)> make;
 };
@@ -138,8 +157,7 @@ TEST_P(MisplacedJournalTest, IsSetAsideAndSaidOnceAndTheTableIsLeftAlone)
     const QString aside = journal() + QStringLiteral("-scartato");
     EXPECT_EQ(readFileBytes(aside), journalBytes);
     ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("Gruppo.dbf"))) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].contains(aside)) << errors[0].toStdString();
+    EXPECT_EQ(errors[0], setAsideReport(GetParam().reason, aside));
 
     // Said once: the next start finds nothing to say.
     errors.clear();
@@ -153,7 +171,7 @@ TEST_P(MisplacedJournalTest, IsSetAsideAndSaidOnceAndTheTableIsLeftAlone)
 INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
     ::testing::Values(
         // The journal of a table of another layout, copied beside this one.
-        Misplaced { "of_another_table",
+        Misplaced { "of_another_table", kOtherFile,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 const QString other = m.folder() + QStringLiteral("Altra.dbf");
@@ -169,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 return bytes;
             } },
         // The journal of a twin table: the same layout and records, another file.
-        Misplaced { "of_a_twin_table",
+        Misplaced { "of_a_twin_table", kOtherFile,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 const QString twin = m.folder() + QStringLiteral("Gemella.dbf");
@@ -180,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
             } },
         // Left by a program that died; the file was then removed and a new
         // one of the same name and layout made, with records of its own.
-        Misplaced { "of_an_earlier_file_of_the_same_name",
+        Misplaced { "of_an_earlier_file_of_the_same_name", kOtherFile,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 const QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -193,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 return bytes;
             } },
         // The same file, changed by a later action once the journal was left.
-        Misplaced { "of_this_file_changed_since",
+        Misplaced { "of_this_file_changed_since", kChanged,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 const QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -203,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 return bytes;
             } },
         // Whole and sealed, yet with lengths that fit nothing.
-        Misplaced { "forged_record_length",
+        Misplaced { "forged_record_length", kDamaged,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -212,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 writeFileBytes(m.journal(), bytes);
                 return bytes;
             } },
-        Misplaced { "forged_count",
+        Misplaced { "forged_count", kDamaged,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -221,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 writeFileBytes(m.journal(), bytes);
                 return bytes;
             } },
-        Misplaced { "forged_file_size",
+        Misplaced { "forged_file_size", kDamaged,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -231,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 writeFileBytes(m.journal(), bytes);
                 return bytes;
             } },
-        Misplaced { "forged_record_number",
+        Misplaced { "forged_record_number", kDamaged,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -241,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisplacedJournalTest,
                 return bytes;
             } },
         // Whole, of another version of the journal, which names no file.
-        Misplaced { "of_another_version",
+        Misplaced { "of_another_version", kOtherVersion,
             [](JournalTest &t) {
                 MisplacedJournalTest &m = static_cast<MisplacedJournalTest &>(t);
                 QByteArray bytes = m.leave(m.path, journalFor(m.path));
@@ -333,11 +351,236 @@ TEST(TableJournalNames, TableOfAJournalIsTheNameItWasMadeFrom)
         EXPECT_TRUE(TableJournal::tableFor(QString::fromLatin1(other)).isEmpty()) << other;
 }
 
+// Where the system keeps a birth time, it tells a file from an earlier one
+// that had the same inode: a journal that names the inode but another
+// birth time is set aside.
+TEST_F(JournalTest, ABirthTimeThatDiffersSetsTheJournalAside)
+{
+    TableJournal::Contents c = journalFor(path);
+    ASSERT_NE(c.bornSeconds, 0) << "this file system keeps no birth time";
+    c.bornSeconds -= 1;
+    const QByteArray bytes = leave(path, c);
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    const QString aside = journal() + QStringLiteral("-scartato");
+    EXPECT_EQ(readFileBytes(aside), bytes);
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_EQ(errors[0], setAsideReport(kOtherFile, aside));
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+// A file system that keeps no birth time: statx answers without one, or
+// there is no statx and the identity comes from fstat alone.
+int statxWithoutBirthTime(
+    int dirfd, const char *path, int flags, unsigned int mask, struct statx *out)
+{
+    const int r = ::statx(dirfd, path, flags, mask & ~STATX_BTIME, out);
+    if (r == 0) {
+        out->stx_mask &= ~STATX_BTIME;
+        out->stx_btime = {};
+    }
+    return r;
+}
+
+int noStatx(int, const char *, int, unsigned int, struct statx *)
+{
+    errno = ENOSYS;
+    return -1;
+}
+
+struct NoBirthTime
+{
+    const char *name;
+    TableJournal::StatxCall statx;
+};
+
+void PrintTo(const NoBirthTime &n, std::ostream *os)
+{
+    *os << n.name;
+}
+
+// There the birth time is recorded as 0, "unknown", and a journal is the
+// table's by its inode and its layout alone.
+class NoBirthTimeTest : public JournalTest, public ::testing::WithParamInterface<NoBirthTime>
+{
+protected:
+    void SetUp() override
+    {
+        JournalTest::SetUp();
+        TableJournal::setStatxCall(GetParam().statx);
+    }
+    void TearDown() override
+    {
+        TableJournal::setStatxCall(nullptr);
+        JournalTest::TearDown();
+    }
+};
+
+TEST_P(NoBirthTimeTest, ItsOwnJournalIsPlayedBack)
+{
+    const TableJournal::Contents c = journalFor(path);
+    EXPECT_EQ(c.bornSeconds, 0);
+    EXPECT_EQ(c.bornNanoseconds, 0u);
+    leave(path, c);
+    QByteArray half = before;
+    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+    writeFileBytes(path, half);
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_P(NoBirthTimeTest, TheJournalOfAnEarlierFileIsSetAsideByItsInode)
+{
+    const QByteArray bytes = leave(path, journalFor(path));
+    // The earlier file stays under another name, so the new one cannot get its inode.
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".vecchia")));
+    writeFileBytes(path, before);
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    const QString aside = journal() + QStringLiteral("-scartato");
+    EXPECT_EQ(readFileBytes(aside), bytes);
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_EQ(errors[0], setAsideReport(kOtherFile, aside));
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+// A birth time the journal recorded elsewhere cannot be compared here: the
+// inode and the layout decide, and they are the table's.
+TEST_P(NoBirthTimeTest, ABirthTimeRecordedElsewhereIsNotCompared)
+{
+    TableJournal::Contents c = journalFor(path);
+    c.bornSeconds = 1700000000;
+    c.bornNanoseconds = 5;
+    leave(path, c);
+    QByteArray half = before;
+    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+    writeFileBytes(path, half);
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, NoBirthTimeTest,
+    ::testing::Values(NoBirthTime { "statx_without_birth_time", statxWithoutBirthTime },
+        NoBirthTime { "without_statx", noStatx }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A journal beside a table this program may not write, or in a folder
+// where it may not remove or rename a file, can be neither played back nor
+// set aside: it is left as it is and said once, like a journal set aside,
+// and the table opens for reading only, since a change now would meet the
+// journal later. Once the table can be written, its journal is played back.
+struct ReadOnlyPlace
+{
+    const char *name;
+    bool folder; // the folder is read-only, not the file
+    const char *why; // as the report words it
+    const char *refusal; // how a change is refused, the start of it
+};
+
+void PrintTo(const ReadOnlyPlace &p, std::ostream *os)
+{
+    *os << p.name;
+}
+
+class ReadOnlyJournalTest : public JournalTest, public ::testing::WithParamInterface<ReadOnlyPlace>
+{
+};
+
+TEST_P(ReadOnlyJournalTest, IsLeftAsItIsAndSaidOnce)
+{
+    const ObeyFilePermissions asAUser;
+    if (!asAUser.enforced())
+        GTEST_SKIP() << asAUser.whyNot().toStdString();
+    const ReadOnlyPlace place = GetParam();
+    const QByteArray journalBytes = leave(path, journalFor(path));
+    QByteArray half = before;
+    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+    writeFileBytes(path, half);
+    const QString readOnly = place.folder ? QFileInfo(path).absolutePath() : path;
+    const QFileDevice::Permissions writable = QFile::permissions(readOnly);
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(readOnly, writable); });
+    ASSERT_TRUE(QFile::setPermissions(readOnly,
+        writable
+            & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
+                | QFileDevice::WriteOther)));
+    errors.clear();
+
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+        EXPECT_TRUE(db.isReadOnly());
+        DBServer second(path); // the same open file: no second report
+        EXPECT_TRUE(second.isOpen());
+        ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+        EXPECT_EQ(errors[0],
+            QStringLiteral("Il giornale delle modifiche interrotte della tabella Gruppo.dbf non si "
+                           "può usare né mettere da parte perché %1: è stato lasciato com'è in "
+                           "\"%2\", e la tabella, aperta in sola lettura, può contenere una parte "
+                           "della modifica interrotta.")
+                .arg(QString::fromUtf8(place.why), journal()));
+        // A change is refused, and why.
+        ASSERT_TRUE(db.goTo(1));
+        EXPECT_FALSE(db.fieldPut("NOTE", QStringLiteral("no")));
+        EXPECT_TRUE(db.status().startsWith(QString::fromUtf8(place.refusal).arg(path)))
+            << db.status().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), half);
+    EXPECT_EQ(readFileBytes(journal()), journalBytes);
+    EXPECT_TRUE(QDir(folder())
+                    .entryList({ QStringLiteral("*scartato*") }, QDir::Hidden | QDir::Files)
+                    .isEmpty());
+
+    // Said once in the life of the program, however often the table opens.
+    errors.clear();
+    {
+        DBServer again(path);
+        EXPECT_TRUE(again.isOpen());
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // Writable again: the journal puts the table back, without a word.
+    ASSERT_TRUE(QFile::setPermissions(readOnly, writable));
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+        EXPECT_FALSE(db.isReadOnly());
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ReadOnlyJournalTest,
+    ::testing::Values(
+        ReadOnlyPlace { "read_only_file", false, "il file della tabella è in sola lettura",
+            "Il file \"%1\" non si può modificare: è in sola lettura." },
+        ReadOnlyPlace { "read_only_folder", true, "la cartella della tabella è in sola lettura",
+            "La tabella \"%1\" si apre in sola lettura: accanto c'è il giornale di una modifica "
+            "interrotta che non si può usare perché la cartella della tabella è in sola "
+            "lettura." }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // The power cut: a group runs in a child process whose calls to the disk
 // go through PowerCutIo, cut at the first call, then the second, and so on
 // until the group ends before the cut; the last cut comes once the group
 // has answered. The table, opened again as the next start would, holds the
-// group wholly or not at all, and once the group has answered, wholly.
+// group wholly or not at all, and once the group has answered, wholly. The
+// same for the other ways the driver changes the disk: an open that plays
+// a journal back or sets one aside, and a save outside a group.
 class PowerCutTest : public JournalTest, public ::testing::WithParamInterface<PowerCutIo::Mode>
 {
 protected:
@@ -360,18 +603,17 @@ protected:
         return db.endAtomic();
     }
 
-    // The group in a child; cutAt 0: no cut. Returns the child's exit code
-    // (PowerCutIo::kCutExit when the cut came before the group answered,
+    // body in a child; cutAt 0: no cut. Returns the child's exit code
+    // (PowerCutIo::kCutExit when the cut came before body answered,
     // kAnswered when it came after), or -1 when it did not exit.
     static constexpr int kAnswered = 7;
-    int runInChild(int cutAt) const
+    int runInChild(int cutAt, const std::function<bool()> &body) const
     {
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (cutAt > 0)
                 PowerCutIo::install(cutAt, GetParam());
-            DBServer db(path);
-            if (!db.isOpen() || !runGroup(db))
+            if (!body())
                 ::_exit(3);
             if (cutAt > 0)
                 PowerCutIo::cutNow(kAnswered);
@@ -381,45 +623,76 @@ protected:
         ::waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    // Cuts body at its first call, then its second, and so on, until it
+    // answers before the cut: prepare puts the files as body is to find
+    // them; check(answered) then looks at what the disk kept.
+    void cutAtEveryCall(const std::function<void()> &prepare, const std::function<bool()> &body,
+        const std::function<void(bool answered)> &check)
+    {
+        for (int cutAt = 1;; ++cutAt) {
+            SCOPED_TRACE("cut at call " + std::to_string(cutAt));
+            prepare();
+            const int code = runInChild(cutAt, body);
+            ASSERT_TRUE(code == PowerCutIo::kCutExit || code == kAnswered) << code;
+            check(code == kAnswered);
+            if (HasFatalFailure() || code == kAnswered)
+                return;
+            ASSERT_LT(cutAt, 1000) << "it never ends";
+        }
+    }
+
+    QStringList setAside() const
+    {
+        return QDir(folder()).entryList(
+            { QStringLiteral("*scartato*") }, QDir::Hidden | QDir::Files);
+    }
+
+    // The table as a group killed half way leaves it (record 2 half
+    // rewritten) and the journal it left; returns the journal's bytes.
+    QByteArray halfWayWithItsJournal(QByteArray &half)
+    {
+        const QByteArray journalBytes = leave(path, journalFor(path));
+        half = before;
+        std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+        return journalBytes;
+    }
 };
 
 TEST_P(PowerCutTest, TableIsBeforeOrAfterTheGroupAtEveryCall)
 {
-    ASSERT_EQ(runInChild(0), 0);
+    const auto group = [this] {
+        DBServer db(path);
+        return db.isOpen() && runGroup(db);
+    };
+    ASSERT_EQ(runInChild(0, group), 0);
     const QByteArray after = fileBytes(path);
     ASSERT_NE(withoutDate(after), withoutDate(before));
 
     int befores = 0, afters = 0, between = 0;
-    for (int cutAt = 1;; ++cutAt) {
-        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
-        writeFileBytes(path, before);
-        const int code = runInChild(cutAt);
-        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == kAnswered) << code;
-        const QByteArray left = withoutDate(fileBytes(path));
-        if (left != withoutDate(before) && left != withoutDate(after))
-            ++between; // only the journal can mend that
-        {
-            DBServer db(path); // the next start
-            ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
-            EXPECT_TRUE(db.damage().isEmpty()) << db.damage().toStdString();
-        }
-        const QByteArray found = withoutDate(fileBytes(path));
-        const bool isBefore = found == withoutDate(before);
-        const bool isAfter = found == withoutDate(after);
-        EXPECT_TRUE(isBefore || isAfter);
-        befores += isBefore;
-        afters += isAfter;
-        EXPECT_FALSE(QFileInfo::exists(journal()));
-        EXPECT_TRUE(QDir(folder())
-                        .entryList({ QStringLiteral("*scartato*") }, QDir::Hidden | QDir::Files)
-                        .isEmpty());
-        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-        if (code == kAnswered) {
-            EXPECT_TRUE(isAfter) << "a group that answered is on the disk";
-            break;
-        }
-        ASSERT_LT(cutAt, 1000) << "the group never ends";
-    }
+    cutAtEveryCall([&] { writeFileBytes(path, before); }, group,
+        [&](bool answered) {
+            const QByteArray left = withoutDate(fileBytes(path));
+            if (left != withoutDate(before) && left != withoutDate(after))
+                ++between; // only the journal can mend that
+            {
+                DBServer db(path); // the next start
+                ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+                EXPECT_TRUE(db.damage().isEmpty()) << db.damage().toStdString();
+            }
+            const QByteArray found = withoutDate(fileBytes(path));
+            const bool isBefore = found == withoutDate(before);
+            const bool isAfter = found == withoutDate(after);
+            EXPECT_TRUE(isBefore || isAfter);
+            befores += isBefore;
+            afters += isAfter;
+            EXPECT_FALSE(QFileInfo::exists(journal()));
+            EXPECT_TRUE(setAside().isEmpty()) << setAside().join(' ').toStdString();
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+            if (answered) {
+                EXPECT_TRUE(isAfter) << "a group that answered is on the disk";
+            }
+        });
     EXPECT_GT(befores, 0);
     EXPECT_GT(afters, 0);
     if (GetParam().keepUnsyncedData) {
@@ -427,11 +700,89 @@ TEST_P(PowerCutTest, TableIsBeforeOrAfterTheGroupAtEveryCall)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PowerCutTest,
-    ::testing::Values(PowerCutIo::Mode { "unsynced_lost", false, false },
-        PowerCutIo::Mode { "unsynced_data_written_back", true, false },
-        PowerCutIo::Mode { "unsynced_entries_kept", false, true },
-        PowerCutIo::Mode { "unsynced_all_written_back", true, true }),
+// An open that plays a journal back: once it has answered, the table is
+// back for good and the journal gone for good; cut before, the next open
+// plays the journal back again.
+TEST_P(PowerCutTest, AJournalPlayedBackStaysPlayedBack)
+{
+    QByteArray half;
+    const QByteArray journalBytes = halfWayWithItsJournal(half);
+    int halves = 0;
+    cutAtEveryCall(
+        [&] {
+            writeFileBytes(path, half);
+            writeFileBytes(journal(), journalBytes);
+        },
+        [this] { return DBServer(path).isOpen(); },
+        [&](bool) {
+            halves += fileBytes(path) == half;
+            {
+                DBServer db(path); // the next start
+                ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+            }
+            EXPECT_EQ(fileBytes(path), before);
+            EXPECT_FALSE(QFileInfo::exists(journal()));
+            EXPECT_TRUE(setAside().isEmpty()) << setAside().join(' ').toStdString();
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        });
+    EXPECT_GT(halves, 0) << "no cut came before the play-back: the test proves nothing";
+}
+
+// An open that sets a journal aside: once it has answered, the journal is
+// aside for good, under its new name with all its bytes, and the next open
+// has nothing to say; cut before, the next open sets it aside and says so.
+TEST_P(PowerCutTest, AJournalSetAsideStaysAside)
+{
+    const QString twin = folder() + QStringLiteral("Gemella.dbf");
+    ASSERT_TRUE(QFile::copy(path, twin));
+    const QByteArray journalBytes = leave(twin, journalFor(twin));
+    ASSERT_TRUE(QFile::remove(TableJournal::pathFor(twin)));
+    const QString aside = journal() + QStringLiteral("-scartato");
+    cutAtEveryCall(
+        [&] {
+            for (const QString &name : setAside())
+                QFile::remove(folder() + name);
+            writeFileBytes(journal(), journalBytes);
+        },
+        [this] { return DBServer(path).isOpen(); },
+        [&](bool answered) {
+            errors.clear();
+            {
+                DBServer db(path); // the next start
+                ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+            }
+            if (answered) {
+                EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(journal()));
+            EXPECT_EQ(setAside(), QStringList { QFileInfo(aside).fileName() });
+            EXPECT_EQ(readFileBytes(aside), journalBytes);
+            EXPECT_EQ(fileBytes(path), before);
+        });
+}
+
+// A change saved outside a group (DBServer::sync, once per user action) is
+// on the disk once the save has answered.
+TEST_P(PowerCutTest, ASavedChangeStaysSaved)
+{
+    const auto save = [this] {
+        DBServer db(path);
+        return db.goTo(5) && db.fieldPut("NOTE", QStringLiteral("salvata")) && db.sync();
+    };
+    ASSERT_EQ(runInChild(0, save), 0);
+    const QByteArray after = fileBytes(path);
+    ASSERT_NE(withoutDate(after), withoutDate(before));
+    cutAtEveryCall([&] { writeFileBytes(path, before); }, save,
+        [&](bool answered) {
+            const QByteArray found = withoutDate(fileBytes(path));
+            EXPECT_TRUE(found == withoutDate(before) || found == withoutDate(after));
+            if (answered) {
+                EXPECT_EQ(found, withoutDate(after)) << "a saved change is on the disk";
+            }
+        });
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PowerCutTest, ::testing::ValuesIn(PowerCutIo::kModes),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

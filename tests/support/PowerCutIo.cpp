@@ -6,22 +6,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
+// A file as the disk knows it, whatever names lead to it.
+using FileId = std::pair<quint64, quint64>; // device, inode
+
 struct FileState
 {
-    bool durableExists = false; // as the folder's last sync left its entry
-    QByteArray durableData; // as the file's last sync left it
-    QByteArray lastData; // what it held when it was removed or renamed away
+    bool madeInRun = false;
+    QByteArray durableData; // as the file's last sync left it (nothing for a file never synced)
+    QByteArray lastData; // what it held when its last name went (removed or replaced)
+};
+
+struct NameState
+{
+    std::optional<FileId> durable; // the file the folder's last sync left under the name
 };
 
 PowerCutIo::Mode g_mode {};
 int g_cutAt = 0;
 int g_calls = 0;
-std::map<QString, FileState> g_files;
+std::map<FileId, FileState> g_files;
+std::map<QString, NameState> g_names;
 
 QString pathOfFd(int fd)
 {
@@ -42,6 +54,35 @@ QByteArray contentOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Through the descriptor's own link, so a file open for writing only, or
+// already without a name, is read all the same.
+QByteArray contentOfFd(int fd)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    return contentOf(QString::fromLatin1(link));
+}
+
+std::optional<FileId> idOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileId { quint64(st.st_dev), quint64(st.st_ino) };
+}
+
+std::optional<FileId> idOfFd(int fd)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return FileId { quint64(st.st_dev), quint64(st.st_ino) };
+}
+
 // One name per file, however the driver spelt its folder.
 QString keyOf(const QString &path)
 {
@@ -49,19 +90,40 @@ QString keyOf(const QString &path)
     return QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
 }
 
-// The disk's view of a file before the run's first change to it.
-FileState &track(const QString &given)
+// A file first seen before the run changed it: all it holds is on the disk.
+FileState &knownFile(const FileId &id, const QByteArray &content)
+{
+    auto it = g_files.find(id);
+    if (it == g_files.end())
+        it = g_files.emplace(id, FileState { false, content, content }).first;
+    return it->second;
+}
+
+// The disk's view of a name before the run's first change to it.
+void trackName(const QString &given)
 {
     const QString path = keyOf(given);
-    auto it = g_files.find(path);
-    if (it == g_files.end()) {
-        FileState s;
-        s.durableExists = QFileInfo::exists(path);
-        s.durableData = contentOf(path);
-        s.lastData = s.durableData;
-        it = g_files.emplace(path, s).first;
-    }
-    return it->second;
+    if (g_names.count(path))
+        return;
+    NameState s;
+    s.durable = idOf(path);
+    if (s.durable)
+        knownFile(*s.durable, contentOf(path));
+    g_names.emplace(path, s);
+}
+
+// The file open as fd, about to change.
+void trackFd(int fd)
+{
+    const std::optional<FileId> id = idOfFd(fd);
+    if (!id)
+        return;
+    // Files the run makes are known from their open; any other was there before.
+    if (!g_files.count(*id))
+        knownFile(*id, contentOfFd(fd));
+    const QString path = pathOfFd(fd);
+    if (!path.isEmpty() && idOf(path) == id)
+        trackName(path);
 }
 
 void count()
@@ -72,31 +134,38 @@ void count()
 
 int cutOpen(const char *path, int flags, mode_t mode)
 {
-    if (flags & (O_CREAT | O_TRUNC)) {
-        count();
-        track(QFile::decodeName(path));
+    if (!(flags & (O_CREAT | O_TRUNC)))
+        return ::open(path, flags, mode);
+    count();
+    trackName(QFile::decodeName(path));
+    const int fd = ::open(path, flags, mode);
+    if (fd >= 0) {
+        // Unknown now: the name led to no file before, so this one is new.
+        const std::optional<FileId> id = idOfFd(fd);
+        if (id && !g_files.count(*id))
+            g_files.emplace(*id, FileState { true, QByteArray(), QByteArray() });
     }
-    return ::open(path, flags, mode);
+    return fd;
 }
 
 ssize_t cutPwrite(int fd, const void *data, size_t size, off_t offset)
 {
     count();
-    track(pathOfFd(fd));
+    trackFd(fd);
     return ::pwrite(fd, data, size, offset);
 }
 
 ssize_t cutWrite(int fd, const void *data, size_t size)
 {
     count();
-    track(pathOfFd(fd));
+    trackFd(fd);
     return ::write(fd, data, size);
 }
 
 int cutFtruncate(int fd, off_t size)
 {
     count();
-    track(pathOfFd(fd));
+    trackFd(fd);
     return ::ftruncate(fd, size);
 }
 
@@ -109,14 +178,17 @@ int syncOf(int fd, int (*real)(int))
     const int r = real(fd);
     if (r != 0 || ::fstat(fd, &st) != 0)
         return r;
-    const QString path = pathOfFd(fd);
     if (S_ISDIR(st.st_mode)) {
-        for (auto &[name, state] : g_files) {
-            if (QFileInfo(name).absolutePath() == path)
-                state.durableExists = QFileInfo::exists(name);
+        // Every name of the folder now leads, on the disk, where it leads now.
+        const QString folder = pathOfFd(fd);
+        for (auto &[name, state] : g_names) {
+            if (QFileInfo(name).absolutePath() == folder)
+                state.durable = idOf(name);
         }
     } else {
-        track(path).durableData = contentOf(path);
+        trackFd(fd);
+        if (const std::optional<FileId> id = idOfFd(fd))
+            g_files[*id].durableData = contentOfFd(fd);
     }
     return r;
 }
@@ -131,21 +203,47 @@ int cutFdatasync(int fd)
     return syncOf(fd, ::fdatasync);
 }
 
+// The name is about to stop leading to its file: what the file holds then
+// is what a disk that kept its unsynced writes has of it.
+void nameGoes(const QString &path)
+{
+    if (const std::optional<FileId> id = idOf(path)) {
+        const QByteArray content = contentOf(path);
+        knownFile(*id, content).lastData = content;
+    }
+}
+
 int cutUnlink(const char *path)
 {
     count();
-    const QString name = QFile::decodeName(path);
-    track(name).lastData = contentOf(name);
+    const QString name = keyOf(QFile::decodeName(path));
+    trackName(name);
+    nameGoes(name);
     return ::unlink(path);
 }
 
 int cutRename(const char *from, const char *to)
 {
     count();
-    const QString source = QFile::decodeName(from);
-    track(source).lastData = contentOf(source);
-    track(QFile::decodeName(to));
+    const QString source = keyOf(QFile::decodeName(from));
+    const QString target = keyOf(QFile::decodeName(to));
+    trackName(source);
+    trackName(target);
+    if (const std::optional<FileId> id = idOf(source))
+        knownFile(*id, contentOf(source));
+    nameGoes(target);
     return PosixIo::systemRenameNoReplace(from, to);
+}
+
+// What the file holds now: through a name that leads to it, else as its
+// last name left it.
+QByteArray currentData(const FileId &id, const FileState &file)
+{
+    for (const auto &[name, state] : g_names) {
+        if (idOf(name) == id)
+            return contentOf(name);
+    }
+    return file.lastData;
 }
 
 } // namespace
@@ -158,24 +256,43 @@ void install(int cutAt, Mode mode)
     g_mode = mode;
     g_calls = 0;
     g_files.clear();
+    g_names.clear();
     PosixIo::calls() = PosixIo::Calls { cutOpen, cutPwrite, cutWrite, cutFtruncate, cutFsync,
         cutFdatasync, cutUnlink, cutRename };
 }
 
 void cutNow(int code)
 {
-    for (const auto &[path, state] : g_files) {
-        const bool existsNow = QFileInfo::exists(path);
-        const bool exists = g_mode.keepUnsyncedEntries ? existsNow : state.durableExists;
-        if (!exists) {
-            QFile::remove(path);
+    // Every name's fate is decided before any file is rewritten: a name may
+    // lead on the disk to a file that another name leads to now.
+    struct Outcome
+    {
+        QString path;
+        std::optional<QByteArray> data; // none: the name is not on the disk
+    };
+    std::vector<Outcome> outcomes;
+    for (const auto &[name, state] : g_names) {
+        const std::optional<FileId> id = g_mode.keepUnsyncedEntries ? idOf(name) : state.durable;
+        const auto file = id ? g_files.find(*id) : g_files.end();
+        if (id && file == g_files.end())
+            continue; // a file the driver never touched through the calls: as it is
+        if (!id) {
+            outcomes.push_back({ name, std::nullopt });
             continue;
         }
-        QByteArray data = state.durableData;
-        if (g_mode.keepUnsyncedData)
-            data = existsNow ? contentOf(path) : state.lastData;
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+        const FileState &f = file->second;
+        const bool keep
+            = g_mode.keepUnsyncedData && !(g_mode.madeFilesLoseUnsyncedData && f.madeInRun);
+        outcomes.push_back({ name, keep ? currentData(*id, f) : f.durableData });
+    }
+    for (const Outcome &o : outcomes) {
+        if (!o.data) {
+            QFile::remove(o.path);
+            continue;
+        }
+        QFile f(o.path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || f.write(*o.data) != o.data->size())
             ::_exit(99);
         f.close();
     }

@@ -458,6 +458,38 @@ TEST_P(ImportaUnimportable, IsRefusedAtOnceNamingIt)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportaUnimportable, ::testing::ValuesIn(unimportableFiles()), &unimportableName);
 
+// A change the table refuses part-way abandons the whole group: the table
+// is as before the import, in the file and in the server that shows it, and
+// the group is over, so the next change reaches the file on its own. (The
+// strict reader leaves the table nothing to refuse in a writable table, so
+// the server here is one that may only read.)
+TEST_F(Importa, AChangeTheTableRefusesPartWayLeavesTheTableAsItWas)
+{
+    const QString path = creaTemCampione();
+    const QByteArray before = bytes(path);
+    DBServer table(path, std::nullopt, true);
+    ASSERT_TRUE(table.isOpen());
+    const Pravello::ImportaCsv::Esito esito = Pravello::ImportaCsv::importa(
+        table, creaCsv("r.csv", "NPROG,DATA,MAX,MIN\n61,02/03/10,5,4\n62,03/03/10,6,4\n"));
+
+    EXPECT_EQ(esito.errore,
+        QStringLiteral("Importazione di \"r.csv\" non eseguita: la riga 2 non entra nella "
+                       "tabella: La tabella \"%1\" è aperta in sola lettura. La tabella non è "
+                       "cambiata.")
+            .arg(table.filePath()));
+    EXPECT_EQ(esito.applicate, 0);
+    confronta(contenuto(table), campione());
+    EXPECT_EQ(table.recNo(), 1);
+    EXPECT_EQ(bytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(TableJournal::pathFor(path)));
+
+    DBServer writer(path);
+    ASSERT_TRUE(writer.goTo(2));
+    ASSERT_TRUE(writer.fieldPut("MAX", 30.5));
+    ASSERT_TRUE(writer.commit());
+    EXPECT_TRUE(bytes(path).contains("30.50")) << "the import left its group open";
+}
+
 TEST_F(Importa, StagingTableKeepsTenDateCharacters)
 {
     ASSERT_TRUE(Pravello::ImportaCsv::CreaFileTemp(folder() + "t.dbf"));
