@@ -47,8 +47,8 @@ int App::Start()
         QApplication::installTranslator(&qtTranslator);
 
     applyRuntimeSettings();
-    // Failures no window reports itself (a value the driver refuses while a
-    // cell is written back) still reach the user once, in a box.
+    // The driver's reports go to the log: the window whose action met a
+    // failure says it to the user, once, in its own sentence.
     installTableErrorReporting();
 
     MainWindow frame;
