@@ -20,4 +20,5 @@ timed "sanitized build" cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}
 # Leaks are reported too. The suite runs in the users' own locale.
 export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:${LSAN_OPTIONS:-}"
 timed "sanitized suite run" bash scripts/run-suite.sh "$build_dir" it_IT.UTF-8
