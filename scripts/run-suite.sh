@@ -3,7 +3,8 @@
 # that no result depends on the machine's own: `run-suite.sh <build-dir>
 # <locale>`, e.g. C or it_IT.UTF-8 (the users' locale). The locales other
 # than C come from the build's own locale/ folder (compiled there by the
-# build with localedef), so no root and no installed locale are needed.
+# build with localedef), so no root and no installed locale are needed, and
+# every machine runs the pass in the same locale data.
 # Every test reader the suite uses is installed, so a skipped test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."

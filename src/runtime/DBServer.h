@@ -153,11 +153,12 @@ public:
     [[nodiscard]] bool endAtomic();
     // Abandons the group under way instead of ending it, from its outermost
     // level only: the table is as it was before the group, in the file
-    // (which a group leaves alone until its end) and in every server of this
-    // program, which hear that the whole file changed: the record count,
-    // each record's bytes, the orders, and this server's current record (a
-    // change it held is dropped; it goes back to the record it was on when
-    // it began the group). Refused (false, nothing abandoned) without a
+    // (which a group leaves alone until its end) and in what every server of
+    // this program reads, each hearing that the whole file changed: the
+    // record count, each record's bytes, the orders. This server drops the
+    // change it held and goes back to the record it was on when it began the
+    // group; another server keeps a change it has not yet written, which it
+    // writes, outside the group, when it moves on. Refused (false, nothing abandoned) without a
     // group or inside a nested one. False as well when an index file the
     // group had written could not be written back (a full disk): the group
     // is abandoned and the table as it was all the same, and status() says

@@ -3,7 +3,6 @@
 #include <QDebug>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 DriverErrorHook &errorHook()
@@ -89,9 +88,7 @@ QString systemErrorText(int errnum)
         return kDiskFullText;
     if (const char *reason = italianReason(errnum))
         return QString::fromUtf8(reason);
-    // A rarer reason in the system's own words, with its number for whoever
-    // helps the user.
-    return QStringLiteral("%1 (errore %2)")
-        .arg(QString::fromLocal8Bit(std::strerror(errnum)))
-        .arg(errnum);
+    // A rarer reason by its number, for whoever helps the user: the
+    // system's own words would follow the desktop's language.
+    return QStringLiteral("errore di sistema n. %1").arg(errnum);
 }

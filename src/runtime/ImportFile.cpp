@@ -2,6 +2,7 @@
 
 #include "runtime/DriverErrors.h"
 #include "runtime/FileSpec.h"
+#include "runtime/WholeFile.h"
 
 #include <QFile>
 
@@ -56,18 +57,10 @@ QString unreadable(const QString &path, int errnum)
 // The refusal of a file that is not a regular one, saying what it is.
 QString notAFile(const QString &path, mode_t mode)
 {
-    const auto is = [&path](const QString &what) {
-        return QStringLiteral("\"%1\" è %2, non un file da importare.").arg(path, what);
-    };
-    if (S_ISDIR(mode))
-        return is(QStringLiteral("una cartella"));
-    if (S_ISFIFO(mode))
-        return is(QStringLiteral("una pipe (FIFO)"));
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return is(QStringLiteral("un dispositivo"));
-    if (S_ISSOCK(mode))
-        return is(QStringLiteral("un socket"));
-    return QStringLiteral("\"%1\" non è un file da importare.").arg(path);
+    const QString kind = kindOfNonRegularFile(mode);
+    if (kind.isEmpty())
+        return QStringLiteral("\"%1\" non è un file da importare.").arg(path);
+    return QStringLiteral("\"%1\" è %2, non un file da importare.").arg(path, kind);
 }
 
 QString tooBig(const QString &path)
@@ -77,24 +70,33 @@ QString tooBig(const QString &path)
         .arg(path, QString::number(ImportFile::kMaxBytes / (1024 * 1024)));
 }
 
-// Opens the file without waiting (a pipe's open would wait for a writer)
-// and asks the open file, not its name, what it is: a name looked at first
-// could be given another file before the open. Empty when fd holds a
+// Looks at what the name is before opening anything: opening a device
+// can act on it (a serial line, a tape that rewinds), a pipe's open would
+// wait for a writer. Then opens it without waiting and without taking a
+// terminal, and asks the open file whether it is still the one looked at:
+// the name could be given another file in between. Empty when fd holds a
 // regular file no larger than the limit.
 QString openChecked(const QString &path, int &fd)
 {
-    fd = ::open(
-        QFile::encodeName(resolveFilePath(path)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return unreadable(path, errno);
-    struct stat st
+    const QByteArray name = QFile::encodeName(resolveFilePath(path));
+    struct stat named
     {
     };
-    if (::fstat(fd, &st) != 0)
+    if (::stat(name.constData(), &named) != 0)
         return unreadable(path, errno);
-    if (!S_ISREG(st.st_mode))
-        return notAFile(path, st.st_mode);
-    if (st.st_size > ImportFile::kMaxBytes)
+    if (!S_ISREG(named.st_mode))
+        return notAFile(path, named.st_mode);
+    fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return unreadable(path, errno);
+    struct stat opened
+    {
+    };
+    if (::fstat(fd, &opened) != 0)
+        return unreadable(path, errno);
+    if (!S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return notAFile(path, opened.st_mode);
+    if (opened.st_size > ImportFile::kMaxBytes)
         return tooBig(path);
     return QString();
 }

@@ -19,3 +19,9 @@
 
 // Removes the file at path; a file already gone counts as removed.
 [[nodiscard]] bool removeFile(const QString &path, QString &why);
+
+// What a file of that mode (stat's st_mode) is when it is no regular file,
+// said as a user knows it: "una cartella", "una pipe (FIFO)", "un
+// dispositivo", "un socket"; empty for a regular file or a kind without a
+// common name.
+QString kindOfNonRegularFile(unsigned mode);

@@ -160,6 +160,7 @@ TEST(DesktopItaliano, IlProgrammaCostruitoParteColPunto)
     env.insert("LANG", "it_IT.UTF-8");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_DATA_HOME", data.root());
+    env.insert("LOCPATH", TV_LOCALE_DIR); // it_IT.UTF-8 whatever the machine has
     env.insert("TERVANOLA_EXIT_WHEN_SHOWN", "1");
     QProcess process;
     process.setProcessEnvironment(env);

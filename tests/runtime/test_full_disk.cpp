@@ -197,9 +197,8 @@ TEST(FullDiskText, ReasonsReadTheSameInEveryLocale)
         ASSERT_TRUE(locale.ok());
         for (const auto &[errnum, text] : reasons)
             EXPECT_EQ(systemErrorText(errnum), QString::fromUtf8(text)) << errnum;
-        // A rare reason keeps the system's words, with its number.
-        EXPECT_TRUE(
-            systemErrorText(ETIMEDOUT).endsWith(QStringLiteral(" (errore %1)").arg(ETIMEDOUT)))
-            << systemErrorText(ETIMEDOUT).toStdString();
+        // A rare reason is said by its number.
+        EXPECT_EQ(
+            systemErrorText(ETIMEDOUT), QStringLiteral("errore di sistema n. %1").arg(ETIMEDOUT));
     }
 }

@@ -116,14 +116,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeFileFailureTest,
                 QByteArray bytes;
                 return readFileWhole(folder + "Bilanci", bytes, why);
             },
-            "è una cartella" },
+            "è una cartella, non un file" },
         // A pipe with no writer would hold a blocking open for good.
         WholeFileFailure { "ReadAPipe",
             [](const QString &folder, QString &why) {
                 QByteArray bytes;
                 return readFileWhole(folder + "tubo", bytes, why);
             },
-            "non è un file" },
+            "è una pipe (FIFO), non un file" },
         WholeFileFailure { "RemoveAFolder",
             [](const QString &folder, QString &why) { return removeFile(folder + "Bilanci", why); },
             "è una cartella" }),

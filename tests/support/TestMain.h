@@ -19,16 +19,19 @@ inline void prepareTestEnvironment(const QTemporaryDir &home)
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
 }
 
-// Each pass of the suite names its locale (LC_ALL=C, LC_ALL=it_IT.UTF-8 with
-// LOCPATH at the build's own locales). One the system cannot find would
-// quietly run the pass in C, so the run stops instead.
+// Each pass of the suite names its locale (LC_ALL=C, LC_ALL=it_IT.UTF-8). A
+// locale the machine has is used as it is; one it lacks comes from the
+// build's own locales (LOCPATH, which hides the machine's, so only then).
+// One found nowhere would quietly run the pass in C, so the run stops.
 inline bool localeOfTheRunIsThere()
 {
-    // The build's own locales, for every test and every program a test starts.
-    if (!qEnvironmentVariableIsSet("LOCPATH"))
-        qputenv("LOCPATH", TV_LOCALE_DIR);
     if (std::setlocale(LC_ALL, "") != nullptr)
         return true;
+    if (!qEnvironmentVariableIsSet("LOCPATH")) {
+        qputenv("LOCPATH", TV_LOCALE_DIR);
+        if (std::setlocale(LC_ALL, "") != nullptr)
+            return true;
+    }
     std::fprintf(stderr,
         "The locale this run asks for (LC_ALL=%s, LANG=%s) is not there (LOCPATH=%s)\n",
         qgetenv("LC_ALL").constData(), qgetenv("LANG").constData(), qgetenv("LOCPATH").constData());

@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 void PrintTo(const Unimportable &c, std::ostream *os)
 {
@@ -26,6 +30,8 @@ std::vector<Unimportable> unimportableFiles()
         { Unimportable::Pipe, "Pipe", "a named pipe without a writer", pipe },
         { Unimportable::Device, "DevZero", "/dev/zero", device },
         { Unimportable::Folder, "Folder", "a folder", folder },
+        { Unimportable::Socket, "Socket", "a local socket",
+            "\"%1\" è un socket, non un file da importare." },
         { Unimportable::LinkToPipe, "LinkToPipe", "a link to a named pipe", pipe },
         { Unimportable::LinkToDevice, "LinkToDevZero", "a link to /dev/zero", device },
         { Unimportable::LinkToFolder, "LinkToFolder", "a link to a folder", folder },
@@ -47,6 +53,22 @@ QString makePipe(const QString &path)
 QString makeFolder(const QString &path)
 {
     EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+    return path;
+}
+
+// A local socket a program listens on: its name stays in the folder.
+QString makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    EXPECT_LT(size_t(name.size()), sizeof address.sun_path) << path.toStdString();
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0)
+        << path.toStdString();
+    ::close(fd);
     return path;
 }
 
@@ -77,6 +99,8 @@ QString makeUnimportable(const Unimportable &c, const QString &folder, const QBy
         return QStringLiteral("/dev/zero");
     case Unimportable::Folder:
         return makeFolder(at.arg("Cartella"));
+    case Unimportable::Socket:
+        return makeSocket(at.arg("Presa"));
     case Unimportable::LinkToPipe:
         return makeLink(makePipe(at.arg("Tubo")), at.arg("VersoTubo"));
     case Unimportable::LinkToDevice:

@@ -9,12 +9,22 @@
 #include <vector>
 
 // What a user may pick for an import that is no file to import: a named pipe
-// no program writes to, a device without end, a folder, a link to each of
+// no program writes to, a device without end, a folder, a socket, a link to each of
 // them, a file larger than any import, a file the user may not read. Every
 // import refuses each at once with one sentence naming what was picked.
 struct Unimportable
 {
-    enum Kind { Pipe, Device, Folder, LinkToPipe, LinkToDevice, LinkToFolder, TooBig, Unreadable };
+    enum Kind {
+        Pipe,
+        Device,
+        Folder,
+        Socket,
+        LinkToPipe,
+        LinkToDevice,
+        LinkToFolder,
+        TooBig,
+        Unreadable
+    };
     Kind kind;
     const char *id; // the name of its test
     const char *what;

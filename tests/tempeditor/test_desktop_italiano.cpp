@@ -61,6 +61,7 @@ TEST_F(PravelloTest, IlProgrammaCostruitoParteColPuntoSulDesktopItaliano)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "it_IT.UTF-8");
     env.insert("LANG", "it_IT.UTF-8");
+    env.insert("LOCPATH", TV_LOCALE_DIR); // it_IT.UTF-8 whatever the machine has
     env.insert("PRAVELLO_EXIT_WHEN_SHOWN", "1");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_DATA_HOME", m_data.root());
