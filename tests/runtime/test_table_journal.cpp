@@ -416,13 +416,14 @@ protected:
         TableJournal::setStatxCall(nullptr);
         JournalTest::TearDown();
     }
+
+    void expectPlayedBackOnOpen(const TableJournal::Contents &c);
 };
 
-TEST_P(NoBirthTimeTest, ItsOwnJournalIsPlayedBack)
+// The journal c left beside a table whose second record is half written:
+// opening the table plays it back, silently, and takes the journal away.
+void NoBirthTimeTest::expectPlayedBackOnOpen(const TableJournal::Contents &c)
 {
-    const TableJournal::Contents c = journalFor(path);
-    EXPECT_EQ(c.bornSeconds, 0);
-    EXPECT_EQ(c.bornNanoseconds, 0u);
     leave(path, c);
     QByteArray half = before;
     std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
@@ -434,6 +435,14 @@ TEST_P(NoBirthTimeTest, ItsOwnJournalIsPlayedBack)
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_FALSE(QFileInfo::exists(journal()));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_P(NoBirthTimeTest, ItsOwnJournalIsPlayedBack)
+{
+    const TableJournal::Contents c = journalFor(path);
+    EXPECT_EQ(c.bornSeconds, 0);
+    EXPECT_EQ(c.bornNanoseconds, 0u);
+    expectPlayedBackOnOpen(c);
 }
 
 TEST_P(NoBirthTimeTest, TheJournalOfAnEarlierFileIsSetAsideByItsInode)
@@ -460,17 +469,7 @@ TEST_P(NoBirthTimeTest, ABirthTimeRecordedElsewhereIsNotCompared)
     TableJournal::Contents c = journalFor(path);
     c.bornSeconds = 1700000000;
     c.bornNanoseconds = 5;
-    leave(path, c);
-    QByteArray half = before;
-    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
-    writeFileBytes(path, half);
-    {
-        DBServer db(path);
-        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
-    }
-    EXPECT_EQ(fileBytes(path), before);
-    EXPECT_FALSE(QFileInfo::exists(journal()));
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    expectPlayedBackOnOpen(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, NoBirthTimeTest,
