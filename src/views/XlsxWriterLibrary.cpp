@@ -1,6 +1,7 @@
 #include "views/XlsxWriterLibrary.h"
 
 #include "gui/ModuleFolders.h"
+#include "views/XlsxFailureText.h"
 
 #include <QLibrary>
 
@@ -43,5 +44,11 @@ bool XlsxWriterLibrary::scrivi(const QString &path, const XlsxSheet &sheet, QStr
             *error = m_errore;
         return false;
     }
-    return m_scrivi(path, sheet, error);
+    const XlsxWriteResult esito = m_scrivi(path, sheet);
+    const QString perche = xlsxFailureText(esito);
+    if (perche.isEmpty())
+        return true;
+    if (error)
+        *error = perche;
+    return false;
 }
