@@ -3,6 +3,7 @@
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
+#include "runtime/DriverErrors.h"
 #include "runtime/RuntimeSettings.h"
 #include "views/BilancioModel.h"
 #include "views/XlsxWriterLibrary.h"
@@ -10,9 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -208,21 +214,25 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
         return fallisce(QStringLiteral("il nome del file è vuoto"));
     if (!destinazione.absoluteDir().exists())
         return fallisce(QStringLiteral("la cartella non esiste"));
-    QTemporaryFile provvisorio(
+    QByteArray provvisorio = QFile::encodeName(
         destinazione.absoluteDir().filePath(QStringLiteral(".esportazione-XXXXXX.xlsx")));
-    if (!provvisorio.open())
-        return fallisce(QStringLiteral("la cartella non è scrivibile"));
-    provvisorio.close();
+    const int fd = ::mkostemps(provvisorio.data(), 5, O_CLOEXEC);
+    if (fd < 0)
+        return fallisce(systemErrorText(errno));
+    // Whatever ends the export from here leaves no file of its own behind.
+    auto rimuovi = qScopeGuard([&provvisorio] { ::unlink(provvisorio.constData()); });
     // Like any file the user makes, not one only its owner may read.
-    provvisorio.setPermissions(
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    int errnum = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && errnum == 0)
+        errnum = errno;
+    if (errnum != 0)
+        return fallisce(systemErrorText(errnum));
 
     QString perche;
-    if (!modulo.scrivi(provvisorio.fileName(), foglio, &perche))
+    if (!modulo.scrivi(QFile::decodeName(provvisorio), foglio, &perche))
         return fallisce(perche);
-    if (std::rename(QFile::encodeName(provvisorio.fileName()).constData(),
-            QFile::encodeName(m_cFileExcel).constData())
-        != 0)
-        return fallisce(QStringLiteral("non si può sostituire il file che già esiste"));
+    if (std::rename(provvisorio.constData(), QFile::encodeName(m_cFileExcel).constData()) != 0)
+        return fallisce(systemErrorText(errno));
+    rimuovi.dismiss();
     return true;
 }

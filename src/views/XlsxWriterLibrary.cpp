@@ -1,7 +1,9 @@
 #include "views/XlsxWriterLibrary.h"
 
 #include "gui/ModuleFolders.h"
+#include "views/XlsxFailureText.h"
 
+#include <QDebug>
 #include <QLibrary>
 
 XlsxWriterLibrary XlsxWriterLibrary::carica()
@@ -20,14 +22,22 @@ XlsxWriterLibrary XlsxWriterLibrary::carica()
     // Kept loaded for the rest of the run: a second export needs it again.
     QLibrary library(path);
     library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (library.load())
+    const bool caricato = library.load();
+    if (caricato)
         lib.m_scrivi = reinterpret_cast<TvXlsxWriteFn>(library.resolve(TV_XLSX_WRITE));
-    // The loader's reason already names the file by its path: the sentence
-    // names the module, the reason says where.
-    if (!lib.m_scrivi)
-        return nonDisponibile(QStringLiteral("il modulo di esportazione %1 non si carica (%2)")
-                                  .arg(xlsxModuleFileName(), library.errorString()));
-    return lib;
+    if (lib.m_scrivi)
+        return lib;
+    // The user reads which file and what kind of fault; the loader's own
+    // reason is English, and goes to the log for whoever helps the user.
+    if (!caricato) {
+        qWarning().noquote() << library.errorString();
+        return nonDisponibile(
+            QStringLiteral("il modulo di esportazione \"%1\" non si carica").arg(path));
+    }
+    qWarning().noquote() << path << "has no entry point" << TV_XLSX_WRITE;
+    return nonDisponibile(
+        QStringLiteral("il modulo di esportazione \"%1\" non è della versione di questo programma")
+            .arg(path));
 }
 
 const XlsxWriterLibrary &XlsxWriterLibrary::instance()
@@ -43,5 +53,11 @@ bool XlsxWriterLibrary::scrivi(const QString &path, const XlsxSheet &sheet, QStr
             *error = m_errore;
         return false;
     }
-    return m_scrivi(path, sheet, error);
+    const XlsxWriteResult esito = m_scrivi(path, sheet);
+    const QString perche = xlsxFailureText(esito);
+    if (perche.isEmpty())
+        return true;
+    if (error)
+        *error = perche;
+    return false;
 }

@@ -20,7 +20,9 @@ public:
     const QString &errore() const { return m_errore; }
     bool caricata() const { return m_scrivi != nullptr; }
 
-    // Writes sheet as a workbook at path; see TvXlsxWriteFn.
+    // Writes sheet as a workbook at path; see TvXlsxWriteFn. False when it
+    // could not, and then *error says why as the end of a sentence
+    // (xlsxFailureText), or is errore() when the module is not there.
     bool scrivi(const QString &path, const XlsxSheet &sheet, QString *error) const;
 
 private:

@@ -39,14 +39,51 @@ struct XlsxSheet
     std::vector<std::vector<QVariant>> rows;
 };
 
+// The lxw_error codes of libxlsxwriter an export can meet, by their values,
+// so that the programs word them without the library's headers (the module
+// checks that they match the library's).
+enum class XlsxLibError : int {
+    None = 0,
+    MemoryMallocFailed = 1,
+    CreatingXlsxFile = 2,
+    CreatingTmpfile = 3,
+    ReadingTmpfile = 4,
+    ZipFileOperation = 5,
+    ZipParameterError = 6,
+    ZipBadZipFile = 7,
+    ZipInternalError = 8,
+    ZipFileAdd = 9,
+    ZipClose = 10,
+    MaxStringLengthExceeded = 21,
+    WorksheetIndexOutOfRange = 23,
+};
+
+// How a write ended. The module words nothing: the programs choose the
+// user's sentence from these numbers, never from the library's English text.
+struct XlsxWriteResult
+{
+    // The lxw_error of the library call that failed (an XlsxLibError, or
+    // another code of the library); 0 when none did.
+    int lxwError = 0;
+    // errno as the failing call left it (the library's file and zip errors
+    // set it, as does a failed read of the workbook back); 0 when it left
+    // none.
+    int errnum = 0;
+    // Every call succeeded, but the workbook does not read back whole: the
+    // library lost a write of its own temporary files, which it never checks.
+    bool incomplete = false;
+};
+
 extern "C" {
-// Writes sheet as a new workbook at path (which it replaces). False when the
-// workbook could not be written, and then *error says why, in Italian, as
-// the end of a sentence.
-using TvXlsxWriteFn = bool (*)(const QString &path, const XlsxSheet &sheet, QString *error);
+// Writes sheet as a new workbook at path (which it replaces, and which it
+// may leave half written when it fails: the caller writes to a file of its
+// own and renames it). libxlsxwriter's temporary files go to path's folder.
+using TvXlsxWriteFn = XlsxWriteResult (*)(const QString &path, const XlsxSheet &sheet);
 }
 
-#define TV_XLSX_WRITE "tvXlsxWrite"
+// The name changes with the entry point's signature, so that a module of
+// another build found on the way is refused rather than called wrongly.
+#define TV_XLSX_WRITE "tvXlsxWrite2"
 
 inline QString xlsxModuleFileName()
 {

@@ -1,5 +1,7 @@
 #include "views/Esporta.h"
 
+#include "FileSizeLimit.h"
+#include "ObeyFilePermissions.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "data/ProfiloUtente.h"
@@ -13,15 +15,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -133,6 +138,110 @@ TEST_F(EsportaTest, UnaDestinazioneNonScrivibileDaUnSoloErroreENessunaApertura)
     eliminaRinviati();
     EXPECT_TRUE(w.isNull());
 }
+
+namespace {
+
+// What keeps the workbook from being written.
+enum class Ostacolo {
+    DiscoPieno, // files can grow only up to limite bytes
+    CartellaNonScrivibile,
+    CartellaAlPostoDelFoglio, // the workbook's name is taken by a folder
+};
+
+struct CasoOstacolo
+{
+    const char *nome;
+    Ostacolo ostacolo;
+    qint64 limite;
+    const char *motivo; // the end of the user's sentence
+};
+
+void PrintTo(const CasoOstacolo &caso, std::ostream *out)
+{
+    *out << caso.nome;
+}
+
+class EsportaOstacolata : public EsportaTest, public ::testing::WithParamInterface<CasoOstacolo>
+{
+};
+
+} // namespace
+
+// The user reads one error box naming the workbook and the system's reason,
+// the same under every locale; nothing of the export is left in the folder
+// and a workbook already there stays as it was.
+TEST_P(EsportaOstacolata, DiceIlMotivoDelSistemaENonLasciaNulla)
+{
+    const CasoOstacolo &caso = GetParam();
+    QTemporaryDir cartella;
+    const QString bilanci = cartella.filePath(QStringLiteral("Bilanci"));
+    ASSERT_TRUE(QDir().mkpath(bilanci));
+    session().cBilancioSalvato = bilanci + QStringLiteral("/Campo1.SAV");
+    const QString workbook = bilanci + QStringLiteral("/Campo1.xlsx");
+    const QByteArray vecchio("il foglio di ieri, da non perdere");
+    if (caso.ostacolo == Ostacolo::CartellaAlPostoDelFoglio) {
+        ASSERT_TRUE(QDir().mkdir(workbook));
+    } else {
+        QFile file(workbook);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(vecchio), vecchio.size());
+        file.close();
+    }
+    QPointer<Principale> w = proprietario.apri();
+    std::optional<ObeyFilePermissions> comeUnUtente;
+    if (caso.ostacolo == Ostacolo::CartellaNonScrivibile) {
+        ASSERT_TRUE(QFile::setPermissions(bilanci,
+            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::ExeOther));
+        if (!comeUnUtente.emplace().enforced())
+            GTEST_SKIP() << comeUnUtente->whyNot().toStdString();
+    }
+    {
+        std::optional<FileSizeLimit> limite;
+        if (caso.ostacolo == Ostacolo::DiscoPieno)
+            limite.emplace(caso.limite);
+        w->EsportaFile();
+    }
+    comeUnUtente.reset();
+    // So that the folder can be emptied at the end under any user.
+    ASSERT_TRUE(QFile::setPermissions(bilanci,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+            | QFile::ExeUser));
+
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown().front().kind, "error");
+    const QString testo = prompt->shown().front().text;
+    const QString inizio
+        = QStringLiteral("Impossibile scrivere il foglio Excel \"%1\": ").arg(workbook);
+    EXPECT_TRUE(testo.startsWith(inizio)) << testo.toStdString();
+    EXPECT_EQ(testo.mid(inizio.size()), QString::fromUtf8(caso.motivo) + QLatin1Char('.'))
+        << testo.toStdString();
+    EXPECT_TRUE(prompt->openedDocuments().isEmpty());
+    EXPECT_EQ(QDir(bilanci).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { "Campo1.xlsx" });
+    if (caso.ostacolo == Ostacolo::CartellaAlPostoDelFoglio) {
+        EXPECT_TRUE(QFileInfo(workbook).isDir());
+    } else {
+        QFile file(workbook);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), vecchio);
+    }
+    EXPECT_TRUE(proprietario.voce->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, EsportaOstacolata,
+    ::testing::Values(
+        // The export's own file is made, and the workbook cannot fill it.
+        CasoOstacolo { "DiscoPienoPerIlFoglio", Ostacolo::DiscoPieno, 1000, "il disco è pieno" },
+        // Room for the packed workbook but not for the library's own
+        // temporary parts, which it writes unpacked first and never checks.
+        CasoOstacolo { "DiscoPienoPerLeParti", Ostacolo::DiscoPieno, 6000,
+            "il foglio scritto è incompleto, di solito perché il disco è pieno" },
+        CasoOstacolo {
+            "CartellaNonScrivibile", Ostacolo::CartellaNonScrivibile, 0, "permesso negato" },
+        CasoOstacolo { "UnaCartellaHaIlNomeDelFoglio", Ostacolo::CartellaAlPostoDelFoglio, 0,
+            "è una cartella" }),
+    [](const auto &info) { return info.param.nome; });
 
 TEST_F(EsportaTest, UnFoglioCheNessunProgrammaApreVieneDettoConIlSuoPercorso)
 {

@@ -1,4 +1,5 @@
 #include "gui/ModuleFolders.h"
+#include "printing/PrintModule.h"
 #include "views/ExportToExcel.h"
 #include "views/XlsxWriterLibrary.h"
 #include "views_fixture.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -77,25 +79,55 @@ TEST_F(ModuleAltrove, AMissingModuleIsNamedWithTheFoldersLookedIn)
     EXPECT_FALSE(QFile::exists(workbook));
 }
 
-// A file of the module's name that is no module is told as such: the
-// sentence names the module, the loader's reason gives its path.
-TEST_F(ModuleAltrove, AModuleThatDoesNotLoadIsNamed)
+// What lies at the module's place instead of the module.
+struct CasoModuloGuasto
 {
+    const char *nome;
+    bool libreria; // a real library without the entry point, else a text file
+    const char *motivo; // what the sentence says of the file
+};
+
+void PrintTo(const CasoModuloGuasto &caso, std::ostream *out)
+{
+    *out << caso.nome;
+}
+
+class ModuloGuasto : public ModuleAltrove, public ::testing::WithParamInterface<CasoModuloGuasto>
+{
+};
+
+// A file of the module's name that is not the module of this build is named
+// by its path, with what is wrong with it, in Italian: the loader's own
+// reason is English and goes to the log.
+TEST_P(ModuloGuasto, EDettoConIlSuoPercorso)
+{
+    const CasoModuloGuasto &caso = GetParam();
+    QString cercate;
+    const QString stampa = ModuleFolders::find(printModuleFileName(), &cercate);
+    ASSERT_FALSE(stampa.isEmpty()) << cercate.toStdString();
     QTemporaryDir cartella;
-    QFile falso(QDir(cartella.path()).filePath(xlsxModuleFileName()));
-    ASSERT_TRUE(falso.open(QIODevice::WriteOnly));
-    falso.write("non una libreria");
-    falso.close();
+    const QString falso = QDir(cartella.path()).filePath(xlsxModuleFileName());
+    if (caso.libreria) {
+        ASSERT_TRUE(QFile::copy(stampa, falso));
+    } else {
+        QFile file(falso);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("non una libreria");
+    }
     ModuleFolders::setFolders({ cartella.path() });
     const XlsxWriterLibrary lib = XlsxWriterLibrary::carica();
     EXPECT_FALSE(lib.caricata());
-    EXPECT_TRUE(lib.errore().startsWith(
-        QString::fromUtf8("L'esportazione in Excel non è disponibile: il modulo di esportazione ")
-        + xlsxModuleFileName() + " non si carica ("))
-        << lib.errore().toStdString();
-    // The path is the loader's, inside the reason.
-    EXPECT_GT(lib.errore().indexOf(falso.fileName()), lib.errore().indexOf(" non si carica ("))
-        << lib.errore().toStdString();
+    EXPECT_EQ(lib.errore(),
+        QString::fromUtf8("L'esportazione in Excel non è disponibile: il modulo di esportazione "
+                          "\"%1\" %2.")
+            .arg(falso, QString::fromUtf8(caso.motivo)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Casi, ModuloGuasto,
+    ::testing::Values(CasoModuloGuasto { "NonUnaLibreria", false, "non si carica" },
+        // A module of another build, or another module under its name.
+        CasoModuloGuasto {
+            "SenzaIlPuntoDiIngresso", true, "non è della versione di questo programma" }),
+    [](const auto &info) { return info.param.nome; });
 
 } // namespace
