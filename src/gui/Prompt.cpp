@@ -4,6 +4,7 @@
 #include "gui/ModuleFolders.h"
 #include "printing/PrintModule.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -107,11 +108,22 @@ void DesktopPrompt::printPreview(QWidget *owner, const QString &title, const Pai
         }
         QLibrary library(path);
         library.setLoadHints(QLibrary::PreventUnloadHint);
-        if (library.load())
+        const bool opened = library.load();
+        if (opened)
             loaded.first = reinterpret_cast<TvPrintPreviewFn>(library.resolve(TV_PRINT_PREVIEW));
-        if (!loaded.first)
-            loaded.second = QStringLiteral("il modulo di stampa %1 non si carica (%2)")
-                                .arg(path, library.errorString());
+        if (loaded.first)
+            return loaded;
+        // The user reads which file and what kind of fault; the loader's own
+        // reason is English, and goes to the log for whoever helps the user.
+        if (!opened) {
+            qWarning().noquote() << library.errorString();
+            loaded.second = QStringLiteral("il modulo di stampa \"%1\" non si carica").arg(path);
+        } else {
+            qWarning().noquote() << path << "has no entry point" << TV_PRINT_PREVIEW;
+            loaded.second = QStringLiteral(
+                "il modulo di stampa \"%1\" non è della versione di questo programma")
+                                .arg(path);
+        }
         return loaded;
     }();
     if (!preview.first) {

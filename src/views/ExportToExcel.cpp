@@ -231,6 +231,15 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
     QString perche;
     if (!modulo.scrivi(QFile::decodeName(provvisorio), foglio, &perche))
         return fallisce(perche);
+    // On the disk before it takes the old workbook's name: a power cut must
+    // not leave an empty file where the old workbook was.
+    const int scritto = ::open(provvisorio.constData(), O_RDONLY | O_CLOEXEC);
+    if (scritto < 0)
+        return fallisce(systemErrorText(errno));
+    errnum = ::fsync(scritto) == 0 ? 0 : errno;
+    ::close(scritto);
+    if (errnum != 0)
+        return fallisce(systemErrorText(errnum));
     if (std::rename(provvisorio.constData(), QFile::encodeName(m_cFileExcel).constData()) != 0)
         return fallisce(systemErrorText(errno));
     rimuovi.dismiss();

@@ -1,8 +1,11 @@
 #include "PreviewOrientation.h"
 #include "ScriptedPrompt.h"
 #include "gui/ModuleFolders.h"
+#include "printing/PrintModule.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -243,5 +246,58 @@ TEST(DesktopPrompt, WithoutThePrintModuleAnErrorBoxSaysWhy)
     EXPECT_TRUE(text.contains(empty.path())) << text.toStdString();
     EXPECT_EQ(calls, 0);
 }
+
+struct BrokenPrintModule
+{
+    const char *name;
+    bool library; // a real library without the preview's entry point, else no library at all
+    const char *fault;
+};
+
+class BrokenPrintModuleTest : public ::testing::TestWithParam<BrokenPrintModule>
+{
+};
+
+// A print module that is there but cannot serve is named by its path, with
+// what is wrong with it, in Italian: the loader's own reason is English and
+// goes to the log.
+TEST_P(BrokenPrintModuleTest, AnErrorBoxNamesItAndWhatIsWrong)
+{
+    const BrokenPrintModule &broken = GetParam();
+    QTemporaryDir folder;
+    const QString module = QDir(folder.path()).filePath(printModuleFileName());
+    if (broken.library) {
+        QString searched;
+        const QString chime
+            = ModuleFolders::find(QStringLiteral("libtervanola-chime.so"), &searched);
+        ASSERT_FALSE(chime.isEmpty()) << searched.toStdString();
+        ASSERT_TRUE(QFile::copy(chime, module));
+    } else {
+        QFile file(module);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_GT(file.write("non una libreria"), 0);
+    }
+    ModuleFolders::setFolders({ folder.path() });
+    DesktopPrompt prompt;
+    int calls = 0;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->reject();
+    });
+    prompt.printPreview(
+        nullptr, "Stampa parametri", [&calls](QPagedPaintDevice &p) { paintTwoPages(p, calls); });
+    EXPECT_EQ(text,
+        QString::fromUtf8("La stampa non è disponibile: il modulo di stampa \"%1\" %2.")
+            .arg(module, QString::fromUtf8(broken.fault)));
+    EXPECT_EQ(calls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenPrintModuleTest,
+    ::testing::Values(BrokenPrintModule { "NoLibrary", false, "non si carica" },
+        BrokenPrintModule { "NoEntryPoint", true, "non è della versione di questo programma" }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
