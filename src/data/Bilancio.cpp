@@ -65,15 +65,20 @@ void Bilancio::PreInit()
 void Bilancio::PostInit()
 {
     if (isOpen())
-        prepareMemoryOrder(QStringLiteral("_Field->Data"));
+        prepareMemoryOrder(chiaveData());
 }
 
 DBStructure bilancioStructure()
 {
     DBStructure struttura;
     for (const StrutturaBilancio::Forma &f : StrutturaBilancio::forme)
-        struttura.push_back({ QString::fromLatin1(f.nome), f.tipo, f.lunghezza, f.decimali });
+        struttura.push_back(StrutturaBilancio::campoDbf(f.campo));
     return struttura;
+}
+
+QString chiaveData()
+{
+    return QStringLiteral("_Field->") + StrutturaBilancio::nome(StrutturaBilancio::Data);
 }
 
 bool CreaBilancio(const QString &cFile, QString *error)

@@ -139,6 +139,10 @@ protected:
 // their stored order, as StrutturaBilancio gives them.
 DBStructure bilancioStructure();
 
+// The key expression of the balance's date order, the order every seek by
+// day goes through.
+QString chiaveData();
+
 // Creates an empty balance table at cFile (full path), replacing what is
 // there; false when the driver could not make it, with its reason in error.
 [[nodiscard]] bool CreaBilancio(const QString &cFile, QString *error = nullptr);

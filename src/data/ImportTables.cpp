@@ -1,5 +1,6 @@
 #include "data/ImportTables.h"
 
+#include "data/StrutturaBilancio.h"
 #include "runtime/DBFileSpec.h"
 
 DBStructure ImportTables::appoggioTemperature()
@@ -23,10 +24,11 @@ DBStructure ImportTables::appoggioPrecipitazioni()
 
 DBStructure ImportTables::tabellaPrecipitazioni()
 {
+    // The balance's own fields: a value the table takes is one the balance takes.
     return {
-        { QStringLiteral("DATA"), 'D', 8, 0 },
-        { QStringLiteral("PREC"), 'N', 5, 1 },
-        { QStringLiteral("IRRI"), 'N', 5, 1 },
+        StrutturaBilancio::campoDbf(StrutturaBilancio::Data),
+        StrutturaBilancio::campoDbf(StrutturaBilancio::Prec),
+        StrutturaBilancio::campoDbf(StrutturaBilancio::Irri),
     };
 }
 

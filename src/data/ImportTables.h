@@ -12,7 +12,8 @@ namespace ImportTables {
 DBStructure appoggioTemperature();
 // AppoggioPrecipitazioni: DATA, PREC, IRRI, all text.
 DBStructure appoggioPrecipitazioni();
-// TabellaPrecipitazioni: DATA as a date, PREC and IRRI as N 5.1 like the balance.
+// TabellaPrecipitazioni: the balance's DATA, PREC and IRRI, laid out as the
+// balance lays them out.
 DBStructure tabellaPrecipitazioni();
 } // namespace ImportTables
 

@@ -2,6 +2,7 @@
 
 #include "data/CsvStaging.h"
 #include "data/ImportTables.h"
+#include "data/StrutturaBilancio.h"
 #include "runtime/DBServer.h"
 #include "runtime/DriverMessages.h"
 #include "runtime/RuntimeSettings.h"
@@ -13,17 +14,19 @@ std::vector<StrictCsv::Column> colonne()
     const QString numero
         = QStringLiteral("Numero con 1 decimali, il punto come segno decimale (es. 12.5)");
     // An empty rain or irrigation cell is a day without it, as the import
-    // has always read it; text that is no number is refused.
+    // has always read it; text that is no number is refused. Each value goes
+    // into the balance's own field, so it is checked against that field.
+    using namespace StrutturaBilancio;
     return {
         { .name = QStringLiteral("data"),
-            .field = { QStringLiteral("DATA"), 'D', 8, 0 },
+            .field = campoDbf(Data),
             .format = QStringLiteral("Data (GG/MM/AAAA)") },
         { .name = QStringLiteral("precipitazioni"),
-            .field = { QStringLiteral("PREC"), 'N', 5, 1 },
+            .field = campoDbf(Prec),
             .emptyAllowed = true,
             .format = numero },
         { .name = QStringLiteral("irrigazioni"),
-            .field = { QStringLiteral("IRRI"), 'N', 5, 1 },
+            .field = campoDbf(Irri),
             .emptyAllowed = true,
             .format = numero },
     };
@@ -53,9 +56,9 @@ std::vector<RigaPrecipitazioni> leggi(const QString &path, QString *errore)
     }
     for (tabella.goTop(); !tabella.eof(); tabella.skip()) {
         RigaPrecipitazioni r;
-        r.data = tabella.fieldGet(QStringLiteral("DATA")).toDate();
-        r.prec = tabella.fieldGet(QStringLiteral("PREC")).toDouble();
-        r.irri = tabella.fieldGet(QStringLiteral("IRRI")).toDouble();
+        r.data = tabella.fieldGet(StrutturaBilancio::nome(StrutturaBilancio::Data)).toDate();
+        r.prec = tabella.fieldGet(StrutturaBilancio::nome(StrutturaBilancio::Prec)).toDouble();
+        r.irri = tabella.fieldGet(StrutturaBilancio::nome(StrutturaBilancio::Irri)).toDouble();
         righe.push_back(r);
     }
     tabella.close();

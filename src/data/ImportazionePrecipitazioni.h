@@ -21,8 +21,8 @@ struct RigaPrecipitazioni
 namespace ImportazionePrecipitazioni {
 
 // The columns of the file, as the strict reader takes them: a date that
-// exists, then rain and irrigation in mm, each a number that the typed
-// table's N 5.1 keeps exactly, an empty cell being 0.
+// exists, then rain and irrigation in mm, each a number that the balance's
+// PREC and IRRI (and so the typed table's) keep exactly, an empty cell being 0.
 std::vector<StrictCsv::Column> colonne();
 
 // The staging file of one import, in the data folder, named with a per-run

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/DBField.h"
+
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -7,7 +9,9 @@
 // The fifteen fields of every balance table (the work table and the
 // archives), in their stored order: the one place where their names, types,
 // widths and decimals are written. The table's structure and field rules,
-// the computation's rounding, the balance grid and the export read them here.
+// the computation's rounding and its rewrites, the statistics, the rain
+// import's table, the archive check, the balance grid and the export read
+// them here.
 namespace StrutturaBilancio {
 
 enum Campo : int {
@@ -76,6 +80,14 @@ constexpr const Forma &forma(Campo campo)
 inline QString nome(Campo campo)
 {
     return QString::fromLatin1(forma(campo).nome);
+}
+
+// The field as the driver describes a table's field: for the tables made
+// with the balance's fields and the imported columns that go into them.
+inline DBField campoDbf(Campo campo)
+{
+    const Forma &f = forma(campo);
+    return { nome(campo), f.tipo, f.lunghezza, f.decimali };
 }
 
 } // namespace StrutturaBilancio

@@ -16,7 +16,7 @@ QString IndiceBilancio::percorso(const QString &base)
 
 bool IndiceBilancio::ordina(DBServer &server)
 {
-    return server.setMemoryOrder(QStringLiteral("_Field->Data"));
+    return server.setMemoryOrder(chiaveData());
 }
 
 void IndiceBilancio::cancella(const QString &base)
@@ -28,18 +28,12 @@ void IndiceBilancio::cancella(const QString &base)
 
 namespace {
 
-double numero(const Bilancio &b, const QString &campo)
-{
-    return b.fieldGet(campo).toDouble();
-}
-
 // previous - ETF + PREC + IRRI of the current record, in hundredths as the
 // day's own computation tested it (see regolaDeficit).
 double saldo(const Bilancio &b, double precedente)
 {
     return CampoBilancio::valoreRegistrato(CampoBilancio::Deficit,
-        precedente - numero(b, QStringLiteral("ETF")) + numero(b, QStringLiteral("PREC"))
-            + numero(b, QStringLiteral("IRRI")));
+        precedente - b.Etf().toDouble() + b.Prec().toDouble() + b.Irri().toDouble());
 }
 
 int nprog(const Bilancio &b)

@@ -24,10 +24,12 @@ namespace {
 class RecordSalvato
 {
 public:
-    RecordSalvato(const Bilancio &b, std::initializer_list<const char *> nomi)
+    RecordSalvato(const Bilancio &b, std::initializer_list<CampoBilancio::Campo> campi)
     {
-        for (const char *nome : nomi)
-            m_campi.emplace_back(QLatin1String(nome), b.fieldGet(QLatin1String(nome)));
+        for (const CampoBilancio::Campo campo : campi) {
+            const QString nome = StrutturaBilancio::nome(campo);
+            m_campi.emplace_back(nome, b.fieldGet(nome));
+        }
     }
     bool ripristina(Bilancio &b) const
     {
@@ -159,8 +161,9 @@ private:
             return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
 
         const double d = deficit(giorno, nprog, deficitPrecedente(), etf.value, prec, irri, volume);
-        const RecordSalvato salvato(
-            m_b, { "ET0CD", "ETC", "ETF", "PREC", "IRRI", "DEFICIT", "RISULTATO" });
+        const RecordSalvato salvato(m_b,
+            { CampoBilancio::Et0cd, CampoBilancio::Etc, CampoBilancio::Etf, CampoBilancio::Prec,
+                CampoBilancio::Irri, CampoBilancio::Deficit, CampoBilancio::Risultato });
         const bool scritto = m_b.Et0cd(et0cd) && m_b.Etc(etc.value) && m_b.Etf(etf.value)
             && m_b.Prec(prec) && m_b.Irri(irri) && m_b.Deficit(d)
             && m_b.Risultato(Consiglio::perDeficit(d, volume));
@@ -180,7 +183,7 @@ private:
         const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
         const double d = deficit(giorno, nprog, m_precedente, m_b.Etf().toDouble(),
             m_b.Prec().toDouble(), m_b.Irri().toDouble(), volume);
-        const RecordSalvato salvato(m_b, { "DEFICIT", "RISULTATO" });
+        const RecordSalvato salvato(m_b, { CampoBilancio::Deficit, CampoBilancio::Risultato });
         if (!m_b.Deficit(d) || !m_b.Risultato(Consiglio::perDeficit(d, volume)))
             return rifiutatoDallaTabella(giorno, salvato);
         m_precedente = d;

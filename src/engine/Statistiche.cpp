@@ -1,5 +1,6 @@
 #include "engine/Statistiche.h"
 
+#include "data/StrutturaBilancio.h"
 #include "runtime/DBServer.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -7,12 +8,12 @@ namespace {
 
 QDate dataDelRecord(const DBServer &server)
 {
-    return server.fieldGet(QStringLiteral("DATA")).toDate();
+    return server.fieldGet(StrutturaBilancio::nome(StrutturaBilancio::Data)).toDate();
 }
 
-double numero(const DBServer &server, const char *campo)
+double numero(const DBServer &server, StrutturaBilancio::Campo campo)
 {
-    return server.fieldGet(QLatin1String(campo)).toDouble();
+    return server.fieldGet(StrutturaBilancio::nome(campo)).toDouble();
 }
 
 // Moves to the first record dated giorno, or past the last record when the
@@ -81,16 +82,16 @@ Statistiche CalcolaStatistiche(DBServer &bilancio, const QDate &inizio, const QD
         const QDate giorno = dataDelRecord(bilancio);
         if (giorno.isValid() && giorno > fine)
             break;
-        const double irri = numero(bilancio, "IRRI");
-        const double prec = numero(bilancio, "PREC");
+        const double irri = numero(bilancio, StrutturaBilancio::Irri);
+        const double prec = numero(bilancio, StrutturaBilancio::Prec);
         s.sommaIrri += irri;
         if (irri > 0)
             ++s.giorniIrrigazione;
         s.sommaPrec += prec;
         if (prec > 0)
             ++s.giorniPioggia;
-        s.sommaEtf += numero(bilancio, "ETF");
-        s.sommaEtc += numero(bilancio, "ETC");
+        s.sommaEtf += numero(bilancio, StrutturaBilancio::Etf);
+        s.sommaEtc += numero(bilancio, StrutturaBilancio::Etc);
         ++s.giorni;
         if (bilancio.damagedReads() > danneggiatiPrima)
             break;

@@ -1,6 +1,7 @@
 #include "session/ArchivioBilancio.h"
 
 #include "data/SessionState.h"
+#include "data/StrutturaBilancio.h"
 #include "runtime/DbfFormat.h"
 #include "runtime/DriverErrors.h"
 #include "runtime/DriverMessages.h"
@@ -29,7 +30,12 @@ QString percorsoProfilo(const QString &percorsoBilancio)
 
 bool compatibile(const DBStructure &struttura)
 {
-    return struttura.size() >= 15 && struttura[14].length == 13;
+    // The advice field is the last of the balance's: an archive is ours when
+    // it has at least as many fields and that one as wide as ours.
+    constexpr StrutturaBilancio::Campo consiglio = StrutturaBilancio::Risultato;
+    return struttura.size() > std::size_t(consiglio)
+        && struttura[std::size_t(consiglio)].length
+        == StrutturaBilancio::forma(consiglio).lunghezza;
 }
 
 QString tabellaTroncata(const QString &path)

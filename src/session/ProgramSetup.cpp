@@ -60,8 +60,8 @@ namespace {
         QStringList lines = said.first(kLines - 1);
         lines << QStringLiteral(
             "E altri %1 avvisi sui giornali delle modifiche interrotte della "
-            "cartella \"%2\": quelli messi da parte vi restano, con il nome che "
-            "finisce in \"-scartato\".")
+            "cartella \"%2\": quelli messi da parte vi restano come file nascosti, "
+            "con il nome che contiene \"-scartato\".")
                      .arg(said.size() - lines.size())
                      .arg(QDir::toNativeSeparators(QDir::cleanPath(dataDir)));
         return lines.join(QLatin1Char('\n'));

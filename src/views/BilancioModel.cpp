@@ -13,29 +13,35 @@ struct DatiColonna
     const char *caption;
     StrutturaBilancio::Campo campo; // the field it reads (columns Prec and Irri: PREC, IRRI)
     int larghezza;
-    int decimali; // -1 for text and dates
     const char *campione; // the widest text the column commonly shows
 };
 
 // In table order; the widths are in characters.
 constexpr DatiColonna datiColonne[BilancioModel::NumeroColonne] = {
-    { "Nr.G.", StrutturaBilancio::Nprog, 5, 0, "366" },
-    { "Data", StrutturaBilancio::Data, 8, -1, "00/00/0000" },
-    { "Max", StrutturaBilancio::Max, 5, 1, "-10.0" },
-    { "Min", StrutturaBilancio::Min, 5, 1, "-10.0" },
-    { "Ra", StrutturaBilancio::Ra, 5, 2, "40.00" },
-    { "Et0", StrutturaBilancio::Et0, 4, 2, "10.00" },
-    { "Et0cd", StrutturaBilancio::Et0cd, 5, 2, "10.00" },
-    { "Kc", StrutturaBilancio::Kc, 4, 2, "1.20" },
-    { "Etc", StrutturaBilancio::Etc, 5, 2, "10.00" },
-    { "Pdf", StrutturaBilancio::Pdf, 5, -1, "ASS" },
-    { "Etf", StrutturaBilancio::Etf, 4, 2, "10.00" },
-    { "Prec", StrutturaBilancio::Prec, 5, 1, "100.0" },
-    { "Irri", StrutturaBilancio::Irri, 5, 1, "100.0" },
+    { "Nr.G.", StrutturaBilancio::Nprog, 5, "366" },
+    { "Data", StrutturaBilancio::Data, 8, "00/00/0000" },
+    { "Max", StrutturaBilancio::Max, 5, "-10.0" },
+    { "Min", StrutturaBilancio::Min, 5, "-10.0" },
+    { "Ra", StrutturaBilancio::Ra, 5, "40.00" },
+    { "Et0", StrutturaBilancio::Et0, 4, "10.00" },
+    { "Et0cd", StrutturaBilancio::Et0cd, 5, "10.00" },
+    { "Kc", StrutturaBilancio::Kc, 4, "1.20" },
+    { "Etc", StrutturaBilancio::Etc, 5, "10.00" },
+    { "Pdf", StrutturaBilancio::Pdf, 5, "ASS" },
+    { "Etf", StrutturaBilancio::Etf, 4, "10.00" },
+    { "Prec", StrutturaBilancio::Prec, 5, "100.0" },
+    { "Irri", StrutturaBilancio::Irri, 5, "100.0" },
     // A dry season runs the deficit past a thousand millimetres.
-    { "Deficit", StrutturaBilancio::Deficit, 6, 2, "-9999.99" },
-    { "Risultato", StrutturaBilancio::Risultato, 13, -1, "**  PREPARATI" },
+    { "Deficit", StrutturaBilancio::Deficit, 6, "-9999.99" },
+    { "Risultato", StrutturaBilancio::Risultato, 13, "**  PREPARATI" },
 };
+
+// A number shows with its field's decimals; -1 for text and dates.
+int decimali(BilancioModel::Colonna colonna)
+{
+    const StrutturaBilancio::Forma &f = StrutturaBilancio::forma(datiColonne[colonna].campo);
+    return f.tipo == 'N' ? f.decimali : -1;
+}
 
 const QColor verdeAcqua(0, 128, 128);
 const QColor verdeScuro(0, 74, 74);
@@ -54,8 +60,7 @@ std::vector<TableGridColumn> BilancioModel::colonneDellaGriglia(const std::vecto
     std::vector<TableGridColumn> griglia;
     for (const Colonna colonna : colonne) {
         griglia.emplace_back(campo(colonna), caption(colonna), larghezza(colonna), false,
-            datiColonne[colonna].decimali,
-            [colonna](const QVariant &v) { return testoCella(v, colonna); });
+            decimali(colonna), [colonna](const QVariant &v) { return testoCella(v, colonna); });
         griglia.back().sample = testoCampione(colonna);
     }
     return griglia;
@@ -96,7 +101,7 @@ QString BilancioModel::campo(Colonna colonna)
 
 Qt::Alignment BilancioModel::allineamento(Colonna colonna)
 {
-    if (datiColonne[colonna].decimali < 0 && colonna != Data)
+    if (decimali(colonna) < 0 && colonna != Data)
         return Qt::AlignLeft;
     return Qt::AlignRight;
 }
@@ -161,9 +166,10 @@ QString BilancioModel::testoCella(const QVariant &v, Colonna colonna)
     case Preci:
     case Irrig:
         // A day without rain or irrigation shows a blank cell, not a zero.
-        return v.toDouble() > 0 ? QString::number(v.toDouble(), 'f', 1) : QStringLiteral(" ");
+        return v.toDouble() > 0 ? QString::number(v.toDouble(), 'f', decimali(colonna))
+                                : QStringLiteral(" ");
     default: {
-        const QString numero = QString::number(v.toDouble(), 'f', datiColonne[colonna].decimali);
+        const QString numero = QString::number(v.toDouble(), 'f', decimali(colonna));
         // A value that rounds to zero shows without a sign.
         return numero.toDouble() == 0 ? QString(numero).remove(QLatin1Char('-')) : numero;
     }

@@ -95,8 +95,8 @@ TEST_P(StartJournalNotice, ListsAFewThenCountsTheRestWithinTheScreen)
     if (c.journals > c.listed) {
         EXPECT_EQ(lines.back(),
             QStringLiteral("E altri %1 avvisi sui giornali delle modifiche interrotte della "
-                           "cartella \"%2\": quelli messi da parte vi restano, con il nome che "
-                           "finisce in \"-scartato\".")
+                           "cartella \"%2\": quelli messi da parte vi restano come file "
+                           "nascosti, con il nome che contiene \"-scartato\".")
                 .arg(c.journals - c.listed)
                 .arg(QDir::cleanPath(folder)));
     }
@@ -115,7 +115,8 @@ TEST_P(StartJournalNotice, ListsAFewThenCountsTheRestWithinTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, StartJournalNotice,
-    ::testing::Values(ManyJournals { "three", 3, 3 }, ManyJournals { "forty", 40, 4 }),
+    ::testing::Values(ManyJournals { "three", 3, 3 }, ManyJournals { "five", 5, 5 },
+        ManyJournals { "six", 6, 4 }, ManyJournals { "forty", 40, 4 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
