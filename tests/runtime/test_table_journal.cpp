@@ -94,6 +94,24 @@ protected:
         return leaveJournal(tablePath, c);
     }
 
+    // The journal c left beside the table with its second record half
+    // written: opening the table plays it back, silently, and takes the
+    // journal away.
+    void expectPlayedBackOnOpen(const TableJournal::Contents &c)
+    {
+        leave(path, c);
+        QByteArray half = before;
+        std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+        writeFileBytes(path, half);
+        {
+            DBServer db(path);
+            ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+        }
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_FALSE(QFileInfo::exists(journal()));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    }
+
     QString path;
     QByteArray before;
 };
@@ -274,18 +292,8 @@ TEST_F(JournalTest, ItsOwnJournalIsPlayedBackWithoutAWord)
 {
     // The control for the cases above: a journal of this file, in a state
     // its group leads through (record 2 rewritten), is believed.
-    leave(path, journalFor(path));
-    QByteArray half = before;
-    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
-    writeFileBytes(path, half);
-    {
-        DBServer db(path);
-        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
-    }
-    EXPECT_EQ(fileBytes(path), before);
-    EXPECT_FALSE(QFileInfo::exists(journal()));
+    expectPlayedBackOnOpen(journalFor(path));
     EXPECT_FALSE(QFileInfo::exists(journal() + QStringLiteral("-scartato")));
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(JournalTest, SetAsideNeverReplacesAJournalSetAsideBefore)
@@ -416,26 +424,7 @@ protected:
         TableJournal::setStatxCall(nullptr);
         JournalTest::TearDown();
     }
-
-    void expectPlayedBackOnOpen(const TableJournal::Contents &c);
 };
-
-// The journal c left beside a table whose second record is half written:
-// opening the table plays it back, silently, and takes the journal away.
-void NoBirthTimeTest::expectPlayedBackOnOpen(const TableJournal::Contents &c)
-{
-    leave(path, c);
-    QByteArray half = before;
-    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
-    writeFileBytes(path, half);
-    {
-        DBServer db(path);
-        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
-    }
-    EXPECT_EQ(fileBytes(path), before);
-    EXPECT_FALSE(QFileInfo::exists(journal()));
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-}
 
 TEST_P(NoBirthTimeTest, ItsOwnJournalIsPlayedBack)
 {
