@@ -112,6 +112,10 @@ protected:
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     }
 
+    // Opening the table sets the journal (its bytes as left) aside for that
+    // reason, says so once, and leaves the table as it was.
+    void expectSetAsideOnOpen(const QByteArray &journalBytes, const char *reason);
+
     QString path;
     QByteArray before;
 };
@@ -129,6 +133,19 @@ QString setAsideReport(const char *reason, const QString &aside)
                           "è stato usato ed è stato messo da parte in \"%2\"; la tabella non è "
                           "stata toccata.")
         .arg(QString::fromUtf8(reason), aside);
+}
+
+void JournalTest::expectSetAsideOnOpen(const QByteArray &journalBytes, const char *reason)
+{
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    const QString aside = journal() + QStringLiteral("-scartato");
+    EXPECT_EQ(readFileBytes(aside), journalBytes);
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_EQ(errors[0], setAsideReport(reason, aside));
+    EXPECT_EQ(fileBytes(path), before);
 }
 
 // How a journal that is not this table's comes to lie beside it.
@@ -368,15 +385,7 @@ TEST_F(JournalTest, ABirthTimeThatDiffersSetsTheJournalAside)
     ASSERT_NE(c.bornSeconds, 0) << "this file system keeps no birth time";
     c.bornSeconds -= 1;
     const QByteArray bytes = leave(path, c);
-    {
-        DBServer db(path);
-        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
-    }
-    const QString aside = journal() + QStringLiteral("-scartato");
-    EXPECT_EQ(readFileBytes(aside), bytes);
-    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
-    EXPECT_EQ(errors[0], setAsideReport(kOtherFile, aside));
-    EXPECT_EQ(fileBytes(path), before);
+    expectSetAsideOnOpen(bytes, kOtherFile);
 }
 
 // A file system that keeps no birth time: statx answers without one, or
@@ -440,15 +449,7 @@ TEST_P(NoBirthTimeTest, TheJournalOfAnEarlierFileIsSetAsideByItsInode)
     // The earlier file stays under another name, so the new one cannot get its inode.
     ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".vecchia")));
     writeFileBytes(path, before);
-    {
-        DBServer db(path);
-        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
-    }
-    const QString aside = journal() + QStringLiteral("-scartato");
-    EXPECT_EQ(readFileBytes(aside), bytes);
-    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
-    EXPECT_EQ(errors[0], setAsideReport(kOtherFile, aside));
-    EXPECT_EQ(fileBytes(path), before);
+    expectSetAsideOnOpen(bytes, kOtherFile);
 }
 
 // A birth time the journal recorded elsewhere cannot be compared here: the
