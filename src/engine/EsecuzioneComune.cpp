@@ -79,15 +79,25 @@ EsitoCalcolo fuoriCampagna(const QDate &giorno)
     return rifiuto(QStringLiteral("DATA ") + DToC(giorno) + QStringLiteral(" FUORI CAMPAGNA!!"));
 }
 
+bool precipitazioniAmmesse(double mm)
+{
+    return mm >= 0 && mm <= PrecipitazioniMassime;
+}
+
+bool irrigazioniAmmesse(double mm)
+{
+    return mm >= 0 && mm <= IrrigazioniMassime;
+}
+
 QString controllaValori(const InserimentoGiorno &in)
 {
     if (in.temperatureManuali
         && (in.minima < -10 || in.minima > 50 || in.massima < -10 || in.massima > 50
             || in.massima < in.minima))
         return QStringLiteral("TEMPERATURE ERRATE!!!");
-    if (in.prec < 0 || in.prec > 200)
+    if (!precipitazioniAmmesse(in.prec))
         return QStringLiteral("LIVELLO PRECIPITAZIONI ERRATO!!!");
-    if (in.irri < 0 || in.irri > 100)
+    if (!irrigazioniAmmesse(in.irri))
         return QStringLiteral("LIVELLO IRRIGAZIONI ERRATO!!!");
     if (in.kcManuale && (in.kc < 0 || in.kc > 1.5))
         return QStringLiteral("COEFFICIENTE COLTURALE ERRATO!!!");
@@ -142,6 +152,38 @@ EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
     }
     tem.chiudi();
     return esito;
+}
+
+CopiaRecord::CopiaRecord(const DBServer &tabella)
+    : m_record(tabella.recordBytes())
+{
+}
+
+bool CopiaRecord::ripristina(DBServer &tabella) const
+{
+    return tabella.restoreRecord(m_record);
+}
+
+QString descrizione(int riga, const ExpressionResult &r)
+{
+    EsitoCatena e;
+    e.riga = riga;
+    e.errore = r.error;
+    return e.descrizione();
+}
+
+QString rifiutatoDallaTabella(DBServer &bilancio, const CopiaRecord &copia)
+{
+    QString motivo = bilancio.status();
+    if (!copia.ripristina(bilancio))
+        motivo += QStringLiteral("; il giorno non torna com'era: %1").arg(bilancio.status());
+    return QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo);
+}
+
+QString ricalcoloInterrotto(const QDate &giorno, const QString &motivo, const QString &seguito)
+{
+    return QStringLiteral("Ricalcolo interrotto al giorno %1: %2. %3")
+        .arg(DToC(giorno), motivo, seguito);
 }
 
 } // namespace EsecuzioneComune

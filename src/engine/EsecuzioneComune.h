@@ -3,6 +3,7 @@
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/CatenaFormule.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -14,7 +15,9 @@ class TemperatureProvincia;
 
 // What the daily computation and the recomputation after a modification do
 // alike: they check the same form, build the typed day's inputs the same way
-// and run inside the same frame on the balance window's server.
+// and run inside the same frame on the balance window's server. The import
+// of rain and irrigation holds its rows to the same bounds, and stops at a
+// day as the modification's recomputation does.
 namespace EsecuzioneComune {
 
 // A refusal of the inputs: messaggio goes to the dialog's message line and
@@ -43,6 +46,17 @@ EsitoCalcolo nonSalvato(const QString &motivo);
 // campaign is the set of days in that table.
 EsitoCalcolo fuoriCampagna(const QDate &giorno);
 
+// The most rain and irrigation a day may carry, in mm; neither may be
+// negative. A typed day and an imported row are held to the same bounds, so
+// that a day the entry takes from the keyboard the import takes from a file.
+inline constexpr int PrecipitazioniMassime = 200;
+inline constexpr int IrrigazioniMassime = 100;
+
+// Whether a day's rain, or its irrigation, is within its bounds (both
+// included). A value that is not a number is not.
+bool precipitazioniAmmesse(double mm);
+bool irrigazioniAmmesse(double mm);
+
 // The form's value checks, in their order; empty when all pass. Typed
 // temperatures have the same bounds in the entry and the modification
 // dialog, so a day the entry dialog accepted can always be corrected.
@@ -66,5 +80,76 @@ IngressoGiorno ingressoDalModulo(const InserimentoGiorno &in, int nprog, Tempera
 // synced at its end: a crash leaves the balance as before the run or as after it.
 EsitoCalcolo eseguiSulBilancio(Bilancio &bilancio, const QString &fileBilancio,
     TemperatureProvincia &tem, const std::function<EsitoCalcolo()> &corsa);
+
+// The record a recomputation is about to rewrite, as it stands, byte for
+// byte (its deletion flag too): a value the table refuses part-way through
+// the rewrite then leaves the whole record as it was, whichever fields the
+// rewrite had reached and however the table held their values.
+class CopiaRecord
+{
+public:
+    explicit CopiaRecord(const DBServer &tabella);
+    [[nodiscard]] bool ripristina(DBServer &tabella) const;
+
+private:
+    QByteArray m_record;
+};
+
+// A formula step that failed on a day, named by its row in the formula
+// table, as a stopped recomputation words it.
+QString descrizione(int riga, const ExpressionResult &r);
+
+// The reason a recomputation stops at a day whose values the table refused:
+// the record is first put back from copia, and the reason also says when
+// that too was refused.
+QString rifiutatoDallaTabella(DBServer &bilancio, const CopiaRecord &copia);
+
+// The sentence of a recomputation stopped at giorno for motivo; seguito
+// says, in each recomputation's words, what became of the days.
+QString ricalcoloInterrotto(const QDate &giorno, const QString &motivo, const QString &seguito);
+
+// What the recomputation after a modification (ricalcola) and the one
+// after a rain import (ricalcolaPrecipitazioni) do alike when a day cannot
+// be finished. Esito is the result each hands back (EsitoCalcolo,
+// EsitoPrecipitazioni): a stop sets its Interrotto state, the day and the
+// sentence.
+template <class Esito> class CorsaRicalcolo
+{
+public:
+    CorsaRicalcolo(const CorsaRicalcolo &) = delete;
+    CorsaRicalcolo &operator=(const CorsaRicalcolo &) = delete;
+
+protected:
+    explicit CorsaRicalcolo(DBServer &bilancio)
+        : m_server(bilancio)
+    {
+    }
+    virtual ~CorsaRicalcolo() = default;
+
+    // What a stop at giorno leaves of the balance's days, in the words of
+    // the recomputation, after "Ricalcolo interrotto al giorno ...: ...".
+    virtual QString seguito(const QDate &giorno) const = 0;
+
+    // Stops the run at giorno for motivo. False, so that a step returns it.
+    bool interrompi(const QDate &giorno, const QString &motivo)
+    {
+        m_esito.stato = Esito::Interrotto;
+        m_esito.giornoInterrotto = giorno;
+        m_esito.messaggio = ricalcoloInterrotto(giorno, motivo, seguito(giorno));
+        return false;
+    }
+
+    // Stops the run at giorno, whose values the table refused, with the
+    // record put back from copia.
+    bool rifiutatoDallaTabella(const QDate &giorno, const CopiaRecord &copia)
+    {
+        return interrompi(giorno, EsecuzioneComune::rifiutatoDallaTabella(m_server, copia));
+    }
+
+    Esito m_esito;
+
+private:
+    DBServer &m_server;
+};
 
 } // namespace EsecuzioneComune

@@ -19,26 +19,14 @@ using namespace EsecuzioneComune;
 
 namespace {
 
-// The record as it stood before its rewrite, byte for byte, so that a value
-// the table refuses leaves the record whole rather than half rewritten.
-struct CopiaRecord
-{
-    QByteArray record;
-
-    explicit CopiaRecord(const Bilancio &b)
-        : record(b.recordBytes())
-    {
-    }
-    bool ripristina(Bilancio &b) const { return b.restoreRecord(record); }
-};
-
 // One run after the inputs have been accepted.
-class Esecuzione
+class Esecuzione final : public CorsaRicalcolo<EsitoCalcolo>
 {
 public:
     Esecuzione(Bilancio &bilancio, SessionState &stato, const ModificaGiorno &modifica,
         const CatenaFormule &catena, TemperatureProvincia &tem)
-        : m_b(bilancio)
+        : CorsaRicalcolo(bilancio)
+        , m_b(bilancio)
         , m_stato(stato)
         , m_in(modifica.giorno)
         , m_modifica(modifica)
@@ -192,32 +180,11 @@ private:
         return true;
     }
 
-    static QString descrizione(int riga, const ExpressionResult &r)
+    QString seguito(const QDate &giorno) const override
     {
-        EsitoCatena e;
-        e.riga = riga;
-        e.errore = r.error;
-        return e.descrizione();
-    }
-
-    bool rifiutatoDallaTabella(const QDate &giorno, const CopiaRecord &copia)
-    {
-        QString motivo = m_b.status();
-        if (!copia.ripristina(m_b))
-            motivo += QStringLiteral("; il giorno non torna com'era: %1").arg(m_b.status());
-        return interrompi(
-            giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
-    }
-
-    bool interrompi(const QDate &giorno, const QString &motivo)
-    {
-        m_esito.stato = EsitoCalcolo::Interrotto;
-        m_esito.giornoInterrotto = giorno;
-        m_esito.messaggio = QStringLiteral("Ricalcolo interrotto al giorno %1: %2. I giorni "
-                                           "precedenti restano ricalcolati, quelli dal %1 in "
-                                           "poi restano come erano.")
-                                .arg(DToC(giorno), motivo);
-        return false;
+        return QStringLiteral("I giorni precedenti restano ricalcolati, quelli dal %1 in poi "
+                              "restano come erano.")
+            .arg(DToC(giorno));
     }
 
     Bilancio &m_b;
@@ -227,7 +194,6 @@ private:
     const CatenaFormule &m_catena;
     TemperatureProvincia &m_tem;
     FinestraZero m_finestra;
-    EsitoCalcolo m_esito;
     int m_profondita = 0; // the modified day's depth, cm
     std::optional<double> m_precedente;
     std::optional<Bilancio> m_indice;

@@ -14,41 +14,19 @@
 #include "runtime/RuntimeSettings.h"
 
 #include <QHash>
-#include <initializer_list>
 #include <optional>
+
+using namespace EsecuzioneComune;
 
 namespace {
 
-// The fields a rewrite changes, as they stood, so that a value the table
-// refuses leaves the record whole rather than half rewritten.
-class RecordSalvato
-{
-public:
-    RecordSalvato(const Bilancio &b, std::initializer_list<CampoBilancio::Campo> campi)
-    {
-        for (const CampoBilancio::Campo campo : campi) {
-            const QString nome = StrutturaBilancio::nome(campo);
-            m_campi.emplace_back(nome, b.fieldGet(nome));
-        }
-    }
-    bool ripristina(Bilancio &b) const
-    {
-        for (const auto &[nome, valore] : m_campi)
-            if (!b.fieldPut(nome, valore))
-                return false;
-        return true;
-    }
-
-private:
-    std::vector<std::pair<QString, QVariant>> m_campi;
-};
-
 // One run over the rows that will be applied.
-class Esecuzione
+class Esecuzione final : public CorsaRicalcolo<EsitoPrecipitazioni>
 {
 public:
     Esecuzione(Bilancio &bilancio, SessionState &stato, const CatenaFormule &catena, bool azzera)
-        : m_b(bilancio)
+        : CorsaRicalcolo(bilancio)
+        , m_b(bilancio)
         , m_stato(stato)
         , m_catena(catena)
         , m_azzera(azzera)
@@ -161,14 +139,12 @@ private:
             return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
 
         const double d = deficit(giorno, nprog, deficitPrecedente(), etf.value, prec, irri, volume);
-        const RecordSalvato salvato(m_b,
-            { CampoBilancio::Et0cd, CampoBilancio::Etc, CampoBilancio::Etf, CampoBilancio::Prec,
-                CampoBilancio::Irri, CampoBilancio::Deficit, CampoBilancio::Risultato });
+        const CopiaRecord copia(m_b);
         const bool scritto = m_b.Et0cd(et0cd) && m_b.Etc(etc.value) && m_b.Etf(etf.value)
             && m_b.Prec(prec) && m_b.Irri(irri) && m_b.Deficit(d)
             && m_b.Risultato(Consiglio::perDeficit(d, volume));
         if (!scritto)
-            return rifiutatoDallaTabella(giorno, salvato);
+            return rifiutatoDallaTabella(giorno, copia);
         // The day after starts from this deficit as stored.
         m_precedente = d;
         return true;
@@ -183,38 +159,17 @@ private:
         const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
         const double d = deficit(giorno, nprog, m_precedente, m_b.Etf().toDouble(),
             m_b.Prec().toDouble(), m_b.Irri().toDouble(), volume);
-        const RecordSalvato salvato(m_b, { CampoBilancio::Deficit, CampoBilancio::Risultato });
+        const CopiaRecord copia(m_b);
         if (!m_b.Deficit(d) || !m_b.Risultato(Consiglio::perDeficit(d, volume)))
-            return rifiutatoDallaTabella(giorno, salvato);
+            return rifiutatoDallaTabella(giorno, copia);
         m_precedente = d;
         return true;
     }
 
-    static QString descrizione(int riga, const ExpressionResult &r)
+    QString seguito(const QDate &giorno) const override
     {
-        EsitoCatena e;
-        e.riga = riga;
-        e.errore = r.error;
-        return e.descrizione();
-    }
-
-    bool rifiutatoDallaTabella(const QDate &giorno, const RecordSalvato &salvato)
-    {
-        QString motivo = m_b.status();
-        if (!salvato.ripristina(m_b))
-            motivo += QStringLiteral("; il giorno non torna com'era: %1").arg(m_b.status());
-        return interrompi(
-            giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
-    }
-
-    bool interrompi(const QDate &giorno, const QString &motivo)
-    {
-        m_esito.stato = EsitoPrecipitazioni::Interrotto;
-        m_esito.giornoInterrotto = giorno;
-        m_esito.messaggio = QStringLiteral("Ricalcolo interrotto al giorno %1: %2. %3; i giorni "
-                                           "dal %1 in poi restano come erano.")
-                                .arg(DToC(giorno), motivo, testoInserite(m_esito.applicate));
-        return false;
+        return QStringLiteral("%1; i giorni dal %2 in poi restano come erano.")
+            .arg(testoInserite(m_esito.applicate), DToC(giorno));
     }
 
     Bilancio &m_b;
@@ -222,7 +177,6 @@ private:
     const CatenaFormule &m_catena;
     const bool m_azzera;
     FinestraZero m_finestra;
-    EsitoPrecipitazioni m_esito;
     std::optional<double> m_precedente;
     std::optional<Bilancio> m_indice;
     bool m_perData = false; // m_indice holds the date order
@@ -274,8 +228,8 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
     }
     std::vector<RigaPrecipitazioni> applicabili;
     for (const RigaPrecipitazioni &r : righe) {
-        if (recordDi.contains(r.data) && r.prec >= 0 && r.prec <= 200 && r.irri >= 0
-            && r.irri <= 100)
+        if (recordDi.contains(r.data) && precipitazioniAmmesse(r.prec)
+            && irrigazioniAmmesse(r.irri))
             applicabili.push_back(r);
     }
 

@@ -41,8 +41,9 @@ QString testoInserite(int applicate);
 // Brings imported rain and irrigation into the session's work balance, on a
 // balance server of its own (no balance window is open meanwhile).
 //
-// A row is applied when a day of the balance carries its date, its rain is
-// from 0 to 200 mm and its irrigation from 0 to 100 mm; the other rows are
+// A row is applied when a day of the balance carries its date and its rain
+// and irrigation are within a day's bounds, those a typed day is held to
+// (EsecuzioneComune: from 0 to 200 mm and 0 to 100 mm); the other rows are
 // passed over first, so that each applied row's pass runs up to the next row
 // that is actually applied. Rows are applied in file order, a repeated date
 // once per row.

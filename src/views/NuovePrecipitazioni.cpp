@@ -2,6 +2,7 @@
 
 #include "data/ImportazionePrecipitazioni.h"
 #include "data/SessionState.h"
+#include "engine/EsecuzioneComune.h"
 #include "engine/RicalcoloPrecipitazioni.h"
 #include "entry/ProfiloScelte.h"
 #include "gui/BusyCursor.h"
@@ -49,11 +50,14 @@ void NuovePrecipitazioni::PbOk()
         Prompt::current().textBox(this, QString(), testoInserite(esito.applicate));
     else if (esito.stato == EsitoPrecipitazioni::Eseguito)
         // A count of 0 comes with a sentence on why: the box carries a short
-        // title of its own, so that the sentence stays in the box.
+        // title of its own, so that the sentence stays in the box. The bounds
+        // it names are the ones the recomputation applies.
         Prompt::current().textBox(this, QStringLiteral("Importazione precipitazioni"),
             testoInserite(0)
                 + QStringLiteral(": nessuna riga del file ha la data di un giorno del bilancio "
-                                 "con precipitazioni da 0 a 200 mm e irrigazioni da 0 a 100 mm."));
+                                 "con precipitazioni da 0 a %1 mm e irrigazioni da 0 a %2 mm.")
+                      .arg(QString::number(EsecuzioneComune::PrecipitazioniMassime),
+                          QString::number(EsecuzioneComune::IrrigazioniMassime)));
     else
         ErrorBox(this, esito.messaggio);
     m_importazione->setApplicata(errore.isEmpty() && esito.modificato());

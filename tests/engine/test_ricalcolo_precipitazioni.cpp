@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "data/SessionState.h"
+#include "data/StrutturaBilancio.h"
 #include "engine/Calendario.h"
 #include "engine/IndiceBilancio.h"
 #include "engine/RicalcoloPrecipitazioni.h"
@@ -423,6 +424,37 @@ TEST_F(RicalcoloPrecipitazioniTest, DeficitTooWideForItsFieldLeavesThatDayWhole)
     EXPECT_DOUBLE_EQ(g[2].deficit, -9999996);
     EXPECT_EQ(g[2].risultato, Aspetta);
     EXPECT_DOUBLE_EQ(g[3].prec, 0);
+}
+
+// An imported day the table refuses part-way through its rewrite is put back
+// as the file held it, byte for byte: here another program left its
+// computed fields blank, which read as 0 but are not stored as 0.
+TEST_F(RicalcoloPrecipitazioniTest, ARefusedDayIsPutBackAsTheFileHeldIt)
+{
+    giorno(m1, -9999999); // DEFICIT N 8.2: m2's -10000001 does not fit
+    giorno(m2, -9999999);
+    ASSERT_EQ(bilancio().recNo(), 2);
+    QByteArray record = bilancio().recordBytes();
+    int campo = 1; // past the deletion flag
+    for (const StrutturaBilancio::Forma &f : StrutturaBilancio::forme) {
+        if (f.campo == StrutturaBilancio::Et0cd || f.campo == StrutturaBilancio::Etc
+            || f.campo == StrutturaBilancio::Etf)
+            record.replace(campo, f.lunghezza, QByteArray(f.lunghezza, ' '));
+        campo += f.lunghezza;
+    }
+    ASSERT_EQ(campo, record.size());
+    ASSERT_TRUE(bilancio().restoreRecord(record));
+    ASSERT_TRUE(bilancio().commit());
+
+    const EsitoPrecipitazioni e = importa({ riga(m2, 0, 1) });
+    ASSERT_EQ(e.stato, EsitoPrecipitazioni::Interrotto) << e.messaggio.toStdString();
+    EXPECT_EQ(e.giornoInterrotto, m2);
+    EXPECT_TRUE(e.messaggio.contains(QStringLiteral("un valore non entra nel suo campo")))
+        << e.messaggio.toStdString();
+    EXPECT_FALSE(e.messaggio.contains(QStringLiteral("non torna com'era")))
+        << e.messaggio.toStdString();
+    ASSERT_TRUE(bilancio().goTo(2));
+    EXPECT_EQ(bilancio().recordBytes().toStdString(), record.toStdString());
 }
 
 TEST_F(RicalcoloPrecipitazioniTest, IndexLeftBehindIsErasedAndNoneIsLeft)
