@@ -85,9 +85,15 @@ public:
         return putDescribedField(StrutturaBilancio::Ra, value);
     }
     QVariant Et0() const { return describedField(StrutturaBilancio::Et0); }
-    bool Et0(const QVariant &value) { return putDescribedField(StrutturaBilancio::Et0, value); }
+    [[nodiscard]] bool Et0(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Et0, value);
+    }
     QVariant Et0cd() const { return describedField(StrutturaBilancio::Et0cd); }
-    bool Et0cd(const QVariant &value) { return putDescribedField(StrutturaBilancio::Et0cd, value); }
+    [[nodiscard]] bool Et0cd(const QVariant &value)
+    {
+        return putDescribedField(StrutturaBilancio::Et0cd, value);
+    }
     QVariant Kc() const { return describedField(StrutturaBilancio::Kc); }
     [[nodiscard]] bool Kc(const QVariant &value)
     {

@@ -180,18 +180,18 @@ TableJournal::Outcome check(int jfd, qint64 jsize, int fd, quint64 group, Fixed 
 {
     using TableJournal::Outcome;
     why = Refusal::Damaged;
-    char ends[kFixedSize];
+    char fixedHead[kFixedSize];
     char mark[kMarkSize];
     if (jsize < kFixedSize + kTrailerSize)
         return Outcome::Unfinished;
-    if (!PosixIo::preadAll(jfd, ends, kFixedSize, 0)
+    if (!PosixIo::preadAll(jfd, fixedHead, kFixedSize, 0)
         || !PosixIo::preadAll(jfd, mark, kMarkSize, jsize - kMarkSize)) {
         why = Refusal::Unreadable;
         return Outcome::SetAside;
     }
-    if (std::memcmp(ends, kMagic, kMarkSize) != 0) {
+    if (std::memcmp(fixedHead, kMagic, kMarkSize) != 0) {
         // Another version's journal is whole, yet names no file: not to be trusted.
-        const bool family = std::memcmp(ends, kFamily, sizeof(kFamily) - 1) == 0
+        const bool family = std::memcmp(fixedHead, kFamily, sizeof(kFamily) - 1) == 0
             && std::memcmp(mark, kEndMark, kMarkSize) == 0;
         why = Refusal::OtherVersion;
         return family ? Outcome::SetAside : Outcome::Unfinished;
@@ -220,7 +220,7 @@ TableJournal::Outcome check(int jfd, qint64 jsize, int fd, quint64 group, Fixed 
         return Outcome::Unfinished;
 
     // Whole: every length must fit the journal's real size and the table's layout.
-    f = readFixed(ends);
+    f = readFixed(fixedHead);
     char prologue[32];
     struct stat st
     {

@@ -36,6 +36,20 @@ constexpr DatiColonna datiColonne[BilancioModel::NumeroColonne] = {
     { "Risultato", StrutturaBilancio::Risultato, 13, "**  PREPARATI" },
 };
 
+// Every row stands at its column's place, which is its field's place in the
+// stored order: a column added to the enumeration and not here, or rows out
+// of order, do not compile.
+constexpr bool inOrdine()
+{
+    for (int c = 0; c < BilancioModel::NumeroColonne; ++c) {
+        if (datiColonne[c].campo != StrutturaBilancio::Campo(c) || datiColonne[c].caption == nullptr
+            || datiColonne[c].larghezza <= 0 || datiColonne[c].campione == nullptr)
+            return false;
+    }
+    return true;
+}
+static_assert(inOrdine(), "the grid's columns and the balance's fields have drifted apart");
+
 // A number shows with its field's decimals; -1 for text and dates.
 int decimali(BilancioModel::Colonna colonna)
 {
@@ -86,7 +100,7 @@ std::vector<BilancioModel::Colonna> BilancioModel::colonneDelLivello(const QStri
             tutte.push_back(static_cast<Colonna>(c));
         return tutte;
     }
-    return { Nprog, Data, Max, Min, Pdf, Preci, Irrig, Deficit, Risultato };
+    return { colonneOperatore.begin(), colonneOperatore.end() };
 }
 
 QString BilancioModel::caption(Colonna colonna)

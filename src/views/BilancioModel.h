@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/StrutturaBilancio.h"
 #include "gui/TableGridModel.h"
 
 #include <QColor>
+#include <array>
 #include <vector>
 
 // The balance as a read-only table for the balance window's grid: one row per
@@ -14,24 +16,31 @@ class BilancioModel : public TableGridModel
     Q_OBJECT
 
 public:
-    enum Colonna {
-        Nprog,
-        Data,
-        Max,
-        Min,
-        Ra,
-        Et0,
-        Et0cd,
-        Kc,
-        Etc,
-        Pdf,
-        Etf,
-        Preci, // PREC shown only when above 0
-        Irrig, // IRRI shown only when above 0
-        Deficit,
-        Risultato,
-        NumeroColonne
+    // One column per balance field, each worth its field's place in the
+    // stored order, so the columns cannot drift from the fields.
+    enum Colonna : int {
+        Nprog = StrutturaBilancio::Nprog,
+        Data = StrutturaBilancio::Data,
+        Max = StrutturaBilancio::Max,
+        Min = StrutturaBilancio::Min,
+        Ra = StrutturaBilancio::Ra,
+        Et0 = StrutturaBilancio::Et0,
+        Et0cd = StrutturaBilancio::Et0cd,
+        Kc = StrutturaBilancio::Kc,
+        Etc = StrutturaBilancio::Etc,
+        Pdf = StrutturaBilancio::Pdf,
+        Etf = StrutturaBilancio::Etf,
+        Preci = StrutturaBilancio::Prec, // PREC shown only when above 0
+        Irrig = StrutturaBilancio::Irri, // IRRI shown only when above 0
+        Deficit = StrutturaBilancio::Deficit,
+        Risultato = StrutturaBilancio::Risultato,
+        NumeroColonne = StrutturaBilancio::NumeroCampi
     };
+    // The columns of every level but the administrator's, in order; a
+    // portrait page holds them.
+    static constexpr auto colonneOperatore
+        = std::to_array<Colonna>({ Nprog, Data, Max, Min, Pdf, Preci, Irrig, Deficit, Risultato });
+
     explicit BilancioModel(DBServer &server, QObject *parent = nullptr);
 
     // The columns shown, in order; all fifteen at first.

@@ -33,9 +33,11 @@ Report reportBilancio(QString &errore)
     report.documento = (QStringLiteral("Bilancio ") + report.titolo.trimmed()).trimmed();
     const std::vector<BilancioModel::Colonna> colonne
         = BilancioModel::colonneDelLivello(sessione.cAbilitazione);
-    // Fifteen columns need the width of a landscape page.
-    report.orientamento
-        = colonne.size() > 9 ? Report::Orientamento::Orizzontale : Report::Orientamento::Verticale;
+    // A portrait page holds the operator's columns; more (the
+    // administrator's) need the width of a landscape page.
+    report.orientamento = colonne.size() > BilancioModel::colonneOperatore.size()
+        ? Report::Orientamento::Orizzontale
+        : Report::Orientamento::Verticale;
     for (BilancioModel::Colonna colonna : colonne)
         report.colonne.push_back(
             { BilancioModel::caption(colonna), BilancioModel::allineamento(colonna), false });
