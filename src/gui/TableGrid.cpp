@@ -1,6 +1,8 @@
 #include "gui/TableGrid.h"
 
+#include "gui/Beep.h"
 #include "gui/MessageBoxes.h"
+#include "gui/NumberValidator.h"
 #include "gui/TableGridModel.h"
 
 #include <QHeaderView>
@@ -29,6 +31,12 @@ public:
         const int length = index.data(TableGridModel::FieldLengthRole).toInt();
         if (length > 0)
             edit->setMaxLength(length);
+        // A number is typed with either decimal mark and shows the point; a
+        // keystroke its field cannot hold beeps, as a refused cell does.
+        const int numberLength = index.data(TableGridModel::NumberLengthRole).toInt();
+        if (numberLength > 0)
+            NumberValidator::attach(edit, numberLength,
+                index.data(TableGridModel::NumberDecimalsRole).toInt(), true, &Beep::play);
         edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
         return edit;
     }

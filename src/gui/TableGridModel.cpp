@@ -111,6 +111,10 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case FieldLengthRole:
         return field.type == 'C' ? field.length : 0;
+    case NumberLengthRole:
+        return field.type == 'N' || field.type == 'F' ? field.length : 0;
+    case NumberDecimalsRole:
+        return field.type == 'N' || field.type == 'F' ? field.decimals : 0;
     default:
         return {};
     }

@@ -74,6 +74,10 @@ class TableGridModel : public QAbstractTableModel
 public:
     // Characters a text field takes (0 for other kinds), for the cell editor.
     static constexpr int FieldLengthRole = Qt::UserRole + 1;
+    // A number field's width and decimals (0 and 0 for other kinds), for the
+    // cell editor.
+    static constexpr int NumberLengthRole = Qt::UserRole + 2;
+    static constexpr int NumberDecimalsRole = Qt::UserRole + 3;
 
     TableGridModel(
         DBServer &server, std::vector<TableGridColumn> columns, QObject *parent = nullptr);
