@@ -26,6 +26,8 @@ QValidator::State NumberValidator::validate(QString &input, int &pos) const
         const QChar c = input.at(k);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             continue;
+        if (m_marksOnly && c != QLatin1Char('.'))
+            continue;
         if (c != QLatin1Char('.') || mark >= 0 || m_decimals == 0)
             return Invalid;
         mark = k;
@@ -45,11 +47,23 @@ void NumberValidator::fixup(QString &input) const
 NumberValidator *NumberValidator::attach(
     QLineEdit *edit, int length, int decimals, bool signAllowed, void (*refusalSound)())
 {
-    auto *validator = new NumberValidator(length, decimals, signAllowed, edit);
-    edit->setValidator(validator);
     // The validator alone limits the length: a line edit's own limit would
     // cut a longer paste short and keep the digits that fit.
     edit->setMaxLength(32767);
+    return install(edit, new NumberValidator(length, decimals, signAllowed, edit), refusalSound);
+}
+
+NumberValidator *NumberValidator::attachDecimalMark(QLineEdit *edit, void (*refusalSound)())
+{
+    auto *validator = new NumberValidator(-1, -1, true, edit);
+    validator->m_marksOnly = true;
+    return install(edit, validator, refusalSound);
+}
+
+NumberValidator *NumberValidator::install(
+    QLineEdit *edit, NumberValidator *validator, void (*refusalSound)())
+{
+    edit->setValidator(validator);
     QObject::connect(edit, &QLineEdit::inputRejected, edit, [refusalSound] { refusalSound(); });
     return validator;
 }

@@ -27,9 +27,17 @@ public:
     // or paste it refuses, so that a refusal is never silent.
     static NumberValidator *attach(
         QLineEdit *edit, int length, int decimals, bool signAllowed, void (*refusalSound)());
+    // The same for an edit whose reader judges the whole text when it is
+    // done (a grid's cell): only the decimal mark is looked at as typed, a
+    // comma put in as the point and a second mark refused.
+    static NumberValidator *attachDecimalMark(QLineEdit *edit, void (*refusalSound)());
 
 private:
+    static NumberValidator *install(
+        QLineEdit *edit, NumberValidator *validator, void (*refusalSound)());
+
     int m_length;
     int m_decimals;
     bool m_signAllowed;
+    bool m_marksOnly = false;
 };

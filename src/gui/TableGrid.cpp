@@ -32,11 +32,10 @@ public:
         if (length > 0)
             edit->setMaxLength(length);
         // A number is typed with either decimal mark and shows the point; a
-        // keystroke its field cannot hold beeps, as a refused cell does.
-        const int numberLength = index.data(TableGridModel::NumberLengthRole).toInt();
-        if (numberLength > 0)
-            NumberValidator::attach(edit, numberLength,
-                index.data(TableGridModel::NumberDecimalsRole).toInt(), true, &Beep::play);
+        // second mark beeps as a refused cell does. What the field cannot
+        // hold is refused when the cell is done, the text whole.
+        if (index.data(TableGridModel::NumberFieldRole).toBool())
+            NumberValidator::attachDecimalMark(edit, &Beep::play);
         edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
         return edit;
     }

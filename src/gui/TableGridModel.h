@@ -74,10 +74,8 @@ class TableGridModel : public QAbstractTableModel
 public:
     // Characters a text field takes (0 for other kinds), for the cell editor.
     static constexpr int FieldLengthRole = Qt::UserRole + 1;
-    // A number field's width and decimals (0 and 0 for other kinds), for the
-    // cell editor.
-    static constexpr int NumberLengthRole = Qt::UserRole + 2;
-    static constexpr int NumberDecimalsRole = Qt::UserRole + 3;
+    // Whether the field holds a number, for the cell editor.
+    static constexpr int NumberFieldRole = Qt::UserRole + 2;
 
     TableGridModel(
         DBServer &server, std::vector<TableGridColumn> columns, QObject *parent = nullptr);

@@ -59,6 +59,19 @@ INSTANTIATE_TEST_SUITE_P(Tasti, NumberValidatorKeys,
         Typed { 3, 0, false, "8,5", "85", 1 }, Typed { 3, 0, false, "8.5", "85", 1 },
         Typed { 3, 0, false, "1a0", "10", 1 }));
 
+// An edit whose reader judges the whole text at the end (a grid's cell) has
+// only its decimal mark looked at as it is typed.
+TEST(NumberValidator, ADecimalMarkEditLeavesTheRestToItsReader)
+{
+    QLineEdit edit;
+    NumberValidator::attachDecimalMark(&edit, &countRefusal);
+    edit.show();
+    refusals = 0;
+    QTest::keyClicks(&edit, "x12,345,6");
+    EXPECT_EQ(edit.text(), "x12.3456");
+    EXPECT_EQ(refusals, 1);
+}
+
 // A paste is one keystroke: it goes in whole, its comma as the point, or not
 // at all.
 TEST(NumberValidator, APasteGoesInWholeOrNotAtAll)

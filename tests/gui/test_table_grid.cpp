@@ -372,11 +372,10 @@ TEST_F(TableGridTest, TypingInACellWritesIt)
     edit = grid.findChild<QLineEdit *>();
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
-    QTest::keyClicks(edit, "caldo"); // each letter refused as it is typed
-    EXPECT_EQ(edit->text(), "12.0");
+    QTest::keyClicks(edit, "caldo");
     QTest::keyClick(edit, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(beeps, 5);
+    EXPECT_EQ(beeps, 1);
     EXPECT_EQ(cell(model, 2, 1), "12.0");
 
     DBServer second(path, true, true);
@@ -385,8 +384,9 @@ TEST_F(TableGridTest, TypingInACellWritesIt)
 }
 
 // A number is typed in a cell with either decimal mark and shows the point;
-// a mark or a decimal its field cannot hold beeps and is not taken, so the
-// digits typed after it never close up into another number.
+// a second mark beeps and is not taken, so the digits typed after it never
+// close up into another number. A decimal the field cannot hold is refused
+// when the cell is done, as any value it cannot hold.
 TEST_F(TableGridTest, ACommaTypedInACellIsTheDecimalMark)
 {
     fill(3);
@@ -410,7 +410,7 @@ TEST_F(TableGridTest, ACommaTypedInACellIsTheDecimalMark)
         { 0, 1, "23,1", "23.1", 0, 23.1 },
         { 1, 1, ",5", ".5", 0, 0.5 },
         { 2, 1, "2,5,", "2.5", 1, 2.5 },
-        { 0, 2, "-4,75", "-4.7", 1, -4.7 },
+        { 0, 2, "-4,7", "-4.7", 0, -4.7 },
         { 1, 2, "1.,5", "1.5", 1, 1.5 },
     };
     for (const auto &c : cases) {
@@ -432,6 +432,21 @@ TEST_F(TableGridTest, ACommaTypedInACellIsTheDecimalMark)
         reader.goTo(c.row + 1);
         EXPECT_DOUBLE_EQ(reader.fieldGet(c.column == 1 ? "MAX" : "MIN").toDouble(), c.stored);
     }
+
+    // Two decimals in a field of one: refused whole when the cell is done.
+    const QByteArray before = fileBytes();
+    beeps = 0;
+    grid.setCurrentIndex(model.index(2, 2));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto *edit = grid.findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "-4,75");
+    EXPECT_EQ(edit->text(), "-4.75");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(fileBytes(), before);
 }
 
 TEST_F(TableGridTest, ReadsOnlyTheRowsInView)
