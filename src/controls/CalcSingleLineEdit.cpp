@@ -1,5 +1,7 @@
 #include "controls/CalcSingleLineEdit.h"
 
+#include "gui/Beep.h"
+
 #include <QKeyEvent>
 
 CalcSingleLineEdit::CalcSingleLineEdit(QWidget *parent)
@@ -28,9 +30,22 @@ void CalcSingleLineEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QChar ch = text.at(0);
-    if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('.')) {
+    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
         emit characterTyped(ch);
         QLineEdit::keyPressEvent(event);
+    } else if (ch == QLatin1Char('.') || ch == QLatin1Char(',')) {
+        emit characterTyped(QLatin1Char('.')); // after a result the display is now empty
+        QString rest = QLineEdit::text();
+        if (hasSelectedText())
+            rest.remove(selectionStart(), selectedText().size());
+        if (rest.contains(QLatin1Char('.'))) {
+            Beep::play();
+            event->accept();
+            return;
+        }
+        QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, event->modifiers(), QStringLiteral("."));
+        QLineEdit::keyPressEvent(&point);
+        event->setAccepted(point.isAccepted());
     } else if (QStringLiteral("cC+*-/=").contains(ch)) {
         emit operationTyped(ch);
         event->accept();

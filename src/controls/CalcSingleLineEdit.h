@@ -4,7 +4,9 @@
 
 // The popup calculator's display. Digits, the point and Backspace are typed
 // into it after the calculator has had its say (a digit after a result starts
-// a new number); Enter, "=", "+", "-", "*", "/", "c" and "C" are calculator
+// a new number). A typed comma is the point; a decimal mark where the number
+// already has its point is refused with a beep, so that no digit moves to the
+// other side of it. Enter, "=", "+", "-", "*", "/", "c" and "C" are calculator
 // operations and never enter the text; any other character is swallowed.
 // Caret keys, Delete, selection and the clipboard work as in any edit. The
 // calculator hears of each key through the two signals, which fire before the
@@ -17,7 +19,8 @@ public:
     explicit CalcSingleLineEdit(QWidget *parent);
 
 signals:
-    // A digit, the point or Backspace ('\b') that the edit is about to take.
+    // A digit, the point (for either mark) or Backspace ('\b') that the edit
+    // is about to take.
     void characterTyped(QChar ch);
     // An operation key; Enter comes as a carriage return.
     void operationTyped(QChar ch);

@@ -194,14 +194,16 @@ void InlineCalcSLE::keyPressEvent(QKeyEvent *event)
         m_calc->setTyping(false);
     m_calc->AutoClear();
     const QChar ch = backspace ? QLatin1Char('\b') : text.at(0);
-    if (backspace || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('.')) {
-        DoOperation(QString(ch));
+    if (backspace || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('.')
+        || ch == QLatin1Char(',')) {
+        // A comma is the decimal key as the point is; the numeric entry takes both.
+        DoOperation(ch == QLatin1Char(',') ? QStringLiteral(".") : QString(ch));
         CalcSLE::keyPressEvent(event); // typed by the numeric entry
         return;
     }
     if (QStringLiteral("cC+*-/=^").contains(ch))
         DoOperation(QString(ch));
-    event->accept(); // never typed: no sign, no ","
+    event->accept(); // never typed: no sign
 }
 
 void InlineCalcSLE::focusChanged()

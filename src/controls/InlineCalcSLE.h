@@ -6,13 +6,13 @@
 
 class CalculatorEngine;
 
-// A number edit that is a calculator in place. Digits, the point and
-// Backspace are typed by the right-aligned numeric entry; "+", "-", "*", "/"
-// and "^" take the number shown as the first operand, the next digit starts
-// the second one in the same edit, and "=" or Enter leaves the result as the
-// field's value (a second Enter moves on). "c" and "C" reset the calculator
-// and the value to 0. A double click, Ctrl+Enter and the context menu open
-// the popup calculator instead, as in CalcSLE.
+// A number edit that is a calculator in place. Digits, the decimal mark ("."
+// or ",") and Backspace are typed by the right-aligned numeric entry; "+",
+// "-", "*", "/" and "^" take the number shown as the first operand, the next
+// digit starts the second one in the same edit, and "=" or Enter leaves the
+// result as the field's value (a second Enter moves on). "c" and "C" reset the
+// calculator and the value to 0. A double click, Ctrl+Enter and the context
+// menu open the popup calculator instead, as in CalcSLE.
 //
 // The calculator state survives focus changes; each operation is traced on
 // the logging category "vesk.controls.inlinecalc" (debug level).

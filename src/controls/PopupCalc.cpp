@@ -223,6 +223,13 @@ void PopupCalc::EditChange()
 {
     // Each rewrite of the text runs these rules again on the new text.
     QString t = m_display->text();
+    if (t.contains(QLatin1Char(','))) {
+        // A pasted comma is the point, as a typed one is.
+        const int caret = m_display->cursorPosition();
+        m_display->setText(t.replace(QLatin1Char(','), QLatin1Char('.')));
+        m_display->setCursorPosition(caret);
+        return; // the rewrite runs these rules on the new text
+    }
     if (t.count(QLatin1Char('.')) > 1) {
         if (t.startsWith(QLatin1Char('.'))) {
             m_display->setText(t.mid(1));

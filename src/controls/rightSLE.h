@@ -90,8 +90,9 @@ public:
     virtual void CalKeyDown(QKeyEvent *event);
     // Moves a popup that is about to be shown beside the edit.
     virtual void SetOrigin(QWidget *popup);
-    // A paste into a number, replayed as typing after the current key; false
-    // without text on the clipboard.
+    // A paste into a number, replayed as typing after the current key (a
+    // comma is the decimal mark, a text with two marks beeps and changes
+    // nothing); false without text on the clipboard.
     virtual bool RSLEPaste();
 
     // The attached button follows the edit.

@@ -455,6 +455,21 @@ bool rightSLE::RSLEPaste()
     const QString clip = QGuiApplication::clipboard()->text();
     if (clip.isEmpty())
         return false;
+    // The characters to type. A comma is the decimal mark here as when it is
+    // typed ("2,5" pasted is two and a half), not a thousands separator to
+    // skip: a text with two marks has no one reading and is refused whole,
+    // before anything changes, rather than typed with a mark dropped.
+    QString keys;
+    for (const QChar c : clip) {
+        if (c == QChar(0))
+            break;
+        if (c == QLatin1Char(',') || c == QLatin1Char('.') || !cStripChars.contains(c))
+            keys += c;
+    }
+    if (keys.count(QLatin1Char(',')) + keys.count(QLatin1Char('.')) > 1) {
+        InvalidAction();
+        return true;
+    }
     // Replayed as typing, after this key: first the selection goes through
     // the entry's Delete, then every character the entry may take.
     if (hasSelectedText()) {
@@ -465,11 +480,7 @@ bool rightSLE::RSLEPaste()
         QCoreApplication::postEvent(
             this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
     }
-    for (const QChar c : clip) {
-        if (c == QChar(0))
-            break;
-        if (cStripChars.contains(c))
-            continue;
+    for (const QChar c : keys) {
         const int qtKey = c.unicode() < 128 ? c.toUpper().unicode() : 0;
         QCoreApplication::postEvent(
             this, new QKeyEvent(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(c)));

@@ -1,9 +1,10 @@
 #include "entry/NumericEntry.h"
 
 #include "data/FieldSpec.h"
+#include "gui/AlertSound.h"
+#include "gui/NumberValidator.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace NumericEntry {
 
@@ -11,17 +12,16 @@ QLineEdit *create(QWidget *parent, const FieldSpec &spec)
 {
     auto *edit = new QLineEdit(parent);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setMaxLength(spec.length());
-    const QString shape = spec.decimals() > 0
-        ? QStringLiteral("-?[0-9]*\\.?[0-9]{0,%1}").arg(spec.decimals())
-        : QStringLiteral("-?[0-9]*");
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(shape), edit));
+    // A refused keystroke sounds as the dialog's refusals do. The sign stays
+    // typable in every field: the computation's range checks name the field.
+    NumberValidator::attach(edit, spec.length(), spec.decimals(), true, &AlertSound::play);
     return edit;
 }
 
 std::optional<double> value(const QLineEdit *edit)
 {
-    const QString text = edit->text().trimmed();
+    // A text put in by the program may still carry a comma.
+    const QString text = edit->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
     if (text.isEmpty())
         return 0.0;
     bool ok = false;

@@ -1,6 +1,8 @@
 #include "gui/TableGrid.h"
 
+#include "gui/Beep.h"
 #include "gui/MessageBoxes.h"
+#include "gui/NumberValidator.h"
 #include "gui/TableGridModel.h"
 
 #include <QHeaderView>
@@ -29,6 +31,11 @@ public:
         const int length = index.data(TableGridModel::FieldLengthRole).toInt();
         if (length > 0)
             edit->setMaxLength(length);
+        // A number is typed with either decimal mark and shows the point; a
+        // second mark beeps as a refused cell does. What the field cannot
+        // hold is refused when the cell is done, the text whole.
+        if (index.data(TableGridModel::NumberFieldRole).toBool())
+            NumberValidator::attachDecimalMark(edit, &Beep::play);
         edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
         return edit;
     }

@@ -111,6 +111,8 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case FieldLengthRole:
         return field.type == 'C' ? field.length : 0;
+    case NumberFieldRole:
+        return field.type == 'N' || field.type == 'F';
     default:
         return {};
     }

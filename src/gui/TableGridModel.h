@@ -74,6 +74,8 @@ class TableGridModel : public QAbstractTableModel
 public:
     // Characters a text field takes (0 for other kinds), for the cell editor.
     static constexpr int FieldLengthRole = Qt::UserRole + 1;
+    // Whether the field holds a number, for the cell editor.
+    static constexpr int NumberFieldRole = Qt::UserRole + 2;
 
     TableGridModel(
         DBServer &server, std::vector<TableGridColumn> columns, QObject *parent = nullptr);

@@ -5,9 +5,11 @@
 #include "data/Province.h"
 #include "data/SessionState.h"
 #include "data/Tem.h"
+#include "gui/AlertSound.h"
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
+#include "gui/NumberValidator.h"
 #include "session/SessionStart.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellImages.h"
@@ -20,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 const QColor kGreen(91, 181, 26);
@@ -66,14 +67,14 @@ template <typename W> W *place(W *widget, const char *name, int x, int y, int w,
     return widget;
 }
 
-// A whole-number edit of at most digits digits (pictures "99" and "999").
+// A whole-number edit of at most digits digits (pictures "99" and "999"). A
+// decimal mark is refused with the alert sound like any other character the
+// edit cannot take: typed silently away, "8,5" would read as 85.
 QLineEdit *numberEdit(QWidget *parent, int digits)
 {
     auto *edit = new QLineEdit(parent);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setMaxLength(digits);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+    NumberValidator::attach(edit, digits, 0, false, &AlertSound::play);
     edit->setFont(font1());
     return edit;
 }

@@ -147,6 +147,24 @@ TEST_F(CalcSLETest, ContextMenuAndCtrlEnterOpenTheCalculatorOnce)
     EXPECT_EQ(popup.opened, 2);
 }
 
+// The calculator edit types a number as every number edit does: the comma is
+// the decimal key, as the point is.
+TEST_F(CalcSLETest, EitherDecimalMarkTypesTheSameNumber)
+{
+    const struct
+    {
+        const char *keys;
+        const char *text;
+    } cases[] = { { "2,5", "   2.50" }, { "2.5", "   2.50" }, { "0,85", "   0.85" },
+        { "12,", "  12.00" } };
+    for (const auto &c : cases) {
+        edit->selectAll();
+        type(edit, QString::fromLatin1(c.keys));
+        EXPECT_EQ(edit->TextValue(), QString::fromLatin1(c.text)) << c.keys;
+    }
+    EXPECT_EQ(beeps.count(), 0);
+}
+
 TEST_F(CalcSLETest, ReadOnlyEditOpensNoCalculator)
 {
     ScriptedPopupCalc popup({});
@@ -233,10 +251,13 @@ INSTANTIATE_TEST_SUITE_P(Sequences, InlineCalcKeys,
         // After a result from a fresh calculator, the result is the first operand.
         InlineCase { "5\r0\r", "  55.00", 0 }, InlineCase { "5\rc50\r", "  50.00", 0 },
         InlineCase { "75c", "   0.00", 0 }, InlineCase { "75C4", "   4.00", 0 },
-        // Signs and "," are never typed; after an operator any character
-        // starts the new number.
+        // Signs are never typed; after an operator any character starts the
+        // new number.
         InlineCase { "75-", "  75.00", 0 }, InlineCase { "75,a", "  75.00", 0 },
         InlineCase { "75+a", "   0.00", 0 }, InlineCase { "1.25\r", "   1.25", 0 },
+        // A comma is the decimal key as the point is.
+        InlineCase { "1,25\r", "   1.25", 0 }, InlineCase { "2,5+1,5\r", "   4.00", 0 },
+        InlineCase { "0,85*2\r", "   1.70", 0 },
         // A chained division by zero shows "Error"; the next digit starts afresh.
         InlineCase { "8/0+", "Error", 0 }, InlineCase { "8/0+3", "   3.00", 0 },
         // An "=" that ends in the error latch, or with a result the field

@@ -214,7 +214,7 @@ TEST_F(NumericEntryTest, ShiftArrowsExtendTheSelection)
 
 TEST_F(NumericEntryTest, PasteIsTypedKeyByKeyAfterTheKey)
 {
-    QGuiApplication::clipboard()->setText(QStringLiteral("1,234.5"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("$ 1234.5"));
     start(QStringLiteral("   0.00"), 4);
     QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(number->TextValue(), QStringLiteral("   0.00")); // replayed once the key is handled
@@ -234,6 +234,46 @@ TEST_F(NumericEntryTest, PasteIsTypedKeyByKeyAfterTheKey)
 
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(number->RSLEPaste());
+}
+
+// Both decimal marks are the decimal key, typed or pasted: "2,5" is two and a
+// half. A pasted text with two marks has no one reading: it beeps and changes
+// nothing, rather than losing a mark between its digits.
+TEST_F(NumericEntryTest, ACommaTypedOrPastedIsTheDecimalMark)
+{
+    for (const char *typed : { "2,5", "2.5" }) {
+        start(QStringLiteral("   0.00"), 4);
+        number->selectAll();
+        QTest::keyClicks(number, typed);
+        EXPECT_EQ(number->TextValue(), QStringLiteral("   2.50")) << typed;
+        EXPECT_DOUBLE_EQ(number->Value().toDouble(), 2.5) << typed;
+    }
+    start(QStringLiteral("   0.00"), 4);
+    number->selectAll();
+    QTest::keyClicks(number, "2,5,7"); // the second mark is no key of the number
+    EXPECT_EQ(number->TextValue(), QStringLiteral("   2.57"));
+
+    for (const char *pasted : { "2,5", "2.5" }) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        start(QStringLiteral("   0.00"), 4);
+        number->selectAll();
+        QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return number->TextValue() == QStringLiteral("   2.50");
+        })) << pasted
+            << ": " << number->TextValue().toStdString();
+    }
+    EXPECT_EQ(beeps.count(), 0);
+    for (const char *pasted : { "1,234.5", "2,5,", "2.,5" }) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        start(QStringLiteral("   7.00"), 4);
+        number->selectAll();
+        const int before = beeps.count();
+        QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(number->TextValue(), QStringLiteral("   7.00")) << pasted;
+        EXPECT_EQ(beeps.count(), before + 1) << pasted;
+    }
 }
 
 // The context menu's paste, cut and delete act as their keys do, so no text

@@ -3,6 +3,8 @@
 #include "controls/CalcSingleLineEdit.h"
 #include "controls/PopupCalc.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -82,12 +84,53 @@ TEST_P(PopupCalcTyping, DisplayKeepsOnePointAndNoLeadingZeros)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PopupCalcTyping,
-    ::testing::Values(DisplayCase { "1.5.", "15.", 2 }, DisplayCase { ".", "0.", 2 },
-        DisplayCase { "00", "0", 1 }, DisplayCase { "12*3=", "36.", -1 },
-        DisplayCase { "9-4-", "5.", -1 }, DisplayCase { "8/2=", "4.", -1 },
-        DisplayCase { "7+1c", "0.0", -1 },
+    ::testing::Values(DisplayCase { ".", "0.", 2 }, DisplayCase { "00", "0", 1 },
+        DisplayCase { "12*3=", "36.", -1 }, DisplayCase { "9-4-", "5.", -1 },
+        DisplayCase { "8/2=", "4.", -1 }, DisplayCase { "7+1c", "0.0", -1 },
         // Typed "x", "%", "^" and letters do nothing.
         DisplayCase { "2x%^a", "2", 1 }, DisplayCase { "2+3\r", "5.", -1 }));
+
+struct MarkCase
+{
+    const char *typed;
+    const char *display;
+    int beeps;
+};
+
+class PopupCalcMarks : public PopupCalcTest, public ::testing::WithParamInterface<MarkCase>
+{
+protected:
+    BeepCounter beeps;
+};
+
+// A comma is the point; a mark where the number has its point already beeps
+// and is not typed, so no digit moves to the other side of the point.
+TEST_P(PopupCalcMarks, EitherMarkIsThePointAndASecondOneIsRefused)
+{
+    clickKeys(calc, QStringLiteral("C"));
+    QTest::keyClicks(calc.DisplayZ(), QString::fromLatin1(GetParam().typed));
+    EXPECT_EQ(display(), QString::fromLatin1(GetParam().display));
+    EXPECT_EQ(beeps.count(), GetParam().beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PopupCalcMarks,
+    ::testing::Values(MarkCase { "2,5", "2.5", 0 }, MarkCase { "2.5", "2.5", 0 },
+        MarkCase { ",5", "0.5", 0 }, MarkCase { "12,", "12.", 0 }, MarkCase { "1.5.", "1.5", 1 },
+        MarkCase { "2,5,", "2.5", 1 }, MarkCase { "2.,5", "2.5", 1 },
+        MarkCase { "0,85*2=", "1.7", 0 },
+        // After a result a mark starts the new number.
+        MarkCase { "3*2=,5", "0.5", 0 }));
+
+TEST_F(PopupCalcTest, APastedCommaIsThePoint)
+{
+    clickKeys(calc, QStringLiteral("C"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("2,5"));
+    calc.DisplayZ()->selectAll(); // a paste is no calculator key: it replaces what is selected
+    QTest::keyClick(calc.DisplayZ(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(display(), QStringLiteral("2.5"));
+    clickKeys(calc, QStringLiteral("="));
+    EXPECT_EQ(display(), QStringLiteral("2.5"));
+}
 
 TEST_F(PopupCalcTest, EnterIsEqualsAndBackspaceEditsTheNumber)
 {

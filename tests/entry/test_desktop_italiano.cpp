@@ -1,13 +1,15 @@
 // Tervanola on its users' own desktop (it_IT.UTF-8, where the C library
 // writes "12,5"): the program's start, a day typed with rain and irrigation,
 // then the balance printed and exported; the table, the PDF and the workbook
-// all hold the numbers with the point, as independent readers read them.
+// all hold the numbers with the point, as independent readers read them. And
+// the numbers an Italian types with the decimal comma are the ones stored.
 #include "ChildTestRun.h"
 #include "FileBytes.h"
 #include "ScriptedPrompt.h"
 #include "TempDataDir.h"
 #include "entry_fixture.h"
 #include "program_fixture.h"
+#include "test_winmodifica_fixture.h"
 
 #include "data/SessionState.h"
 #include "shell/App.h"
@@ -25,6 +27,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
@@ -168,4 +171,136 @@ TEST(DesktopItaliano, IlProgrammaCostruitoParteColPunto)
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow\n12.5");
+}
+
+namespace {
+
+// Every day of the table as dbfread reads it: date, PREC, IRRI, MAX, MIN, KC.
+const char *const kGiorniReader = R"(
+import sys, dbfread
+for r in dbfread.DBF(sys.argv[1]):
+    print(r["DATA"].isoformat(), repr(r["PREC"]), repr(r["IRRI"]), repr(r["MAX"]), repr(r["MIN"]),
+          repr(r["KC"]))
+)";
+
+// Two days typed through the real windows from the program's start, every
+// number with decimals typed key by key with the decimal mark given, then the
+// first day's rain corrected in the modification; the balance's bytes go to
+// the file that TV_BILANCIO_OUT names.
+void dueGiorniDigitati(QChar segno)
+{
+    ASSERT_EQ(QLocale::system().name(), "it_IT");
+    const auto numero = [segno](const char *testo) {
+        return QString::fromLatin1(testo).replace(QLatin1Char('.'), segno);
+    };
+    TempDataDir dir;
+    ScriptedPrompt::Scope prompt;
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::unique_ptr<MainWindow> window = App::startUp(shareFolder());
+    ASSERT_NE(window, nullptr);
+
+    int inserimenti = 0;
+    ModalDriver driver;
+    driver.handlers["PrimaWin"] = [](QWidget *primaWin) {
+        scegliProvincia(primaWin, "BOLOGNA");
+        cliccaMouse(primaWin, "RbPrimaverile");
+        cliccaMouse(primaWin, "RbIG");
+        cliccaMouse(primaWin, "PbOk");
+    };
+    driver.handlers["Inserimento"] = [&](QWidget *inserimento) {
+        if (++inserimenti == 1) {
+            digitaData(inserimento, QDate(2025, 6, 2));
+            digita(inserimento, "Prec", numero("2.5"));
+            digita(inserimento, "Irri", numero("4.5"));
+            cliccaMouse(inserimento, "RbManuali");
+            digita(inserimento, "Max", numero("23.4"));
+            digita(inserimento, "Min", numero("11.7"));
+            prompt->answerYes(); // the Kc typed by hand
+            cliccaMouse(inserimento, "RbManuale");
+            digita(inserimento, "Kc", numero("0.85"));
+        } else {
+            digitaData(inserimento, QDate(2025, 6, 3));
+            digita(inserimento, "Prec", numero("12.5"));
+        }
+        cliccaMouse(inserimento, "PbCalcola");
+    };
+    driver.handlers["Modifica2"] = [](QWidget *modifica2) {
+        modifica::digitaDataIn(modifica2, "SleData", QDate(2025, 6, 2));
+        cliccaMouse(modifica2, "PbOk");
+    };
+    driver.handlers["WinModifica"] = [&](QWidget *winModifica) {
+        digita(winModifica, "Prec", numero("1.5"));
+        cliccaMouse(winModifica, "PbCalcola");
+    };
+    driver.handlers["Risultato"] = [](QWidget *risultato) { cliccaMouse(risultato, "PbOk"); };
+
+    window->Menu()->item(MainMenu::Ricomincia)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->oPrincipale); }));
+    auto *principale = qobject_cast<Principale *>(window->oPrincipale.data());
+    ASSERT_NE(principale, nullptr);
+    for (int giorno = 1; giorno <= 2; ++giorno) {
+        principale->menuPrincipale()->item(MenuPrincipale::Inserisci)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver.seen.count("Risultato") == giorno; }));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    }
+    principale->menuPrincipale()->item(MenuPrincipale::Modifica)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.seen.count("Risultato") == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(driver.seen.contains("WinModifica"));
+
+    // Every value as meant: the second day's Kc is the first day's, typed.
+    const QString table = SessionState::dataFile(session().cFileBilancio + ".irr");
+    const QStringList giorni
+        = readWith("/usr/bin/python3", { "-c", kGiorniReader, table }).split('\n');
+    ASSERT_EQ(giorni.size(), 2) << giorni.join('\n').toStdString();
+    EXPECT_EQ(giorni[0], "2025-06-02 1.5 4.5 23.4 11.7 0.85");
+    const QStringList secondo = giorni[1].split(' ');
+    ASSERT_EQ(secondo.size(), 6) << giorni[1].toStdString();
+    EXPECT_EQ(secondo[0], "2025-06-03");
+    EXPECT_EQ(secondo[1], "12.5");
+    EXPECT_EQ(secondo[2], "0.0");
+    EXPECT_EQ(secondo[5], "0.85");
+    const QByteArray stored = readFileBytes(table);
+    const QString out = QProcessEnvironment::systemEnvironment().value("TV_BILANCIO_OUT");
+    ASSERT_FALSE(out.isEmpty());
+    writeFileBytes(out, stored);
+
+    prompt->answerNo();
+    window->close();
+}
+
+} // namespace
+
+// The same two days typed with the decimal comma and with the point, each in
+// a child on the Italian desktop: every value is stored as meant, and the two
+// balances are the same to the byte.
+TEST(DesktopItaliano, LaVirgolaDecimaleRegistraIlNumeroVoluto)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QByteArray bilanci[2];
+    const char *const corse[] = { "DISABLED_NelDesktopItaliano.NumeriDigitatiConLaVirgola",
+        "DISABLED_NelDesktopItaliano.NumeriDigitatiColPunto" };
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : { "LC_ALL", "LANG" })
+            env.insert(QString::fromLatin1(name), QStringLiteral("it_IT.UTF-8"));
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("it"));
+        env.insert(QStringLiteral("TV_BILANCIO_OUT"), out.filePath(QString::number(i)));
+        const ChildTestRun run = runTestInChild(QString::fromLatin1(corse[i]), env);
+        EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+        bilanci[i] = readFileBytes(out.filePath(QString::number(i)));
+    }
+    ASSERT_FALSE(bilanci[0].isEmpty());
+    EXPECT_EQ(bilanci[0], bilanci[1]);
+}
+
+TEST(DISABLED_NelDesktopItaliano, NumeriDigitatiConLaVirgola)
+{
+    dueGiorniDigitati(QLatin1Char(','));
+}
+
+TEST(DISABLED_NelDesktopItaliano, NumeriDigitatiColPunto)
+{
+    dueGiorniDigitati(QLatin1Char('.'));
 }

@@ -443,23 +443,29 @@ TEST(Inserimento, NumberEditsTakeOnlyWhatTheirFieldHolds)
     Inserimento d(&f.finestra(), f.bilancio());
     clicca(&d, "RbManuali");
 
+    int suoni = 0;
+    AlertSound::install([&] { ++suoni; });
     const struct
     {
         const char *edit;
         const char *digitato;
         const char *tenuto;
+        int rifiutati; // each refused keystroke sounds
     } casi[] = {
-        { "Prec", "12.34", "12.3" }, // one decimal
-        { "Prec", "1234567", "12345" }, // five characters
-        { "Irri", "2x0,5", "205" }, // no letters, no comma
-        { "Max", "-10.5", "-10." }, // four characters, sign included
-        { "Min", "50.12", "50.1" }, { "Kc", "0.855", "0.85" }, // two decimals
+        { "Prec", "12.34", "12.3", 1 }, // one decimal
+        { "Prec", "1234567", "12345", 2 }, // five characters
+        { "Irri", "2x0,5", "20.5", 1 }, // no letters; the comma is the point
+        { "Max", "-10.5", "-10.", 1 }, // four characters, sign included
+        { "Min", "50.12", "50.1", 1 }, { "Kc", "0.855", "0.85", 1 }, // two decimals
     };
     for (const auto &c : casi) {
+        suoni = 0;
         digita(&d, c.edit, c.digitato);
         EXPECT_EQ(d.findChild<QLineEdit *>(c.edit)->text(), c.tenuto)
             << c.edit << " " << c.digitato;
+        EXPECT_EQ(suoni, c.rifiutati) << c.edit << " " << c.digitato;
     }
+    AlertSound::install({});
 }
 
 } // namespace

@@ -383,6 +383,72 @@ TEST_F(TableGridTest, TypingInACellWritesIt)
     EXPECT_EQ(second.fieldGet("NOTA").toString(), "piove!");
 }
 
+// A number is typed in a cell with either decimal mark and shows the point;
+// a second mark beeps and is not taken, so the digits typed after it never
+// close up into another number. A decimal the field cannot hold is refused
+// when the cell is done, as any value it cannot hold.
+TEST_F(TableGridTest, ACommaTypedInACellIsTheDecimalMark)
+{
+    fill(3);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    TableGrid grid("GrigliaProva", "Prova", nullptr);
+    grid.setTableModel(&model);
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    const struct
+    {
+        int row;
+        int column;
+        const char *typed;
+        const char *shown;
+        int beeps;
+        double stored;
+    } cases[] = {
+        { 0, 1, "23,1", "23.1", 0, 23.1 },
+        { 1, 1, ",5", ".5", 0, 0.5 },
+        { 2, 1, "2,5,", "2.5", 1, 2.5 },
+        { 0, 2, "-4,7", "-4.7", 0, -4.7 },
+        { 1, 2, "1.,5", "1.5", 1, 1.5 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        beeps = 0;
+        grid.setCurrentIndex(model.index(c.row, c.column));
+        QTest::keyClick(&grid, Qt::Key_F2);
+        auto *edit = grid.findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_EQ(beeps, c.beeps);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor commits from a queued call
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+        EXPECT_EQ(beeps, c.beeps);
+        DBServer reader(path, true, true);
+        reader.goTo(c.row + 1);
+        EXPECT_DOUBLE_EQ(reader.fieldGet(c.column == 1 ? "MAX" : "MIN").toDouble(), c.stored);
+    }
+
+    // Two decimals in a field of one: refused whole when the cell is done.
+    const QByteArray before = fileBytes();
+    beeps = 0;
+    grid.setCurrentIndex(model.index(2, 2));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto *edit = grid.findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "-4,75");
+    EXPECT_EQ(edit->text(), "-4.75");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(fileBytes(), before);
+}
+
 TEST_F(TableGridTest, ReadsOnlyTheRowsInView)
 {
     fill(3000);

@@ -7,6 +7,7 @@
 #include "data/ProfiloUtente.h"
 #include "data/SessionState.h"
 #include "data/Tem.h"
+#include "gui/AlertSound.h"
 #include "runtime/DBServer.h"
 #include "session/SessionStart.h"
 #include "shell/PrimaWin.h"
@@ -215,6 +216,43 @@ TEST_F(PrimaWinTest, VolumeAndEfficiencyEditsTakeOnlyTheirDigits)
     EXPECT_EQ(child<QLineEdit>("SleVi")->text(), "12");
     type("SleEff", "1x234");
     EXPECT_EQ(child<QLineEdit>("SleEff")->text(), "123");
+}
+
+// A decimal mark in a whole-number edit is refused as a letter is, with the
+// alert sound: never silently, or "8,5" would read as 85 without a sign.
+TEST_F(PrimaWinTest, WholeNumberEditsRefuseADecimalMarkWithTheSound)
+{
+    int sounds = 0;
+    AlertSound::install([&] { ++sounds; });
+    open();
+    click("RbPers");
+    const struct
+    {
+        const char *edit;
+        const char *typed;
+        const char *kept;
+        int refused;
+    } cases[] = {
+        { "SleVi", "8,5", "85", 1 },
+        { "SleVi", "8.5", "85", 1 },
+        { "SleVi", ",.", "", 2 },
+        { "SleEff", "9,5", "95", 1 },
+        { "SleEff", "99.9", "999", 1 },
+        { "SleEff", "1x2", "12", 1 },
+        { "SleEff", "80", "80", 0 },
+    };
+    for (const auto &c : cases) {
+        sounds = 0;
+        type(c.edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(child<QLineEdit>(c.edit)->text(), c.kept) << c.edit << " " << c.typed;
+        EXPECT_EQ(sounds, c.refused) << c.edit << " " << c.typed;
+    }
+    // Pasted, a number with decimals goes in not at all.
+    auto *eff = child<QLineEdit>("SleEff");
+    eff->selectAll();
+    eff->insert(QStringLiteral("8,5"));
+    EXPECT_EQ(eff->text(), "80");
+    AlertSound::install({});
 }
 
 TEST_F(PrimaWinTest, FirstStartWritesTheChoices)

@@ -253,6 +253,28 @@ TEST_F(Editor, ATypedValueGoesIntoTheFileAtOnceAndUntouchedValuesKeepTwoDecimals
     EXPECT_EQ(rows[6], "[66, \"2009-03-07\", 16.25, -0.9]");
 }
 
+// An Italian types the decimal comma: the cell shows and the file stores the
+// number meant, the same as typed with the point.
+TEST_F(Editor, ACommaTypedInTheGridIsTheDecimalMark)
+{
+    const QString path = creaTemCampione();
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+
+    scrivi(editor, 2, 2, "23,1");
+    scrivi(editor, 2, 3, "-4,75");
+    scrivi(editor, 3, 2, "23.1");
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(cell(editor, 2, 2), "23.1");
+    EXPECT_EQ(cell(editor, 2, 3), "-4.8"); // the column shows one decimal
+    const QStringList rows = letti(path);
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[2], "[62, \"2009-03-03\", 23.1, -4.75]");
+    EXPECT_TRUE(rows[3].contains(", 23.1, ")) << rows[3].toStdString();
+}
+
 TEST_F(Editor, AValueTheFieldCannotHoldIsRefusedWithABeepAndChangesNothing)
 {
     const QString path = creaTemCampione();

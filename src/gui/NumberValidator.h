@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QValidator>
+
+class QLineEdit;
+
+// What an edit where a number is typed takes: an optional minus in front,
+// digits, one decimal mark and at most `decimals` decimals, `length`
+// characters in all. A comma is the decimal mark as the point is (an Italian
+// types "2,5" by habit, a German keypad's decimal key types ","): it is put
+// in the text as the point, so the edit shows the number that will be read.
+// A text that does not fit, a second mark included, is refused whole, the way
+// the edit refuses a letter: a keystroke or a paste either goes in entire or
+// leaves the text as it was, so no digit ever closes up around a dropped
+// character ("2,5" never becomes "25").
+class NumberValidator : public QValidator
+{
+public:
+    // length and decimals below 0 set no limit; with decimals 0 the edit takes
+    // whole numbers only.
+    NumberValidator(int length, int decimals, bool signAllowed, QObject *parent = nullptr);
+
+    State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+
+    // Gives the edit this validator and plays refusalSound on every keystroke
+    // or paste it refuses, so that a refusal is never silent.
+    static NumberValidator *attach(
+        QLineEdit *edit, int length, int decimals, bool signAllowed, void (*refusalSound)());
+    // The same for an edit whose reader judges the whole text when it is
+    // done (a grid's cell): only the decimal mark is looked at as typed, a
+    // comma put in as the point and a second mark refused.
+    static NumberValidator *attachDecimalMark(QLineEdit *edit, void (*refusalSound)());
+
+private:
+    static NumberValidator *install(
+        QLineEdit *edit, NumberValidator *validator, void (*refusalSound)());
+
+    int m_length;
+    int m_decimals;
+    bool m_signAllowed;
+    bool m_marksOnly = false;
+};
