@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -70,12 +71,27 @@ QString tooBig(const QString &path)
         .arg(path, QString::number(ImportFile::kMaxBytes / (1024 * 1024)));
 }
 
+QString replaced(const QString &path)
+{
+    return QStringLiteral("Impossibile leggere \"%1\": il file è stato sostituito mentre veniva "
+                          "aperto.")
+        .arg(path);
+}
+
+ImportFile::Step &betweenLookAndOpen()
+{
+    static ImportFile::Step step;
+    return step;
+}
+
 // Looks at what the name is before opening anything: opening a device
 // can act on it (a serial line, a tape that rewinds), a pipe's open would
 // wait for a writer. Then opens it without waiting and without taking a
-// terminal, and asks the open file whether it is still the one looked at:
-// the name could be given another file in between. Empty when fd holds a
-// regular file no larger than the limit.
+// terminal, and asks the open file what it is: the name could be given
+// another file in between. A file put there meanwhile, even a regular one,
+// is not the one the user picked (another program is replacing it right
+// now): refused, so the import reads only the file it looked at. Empty when
+// fd holds that regular file, no larger than the limit.
 QString openChecked(const QString &path, int &fd)
 {
     const QByteArray name = QFile::encodeName(resolveFilePath(path));
@@ -86,6 +102,8 @@ QString openChecked(const QString &path, int &fd)
         return unreadable(path, errno);
     if (!S_ISREG(named.st_mode))
         return notAFile(path, named.st_mode);
+    if (betweenLookAndOpen())
+        betweenLookAndOpen()(name);
     fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return unreadable(path, errno);
@@ -94,8 +112,10 @@ QString openChecked(const QString &path, int &fd)
     };
     if (::fstat(fd, &opened) != 0)
         return unreadable(path, errno);
-    if (!S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+    if (!S_ISREG(opened.st_mode))
         return notAFile(path, opened.st_mode);
+    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return replaced(path);
     if (opened.st_size > ImportFile::kMaxBytes)
         return tooBig(path);
     return QString();
@@ -139,6 +159,11 @@ QString read(const QString &path, QByteArray &bytes)
         return tooBig(path);
     bytes = std::move(content);
     return QString();
+}
+
+Step setBetweenLookAndOpen(Step step)
+{
+    return std::exchange(betweenLookAndOpen(), std::move(step));
 }
 
 } // namespace ImportFile

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 // The file a user picks for an import, taken so that no pick can hang the
 // program or fill its memory: a named pipe without a writer would wait in
 // its open for good, a device such as /dev/zero never ends. Only a readable
@@ -26,5 +28,11 @@ inline constexpr qint64 kMaxBytes = 1024 * 1024;
 // byte past kMaxBytes is ever read, so a file that grows while it is read is
 // refused as well.
 [[nodiscard]] QString read(const QString &path, QByteArray &bytes);
+
+// For tests: a step run between the look at the name and its open, where
+// another program could give the name to another file (a pipe, a folder,
+// another file). The programs run none. Answers the step it replaces.
+using Step = std::function<void(const QByteArray &name)>;
+Step setBetweenLookAndOpen(Step step);
 
 } // namespace ImportFile

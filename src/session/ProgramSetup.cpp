@@ -7,15 +7,14 @@
 #include "session/WorkFiles.h"
 
 #include <QDir>
-#include <QLocale>
 
 namespace ProgramSetup {
 
 void applyRuntimeSettings()
 {
-    // Numbers and dates as text follow the program's own conventions ("."
-    // as decimal mark, dd/mm/yyyy), never the user's locale.
-    QLocale::setDefault(QLocale::c());
+    // Numbers already keep the point: the application object put them back
+    // in C (ProgramApplication). Dates as text are dd/mm/yyyy whatever the
+    // locale (DToC).
     RuntimeSettings::setExclusive(false);
     RuntimeSettings::setEpoch(1960);
     RuntimeSettings::setDeleted(true);

@@ -5,7 +5,7 @@
 // The steps that make a run ready before any window opens, in the order the
 // program takes them. None needs a screen, so tests take them one by one.
 namespace ProgramSetup {
-// The runtime's number, date and table conventions of this program.
+// The runtime's date and table conventions of this program.
 void applyRuntimeSettings();
 // The session values of a new run.
 void resetSession();

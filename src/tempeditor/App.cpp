@@ -26,7 +26,6 @@ QString App::dataDirectory()
 
 void App::applyRuntimeSettings()
 {
-    QLocale::setDefault(QLocale::c());
     RuntimeSettings::setExclusive(false);
     RuntimeSettings::setDeleted(true);
     // Tervanola reads the tables by day number, never by date, so the century

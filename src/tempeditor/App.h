@@ -16,8 +16,8 @@ public:
     // "<XDG_DATA_HOME>/Vesk/irrigazione/", with its trailing '/': the start
     // folder of the open dialogs and the folder of the import's staging files.
     static QString dataDirectory();
-    // The settings every table and date of the program follow: C number and
-    // date texts whatever the user's locale, tables shared unless a window
+    // The settings every table and date of the program follow (its numbers
+    // keep the point from ProgramApplication on): tables shared unless a window
     // asks otherwise, deleted records hidden, two-digit years from 1960, and
     // the data folder (created when missing) as the default folder.
     static void applyRuntimeSettings();

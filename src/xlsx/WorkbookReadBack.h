@@ -9,8 +9,31 @@
 // a workbook that opens as a zip and says nothing.
 enum class ReadBack {
     Whole,
-    Incomplete,
+    Incomplete, // *fault says what was found
     Unreadable, // the file could not be read: *errnum says why
 };
 
-ReadBack readWorkbookBack(const QByteArray &path, int *errnum);
+// What made a workbook read back incomplete: the first fault met.
+enum class WorkbookFault {
+    None,
+    // No end-of-directory record ends the file: it is cut short, or bytes it
+    // does not declare as its comment follow it.
+    NoDirectoryEnd,
+    // The directory is not whole where its end record says it lies.
+    DirectoryCut,
+    NoParts,
+    // An entry's own header is missing, or names another part.
+    LocalHeaderBroken,
+    // An entry's data runs past its room (the next entry, the directory).
+    PartCut,
+    // The size given is larger than its packed bytes could ever inflate to.
+    PartTooLarge,
+    // The packed bytes do not give exactly the size the entry gives.
+    PartWrongSize,
+    UnknownMethod,
+    ChecksumWrong,
+    // An XML part does not parse to its end.
+    XmlCut,
+};
+
+ReadBack readWorkbookBack(const QByteArray &path, int *errnum, WorkbookFault *fault = nullptr);

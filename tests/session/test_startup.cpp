@@ -46,9 +46,10 @@ TEST_F(StartUp, SessionStartsWithItsDefaults)
 
 TEST_F(StartUp, RuntimeSettingsIgnoreTheUserLocale)
 {
+    // Qt's default locale stays C from the application object on
+    // (test_program_application); dates and numbers as text must not need it.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ProgramSetup::applyRuntimeSettings();
-    EXPECT_EQ(QLocale().toString(2.5), "2.5");
     EXPECT_EQ(DToC(QDate(2006, 3, 5)), "05/03/2006");
     EXPECT_EQ(CToD("05/03/2006"), QDate(2006, 3, 5));
     EXPECT_DOUBLE_EQ(Val("2.5"), 2.5);
@@ -57,6 +58,7 @@ TEST_F(StartUp, RuntimeSettingsIgnoreTheUserLocale)
     EXPECT_FALSE(RuntimeSettings::exclusive());
     EXPECT_EQ(RuntimeSettings::getDefault(), SessionState::dataDirectory());
     EXPECT_TRUE(RuntimeSettings::getDefault().endsWith("/Vesk/Zolvena/"));
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(StartUp, MissingShippedTablesAreCopiedAndNothingIsOverwritten)

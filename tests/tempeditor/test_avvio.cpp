@@ -44,6 +44,8 @@ using Avvio = PravelloTest;
 
 TEST_F(Avvio, SettingsAreTheProgramsOwnWhateverTheLocale)
 {
+    // Qt's default locale stays C from the application object on
+    // (test_program_application); the settings must not need it.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     RuntimeSettings::setExclusive(true);
     RuntimeSettings::setDeleted(false);
@@ -51,7 +53,6 @@ TEST_F(Avvio, SettingsAreTheProgramsOwnWhateverTheLocale)
 
     Pravello::App::applyRuntimeSettings();
 
-    EXPECT_EQ(QLocale().decimalPoint(), ".");
     EXPECT_FALSE(RuntimeSettings::exclusive());
     EXPECT_TRUE(RuntimeSettings::deletedHidden());
     EXPECT_EQ(RuntimeSettings::epoch(), 1960);
@@ -59,6 +60,7 @@ TEST_F(Avvio, SettingsAreTheProgramsOwnWhateverTheLocale)
     EXPECT_TRUE(QFileInfo(m_data.root() + "/Vesk/irrigazione").isDir());
     EXPECT_EQ(Pravello::App::dataDirectory(), m_data.root() + "/Vesk/irrigazione/");
     EXPECT_EQ(DToC(QDate(2010, 3, 15)), "15/03/2010");
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(Avvio, FrameCaptionNamesTheProgramAndItsMakerAsTervanolaDoes)
