@@ -27,9 +27,12 @@ std::vector<StrictCsv::Column> colonne();
 
 // The staging file of one import, in the data folder, named with a per-run
 // number: the typed table.
+// What a staging table's name starts with; a start with no other run in
+// the data folder erases those an earlier run left (CsvStaging::rimuoviAvanzi).
+inline constexpr char kPrefissoAppoggio[] = "Tabella";
 struct FileAppoggio
 {
-    QString tabella; // "Tabella" + n + ".dbf"
+    QString tabella; // kPrefissoAppoggio + n + ".dbf"
 };
 FileAppoggio fileAppoggio(const QString &dataDirectory);
 

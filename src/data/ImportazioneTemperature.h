@@ -33,9 +33,12 @@ std::vector<StrictCsv::Column> colonne();
 
 // The staging file of one import: the converted table, in the data folder,
 // named with a per-run number.
+// What a staging table's name starts with; a start with no other run in
+// the data folder erases those an earlier run left (CsvStaging::rimuoviAvanzi).
+inline constexpr char kPrefissoAppoggio[] = "Provvisorio";
 struct FileAppoggio
 {
-    QString tabella; // "Provvisorio" + n + ".dbf"
+    QString tabella; // kPrefissoAppoggio + n + ".dbf"
 };
 FileAppoggio fileAppoggio(const QString &dataDirectory);
 

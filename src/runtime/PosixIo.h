@@ -26,6 +26,9 @@ struct Calls
     int (*unlink)(const char *path);
     // Gives the file a new name in the same folder, never over an existing file.
     int (*renameNoReplace)(const char *from, const char *to);
+    // Gives the file a name that may be another file's, which it replaces
+    // in one step (a whole-file replacement's last move).
+    int (*rename)(const char *from, const char *to);
 };
 
 inline int systemOpen(const char *path, int flags, mode_t mode)
@@ -50,7 +53,7 @@ inline int systemRenameNoReplace(const char *from, const char *to)
 inline Calls &calls()
 {
     static Calls current { systemOpen, ::pwrite, ::write, ::ftruncate, ::fsync, ::fdatasync,
-        ::unlink, systemRenameNoReplace };
+        ::unlink, systemRenameNoReplace, ::rename };
     return current;
 }
 

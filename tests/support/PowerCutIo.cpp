@@ -222,7 +222,8 @@ int cutUnlink(const char *path)
     return ::unlink(path);
 }
 
-int cutRename(const char *from, const char *to)
+// A rename, as the disk sees it, whether or not it may replace a file.
+int cutRenameWith(const char *from, const char *to, int (*real)(const char *, const char *))
 {
     count();
     const QString source = keyOf(QFile::decodeName(from));
@@ -232,7 +233,17 @@ int cutRename(const char *from, const char *to)
     if (const std::optional<FileId> id = idOf(source))
         knownFile(*id, contentOf(source));
     nameGoes(target);
-    return PosixIo::systemRenameNoReplace(from, to);
+    return real(from, to);
+}
+
+int cutRename(const char *from, const char *to)
+{
+    return cutRenameWith(from, to, PosixIo::systemRenameNoReplace);
+}
+
+int cutRenameReplacing(const char *from, const char *to)
+{
+    return cutRenameWith(from, to, ::rename);
 }
 
 // What the file holds now: through a name that leads to it, else as its
@@ -258,7 +269,7 @@ void install(int cutAt, Mode mode)
     g_files.clear();
     g_names.clear();
     PosixIo::calls() = PosixIo::Calls { cutOpen, cutPwrite, cutWrite, cutFtruncate, cutFsync,
-        cutFdatasync, cutUnlink, cutRename };
+        cutFdatasync, cutUnlink, cutRename, cutRenameReplacing };
 }
 
 void cutNow(int code)
