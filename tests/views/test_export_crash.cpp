@@ -106,6 +106,11 @@ struct Before
     bool exists;
 };
 
+void PrintTo(const Before &b, std::ostream *out)
+{
+    *out << b.name;
+}
+
 class ExportPowerCut : public Export,
                        public ::testing::WithParamInterface<std::tuple<Before, PowerCutIo::Mode>>
 {
