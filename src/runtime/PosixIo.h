@@ -11,10 +11,11 @@
 // than asked, or be interrupted by a signal, and both mean "go on".
 namespace PosixIo {
 
-// The calls that change what the disk holds, as the table files and their
-// journals make them. A test replaces them with a layer that records what
-// was written and synced, and at a chosen call acts as a power cut does:
-// it drops everything not yet synced. The programs keep the system's own.
+// The calls that change what the disk holds, as the table files, their
+// journals and the whole-file replacements (runtime/WholeFile) make them. A
+// test replaces them with a layer that records what was written and synced,
+// and at a chosen call acts as a power cut does: it drops everything not yet
+// synced. The programs keep the system's own.
 struct Calls
 {
     int (*open)(const char *path, int flags, mode_t mode);
