@@ -3,7 +3,8 @@
 // or killed at each of its steps: the next start finds the old profile or
 // the new one, whole, and nothing beside it; once the save has answered,
 // the new one. Removing the file's sync or the folder's from the protocol
-// fails ProfileSavePowerCut.
+// fails ProfileSavePowerCut; the folder's sync after an archive copy's move
+// (moveFileInto), ArchiveCopyPowerCut.
 #include "FileBytes.h"
 #include "WholeFileCrash.h"
 #include "runtime/Temporaries.h"
@@ -102,6 +103,43 @@ INSTANTIATE_TEST_SUITE_P(Modes, ProfileSavePowerCut,
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// An archive copy is written whole into a folder of ours beside its
+// target, then moved over it (moveFileInto): the same commit, the same
+// outcome.
+class ArchiveCopyPowerCut : public ProfileSave,
+                            public ::testing::WithParamInterface<PowerCutIo::Mode>
+{
+protected:
+    bool copyAndMove() const
+    {
+        Temporaries::Claim copies;
+        QString why;
+        if (!copies.makeFolder(folder()))
+            return false;
+        const QString copy = copies.pathName() + QStringLiteral("/copia.dbf");
+        return saveFileWhole(copy, kNew, why) && moveFileInto(copy, path(), why);
+    }
+};
+
+TEST_P(ArchiveCopyPowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
+{
+    for (int cutAt = 1;; ++cutAt) {
+        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
+        prepare(true);
+        const int code
+            = WholeFileCrash::powerCut(cutAt, GetParam(), [this] { return copyAndMove(); });
+        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == WholeFileCrash::kAnswered) << code;
+        const bool answered = code == WholeFileCrash::kAnswered;
+        expectOldOrNew(true, answered);
+        if (HasFailure() || answered)
+            return;
+        ASSERT_LT(cutAt, 100) << "it never ends";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ArchiveCopyPowerCut, ::testing::ValuesIn(PowerCutIo::kModes),
+    [](const auto &info) { return std::string(info.param.name); });
 
 class ProfileSaveKilled : public ProfileSave, public ::testing::WithParamInterface<const char *>
 {

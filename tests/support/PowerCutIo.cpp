@@ -3,6 +3,7 @@
 #include "runtime/PosixIo.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
@@ -301,6 +302,9 @@ void cutNow(int code)
             QFile::remove(o.path);
             continue;
         }
+        // A name the disk keeps brings its folder back with it, when the
+        // run removed that folder without syncing its parent.
+        QDir().mkpath(QFileInfo(o.path).absolutePath());
         QFile f(o.path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || f.write(*o.data) != o.data->size())
