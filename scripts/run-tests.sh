@@ -20,6 +20,19 @@ if found=$(grep -rnIE --include='*.cpp' --include='*.h' --include='*.hpp' --incl
   exit 1
 fi
 
+# A file replaced whole goes through runtime/WholeFile (one protocol, every
+# call through the seam the power-cut tests replace): no layer above the
+# runtime renames, syncs or makes a temporary of its own.
+whole_file_calls='(::|std::)(rename|fsync|fdatasync|mkostemps?|mkstemps?)[[:space:]]*\('
+if found=$(grep -rnIE --include='*.cpp' --include='*.h' "$whole_file_calls" src \
+    | grep -v '^src/runtime/'); then
+  echo "$found" | while IFS=: read -r file line _; do
+    echo "$file:$line: a whole-file replacement outside runtime/WholeFile: use saveFileWhole," \
+      "WholeFileReplacement or moveFileInto" >&2
+  done
+  exit 1
+fi
+
 source scripts/timed.sh
 bash scripts/install-deps.sh
 timed build bash scripts/build.sh -DTV_WERROR=ON

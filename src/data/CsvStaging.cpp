@@ -7,8 +7,10 @@
 #include "runtime/RuntimeSettings.h"
 #include "runtime/WholeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -31,6 +33,23 @@ QString CsvStaging::numeroCorsa(const QString &folder, const QStringList &prefix
         if (!taken)
             return number;
     }
+}
+
+QStringList CsvStaging::rimuoviAvanzi(const QString &folder, const QStringList &prefixes)
+{
+    QStringList erased;
+    const QDir dir(folder);
+    for (const QString &prefix : prefixes) {
+        const QRegularExpression name(
+            QStringLiteral("^%1[0-9]+\\.dbf$").arg(QRegularExpression::escape(prefix)));
+        for (const QString &found :
+            dir.entryList({ prefix + QStringLiteral("*.dbf") }, QDir::Files)) {
+            QString why;
+            if (name.match(found).hasMatch() && removeFile(dir.filePath(found), why))
+                erased << found;
+        }
+    }
+    return erased;
 }
 
 bool CsvStaging::cancella(const QString &path, QString *error)

@@ -30,6 +30,12 @@ QString numeroCorsa(const QString &folder, const QStringList &prefixes);
     const std::vector<StrictCsv::Column> &colonne, const QString &fileTabella,
     const std::function<bool(const QString &, QString *)> &crea);
 
+// Erases from folder the staging tables that runs which ended left there:
+// a name of one of the prefixes, a number, ".dbf". For a start with no
+// other run in the folder (Temporaries::enterFolder). Returns the names
+// erased.
+QStringList rimuoviAvanzi(const QString &folder, const QStringList &prefixes);
+
 // Erases a file, found without regard to case; a missing file is no error.
 // False (with the reason in error) only when an existing file stayed.
 bool cancella(const QString &path, QString *error = nullptr);

@@ -34,8 +34,8 @@ std::vector<StrictCsv::Column> colonne()
 
 FileAppoggio fileAppoggio(const QString &dataDirectory)
 {
-    const QString n = CsvStaging::numeroCorsa(dataDirectory, { QStringLiteral("Tabella") });
-    return { dataDirectory + QStringLiteral("Tabella") + n + QStringLiteral(".dbf") };
+    const QString n = CsvStaging::numeroCorsa(dataDirectory, { QLatin1String(kPrefissoAppoggio) });
+    return { dataDirectory + QLatin1String(kPrefissoAppoggio) + n + QStringLiteral(".dbf") };
 }
 
 QString importa(const QString &csvFile, const FileAppoggio &files)

@@ -25,11 +25,14 @@ namespace ImportazionePrecipitazioni {
 // PREC and IRRI (and so the typed table's) keep exactly, an empty cell being 0.
 std::vector<StrictCsv::Column> colonne();
 
+// What a staging table's name starts with; a start with no other run in
+// the data folder erases those an earlier run left (CsvStaging::rimuoviAvanzi).
+inline constexpr char kPrefissoAppoggio[] = "Tabella";
 // The staging file of one import, in the data folder, named with a per-run
 // number: the typed table.
 struct FileAppoggio
 {
-    QString tabella; // "Tabella" + n + ".dbf"
+    QString tabella; // kPrefissoAppoggio + n + ".dbf"
 };
 FileAppoggio fileAppoggio(const QString &dataDirectory);
 

@@ -67,8 +67,8 @@ std::vector<StrictCsv::Column> ImportazioneTemperature::colonne()
 ImportazioneTemperature::FileAppoggio ImportazioneTemperature::fileAppoggio(
     const QString &dataDirectory)
 {
-    const QString n = CsvStaging::numeroCorsa(dataDirectory, { QStringLiteral("Provvisorio") });
-    return { dataDirectory + QStringLiteral("Provvisorio") + n + QStringLiteral(".dbf") };
+    const QString n = CsvStaging::numeroCorsa(dataDirectory, { QLatin1String(kPrefissoAppoggio) });
+    return { dataDirectory + QLatin1String(kPrefissoAppoggio) + n + QStringLiteral(".dbf") };
 }
 
 QString ImportazioneTemperature::importa(const QString &csvFile, const FileAppoggio &files)

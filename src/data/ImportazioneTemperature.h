@@ -31,11 +31,14 @@ Nomi nomi(const QString &csvPath, const QString &dataDirectory);
 // number that the table's N 5.2 keeps exactly. No cell may be empty.
 std::vector<StrictCsv::Column> colonne();
 
+// What a staging table's name starts with; a start with no other run in
+// the data folder erases those an earlier run left (CsvStaging::rimuoviAvanzi).
+inline constexpr char kPrefissoAppoggio[] = "Provvisorio";
 // The staging file of one import: the converted table, in the data folder,
 // named with a per-run number.
 struct FileAppoggio
 {
-    QString tabella; // "Provvisorio" + n + ".dbf"
+    QString tabella; // kPrefissoAppoggio + n + ".dbf"
 };
 FileAppoggio fileAppoggio(const QString &dataDirectory);
 

@@ -5,10 +5,9 @@
 #include "runtime/DriverErrors.h"
 #include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
+#include "runtime/WholeFile.h"
 
 #include <QFile>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -82,14 +81,13 @@ QString TabelleUtente::scriviProvincia(const QString &nome, const QString &latit
 
 QString TabelleUtente::installa(const QString &provvisorio, const QString &nomeFile)
 {
-    // rename() replaces the target in one step; QFile::rename would refuse
-    // an existing one.
-    if (std::rename(
-            QFile::encodeName(provvisorio).constData(), QFile::encodeName(nomeFile).constData())
-        == 0)
+    // Replaces the target in one step, synced as every whole-file
+    // replacement is; QFile::rename would refuse an existing one.
+    QString why;
+    if (moveFileInto(provvisorio, nomeFile, why))
         return QString();
-    const QString errore = QStringLiteral("Impossibile scrivere la tabella \"%1\": %2")
-                               .arg(nomeFile, systemErrorText(errno));
+    const QString errore
+        = QStringLiteral("Impossibile scrivere la tabella \"%1\": %2").arg(nomeFile, why);
     CsvStaging::cancella(provvisorio);
     return errore;
 }

@@ -11,10 +11,11 @@
 // than asked, or be interrupted by a signal, and both mean "go on".
 namespace PosixIo {
 
-// The calls that change what the disk holds, as the table files and their
-// journals make them. A test replaces them with a layer that records what
-// was written and synced, and at a chosen call acts as a power cut does:
-// it drops everything not yet synced. The programs keep the system's own.
+// The calls that change what the disk holds, as the table files, their
+// journals and the whole-file replacements (runtime/WholeFile) make them. A
+// test replaces them with a layer that records what was written and synced,
+// and at a chosen call acts as a power cut does: it drops everything not yet
+// synced. The programs keep the system's own.
 struct Calls
 {
     int (*open)(const char *path, int flags, mode_t mode);
@@ -26,6 +27,9 @@ struct Calls
     int (*unlink)(const char *path);
     // Gives the file a new name in the same folder, never over an existing file.
     int (*renameNoReplace)(const char *from, const char *to);
+    // Gives the file a name that may be another file's, which it replaces
+    // in one step (a whole-file replacement's last move).
+    int (*rename)(const char *from, const char *to);
 };
 
 inline int systemOpen(const char *path, int flags, mode_t mode)
@@ -50,7 +54,7 @@ inline int systemRenameNoReplace(const char *from, const char *to)
 inline Calls &calls()
 {
     static Calls current { systemOpen, ::pwrite, ::write, ::ftruncate, ::fsync, ::fdatasync,
-        ::unlink, systemRenameNoReplace };
+        ::unlink, systemRenameNoReplace, ::rename };
     return current;
 }
 

@@ -103,8 +103,11 @@ void setStatxCall(StatxCall call);
 // A seam for the crash tests: called with the name of each step a group
 // takes on its way to the disk ("record" for every record the group
 // changes in memory, then "journal-body", "journal", "data" per block of
-// records written, "header", "synced", "done"), so a test can stop the
-// process at any of them and check what the disk holds. Unset in the programs.
+// records written, "header", "synced", "done"; a whole-file replacement's
+// "temporary-file" or "temporary-folder" (Temporaries), then
+// "whole-file-temporary", "whole-file-written", "whole-file-synced",
+// "whole-file-renamed", "whole-file-done"), so a test can stop the process
+// at any of them and check what the disk holds. Unset in the programs.
 using StepHook = void (*)(const char *step);
 void setStepHook(StepHook hook);
 void step(const char *name);

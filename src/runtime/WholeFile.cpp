@@ -1,10 +1,11 @@
 #include "runtime/WholeFile.h"
 
 #include "runtime/DriverErrors.h"
+#include "runtime/PosixIo.h"
+#include "runtime/TableJournal.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,74 +22,106 @@ bool failWith(int errnum, QString &why)
     return false;
 }
 
-// Writes all of bytes: the system may take fewer than asked, or be
-// interrupted by a signal, and both mean "go on". These files are not the
-// tables' journal-protected writes: they go to the system directly.
-bool writeWhole(int fd, const QByteArray &bytes)
+// The steps a whole-file replacement reaches, for the crash tests' kills
+// (TableJournal::setStepHook), named as they end.
+void reached(const char *step)
 {
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = ENOSPC; // a write that takes nothing: no room, as far as anyone can tell
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
+    TableJournal::step(step);
 }
 
-// A new file beside target, under a name no other file has, open for
-// writing: the kernel gives it the user's default permissions (0666 less the
-// umask).
-int createBeside(const QByteArray &target, QByteArray &temporary)
+// The last steps every replacement shares: the new file's data on the disk
+// before it takes the target's name, so that a power cut cannot leave an
+// empty or partial file there; the folder synced after, so that a power cut
+// cannot bring the old file back once the user was told it was saved.
+bool commitFile(int fd, const QByteArray &from, const QByteArray &target, QString &why)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
+    reached("whole-file-written");
+    if (PosixIo::calls().fsync(fd) != 0)
+        return failWith(errno, why);
+    reached("whole-file-synced");
+    if (PosixIo::calls().rename(from.constData(), target.constData()) != 0)
+        return failWith(errno, why);
+    reached("whole-file-renamed");
+    if (!TableJournal::syncFolderOf(QFile::decodeName(target)))
+        return failWith(errno, why);
+    reached("whole-file-done");
+    return true;
 }
 
 } // namespace
 
-bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why)
+WholeFileReplacement::WholeFileReplacement(const QString &path)
 {
     const QFileInfo asked(path);
-    const QByteArray target = QFile::encodeName(asked.isSymLink() ? asked.symLinkTarget() : path);
+    m_target = QFile::encodeName(asked.isSymLink() ? asked.symLinkTarget() : path);
+}
+
+bool WholeFileReplacement::begin(QString &why)
+{
+    const QString folder = QFileInfo(QFile::decodeName(m_target)).absolutePath();
     // A file replaced keeps its permissions; a new one has the user's default.
     struct stat old
     {
     };
-    const bool replacing = ::stat(target.constData(), &old) == 0;
-
-    QByteArray temporary;
-    const int fd = createBeside(target, temporary);
-    if (fd < 0)
+    const bool replacing = ::stat(m_target.constData(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode))
+        return failWith(EISDIR, why);
+    if (!m_temporary.makeFile(folder))
         return failWith(errno, why);
-    int failure = 0;
-    if ((replacing && ::fchmod(fd, old.st_mode & 07777) != 0) || !writeWhole(fd, bytes)
-        || ::fsync(fd) != 0)
-        failure = errno;
-    // A file system may report a delayed write error only at close.
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure == 0 && ::rename(temporary.constData(), target.constData()) != 0)
-        failure = errno;
-    if (failure != 0) {
-        ::unlink(temporary.constData());
+    if (replacing && ::fchmod(m_temporary.fd(), old.st_mode & 07777) != 0) {
+        const int failure = errno;
+        m_temporary.remove();
+        return failWith(failure, why);
+    }
+    reached("whole-file-temporary");
+    return true;
+}
+
+bool WholeFileReplacement::write(const QByteArray &bytes, QString &why)
+{
+    if (!PosixIo::writeAll(m_temporary.fd(), bytes.constData(), bytes.size())) {
+        const int failure = errno;
+        m_temporary.remove();
         return failWith(failure, why);
     }
     return true;
+}
+
+bool WholeFileReplacement::commit(QString &why)
+{
+    if (!m_temporary.isHeld())
+        return failWith(EBADF, why);
+    const QByteArray temporary = m_temporary.path();
+    const int fd = m_temporary.fd();
+    QString failure;
+    if (!commitFile(fd, temporary, m_target, failure)) {
+        // After the rename the temporary's name is the target's: it stays.
+        if (QFileInfo::exists(QFile::decodeName(temporary)))
+            m_temporary.remove();
+        else
+            m_temporary.release();
+        why = failure;
+        return false;
+    }
+    m_temporary.release();
+    return true;
+}
+
+bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why)
+{
+    WholeFileReplacement replacement(path);
+    return replacement.begin(why) && replacement.write(bytes, why) && replacement.commit(why);
+}
+
+bool moveFileInto(const QString &from, const QString &target, QString &why)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const int fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failWith(errno, why);
+    const bool moved = commitFile(fd, source, QFile::encodeName(target), why);
+    ::close(fd);
+    return moved;
 }
 
 bool readFileWhole(const QString &path, QByteArray &bytes, QString &why)

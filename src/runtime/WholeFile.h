@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/Temporaries.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,10 +11,50 @@
 // taken from errno at the failing call and worded in Italian
 // (systemErrorText), in why.
 
-// Puts bytes at path through a temporary file beside it, synced and then
-// renamed over it, so that a crash or a full disk leaves the old file or the
-// new one, never a part of it. A link is followed: its target is replaced.
+// The one way a file is replaced whole, so that a crash, a power cut or a
+// full disk leaves the old file or the new one, never a part of it, and the
+// new one stays once the replacement said it was done: the new content goes
+// to a temporary beside the target (a name of Temporaries, locked, so that a
+// kill leaves nothing the next start does not remove), each write checked;
+// then the temporary is synced, renamed over the target and the folder
+// synced. A replaced file keeps its permissions; a new one has the user's
+// default (0666 less the umask). A link is followed: its target is replaced.
+// Every call that changes the disk goes through PosixIo, so the power-cut
+// tests see each of them.
+//
+// Filled by write(), or by a writer of its own through temporaryPath() (one
+// that opens the file by name, truncating it, and closes it); commit() is
+// the same for both. Dropped without commit(), the temporary is removed.
+class WholeFileReplacement
+{
+public:
+    explicit WholeFileReplacement(const QString &path);
+    ~WholeFileReplacement() = default;
+    WholeFileReplacement(const WholeFileReplacement &) = delete;
+    WholeFileReplacement &operator=(const WholeFileReplacement &) = delete;
+
+    // Makes the temporary; false with the system's reason in why.
+    [[nodiscard]] bool begin(QString &why);
+    // Where a writer of its own puts the content (after begin).
+    QString temporaryPath() const { return m_temporary.pathName(); }
+    // Appends bytes to the temporary.
+    [[nodiscard]] bool write(const QByteArray &bytes, QString &why);
+    // The temporary on the disk, in place of the target, and the folder
+    // synced: from then on the new content is the target's.
+    [[nodiscard]] bool commit(QString &why);
+
+private:
+    QByteArray m_target;
+    Temporaries::Claim m_temporary;
+};
+
+// Puts bytes at path through a WholeFileReplacement.
 [[nodiscard]] bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why);
+
+// Puts the finished file at from (written and closed, in target's folder or
+// in a temporary folder of ours beside it) in place of target, with the same
+// last steps as a WholeFileReplacement: synced, renamed, folder synced.
+[[nodiscard]] bool moveFileInto(const QString &from, const QString &target, QString &why);
 
 // The whole content of the regular file at path.
 [[nodiscard]] bool readFileWhole(const QString &path, QByteArray &bytes, QString &why);

@@ -6,12 +6,11 @@
 #include "runtime/DriverErrors.h"
 #include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
+#include "runtime/WholeFile.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace ArchivioBilancio {
@@ -86,39 +85,37 @@ QStringList fileDiLavoro(const SessionState &state)
     return files;
 }
 
-QString fileProvvisorio(const QString &target)
-{
-    const QString stem
-        = target + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid());
-    for (int n = 0;; ++n) {
-        const QString candidate
-            = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".tmp");
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-}
-
 bool sostituisci(const QString &from, const QString &to, QString *error)
 {
-    // rename() replaces the target in one step, so a reader sees either the
-    // old file or the new one.
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    QString why;
+    if (moveFileInto(from, to, why))
         return true;
     if (error)
-        *error = QStringLiteral("impossibile scrivere \"%1\": %2").arg(to, systemErrorText(errno));
-    QFile::remove(from);
+        *error = QStringLiteral("impossibile scrivere \"%1\": %2").arg(to, why);
     return false;
 }
 
-QString copiaAccanto(const QString &source, bool shared, const QString &target, QString *errore)
+QString copiaAccanto(const QString &source, bool shared, const QString &target,
+    Temporaries::Claim &cartella, QString *errore)
 {
+    // A kill between the copy and its move leaves a folder of ours, which
+    // the next start or the next save there removes.
+    const QString folder = QFileInfo(target).absolutePath();
+    Temporaries::removeStale(folder);
+    if (!cartella.makeFolder(folder)) {
+        *errore = QStringLiteral("impossibile scrivere nella cartella \"%1\": %2")
+                      .arg(folder, systemErrorText(errno));
+        return QString();
+    }
     DriverMessages errori;
     DBServer table(source, shared);
-    const QString provvisorio = fileProvvisorio(target);
+    // Named with an extension of its own: the copy adds ".dbf" to a name
+    // without one, and the target's may have none.
+    const QString provvisorio = cartella.pathName() + QStringLiteral("/copia.dbf");
     if (table.isOpen() && table.copyDB(provvisorio))
         return provvisorio;
     *errore = errori.why(table);
-    QFile::remove(provvisorio);
+    cartella.remove();
     return QString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/DBServer.h"
+#include "runtime/Temporaries.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,16 +37,16 @@ bool stessoFile(const QString &a, const QString &b);
 // The session's three work files (balance, its date index, profile), as full paths.
 QStringList fileDiLavoro(const SessionState &state);
 
-// A path beside target that no file uses, where target's new content is
-// written before it replaces target.
-QString fileProvvisorio(const QString &target);
-// Moves from over to (replacing it at once, never leaving it half written);
-// on failure *error says why.
+// Moves from over to (replacing it at once, never leaving it half written,
+// and on the disk when it says so: moveFileInto); on failure *error says why.
 [[nodiscard]] bool sostituisci(const QString &from, const QString &to, QString *error);
 
 // Copies the table at source (opened shared or for exclusive use) to a new
-// file beside target, which that file is then to replace; the new file's
-// path, or empty with *errore saying why (nothing is left behind).
-[[nodiscard]] QString copiaAccanto(
-    const QString &source, bool shared, const QString &target, QString *errore);
+// file in a temporary folder of ours beside target (cartella, which the
+// caller holds until the copy has replaced target, and which removes what
+// is left in it when dropped), the file that is then to replace target; the
+// new file's path, or empty with *errore saying why (nothing is left
+// behind).
+[[nodiscard]] QString copiaAccanto(const QString &source, bool shared, const QString &target,
+    Temporaries::Claim &cartella, QString *errore);
 } // namespace ArchivioBilancio

@@ -145,17 +145,19 @@ QString carica(const Piano &piano, SessionState &state)
                               "ricostruire:\n%2")
             .arg(piano.provincia, errore);
 
-    const QString bilancio
-        = copiaAccanto(piano.bilancio, false, dir + QStringLiteral("Carica.irr"), &errore);
+    // A copy that is not moved goes with its folder.
+    Temporaries::Claim cartellaBilancio;
+    Temporaries::Claim cartellaProfilo;
+    const QString bilancio = copiaAccanto(
+        piano.bilancio, false, dir + QStringLiteral("Carica.irr"), cartellaBilancio, &errore);
     if (bilancio.isEmpty())
         return QStringLiteral("Il bilancio non si può copiare:\n%1").arg(errore);
     QString profilo;
     if (conProfilo) {
-        profilo = copiaAccanto(piano.profilo, false, dir + QStringLiteral("Carica.ute"), &errore);
-        if (profilo.isEmpty()) {
-            QFile::remove(bilancio);
+        profilo = copiaAccanto(
+            piano.profilo, false, dir + QStringLiteral("Carica.ute"), cartellaProfilo, &errore);
+        if (profilo.isEmpty())
             return QStringLiteral("Il profilo del bilancio non si può copiare:\n%1").arg(errore);
-        }
     }
 
     const SessionState prima = state;
@@ -163,8 +165,6 @@ QString carica(const Piano &piano, SessionState &state)
         // Named as for a new session, with a default profile in case the
         // archive brings none.
         if (!SessionStart::prepareNewSession(state, &errore)) {
-            QFile::remove(bilancio);
-            QFile::remove(profilo);
             state = prima;
             return QStringLiteral("Il profilo della sessione non si può creare:\n%1").arg(errore);
         }
@@ -174,7 +174,6 @@ QString carica(const Piano &piano, SessionState &state)
 
     if (!sostituisci(bilancio, resolveFilePath(dir + state.cFileBilancio + QStringLiteral(".irr")),
             &errore)) {
-        QFile::remove(profilo);
         if (nuovaSessione) {
             WorkFiles::eraseOrLog(dir + state.cFileProfilo);
             state = prima;

@@ -1,7 +1,11 @@
 #include "session/ProgramSetup.h"
 
+#include "data/CsvStaging.h"
+#include "data/ImportazionePrecipitazioni.h"
+#include "data/ImportazioneTemperature.h"
 #include "data/SessionState.h"
 #include "runtime/RuntimeSettings.h"
+#include "runtime/Temporaries.h"
 #include "session/DataFolder.h"
 #include "session/ProvinceTableRepair.h"
 #include "session/WorkFiles.h"
@@ -72,6 +76,18 @@ QString settleJournals()
 {
     const QString dataDir = SessionState::dataDirectory();
     return journalNotice(WorkFiles::settleJournals(dataDir), dataDir);
+}
+
+QStringList removeLeftovers()
+{
+    const QString dataDir = SessionState::dataDirectory();
+    QStringList removed = Temporaries::removeStale(dataDir);
+    removed += Temporaries::removeStale(dataDir + QStringLiteral("Bilanci"));
+    if (Temporaries::enterFolder(dataDir))
+        removed += CsvStaging::rimuoviAvanzi(dataDir,
+            { QLatin1String(ImportazioneTemperature::kPrefissoAppoggio),
+                QLatin1String(ImportazionePrecipitazioni::kPrefissoAppoggio) });
+    return removed;
 }
 
 bool repairProvinceTable(QString *report, const QString &shippedTables)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The steps that make a run ready before any window opens, in the order the
 // program takes them. None needs a screen, so tests take them one by one.
@@ -19,6 +20,13 @@ void resetSession();
 // line per journal, and past the first few a count and the folder, so that
 // the box stays within the screen however many there were.
 [[nodiscard]] QString settleJournals();
+// Removes what killed runs left in the data folder and its "Bilanci"
+// folder: the temporaries of whole-file saves, archive copies and exports
+// that no running program holds (Temporaries::removeStale) and, when no
+// other run works in the data folder, the imports' staging tables. Marks
+// the data folder as this run's for the others' starts. Returns the names
+// removed (for the log).
+QStringList removeLeftovers();
 // Mends "Province.IRR" when its header disagrees with its size (keeping a
 // copy of the damaged file aside), removes deleted provinces for good and
 // rebuilds "Province.ntx" on NOME, each only when needed. True when the table

@@ -76,23 +76,22 @@ QString salva(const QString &name, SessionState &state)
     // The balance is read for exclusive use, so that nobody changes it
     // halfway through the copy.
     QString errore;
+    Temporaries::Claim cartellaBilancio;
+    Temporaries::Claim cartellaProfilo;
     const QString nuovoBilancio
         = copiaAccanto(resolveFilePath(dir + state.cFileBilancio + QStringLiteral(".irr")), false,
-            bilancio, &errore);
+            bilancio, cartellaBilancio, &errore);
     if (nuovoBilancio.isEmpty())
         return QStringLiteral("Il bilancio non è stato salvato:\n%1").arg(errore);
-    const QString nuovoProfilo
-        = copiaAccanto(resolveFilePath(dir + state.cFileProfilo), true, profilo, &errore);
-    if (nuovoProfilo.isEmpty()) {
-        QFile::remove(nuovoBilancio);
+    const QString nuovoProfilo = copiaAccanto(
+        resolveFilePath(dir + state.cFileProfilo), true, profilo, cartellaProfilo, &errore);
+    if (nuovoProfilo.isEmpty())
         return QStringLiteral("Il bilancio non è stato salvato: il profilo non si può copiare:\n%1")
             .arg(errore);
-    }
 
-    if (!sostituisci(nuovoBilancio, bilancio, &errore)) {
-        QFile::remove(nuovoProfilo);
+    // A copy that is not moved goes with its folder.
+    if (!sostituisci(nuovoBilancio, bilancio, &errore))
         return QStringLiteral("Il bilancio non è stato salvato:\n%1").arg(errore);
-    }
     if (!sostituisci(nuovoProfilo, profilo, &errore))
         return QStringLiteral("Il bilancio è stato salvato ma il suo profilo no:\n%1").arg(errore);
     state.cBilancioSalvato = name.trimmed();

@@ -11,6 +11,7 @@
 #include "shell/MainWindow.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -46,6 +47,9 @@ std::unique_ptr<MainWindow> App::startUp(const QStringList &shareFolders)
     const QString shareFolder = DataFolder::firstWithTables(shareFolders);
     const QString copyReport = ProgramSetup::prepareDataFolder(shareFolder);
     const QString journalReport = ProgramSetup::settleJournals();
+    // After the journals: a staging table's journal is settled, not left alone.
+    for (const QString &name : ProgramSetup::removeLeftovers())
+        qInfo().noquote() << "removed what an earlier run left:" << name;
     QString repairReport;
     const bool provincesReady = ProgramSetup::repairProvinceTable(
         &repairReport, shareFolder.isEmpty() ? QString() : shareFolder + QStringLiteral("/tables"));

@@ -4,9 +4,11 @@
 #include "gui/TableErrorReporting.h"
 #include "runtime/NumberLocale.h"
 #include "runtime/RuntimeSettings.h"
+#include "runtime/Temporaries.h"
 #include "tempeditor/MainWindow.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -46,6 +48,10 @@ int App::Start()
         QApplication::installTranslator(&qtTranslator);
 
     applyRuntimeSettings();
+    // What a killed run left in the folder: a table saved whole (its index,
+    // a table rewritten) goes through a temporary beside it.
+    for (const QString &name : Temporaries::removeStale(dataDirectory()))
+        qInfo().noquote() << "removed what an earlier run left:" << name;
     // The driver's reports go to the log: the window whose action met a
     // failure says it to the user, once, in its own sentence.
     installTableErrorReporting();

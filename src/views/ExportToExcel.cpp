@@ -5,20 +5,16 @@
 #include "runtime/DBServer.h"
 #include "runtime/DriverErrors.h"
 #include "runtime/RuntimeSettings.h"
+#include "runtime/Temporaries.h"
+#include "runtime/WholeFile.h"
 #include "views/BilancioModel.h"
 #include "views/XlsxWriterLibrary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -207,41 +203,30 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
         foglio.columns[i].width = colonne[i].larghezza + 2.0;
 
     // The workbook is written under a name of its own in the target's folder
-    // and renamed into place once whole, so a failure never leaves half a
-    // workbook and an older one under the same name survives it.
+    // and put in place once whole (WholeFileReplacement), so a failure never
+    // leaves half a workbook and an older one under the same name survives
+    // it.
     const QFileInfo destinazione(m_cFileExcel);
     if (destinazione.fileName().isEmpty())
         return fallisce(QStringLiteral("il nome del file è vuoto"));
     if (!destinazione.absoluteDir().exists())
         return fallisce(QStringLiteral("la cartella non esiste"));
-    QByteArray provvisorio = QFile::encodeName(
-        destinazione.absoluteDir().filePath(QStringLiteral(".esportazione-XXXXXX.xlsx")));
-    const int fd = ::mkostemps(provvisorio.data(), 5, O_CLOEXEC);
-    if (fd < 0)
-        return fallisce(systemErrorText(errno));
-    // Whatever ends the export from here leaves no file of its own behind.
-    auto rimuovi = qScopeGuard([&provvisorio] { ::unlink(provvisorio.constData()); });
-    // Like any file the user makes, not one only its owner may read.
-    int errnum = ::fchmod(fd, 0644) == 0 ? 0 : errno;
-    if (::close(fd) != 0 && errnum == 0)
-        errnum = errno;
-    if (errnum != 0)
-        return fallisce(systemErrorText(errnum));
-
+    const QString cartella = destinazione.absolutePath();
+    // The user may export to any folder: what a killed export left there
+    // goes with the next one.
+    Temporaries::removeStale(cartella);
+    WholeFileReplacement workbook(m_cFileExcel);
     QString perche;
-    if (!modulo.scrivi(QFile::decodeName(provvisorio), foglio, &perche))
+    if (!workbook.begin(perche))
         return fallisce(perche);
-    // On the disk before it takes the old workbook's name: a power cut must
-    // not leave an empty file where the old workbook was.
-    const int scritto = ::open(provvisorio.constData(), O_RDONLY | O_CLOEXEC);
-    if (scritto < 0)
+    // The library's own parts, in a folder of ours removed once it is done.
+    Temporaries::Claim parti;
+    if (!parti.makeFolder(cartella))
         return fallisce(systemErrorText(errno));
-    errnum = ::fsync(scritto) == 0 ? 0 : errno;
-    ::close(scritto);
-    if (errnum != 0)
-        return fallisce(systemErrorText(errnum));
-    if (std::rename(provvisorio.constData(), QFile::encodeName(m_cFileExcel).constData()) != 0)
-        return fallisce(systemErrorText(errno));
-    rimuovi.dismiss();
+    if (!modulo.scrivi(workbook.temporaryPath(), parti.pathName(), foglio, &perche))
+        return fallisce(perche);
+    parti.remove();
+    if (!workbook.commit(perche))
+        return fallisce(perche);
     return true;
 }

@@ -46,14 +46,15 @@ const XlsxWriterLibrary &XlsxWriterLibrary::instance()
     return library;
 }
 
-bool XlsxWriterLibrary::scrivi(const QString &path, const XlsxSheet &sheet, QString *error) const
+bool XlsxWriterLibrary::scrivi(
+    const QString &path, const QString &partsFolder, const XlsxSheet &sheet, QString *error) const
 {
     if (!m_scrivi) {
         if (error)
             *error = m_errore;
         return false;
     }
-    const XlsxWriteResult esito = m_scrivi(path, sheet);
+    const XlsxWriteResult esito = m_scrivi(path, partsFolder, sheet);
     const QString perche = xlsxFailureText(esito);
     if (perche.isEmpty())
         return true;

@@ -20,10 +20,12 @@ public:
     const QString &errore() const { return m_errore; }
     bool caricata() const { return m_scrivi != nullptr; }
 
-    // Writes sheet as a workbook at path; see TvXlsxWriteFn. False when it
-    // could not, and then *error says why as the end of a sentence
-    // (xlsxFailureText), or is errore() when the module is not there.
-    bool scrivi(const QString &path, const XlsxSheet &sheet, QString *error) const;
+    // Writes sheet as a workbook at path, the library's parts in
+    // partsFolder; see TvXlsxWriteFn. False when it could not, and then
+    // *error says why as the end of a sentence (xlsxFailureText), or is
+    // errore() when the module is not there.
+    bool scrivi(const QString &path, const QString &partsFolder, const XlsxSheet &sheet,
+        QString *error) const;
 
 private:
     TvXlsxWriteFn m_scrivi = nullptr;

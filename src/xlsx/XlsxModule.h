@@ -77,13 +77,16 @@ struct XlsxWriteResult
 extern "C" {
 // Writes sheet as a new workbook at path (which it replaces, and which it
 // may leave half written when it fails: the caller writes to a file of its
-// own and renames it). libxlsxwriter's temporary files go to path's folder.
-using TvXlsxWriteFn = XlsxWriteResult (*)(const QString &path, const XlsxSheet &sheet);
+// own and renames it). libxlsxwriter's temporary files go to partsFolder, a
+// folder the caller makes for them and removes after, so that a kill while
+// the library writes leaves nothing the programs do not recognise.
+using TvXlsxWriteFn
+    = XlsxWriteResult (*)(const QString &path, const QString &partsFolder, const XlsxSheet &sheet);
 }
 
 // The name changes with the entry point's signature, so that a module of
 // another build found on the way is refused rather than called wrongly.
-#define TV_XLSX_WRITE "tvXlsxWrite2"
+#define TV_XLSX_WRITE "tvXlsxWrite3"
 
 inline QString xlsxModuleFileName()
 {

@@ -149,13 +149,14 @@ void scriviFoglio(lxw_workbook *workbook, const XlsxSheet &sheet, Chiamate &chia
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) XlsxWriteResult tvXlsxWrite2(
-    const QString &path, const XlsxSheet &sheet)
+extern "C" __attribute__((visibility("default"))) XlsxWriteResult tvXlsxWrite3(
+    const QString &path, const QString &partsFolder, const XlsxSheet &sheet)
 {
     const QByteArray percorso = QFile::encodeName(path);
-    // The library's temporary files go beside the workbook, on the disk the
-    // user is told about, rather than to a /tmp that may be smaller.
-    QByteArray cartella = QFile::encodeName(QFileInfo(path).absolutePath());
+    // The library's temporary files go to the caller's folder, beside the
+    // workbook, on the disk the user is told about, rather than to a /tmp
+    // that may be smaller.
+    QByteArray cartella = QFile::encodeName(partsFolder);
     lxw_workbook_options opzioni {};
     opzioni.tmpdir = cartella.data();
 
@@ -187,7 +188,7 @@ extern "C" __attribute__((visibility("default"))) XlsxWriteResult tvXlsxWrite2(
     return esito;
 }
 
-static_assert(std::is_same_v<decltype(&tvXlsxWrite2), TvXlsxWriteFn>);
+static_assert(std::is_same_v<decltype(&tvXlsxWrite3), TvXlsxWriteFn>);
 
 // The programs word these codes by their values.
 static_assert(int(XlsxLibError::MemoryMallocFailed) == LXW_ERROR_MEMORY_MALLOC_FAILED);

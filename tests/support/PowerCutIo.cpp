@@ -3,6 +3,7 @@
 #include "runtime/PosixIo.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
@@ -222,7 +223,8 @@ int cutUnlink(const char *path)
     return ::unlink(path);
 }
 
-int cutRename(const char *from, const char *to)
+// A rename, as the disk sees it, whether or not it may replace a file.
+int cutRenameWith(const char *from, const char *to, int (*real)(const char *, const char *))
 {
     count();
     const QString source = keyOf(QFile::decodeName(from));
@@ -232,7 +234,17 @@ int cutRename(const char *from, const char *to)
     if (const std::optional<FileId> id = idOf(source))
         knownFile(*id, contentOf(source));
     nameGoes(target);
-    return PosixIo::systemRenameNoReplace(from, to);
+    return real(from, to);
+}
+
+int cutRename(const char *from, const char *to)
+{
+    return cutRenameWith(from, to, PosixIo::systemRenameNoReplace);
+}
+
+int cutRenameReplacing(const char *from, const char *to)
+{
+    return cutRenameWith(from, to, ::rename);
 }
 
 // What the file holds now: through a name that leads to it, else as its
@@ -258,7 +270,7 @@ void install(int cutAt, Mode mode)
     g_files.clear();
     g_names.clear();
     PosixIo::calls() = PosixIo::Calls { cutOpen, cutPwrite, cutWrite, cutFtruncate, cutFsync,
-        cutFdatasync, cutUnlink, cutRename };
+        cutFdatasync, cutUnlink, cutRename, cutRenameReplacing };
 }
 
 void cutNow(int code)
@@ -290,6 +302,9 @@ void cutNow(int code)
             QFile::remove(o.path);
             continue;
         }
+        // A name the disk keeps brings its folder back with it, when the
+        // run removed that folder without syncing its parent.
+        QDir().mkpath(QFileInfo(o.path).absolutePath());
         QFile f(o.path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || f.write(*o.data) != o.data->size())

@@ -5,10 +5,10 @@
 #include <ostream>
 
 // A power cut for the crash tests: installed in a child process, it stands
-// in for the calls through which the table driver changes the disk
-// (PosixIo::calls), counts them, and at the chosen one acts as the cut:
-// every file it saw changed is put back as the disk would hold it, then the
-// process ends at once.
+// in for the calls through which the table driver and every whole-file
+// replacement change the disk (PosixIo::calls), counts them, and at the
+// chosen one acts as the cut: every file it saw changed is put back as the
+// disk would hold it, then the process ends at once.
 //
 // It keeps the disk's own two books, as a real file system does. A file's
 // data belongs to the file (its inode), and is durable from the file's sync

@@ -215,6 +215,31 @@ TEST_F(Avvio, FramesEsciEndsTheProgramAskingNothing)
     EXPECT_EQ(prompt->shown()[0].kind, "open");
 }
 
+// A table saved whole goes through a temporary beside it: what a killed
+// run left there goes with the next start, and nothing else does.
+TEST_F(Avvio, TheBuiltProgramRemovesWhatAKilledRunLeft)
+{
+    const QString cartella = m_data.root() + "/Vesk/irrigazione/";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const auto scrivi = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    ASSERT_TRUE(scrivi(cartella + ".tervanola-0123456789ab.tmp"));
+    ASSERT_TRUE(scrivi(cartella + "+ BOLOGNA.tem.tmp"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PRAVELLO_EXIT_WHEN_SHOWN", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", m_data.root());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TV_BINARY_DIR) + "/src/tempeditor/pravello", {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { "+ BOLOGNA.tem.tmp" });
+}
+
 TEST_F(Avvio, TheBuiltProgramComesUpWithItsFrame)
 {
     QProcess program;

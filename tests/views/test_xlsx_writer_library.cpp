@@ -74,7 +74,7 @@ TEST_F(ModuleAltrove, AMissingModuleIsNamedWithTheFoldersLookedIn)
     QString perche;
     QTemporaryDir cartella;
     const QString workbook = cartella.filePath(QStringLiteral("Campo1.xlsx"));
-    EXPECT_FALSE(lib.scrivi(workbook, XlsxSheet {}, &perche));
+    EXPECT_FALSE(lib.scrivi(workbook, cartella.path(), XlsxSheet {}, &perche));
     EXPECT_EQ(perche, lib.errore());
     EXPECT_FALSE(QFile::exists(workbook));
 }

@@ -1,0 +1,254 @@
+#include "runtime/Temporaries.h"
+
+#include "runtime/PosixIo.h"
+#include "runtime/TableJournal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QLatin1String kPrefix(".tervanola-");
+constexpr int kRandomLetters = 12;
+const QLatin1String kFileSuffix(".tmp");
+const QLatin1String kFolderSuffix(".tmpdir");
+
+QString randomName(bool folderKind)
+{
+    static const char letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QString name = kPrefix;
+    for (int i = 0; i < kRandomLetters; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+    return name + (folderKind ? kFolderSuffix : kFileSuffix);
+}
+
+bool isFolderName(const QString &fileName)
+{
+    return fileName.endsWith(kFolderSuffix);
+}
+
+// Takes the lock, waiting for a cleaner that may hold it for a moment.
+bool lockExclusive(int fd, bool wait)
+{
+    while (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Every file in the folder goes, then the folder: it held only a writer's
+// parts. Something that is not a file (a folder a user put there) stays,
+// and so does the folder then.
+void removeFolder(const QByteArray &path)
+{
+    if (DIR *dir = ::opendir(path.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const QByteArray inside = path + '/' + name;
+            struct stat st
+            {
+            };
+            if (::lstat(inside.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+                PosixIo::calls().unlink(inside.constData());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(path.constData());
+}
+
+} // namespace
+
+namespace Temporaries {
+
+bool isOurs(const QString &fileName)
+{
+    const bool folderKind = isFolderName(fileName);
+    const QLatin1String suffix = folderKind ? kFolderSuffix : kFileSuffix;
+    if (!fileName.startsWith(kPrefix) || !fileName.endsWith(suffix)
+        || fileName.size() != kPrefix.size() + kRandomLetters + suffix.size())
+        return false;
+    for (qsizetype i = kPrefix.size(); i < kPrefix.size() + kRandomLetters; ++i) {
+        const QChar c = fileName.at(i);
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
+            return false;
+    }
+    return true;
+}
+
+Claim::~Claim()
+{
+    remove();
+}
+
+Claim::Claim(Claim &&other) noexcept
+    : m_fd(other.m_fd)
+    , m_folder(other.m_folder)
+    , m_path(std::move(other.m_path))
+{
+    other.m_fd = -1;
+}
+
+Claim &Claim::operator=(Claim &&other) noexcept
+{
+    if (this != &other) {
+        remove();
+        m_fd = other.m_fd;
+        m_folder = other.m_folder;
+        m_path = std::move(other.m_path);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+QString Claim::pathName() const
+{
+    return QFile::decodeName(m_path);
+}
+
+bool Claim::makeFile(const QString &folder)
+{
+    return make(folder, false);
+}
+
+bool Claim::makeFolder(const QString &folder)
+{
+    return make(folder, true);
+}
+
+bool Claim::make(const QString &folder, bool folderKind)
+{
+    remove();
+    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray path = QFile::encodeName(base + randomName(folderKind));
+        int fd = -1;
+        if (folderKind) {
+            if (::mkdir(path.constData(), 0700) == 0)
+                fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            else if (errno == EEXIST)
+                continue;
+        } else {
+            fd = PosixIo::calls().open(
+                path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+        }
+        if (fd < 0)
+            return false;
+        // A cleaner that took the lock between the making and the locking
+        // removed the name: this one is no longer anybody's, try another.
+        struct stat st
+        {
+        };
+        const bool locked = lockExclusive(fd, true);
+        if (locked && ::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        // A file system without locks: the temporary is made all the same,
+        // and no cleaner will ever take it for stale there.
+        m_fd = fd;
+        m_folder = folderKind;
+        m_path = path;
+        // A step the crash tests may kill at (TableJournal::setStepHook).
+        TableJournal::step(folderKind ? "temporary-folder" : "temporary-file");
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+void Claim::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+}
+
+void Claim::remove()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still locked, so that no cleaner meets it half removed.
+    if (m_folder)
+        removeFolder(m_path);
+    else
+        PosixIo::calls().unlink(m_path.constData());
+    release();
+}
+
+QStringList removeStale(const QString &folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!isOurs(name))
+            continue;
+        const bool folderKind = isFolderName(name);
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        // Never through a link: the programs make none, and what it points
+        // to is somebody else's.
+        const int fd = ::open(path.constData(),
+            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folderKind ? O_DIRECTORY : 0));
+        if (fd < 0)
+            continue;
+        struct stat held
+        {
+        };
+        struct stat named
+        {
+        };
+        const bool kindRight = ::fstat(fd, &held) == 0
+            && (folderKind ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode));
+        // The lock taken: no running program works on it. Still the file
+        // that the name leads to when it goes.
+        if (kindRight && lockExclusive(fd, false) && ::lstat(path.constData(), &named) == 0
+            && sameFile(held, named)) {
+            if (folderKind)
+                removeFolder(path);
+            else
+                PosixIo::calls().unlink(path.constData());
+            if (::lstat(path.constData(), &named) != 0)
+                removed << name;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+bool enterFolder(const QString &folder)
+{
+    static int entered = -1;
+    if (entered >= 0)
+        ::close(entered);
+    entered = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (entered < 0)
+        return false;
+    // Alone when the exclusive lock can be had; then kept as a shared one,
+    // which every other run's exclusive attempt meets.
+    const bool alone = lockExclusive(entered, false);
+    while (::flock(entered, LOCK_SH) != 0 && errno == EINTR) { }
+    return alone;
+}
+
+} // namespace Temporaries

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The files and folders the programs make for a while beside the user's
+// files: a file being written before it replaces another, a folder where a
+// writer keeps its parts. A program killed, crashed or logged out runs no
+// clean-up of its own, so such a temporary must be recognised afterwards and
+// removed by the next start or the next save into that folder, without ever
+// touching a user's file or a temporary another running program is writing.
+//
+// Two things make that sound. The name: hidden, ".tervanola-", twelve
+// letters or digits, then ".tmp" (a file) or ".tmpdir" (a folder); nothing
+// else is ever removed. The lock: the program that makes a temporary holds
+// an exclusive flock on it for as long as it works on it, and the kernel
+// drops that lock the moment the process ends, however it ends. A temporary
+// whose lock can be taken belongs to no running program. A process id in the
+// name would not do as well: ids are used again, and a folder on a shared
+// disk sees other machines' processes.
+namespace Temporaries {
+
+// Whether fileName (no folder) is a name the programs give their temporaries.
+bool isOurs(const QString &fileName);
+
+// A temporary of this process, locked while the object lives.
+class Claim
+{
+public:
+    Claim() = default;
+    ~Claim();
+    Claim(const Claim &) = delete;
+    Claim &operator=(const Claim &) = delete;
+    Claim(Claim &&other) noexcept;
+    Claim &operator=(Claim &&other) noexcept;
+
+    // Makes a new file in folder, empty, open for reading and writing, with
+    // the user's default permissions (0666 less the umask). errno is the
+    // failing call's when false.
+    [[nodiscard]] bool makeFile(const QString &folder);
+    // Makes a new folder in folder, for this user only.
+    [[nodiscard]] bool makeFolder(const QString &folder);
+
+    bool isHeld() const { return m_fd >= 0; }
+    // The descriptor of the file made (of the folder, for a folder); it
+    // carries the lock.
+    int fd() const { return m_fd; }
+    const QByteArray &path() const { return m_path; }
+    QString pathName() const;
+
+    // The temporary has a name of the target's now (renamed): only the lock
+    // goes.
+    void release();
+    // Removes the temporary (a folder with every file in it), then the lock.
+    // Also what the destructor does with a claim still held.
+    void remove();
+
+private:
+    bool make(const QString &folder, bool folderKind);
+
+    int m_fd = -1;
+    bool m_folder = false;
+    QByteArray m_path;
+};
+
+// Removes from folder every temporary of ours that no running program
+// holds (a folder with the files in it). Anything else is left as it is;
+// a temporary that cannot be removed stays for the next time. Returns the
+// names removed.
+QStringList removeStale(const QString &folder);
+
+// Marks folder as worked in by this run, until the next call or the end of
+// the process (a shared flock on the folder, dropped by the kernel however
+// the process ends). True when no other run held it at the call: then the
+// files a run keeps in the folder only while it runs (an import's staging
+// tables) are left by runs that ended, and may go.
+bool enterFolder(const QString &folder);
+
+} // namespace Temporaries

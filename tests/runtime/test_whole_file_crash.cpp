@@ -1,0 +1,171 @@
+// A profile saved whole (saveFileWhole), stopped by a power cut at each of
+// its calls to the disk in each way the disk may keep what was not synced,
+// or killed at each of its steps: the next start finds the old profile or
+// the new one, whole, and nothing beside it; once the save has answered,
+// the new one. Removing the file's sync or the folder's from the protocol
+// fails ProfileSavePowerCut; the folder's sync after an archive copy's move
+// (moveFileInto), ArchiveCopyPowerCut.
+#include "FileBytes.h"
+#include "WholeFileCrash.h"
+#include "runtime/Temporaries.h"
+#include "runtime/WholeFile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kOld = QByteArray("profilo vecchio: UTENTE Rossi, FGEL PIOGGIA").repeated(40);
+const QByteArray kNew = QByteArray("profilo nuovo: UTENTE Bianchi, FGEL GOCCIA").repeated(55);
+
+// Where the profile lies before the save.
+struct Before
+{
+    const char *name;
+    bool exists;
+};
+
+void PrintTo(const Before &b, std::ostream *out)
+{
+    *out << b.name;
+}
+
+class ProfileSave : public ::testing::Test
+{
+protected:
+    QString path() const { return m_folder.filePath(QStringLiteral("Profilo1.Irr")); }
+    QString folder() const { return m_folder.path(); }
+
+    void prepare(bool exists)
+    {
+        // What an earlier cut left goes first, as a start would remove it.
+        for (const QString &name : WholeFileCrash::entries(folder()))
+            QDir(folder()).remove(name);
+        if (exists)
+            writeFileBytes(path(), kOld);
+    }
+
+    bool save() const
+    {
+        QString why;
+        return saveFileWhole(path(), kNew, why);
+    }
+
+    // The folder as the next start leaves it: the profile old (or absent
+    // when there was none) or new, and nothing else.
+    void expectOldOrNew(bool existed, bool answered)
+    {
+        Temporaries::removeStale(folder()); // the next start
+        const QStringList left = WholeFileCrash::entries(folder());
+        const bool there = left == QStringList { QStringLiteral("Profilo1.Irr") };
+        EXPECT_TRUE(there || (!existed && !answered && left.isEmpty()))
+            << left.join(' ').toStdString();
+        const QByteArray found = readFileBytes(path());
+        if (answered) {
+            EXPECT_EQ(found, kNew) << "the save answered, and the disk lost it";
+        } else if (there) {
+            EXPECT_TRUE(found == kNew || (existed && found == kOld))
+                << "neither old nor new: " << found.size() << " bytes";
+        }
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+class ProfileSavePowerCut
+    : public ProfileSave,
+      public ::testing::WithParamInterface<std::tuple<Before, PowerCutIo::Mode>>
+{
+};
+
+TEST_P(ProfileSavePowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
+{
+    const bool existed = std::get<0>(GetParam()).exists;
+    const PowerCutIo::Mode mode = std::get<1>(GetParam());
+    for (int cutAt = 1;; ++cutAt) {
+        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
+        prepare(existed);
+        const int code = WholeFileCrash::powerCut(cutAt, mode, [this] { return save(); });
+        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == WholeFileCrash::kAnswered) << code;
+        const bool answered = code == WholeFileCrash::kAnswered;
+        expectOldOrNew(existed, answered);
+        if (HasFailure() || answered)
+            return;
+        ASSERT_LT(cutAt, 100) << "it never ends";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProfileSavePowerCut,
+    ::testing::Combine(::testing::Values(Before { "replaced", true }, Before { "new", false }),
+        ::testing::ValuesIn(PowerCutIo::kModes)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+// An archive copy is written whole into a folder of ours beside its
+// target, then moved over it (moveFileInto): the same commit, the same
+// outcome.
+class ArchiveCopyPowerCut : public ProfileSave,
+                            public ::testing::WithParamInterface<PowerCutIo::Mode>
+{
+protected:
+    bool copyAndMove() const
+    {
+        Temporaries::Claim copies;
+        QString why;
+        if (!copies.makeFolder(folder()))
+            return false;
+        const QString copy = copies.pathName() + QStringLiteral("/copia.dbf");
+        return saveFileWhole(copy, kNew, why) && moveFileInto(copy, path(), why);
+    }
+};
+
+TEST_P(ArchiveCopyPowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
+{
+    for (int cutAt = 1;; ++cutAt) {
+        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
+        prepare(true);
+        const int code
+            = WholeFileCrash::powerCut(cutAt, GetParam(), [this] { return copyAndMove(); });
+        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == WholeFileCrash::kAnswered) << code;
+        const bool answered = code == WholeFileCrash::kAnswered;
+        expectOldOrNew(true, answered);
+        if (HasFailure() || answered)
+            return;
+        ASSERT_LT(cutAt, 100) << "it never ends";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ArchiveCopyPowerCut, ::testing::ValuesIn(PowerCutIo::kModes),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class ProfileSaveKilled : public ProfileSave, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// A kill runs nothing of the program's own: the temporary it leaves goes
+// with the next start.
+TEST_P(ProfileSaveKilled, LeavesTheOldOrTheNewAndNothingAfterTheNextStart)
+{
+    prepare(true);
+    ASSERT_TRUE(WholeFileCrash::killAt(GetParam(), [this] { return save(); }))
+        << "the save never reached " << GetParam();
+    const bool renamed = std::string(GetParam()) == "whole-file-renamed"
+        || std::string(GetParam()) == "whole-file-done";
+    EXPECT_EQ(readFileBytes(path()), renamed ? kNew : kOld);
+    QStringList ours = WholeFileCrash::entries(folder());
+    ours.removeOne(QStringLiteral("Profilo1.Irr"));
+    EXPECT_EQ(ours.size(), renamed ? 0 : 1) << ours.join(' ').toStdString();
+    expectOldOrNew(true, renamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ProfileSaveKilled, ::testing::ValuesIn(WholeFileCrash::kSteps), [](const auto &info) {
+        std::string name = info.param;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+} // namespace

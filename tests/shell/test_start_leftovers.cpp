@@ -1,0 +1,182 @@
+// What killed runs left in the data folder goes with the next start: the
+// temporaries of whole-file saves and archive copies that no running
+// program holds, and, when no other run works in the folder, the imports'
+// staging tables. Nothing of the user's goes, nor what a running program
+// is writing.
+#include "FileBytes.h"
+#include "ScriptedPrompt.h"
+#include "TempDataDir.h"
+#include "WholeFileCrash.h"
+
+#include "runtime/DBServer.h"
+#include "runtime/Temporaries.h"
+#include "session/ProgramSetup.h"
+#include "shell/App.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QString shareFolder()
+{
+    const QString fromEnv = qEnvironmentVariable("TV_SHARE_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(TV_BINARY_DIR "/share/tervanola") : fromEnv;
+}
+
+void start()
+{
+    ScriptedPrompt::Scope prompt;
+    App::startUp(shareFolder())->close();
+}
+
+// The names the programs give their temporaries, in a folder's listing.
+QStringList temporariesIn(const QString &folder)
+{
+    QStringList ours;
+    for (const QString &name : WholeFileCrash::entries(folder)) {
+        if (Temporaries::isOurs(name))
+            ours << name;
+    }
+    return ours;
+}
+
+class StartLeftovers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_previous = DBServer::setErrorHook({});
+        start(); // the data folder as a new user finds it
+        folder = data.zolvena();
+        // Left by killed runs: a save's temporary, an export's parts, an
+        // archive copy's folder, the two imports' staging tables.
+        writeFileBytes(folder + ".tervanola-aaaaaaaaaaaa.tmp", "half a profile");
+        ASSERT_TRUE(QDir(folder).mkdir(".tervanola-bbbbbbbbbbbb.tmpdir"));
+        writeFileBytes(folder + ".tervanola-bbbbbbbbbbbb.tmpdir/tmp.Ab12Cd", "a part");
+        ASSERT_TRUE(QDir(folder + "Bilanci").mkdir(".tervanola-cccccccccccc.tmpdir"));
+        writeFileBytes(folder + "Bilanci/.tervanola-cccccccccccc.tmpdir/Campo1.SAV", "a copy");
+        writeFileBytes(folder + "Provvisorio41000.dbf", "staging");
+        writeFileBytes(folder + "Tabella41000.dbf", "staging");
+        // The user's, however alike.
+        for (const char *name : { "Provvisorio.dbf", "Tabella7.dbf.bak", "Mia Tabella3.dbf",
+                 "Bilanci/Tabella8.SAV", ".tervanola-aaaa.tmp" })
+            writeFileBytes(folder + name, "the user's");
+    }
+    void TearDown() override { DBServer::setErrorHook(m_previous); }
+
+    QStringList users() const
+    {
+        return { "Provvisorio.dbf", "Tabella7.dbf.bak", "Mia Tabella3.dbf", "Bilanci/Tabella8.SAV",
+            ".tervanola-aaaa.tmp" };
+    }
+
+    TempDataDir data;
+    QString folder;
+
+private:
+    DBServer::ErrorHook m_previous;
+};
+
+TEST_F(StartLeftovers, TheNextStartRemovesThemAndNothingOfTheUsers)
+{
+    // A save another program is making right now.
+    Temporaries::Claim running;
+    ASSERT_TRUE(running.makeFile(folder));
+    const QString runningName = QFileInfo(running.pathName()).fileName();
+
+    start();
+    EXPECT_EQ(temporariesIn(folder), QStringList { runningName });
+    EXPECT_TRUE(temporariesIn(folder + "Bilanci").isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + "Provvisorio41000.dbf"));
+    EXPECT_FALSE(QFile::exists(folder + "Tabella41000.dbf"));
+    for (const QString &name : users())
+        EXPECT_EQ(readFileBytes(folder + name), "the user's") << name.toStdString();
+}
+
+// Beside another run the staging tables may be that run's import: they
+// stay; the temporaries nobody holds go all the same.
+TEST_F(StartLeftovers, BesideAnotherRunTheStagingTablesStay)
+{
+    const int other = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    start();
+    ::close(other);
+    EXPECT_TRUE(temporariesIn(folder).isEmpty());
+    EXPECT_TRUE(temporariesIn(folder + "Bilanci").isEmpty());
+    EXPECT_EQ(readFileBytes(folder + "Provvisorio41000.dbf"), "staging");
+    EXPECT_EQ(readFileBytes(folder + "Tabella41000.dbf"), "staging");
+}
+
+class FirstStartKilled : public ::testing::TestWithParam<const char *>
+{
+};
+
+// Every file of a data folder with its bytes.
+std::map<QString, QByteArray> filesOf(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString &name : WholeFileCrash::entries(folder)) {
+        if (QFileInfo(folder + name).isFile())
+            files[name] = readFileBytes(folder + name);
+    }
+    return files;
+}
+
+// A first start killed while it copies the shipped tables in (at the third
+// table) leaves, once the next start has run, the data folder a start that
+// was never killed makes: every table whole, and no temporary.
+TEST_P(FirstStartKilled, TheNextStartLeavesEveryTableWholeAndNothingBeside)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    std::map<QString, QByteArray> expected;
+    {
+        TempDataDir reference;
+        start();
+        expected = filesOf(reference.zolvena());
+    }
+    TempDataDir data;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        KillAtStep::arm(GetParam(), 3);
+        ProgramSetup::applyRuntimeSettings();
+        const QString failure = ProgramSetup::prepareDataFolder(shareFolder());
+        ::_exit(failure.isEmpty() ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the first start never reached " << GetParam();
+
+    start();
+    const QString folder = data.zolvena();
+    EXPECT_TRUE(temporariesIn(folder).isEmpty()) << temporariesIn(folder).join(' ').toStdString();
+    const std::map<QString, QByteArray> found = filesOf(folder);
+    EXPECT_EQ(found.size(), expected.size());
+    for (const auto &[name, bytes] : expected) {
+        const auto it = found.find(name);
+        ASSERT_NE(it, found.end()) << name.toStdString();
+        EXPECT_EQ(it->second, bytes) << name.toStdString();
+    }
+    DBServer::setErrorHook(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FirstStartKilled, ::testing::ValuesIn(WholeFileCrash::kSteps), [](const auto &info) {
+        std::string name = info.param;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+} // namespace

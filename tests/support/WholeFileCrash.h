@@ -1,0 +1,72 @@
+#pragma once
+
+#include "KillAtStep.h"
+#include "PowerCutIo.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// A command that replaces a file whole (a save, an export), run in a child
+// process that a power cut (PowerCutIo) or a kill (KillAtStep) stops, so a
+// test can look at the folder as the next start finds it.
+namespace WholeFileCrash {
+
+// The child's exit code when the command answered before a cut that came
+// after it.
+inline constexpr int kAnswered = 7;
+
+// The steps of a whole-file replacement where a kill may come, in order
+// (WholeFile and Temporaries reach them).
+inline const std::vector<const char *> kSteps = { "temporary-file", "whole-file-temporary",
+    "whole-file-written", "whole-file-synced", "whole-file-renamed", "whole-file-done" };
+
+// body in a child with the power cut at call cutAt (0: no cut, the body
+// runs whole); a body that answers is cut right after it. Returns the
+// child's exit code: PowerCutIo::kCutExit when the cut came first,
+// kAnswered when it came after, 0 without a cut, 3 when body failed.
+inline int powerCut(int cutAt, const PowerCutIo::Mode &mode, const std::function<bool()> &body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (cutAt > 0)
+            PowerCutIo::install(cutAt, mode);
+        if (!body())
+            ::_exit(3);
+        if (cutAt > 0)
+            PowerCutIo::cutNow(kAnswered);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// body in a child killed (SIGKILL) the first time a step is reached.
+// Returns true when the kill came, false when body ran to its end.
+inline bool killAt(const char *step, const std::function<bool()> &body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        KillAtStep::arm(step, 1);
+        ::_exit(body() ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Everything in folder, hidden names and folders included, sorted.
+inline QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+} // namespace WholeFileCrash

@@ -1,0 +1,208 @@
+// The workbook export replaces its file whole, as every whole-file save
+// does: stopped by a power cut at each of its calls to the disk, in each
+// way the disk may keep what was not synced, or killed at each of its
+// steps, it leaves the old workbook or the new one whole, and after the next
+// export to that folder (or the next start, for the data folder) nothing
+// beside it; once it answered, the new one. Removing the workbook's sync or
+// its folder's fails ExportPowerCut.
+#include "FileBytes.h"
+#include "WholeFileCrash.h"
+#include "runtime/Temporaries.h"
+#include "views/ExportToExcel.h"
+#include "views/XlsxWriterLibrary.h"
+#include "views_fixture.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kOld = "un foglio esportato prima";
+
+// A zip written to its end: its end-of-central-directory record closes the
+// file and points back at a central directory that ends right before it.
+// A workbook cut short, or lost to a cut, has none.
+bool wholeZip(const QByteArray &bytes)
+{
+    constexpr qsizetype kEnd = 22;
+    if (bytes.size() < kEnd + 4 || !bytes.startsWith("PK\x03\x04"))
+        return false;
+    const char *end = bytes.constData() + bytes.size() - kEnd;
+    if (QByteArray(end, 4) != QByteArray("PK\x05\x06", 4))
+        return false;
+    const quint32 size = qFromLittleEndian<quint32>(end + 12);
+    const quint32 offset = qFromLittleEndian<quint32>(end + 16);
+    return qint64(offset) + size == bytes.size() - kEnd;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+class Export : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fixture.scrivi(BilancioFixture::stagione(QDate(2010, 3, 1), 5));
+        // Loaded here, so that every child finds it loaded.
+        ASSERT_TRUE(XlsxWriterLibrary::instance().caricata())
+            << XlsxWriterLibrary::instance().errore().toStdString();
+    }
+
+    QString workbook() const { return m_folder.filePath(QStringLiteral("Campo1.xlsx")); }
+    QString folder() const { return m_folder.path(); }
+
+    void prepare(bool exists)
+    {
+        for (const QString &name : WholeFileCrash::entries(folder()))
+            QDir(folder()).remove(name);
+        if (exists)
+            writeFileBytes(workbook(), kOld);
+    }
+
+    bool esporta() const
+    {
+        ExportToExcel esportazione(workbook());
+        return esportazione.EsportaExcel(true);
+    }
+
+    // The folder once the next export there (or a start) has cleaned it:
+    // the old workbook (or none, when there was none) or the new one
+    // whole, and nothing else.
+    void expectOldOrNew(bool existed, bool answered)
+    {
+        Temporaries::removeStale(folder());
+        const QStringList left = WholeFileCrash::entries(folder());
+        const bool there = left == QStringList { QStringLiteral("Campo1.xlsx") };
+        EXPECT_TRUE(there || (!existed && !answered && left.isEmpty()))
+            << left.join(' ').toStdString();
+        const QByteArray found = readFileBytes(workbook());
+        if (answered) {
+            EXPECT_TRUE(wholeZip(found)) << "the export answered, and the disk lost its workbook";
+        } else if (there) {
+            EXPECT_TRUE(wholeZip(found) || (existed && found == kOld))
+                << "neither old nor new: " << found.size() << " bytes";
+        }
+    }
+
+    BilancioFixture fixture;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+struct Before
+{
+    const char *name;
+    bool exists;
+};
+
+void PrintTo(const Before &b, std::ostream *out)
+{
+    *out << b.name;
+}
+
+class ExportPowerCut : public Export,
+                       public ::testing::WithParamInterface<std::tuple<Before, PowerCutIo::Mode>>
+{
+};
+
+TEST_P(ExportPowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
+{
+    const bool existed = std::get<0>(GetParam()).exists;
+    const PowerCutIo::Mode mode = std::get<1>(GetParam());
+    for (int cutAt = 1;; ++cutAt) {
+        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
+        prepare(existed);
+        const int code = WholeFileCrash::powerCut(cutAt, mode, [this] { return esporta(); });
+        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == WholeFileCrash::kAnswered) << code;
+        const bool answered = code == WholeFileCrash::kAnswered;
+        expectOldOrNew(existed, answered);
+        if (HasFailure() || answered)
+            return;
+        ASSERT_LT(cutAt, 100) << "it never ends";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ExportPowerCut,
+    ::testing::Combine(::testing::Values(Before { "replaced", true }, Before { "new", false }),
+        ::testing::ValuesIn(PowerCutIo::kModes)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+class ExportKilled : public Export, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// A kill runs no clean-up of the export's own: the next export to the
+// folder removes what it left, the library's parts included.
+TEST_P(ExportKilled, LeavesTheOldOrTheNewAndNothingAfterTheNextExport)
+{
+    prepare(true);
+    ASSERT_TRUE(WholeFileCrash::killAt(GetParam(), [this] { return esporta(); }))
+        << "the export never reached " << GetParam();
+    const std::string step = GetParam();
+    const bool renamed = step == "whole-file-renamed" || step == "whole-file-done";
+    EXPECT_EQ(readFileBytes(workbook()) == kOld, !renamed);
+    // Killed in the export's own replacement: until the rename its
+    // temporary lies beside the workbook.
+    QStringList ours = WholeFileCrash::entries(folder());
+    ours.removeOne(QStringLiteral("Campo1.xlsx"));
+    EXPECT_EQ(ours.size(),
+        renamed                          ? 0
+            : step == "temporary-folder" ? 2
+                                         : 1)
+        << ours.join(' ').toStdString();
+    for (const QString &name : ours)
+        EXPECT_TRUE(Temporaries::isOurs(name)) << name.toStdString();
+    expectOldOrNew(true, renamed);
+
+    // The next export itself cleans the folder it writes to.
+    prepare(true);
+    ASSERT_TRUE(WholeFileCrash::killAt(GetParam(), [this] { return esporta(); }));
+    ASSERT_TRUE(esporta());
+    EXPECT_EQ(WholeFileCrash::entries(folder()), QStringList { QStringLiteral("Campo1.xlsx") });
+    EXPECT_TRUE(wholeZip(readFileBytes(workbook())));
+}
+
+const std::vector<const char *> kExportSteps = [] {
+    std::vector<const char *> steps = WholeFileCrash::kSteps;
+    // The library's parts' folder is made after the workbook's temporary.
+    steps.insert(steps.begin() + 2, "temporary-folder");
+    return steps;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ExportKilled, ::testing::ValuesIn(kExportSteps), [](const auto &info) {
+        std::string name = info.param;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+// A new workbook is made as any file the user makes, with the user's
+// default permissions; a replaced one keeps its own.
+TEST_F(Export, ANewWorkbookFollowsTheUmaskAndAReplacedOneKeepsItsMode)
+{
+    const mode_t before = ::umask(077);
+    const bool made = esporta();
+    ::umask(before);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(modeOf(workbook()), mode_t(0600));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(workbook()).constData(), 0640), 0);
+    ASSERT_TRUE(esporta());
+    EXPECT_EQ(modeOf(workbook()), mode_t(0640));
+    EXPECT_EQ(WholeFileCrash::entries(folder()), QStringList { QStringLiteral("Campo1.xlsx") });
+}
+
+} // namespace
