@@ -8,6 +8,7 @@
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
+#include "runtime/DriverMessages.h"
 #include "session/SessionStart.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellImages.h"
@@ -246,8 +247,8 @@ void PrimaWin::fillProvinces()
     } else {
         // An empty list would leave the user no way on and no reason why.
         ErrorBox(this,
-            QStringLiteral("Impossibile leggere l'elenco delle province: %1")
-                .arg(provinces.status()));
+            QStringLiteral("Impossibile leggere l'elenco delle province: %1.")
+                .arg(asClause(provinces.status())));
     }
     names.removeAll(QString());
     names.removeDuplicates();

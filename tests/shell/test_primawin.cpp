@@ -351,6 +351,11 @@ TEST_F(PrimaWinTest, EntraOnAFullDiskStartsNothing)
     EXPECT_EQ(prompt->shown()[0].kind, "error");
     const QString text = prompt->shown()[0].text;
     EXPECT_EQ(text.count(QString::fromUtf8("il disco è pieno")), 1) << text.toStdString();
+    // One sentence, naming the file once.
+    EXPECT_EQ(text.toStdString(),
+        QStringLiteral("Impossibile creare l'indice \"%1\": il disco è pieno.")
+            .arg(path("PRATO.ntx"))
+            .toStdString());
     EXPECT_FALSE(dialog->isEnded());
     EXPECT_FALSE(session().lInizializzato);
     EXPECT_FALSE(QFile::exists(balanceFile()));
