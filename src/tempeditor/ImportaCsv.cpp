@@ -29,7 +29,7 @@ namespace {
     QString colonne(const DBServer &table, std::vector<StrictCsv::Column> &out)
     {
         const QString gradi
-            = QStringLiteral("Numero con 1 decimali, il punto come segno decimale (es. 12.5)");
+            = QStringLiteral("Numero con 1 decimale, il punto come segno decimale (es. 12.5)");
         out = {
             { .name = QStringLiteral("nr. progressivo"),
                 .field = campo(table, QStringLiteral("NPROG")),

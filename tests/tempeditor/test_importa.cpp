@@ -223,7 +223,7 @@ struct Rifiuto
 };
 
 const std::string kGradi
-    = "Formato richiesto: Numero con 1 decimali, il punto come segno decimale (es. 12.5).";
+    = "Formato richiesto: Numero con 1 decimale, il punto come segno decimale (es. 12.5).";
 const std::string kRegola = "Ogni riga deve avere 4 celle. Il file deve avere le celle "
                             "separate dalla virgola \",\" e il punto \".\" come segno decimale.";
 
@@ -344,7 +344,7 @@ TEST_F(Importa, AValueTheTableCannotHoldRefusesTheWholeFile)
     EXPECT_EQ(box.kind, "error");
     EXPECT_EQ(box.text.toStdString(),
         "Riga 4 del file \"r.csv\", colonna 3 (temp. max): \"12345\" non entra nella tabella, "
-        "che tiene 4 caratteri con 1 decimali. "
+        "che tiene 4 caratteri con 1 decimale. "
             + kGradi);
     EXPECT_TRUE(driverErrors.isEmpty());
     m_frame.reset();
