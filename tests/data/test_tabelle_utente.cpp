@@ -190,9 +190,12 @@ TEST_F(TabelleUtenteTest, ARowTheFileDoesNotLetGoIsSaid)
         FileSizeLimit limit(secondRow); // the row of "+ NUOVA" cannot be rewritten
         errore = TabelleUtente::rimuovi("+ NUOVA", dataDir());
     }
-    EXPECT_TRUE(errore.startsWith("La tabella è stata rimossa, ma non la sua riga"))
-        << errore.toStdString();
-    EXPECT_TRUE(errore.contains("Province.IRR", Qt::CaseInsensitive)) << errore.toStdString();
+    // One sentence, naming the table once.
+    EXPECT_EQ(errore,
+        QStringLiteral("La tabella è stata rimossa, ma non la sua riga nell'elenco delle "
+                       "province: impossibile salvare il record 2: errore di scrittura in "
+                       "\"%1\": il disco è pieno.")
+            .arg(dataFile("Province.IRR")));
     EXPECT_FALSE(QFileInfo::exists(dataFile("+ NUOVA.TEM")));
 }
 

@@ -339,6 +339,19 @@ TEST_F(PrimaWinTest, OpeningOnAFullDiskSaysSoOnceAndLeavesNoProfile)
     EXPECT_FALSE(session().lInizializzato);
 }
 
+// The province list cannot be read: one sentence, the table named once.
+TEST_F(PrimaWinTest, AProvinceListThatDoesNotOpenIsSaidInOneSentence)
+{
+    ASSERT_TRUE(QFile::remove(path("Province.IRR")));
+    open();
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text,
+        QStringLiteral("Impossibile leggere l'elenco delle province: impossibile aprire la "
+                       "tabella \"%1\": il file non esiste.")
+            .arg(path("Province.IRR")));
+}
+
 TEST_F(PrimaWinTest, EntraOnAFullDiskStartsNothing)
 {
     open();
