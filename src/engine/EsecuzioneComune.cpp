@@ -7,6 +7,7 @@
 #include "engine/IndiceBilancio.h"
 #include "engine/TabellaDanneggiata.h"
 #include "engine/TemperatureProvincia.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/RuntimeSettings.h"
 
 namespace {
@@ -69,8 +70,8 @@ EsitoCalcolo nonSalvato(const QString &motivo)
 {
     EsitoCalcolo esito;
     esito.stato = EsitoCalcolo::Interrotto;
-    esito.messaggio
-        = QStringLiteral("Calcolo non salvato: %1. Il bilancio resta com'era.").arg(motivo);
+    esito.messaggio = QStringLiteral("Calcolo non salvato: %1. Il bilancio resta com'era.")
+                          .arg(asClause(motivo));
     return esito;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/IndiceBilancio.h"
 #include "engine/RegolaDeficit.h"
 #include "engine/TemperatureProvincia.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <optional>
@@ -64,8 +65,9 @@ public:
         while (true) {
             const QDate giorno = m_b.Data().toDate();
             if (!m_b.skip(1)) {
-                interrompi(
-                    giorno, QStringLiteral("il giorno non è stato salvato (%1)").arg(m_b.status()));
+                interrompi(giorno,
+                    QStringLiteral("il giorno non è stato salvato (%1)")
+                        .arg(asClause(m_b.status())));
                 return m_esito;
             }
             if (m_b.eof())
@@ -202,9 +204,10 @@ private:
 
     bool rifiutatoDallaTabella(const QDate &giorno, const CopiaRecord &copia)
     {
-        QString motivo = m_b.status();
+        QString motivo = asClause(m_b.status());
         if (!copia.ripristina(m_b))
-            motivo += QStringLiteral("; il giorno non torna com'era: %1").arg(m_b.status());
+            motivo
+                += QStringLiteral("; il giorno non torna com'era: %1").arg(asClause(m_b.status()));
         return interrompi(
             giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
     }

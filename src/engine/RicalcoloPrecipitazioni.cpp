@@ -68,8 +68,9 @@ public:
             // the file refuses leaves the server on that day, and the run
             // stops there instead of going round it for ever.
             const auto nonSalvato = [this](const QDate &giorno) {
-                interrompi(
-                    giorno, QStringLiteral("il giorno non è stato salvato (%1)").arg(m_b.status()));
+                interrompi(giorno,
+                    QStringLiteral("il giorno non è stato salvato (%1)")
+                        .arg(asClause(m_b.status())));
                 return m_esito;
             };
             if (const QDate prima = m_b.Data().toDate(); !m_b.goTo(recordDi.value(riga.data)))
@@ -200,9 +201,10 @@ private:
 
     bool rifiutatoDallaTabella(const QDate &giorno, const RecordSalvato &salvato)
     {
-        QString motivo = m_b.status();
+        QString motivo = asClause(m_b.status());
         if (!salvato.ripristina(m_b))
-            motivo += QStringLiteral("; il giorno non torna com'era: %1").arg(m_b.status());
+            motivo
+                += QStringLiteral("; il giorno non torna com'era: %1").arg(asClause(m_b.status()));
         return interrompi(
             giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
     }
@@ -258,8 +260,8 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
     DriverMessages messaggi;
     Bilancio bilancio;
     if (!bilancio.isOpen())
-        return rifiutato(
-            QStringLiteral("Impossibile aprire il bilancio: %1").arg(messaggi.why(bilancio)));
+        return rifiutato(QStringLiteral("Il bilancio non si può aprire: %1.")
+                             .arg(asClause(messaggi.why(bilancio))));
 
     if (const QString danno = EsecuzioneComune::bilancioDanneggiato(bilancio, 1); !danno.isEmpty())
         return rifiutato(danno);
@@ -293,7 +295,7 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
         esito.giornoInterrotto = QDate();
         esito.messaggio
             = QStringLiteral("Ricalcolo non salvato: %1. Il bilancio resta com'era; %2.")
-                  .arg(bilancio.status(), testoInserite(0));
+                  .arg(asClause(bilancio.status()), testoInserite(0));
     }
     bilancio.close();
     return esito;
