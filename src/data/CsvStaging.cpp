@@ -79,22 +79,28 @@ QString CsvStaging::converti(const QString &csvFile, const std::vector<StrictCsv
     }
     {
         DBServer tabella(fileTabella, true);
+        // The driver's sentence names the table and says why; ours only
+        // when it said nothing.
+        const auto refused = [&](const QString &fallback) {
+            const QString why = messages.why(tabella);
+            return why.isEmpty() ? fallback : asSentence(why);
+        };
         if (!tabella.isOpen())
-            error = QStringLiteral("Impossibile preparare la tabella \"%1\": %2")
-                        .arg(fileTabella, messages.why(tabella));
+            error = refused(
+                QStringLiteral("Impossibile preparare la tabella \"%1\".").arg(fileTabella));
         for (size_t r = 0; error.isEmpty() && r < letto.rows.size(); ++r) {
             const StrictCsv::Row &riga = letto.rows[r];
             bool scritto = tabella.append();
             for (size_t c = 0; scritto && c < colonne.size(); ++c)
                 scritto = tabella.fieldPut(colonne[c].field.name, riga.values[c]);
             if (!scritto)
-                error = QStringLiteral("Riga %1 del file \"%2\": %3")
+                error = QStringLiteral("Riga %1 del file \"%2\": %3.")
                             .arg(QString::number(riga.line), fileName(csvFile),
-                                messages.why(tabella));
+                                asClause(messages.why(tabella)));
         }
         if (error.isEmpty() && !tabella.commit())
-            error = QStringLiteral("Impossibile scrivere la tabella \"%1\": %2")
-                        .arg(fileTabella, messages.why(tabella));
+            error = refused(
+                QStringLiteral("Impossibile scrivere la tabella \"%1\".").arg(fileTabella));
     }
     if (!error.isEmpty())
         cancella(fileTabella);

@@ -12,7 +12,7 @@ namespace ImportazionePrecipitazioni {
 std::vector<StrictCsv::Column> colonne()
 {
     const QString numero
-        = QStringLiteral("Numero con 1 decimali, il punto come segno decimale (es. 12.5)");
+        = QStringLiteral("Numero con 1 decimale, il punto come segno decimale (es. 12.5)");
     // An empty rain or irrigation cell is a day without it, as the import
     // has always read it; text that is no number is refused. Each value goes
     // into the balance's own field, so it is checked against that field.
@@ -49,9 +49,12 @@ std::vector<RigaPrecipitazioni> leggi(const QString &path, QString *errore)
     std::vector<RigaPrecipitazioni> righe;
     DBServer tabella(path, true, true);
     if (!tabella.isOpen()) {
+        // The driver's sentence names the table and says why.
+        const QString why = messages.why(tabella);
         if (errore)
-            *errore = QStringLiteral("Impossibile leggere la tabella \"%1\": %2")
-                          .arg(path, messages.why(tabella));
+            *errore = why.isEmpty()
+                ? QStringLiteral("Impossibile leggere la tabella \"%1\".").arg(path)
+                : asSentence(why);
         return righe;
     }
     for (tabella.goTop(); !tabella.eof(); tabella.skip()) {

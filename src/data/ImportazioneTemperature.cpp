@@ -15,7 +15,7 @@ ImportazioneTemperature::Nomi ImportazioneTemperature::nomi(
     const QString &csvPath, const QString &dataDirectory)
 {
     Nomi nomi;
-    const QString file = QFileInfo(csvPath).fileName();
+    const QString file = ProvinceName::fromFileName(QFileInfo(csvPath).fileName());
     // The name is the file's less its last four characters; without a point
     // and three characters there, a cut would eat into the name itself.
     static const QRegularExpression extension(QStringLiteral("^.+\\.[^.]{3}$"));
@@ -45,7 +45,7 @@ ImportazioneTemperature::Nomi ImportazioneTemperature::nomi(
 std::vector<StrictCsv::Column> ImportazioneTemperature::colonne()
 {
     const QString gradi
-        = QStringLiteral("Numero con 1 decimali, il punto come segno decimale (es. 12.5)");
+        = QStringLiteral("Numero con 1 decimale, il punto come segno decimale (es. 12.5)");
     return {
         { .name = QStringLiteral("nr. progressivo del giorno"),
             .field = { QStringLiteral("NPROG"), 'N', 3, 0 },

@@ -32,10 +32,21 @@ bool trovaRiga(Province &province, const QString &nome)
     return false;
 }
 
+// Why the last operation on the province table failed, as the end of a
+// sentence; the driver's reason names the file.
 QString motivo(const DriverMessages &messages, const Province &province)
 {
     const QString why = messages.why(province);
-    return why.isEmpty() ? QStringLiteral("errore della tabella") : why;
+    return why.isEmpty() ? QStringLiteral("errore della tabella") : asClause(why);
+}
+
+// Why the province table did not open: the driver's sentence names the file
+// and says why.
+QString nonAperta(const DriverMessages &messages, const Province &province)
+{
+    const QString why = messages.why(province);
+    return why.isEmpty() ? QStringLiteral("Impossibile aprire la tabella delle province.")
+                         : asSentence(why);
 }
 } // namespace
 
@@ -45,8 +56,7 @@ QStringList TabelleUtente::elenco(const QString &provinciaCorrente, QString *err
     DriverMessages messages;
     Province province;
     if (!province.isOpen() && errore)
-        *errore = QStringLiteral("Impossibile aprire la tabella delle province: %1")
-                      .arg(motivo(messages, province));
+        *errore = nonAperta(messages, province);
     for (province.goTop(); !province.eof(); province.skip()) {
         const QString nome = province.Nome().toString();
         if (nome.startsWith(kPrefisso) && nome.trimmed() != provinciaCorrente.trimmed())
@@ -62,8 +72,7 @@ QString TabelleUtente::scriviProvincia(const QString &nome, const QString &latit
     DriverMessages messages;
     Province province;
     if (!province.isOpen())
-        return QStringLiteral("Impossibile aprire la tabella delle province: %1")
-            .arg(motivo(messages, province));
+        return nonAperta(messages, province);
     bool scritto = false;
     if (trovaRiga(province, nome)) {
         scritto = province.Latitud(latitudine);
@@ -73,7 +82,7 @@ QString TabelleUtente::scriviProvincia(const QString &nome, const QString &latit
     scritto = province.commit() && scritto;
     const QString errore = scritto
         ? QString()
-        : QStringLiteral("La provincia \"%1\" non è stata registrata: %2")
+        : QStringLiteral("La provincia \"%1\" non è stata registrata: %2.")
               .arg(nome.trimmed(), motivo(messages, province));
     province.close();
     return errore;
@@ -87,7 +96,7 @@ QString TabelleUtente::installa(const QString &provvisorio, const QString &nomeF
     if (moveFileInto(provvisorio, nomeFile, why))
         return QString();
     const QString errore
-        = QStringLiteral("Impossibile scrivere la tabella \"%1\": %2").arg(nomeFile, why);
+        = QStringLiteral("Impossibile scrivere la tabella \"%1\": %2.").arg(nomeFile, why);
     CsvStaging::cancella(provvisorio);
     return errore;
 }
@@ -103,14 +112,13 @@ QString TabelleUtente::rimuovi(const QString &nome, const QString &dataDirectory
     DriverMessages messages;
     Province province;
     if (!province.isOpen())
-        return QStringLiteral("Impossibile aprire la tabella delle province: %1")
-            .arg(motivo(messages, province));
+        return nonAperta(messages, province);
     // The table file is gone already: a row left behind is said, so the
     // user knows the list still names it.
     if ((trovaRiga(province, nome.trimmed()) && !province.deleteRecord()) || !province.commit()) {
         const QString errore
             = QStringLiteral("La tabella è stata rimossa, ma non la sua riga nell'elenco delle "
-                             "province: %1")
+                             "province: %1.")
                   .arg(motivo(messages, province));
         province.close();
         return errore;

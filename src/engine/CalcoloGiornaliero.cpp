@@ -11,6 +11,7 @@
 #include "engine/IndiceBilancio.h"
 #include "engine/RegolaDeficit.h"
 #include "engine/TemperatureProvincia.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <cmath>
@@ -186,17 +187,19 @@ private:
             return interrompi(giorno, troppoGrande);
         if (!m_b.append())
             return interrompi(giorno,
-                QStringLiteral("il bilancio non accetta un nuovo giorno (%1)").arg(m_b.status()));
+                QStringLiteral("il bilancio non accetta un nuovo giorno (%1)")
+                    .arg(asClause(m_b.status())));
         const bool scritto = m_b.Nprog(g.nprog) && m_b.Data(giorno) && m_b.Max(v.massima)
             && m_b.Min(v.minima) && m_b.Ra(v.ra) && m_b.Et0(v.et0) && m_b.Et0cd(v.et0cd)
             && m_b.Kc(v.kc) && m_b.Etc(v.etc) && m_b.Pdf(Falda::testo(g.profondita))
             && m_b.Etf(v.etf) && m_b.Prec(v.prec) && m_b.Irri(v.irri) && m_b.Deficit(deficit)
             && m_b.Risultato(consiglio);
         if (!scritto) {
-            QString motivo = m_b.status();
+            QString motivo = asClause(m_b.status());
             // The half-written day is taken back.
             if (!m_b.deleteRecord() || !m_b.commit())
-                motivo += QStringLiteral("; il giorno aggiunto resta: %1").arg(m_b.status());
+                motivo
+                    += QStringLiteral("; il giorno aggiunto resta: %1").arg(asClause(m_b.status()));
             return interrompi(
                 giorno, QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo));
         }

@@ -7,6 +7,7 @@
 #include "engine/IndiceBilancio.h"
 #include "engine/TabellaDanneggiata.h"
 #include "engine/TemperatureProvincia.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/RuntimeSettings.h"
 
 namespace {
@@ -69,8 +70,8 @@ EsitoCalcolo nonSalvato(const QString &motivo)
 {
     EsitoCalcolo esito;
     esito.stato = EsitoCalcolo::Interrotto;
-    esito.messaggio
-        = QStringLiteral("Calcolo non salvato: %1. Il bilancio resta com'era.").arg(motivo);
+    esito.messaggio = QStringLiteral("Calcolo non salvato: %1. Il bilancio resta com'era.")
+                          .arg(asClause(motivo));
     return esito;
 }
 
@@ -174,9 +175,10 @@ QString descrizione(int riga, const ExpressionResult &r)
 
 QString rifiutatoDallaTabella(DBServer &bilancio, const CopiaRecord &copia)
 {
-    QString motivo = bilancio.status();
+    QString motivo = asClause(bilancio.status());
     if (!copia.ripristina(bilancio))
-        motivo += QStringLiteral("; il giorno non torna com'era: %1").arg(bilancio.status());
+        motivo += QStringLiteral("; il giorno non torna com'era: %1")
+                      .arg(asClause(bilancio.status()));
     return QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo);
 }
 

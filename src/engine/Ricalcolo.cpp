@@ -11,6 +11,7 @@
 #include "engine/IndiceBilancio.h"
 #include "engine/RegolaDeficit.h"
 #include "engine/TemperatureProvincia.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <optional>
@@ -52,8 +53,9 @@ public:
         while (true) {
             const QDate giorno = m_b.Data().toDate();
             if (!m_b.skip(1)) {
-                interrompi(
-                    giorno, QStringLiteral("il giorno non è stato salvato (%1)").arg(m_b.status()));
+                interrompi(giorno,
+                    QStringLiteral("il giorno non è stato salvato (%1)")
+                        .arg(asClause(m_b.status())));
                 return m_esito;
             }
             if (m_b.eof())

@@ -46,8 +46,9 @@ public:
             // the file refuses leaves the server on that day, and the run
             // stops there instead of going round it for ever.
             const auto nonSalvato = [this](const QDate &giorno) {
-                interrompi(
-                    giorno, QStringLiteral("il giorno non è stato salvato (%1)").arg(m_b.status()));
+                interrompi(giorno,
+                    QStringLiteral("il giorno non è stato salvato (%1)")
+                        .arg(asClause(m_b.status())));
                 return m_esito;
             };
             if (const QDate prima = m_b.Data().toDate(); !m_b.goTo(recordDi.value(riga.data)))
@@ -212,8 +213,8 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
     DriverMessages messaggi;
     Bilancio bilancio;
     if (!bilancio.isOpen())
-        return rifiutato(
-            QStringLiteral("Impossibile aprire il bilancio: %1").arg(messaggi.why(bilancio)));
+        return rifiutato(QStringLiteral("Il bilancio non si può aprire: %1.")
+                             .arg(asClause(messaggi.why(bilancio))));
 
     if (const QString danno = EsecuzioneComune::bilancioDanneggiato(bilancio, 1); !danno.isEmpty())
         return rifiutato(danno);
@@ -247,7 +248,7 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
         esito.giornoInterrotto = QDate();
         esito.messaggio
             = QStringLiteral("Ricalcolo non salvato: %1. Il bilancio resta com'era; %2.")
-                  .arg(bilancio.status(), testoInserite(0));
+                  .arg(asClause(bilancio.status()), testoInserite(0));
     }
     bilancio.close();
     return esito;

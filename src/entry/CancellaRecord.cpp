@@ -8,6 +8,7 @@
 #include "gui/AlertSound.h"
 #include "gui/DialogStyle.h"
 #include "gui/MessageBoxes.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QLabel>
@@ -150,8 +151,8 @@ void CancellaRecord::PbOk()
     m_bilancio.notify(NotifyFileChange);
     if (!errore.isEmpty()) {
         ErrorBox(this,
-            QStringLiteral("Cancellazione dei giorni dal %1 non completata: %2")
-                .arg(DToC(da), errore));
+            QStringLiteral("Cancellazione dei giorni dal %1 non completata: %2.")
+                .arg(DToC(da), asClause(errore)));
         return;
     }
     EndWindow(QDialog::Accepted);

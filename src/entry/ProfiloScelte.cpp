@@ -3,6 +3,7 @@
 #include "data/SessionState.h"
 #include "gui/MessageBoxes.h"
 #include "runtime/DBServer.h"
+#include "runtime/DriverMessages.h"
 
 namespace {
 QString fileProfilo()
@@ -53,9 +54,9 @@ bool scrivi(ProfiloUtente::Field campo, const QString &valore, QWidget *owner)
     if (!scritto) {
         const QString perche = profilo.status().isEmpty()
             ? QStringLiteral("il profilo \"%1\" non ha record").arg(fileProfilo())
-            : profilo.status();
+            : asClause(profilo.status());
         ErrorBox(
-            owner, QStringLiteral("La scelta non è stata salvata nel profilo: %1").arg(perche));
+            owner, QStringLiteral("La scelta non è stata salvata nel profilo: %1.").arg(perche));
     }
     return scritto;
 }

@@ -31,6 +31,11 @@ void TextBox(QWidget *owner, const QString &text, const QString &title)
     Prompt::current().textBox(owner, titleOr(title, "Informazione"), text);
 }
 
+void WarningBox(QWidget *owner, const QString &text, const QString &title)
+{
+    Prompt::current().warningBox(owner, title, text);
+}
+
 bool YesNoBox(QWidget *owner, const QString &title, const QString &text)
 {
     return Prompt::current().question(owner, title, text);

@@ -12,6 +12,8 @@ class QWidget;
 void ErrorBox(QWidget *owner, const QString &text, const QString &title = QString());
 // A report (success, a notice): a plain message box with an OK button.
 void TextBox(QWidget *owner, const QString &text, const QString &title = QString());
+// A warning (something to look into, nothing refused): the warning icon, OK button.
+void WarningBox(QWidget *owner, const QString &text, const QString &title);
 // A confirmation with Yes and No; true for Yes.
 bool YesNoBox(QWidget *owner, const QString &title, const QString &text);
 

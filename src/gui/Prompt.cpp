@@ -65,6 +65,11 @@ void DesktopPrompt::textBox(QWidget *owner, const QString &title, const QString 
     runBox(owner, QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void DesktopPrompt::warningBox(QWidget *owner, const QString &title, const QString &text)
+{
+    runBox(owner, QMessageBox::Warning, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
 bool DesktopPrompt::question(QWidget *owner, const QString &title, const QString &text)
 {
     return runBox(owner, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,

@@ -18,8 +18,11 @@ public:
 
     // The platform's error box: a refusal, with an OK button.
     virtual void errorBox(QWidget *owner, const QString &title, const QString &text) = 0;
-    // A plain message box reporting something (success, a warning), OK button.
+    // A plain message box reporting something (a success, a notice), OK button.
     virtual void textBox(QWidget *owner, const QString &title, const QString &text) = 0;
+    // A warning: something the user should look into, though nothing was
+    // refused; the warning icon, OK button.
+    virtual void warningBox(QWidget *owner, const QString &title, const QString &text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool question(QWidget *owner, const QString &title, const QString &text) = 0;
     // Standard file dialogs: the chosen full path, empty after a cancel.
@@ -67,6 +70,7 @@ class DesktopPrompt : public Prompt
 public:
     void errorBox(QWidget *owner, const QString &title, const QString &text) override;
     void textBox(QWidget *owner, const QString &title, const QString &text) override;
+    void warningBox(QWidget *owner, const QString &title, const QString &text) override;
     bool question(QWidget *owner, const QString &title, const QString &text) override;
     QString openFile(QWidget *owner, const QString &title, const QString &startFolder,
         const QString &filter) override;

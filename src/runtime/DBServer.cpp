@@ -51,7 +51,7 @@ bool DBServer::open(const QString &file, std::optional<bool> shared, bool readOn
     QString why;
     d->table = DBTable::acquire(path, !d->shared, !readOnly, why, &d->openFailure);
     if (!d->table) {
-        d->report(QStringLiteral("Impossibile aprire la tabella \"%1\": %2").arg(file, why));
+        d->report(QStringLiteral("Impossibile aprire la tabella \"%1\": %2.").arg(path, why));
         return false;
     }
     return attachToTable(readOnly);
@@ -518,8 +518,8 @@ bool DBServer::append()
     const QByteArray blank(d->table->recordLength(), ' ');
     const int r = d->table->append(blank.constData(), d.get());
     if (r == 0)
-        return d->refuse(QStringLiteral("Impossibile aggiungere un record a \"%1\": %2")
-                             .arg(d->table->path(), d->table->lastError()));
+        return d->refuse(QStringLiteral("Impossibile aggiungere un record: %1.")
+                             .arg(asClause(d->table->lastError())));
     d->rec = blank;
     d->recNo = r;
     d->eof = d->bof = false;

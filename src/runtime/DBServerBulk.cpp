@@ -111,7 +111,7 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
     QByteArray bytes;
     QString why;
     if (!readFileWhole(path, bytes, why)) {
-        d->refuse(QStringLiteral("Impossibile leggere \"%1\": %2").arg(path, why));
+        d->refuse(QStringLiteral("Impossibile leggere \"%1\": %2.").arg(path, why));
         return -1;
     }
     const QString text = StrictCsv::decodeText(bytes);
@@ -127,10 +127,10 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
     const int before = d->count();
     const auto takeBack = [this, before](const QString &why) {
         if (d->table->truncate(before, d.get()))
-            d->refuse(why);
+            d->refuse(asSentence(why));
         else
-            d->refuse(QStringLiteral("%1 (i record già aggiunti restano: %2)")
-                          .arg(why, d->table->lastError()));
+            d->refuse(QStringLiteral("%1 (i record già aggiunti restano: %2).")
+                          .arg(asSentence(why).chopped(1), asClause(d->table->lastError())));
         notify(NotifyFileChange);
         return -1;
     };
@@ -153,8 +153,8 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
             }
         }
         if (d->table->append(rec.constData(), d.get()) == 0)
-            return takeBack(QStringLiteral("Impossibile aggiungere record a \"%1\": %2")
-                                .arg(d->table->path(), d->table->lastError()));
+            return takeBack(QStringLiteral("Impossibile aggiungere record: %1")
+                                .arg(asClause(d->table->lastError())));
         ++appended;
     }
     if (!d->table->flush())

@@ -16,10 +16,15 @@ bool DBServer::createIndex(const QString &indexFile, const QString &keyExpressio
     d->releaseOrders();
     auto order = std::make_shared<NtxOrder>(path, keyExpression.trimmed(), field,
         d->layout().fields[size_t(field)], d->layout().offsets[size_t(field)]);
-    QString why;
-    if (!d->table->build(*order) || !order->write(why))
-        return d->refuse(QStringLiteral("Impossibile creare l'indice \"%1\": %2")
-                             .arg(path, why.isEmpty() ? d->table->lastError() : why));
+    // One sentence that names the index once: the write says only why.
+    const auto refused = [&](const QString &why) {
+        return d->refuse(
+            QStringLiteral("Impossibile creare l'indice \"%1\": %2.").arg(path, asClause(why)));
+    };
+    if (!d->table->build(*order))
+        return refused(d->table->lastError());
+    if (QString why; !order->writeFile(why))
+        return refused(why);
     if (auto previous = d->table->order(path)) {
         // Servers that had the old file open follow the rebuilt one.
         *previous = *order;

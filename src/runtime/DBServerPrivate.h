@@ -3,6 +3,7 @@
 #include "runtime/DBServer.h"
 #include "runtime/DBTable.h"
 #include "runtime/DriverErrors.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 #include "runtime/NumberShapes.h"
 #include "runtime/RecentMonth.h"
@@ -74,10 +75,12 @@ struct DBServer::Private : TableClient
     int posOf(const NtxOrder *o, int r) const { return o ? o->positionOf(r) : r - 1; }
     bool hidden(int r) const { return RuntimeSettings::deletedHidden() && table->isDeleted(r); }
 
+    // Every report is a sentence of its own, the table's clauses ("errore di
+    // scrittura in ...") included: it may be shown as it is.
     void report(const QString &message)
     {
-        status = message;
-        reportError(message);
+        status = asSentence(message);
+        reportError(status);
     }
 
     // Why a change is refused: the caller asked to only read, the file
@@ -150,9 +153,10 @@ struct DBServer::Private : TableClient
         // The change stays pending when the write fails, so it is not lost
         // and the cursor does not leave the record behind it.
         if (!table->write(recNo, rec.constData(), this))
-            return refuse(QStringLiteral("Impossibile salvare il record %1 di \"%2\": %3")
+            // The table's reason names its file.
+            return refuse(QStringLiteral("Impossibile salvare il record %1: %2.")
                               .arg(recNo)
-                              .arg(table->path(), table->lastError()));
+                              .arg(asClause(table->lastError())));
         dirty = false;
         return true;
     }

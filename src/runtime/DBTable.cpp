@@ -87,14 +87,13 @@ std::shared_ptr<DBTable> DBTable::acquire(
     failure = OpenFailure::None;
     const QString key = canonical(path);
     if (key.isEmpty() || !QFileInfo(key).isFile()) {
-        error = QStringLiteral("il file \"%1\" non esiste").arg(path);
+        error = QStringLiteral("il file non esiste");
         failure = OpenFailure::Missing;
         return {};
     }
     if (auto open = openTables().value(key).lock()) {
         if (exclusive || open->m_exclusive) {
-            error = QStringLiteral("la tabella \"%1\" è già aperta in uso esclusivo o condiviso")
-                        .arg(path);
+            error = QStringLiteral("è già aperta, in uso esclusivo o condiviso");
             failure = OpenFailure::InUse;
             return {};
         }
@@ -117,7 +116,7 @@ bool DBTable::openFile(QString &error, OpenFailure &kind)
     if (m_fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
-        error = QStringLiteral("impossibile aprire \"%1\": %2").arg(m_path, systemErrorText(errno));
+        error = systemErrorText(errno);
         return false;
     }
     if (!rollBackLeftover(error)) {
@@ -127,11 +126,8 @@ bool DBTable::openFile(QString &error, OpenFailure &kind)
     }
     if (!lock(m_exclusive, false)) {
         kind = OpenFailure::InUse;
-        error = m_exclusive
-            ? QStringLiteral("la tabella \"%1\" è aperta da un altro programma").arg(m_path)
-            : QStringLiteral("la tabella \"%1\" è in uso esclusivo da un altro "
-                             "programma")
-                  .arg(m_path);
+        error = m_exclusive ? QStringLiteral("è aperta da un altro programma")
+                            : QStringLiteral("è in uso esclusivo da un altro programma");
         ::close(m_fd);
         m_fd = -1;
         return false;
@@ -142,7 +138,7 @@ bool DBTable::openFile(QString &error, OpenFailure &kind)
     };
     if (::fstat(m_fd, &st) != 0 || !preadAll(m_fd, prologue.data(), 32, 0)) {
         kind = OpenFailure::NotATable;
-        error = QStringLiteral("\"%1\" non è una tabella: il file è troppo corto").arg(m_path);
+        error = QStringLiteral("il file è troppo corto per essere una tabella");
         return false;
     }
     int headerLength = 0, recordLength = 0;
@@ -160,7 +156,7 @@ bool DBTable::openFile(QString &error, OpenFailure &kind)
     }
     if (!ok) {
         kind = OpenFailure::NotATable;
-        error = QStringLiteral("\"%1\" non è una tabella valida: %2").arg(m_path, why);
+        error = why; // what in the file is not a table's, in the driver's words
         ::close(m_fd);
         m_fd = -1;
         return false;
@@ -217,9 +213,8 @@ bool DBTable::rollBackLeftover(QString &error)
         m_journalNotice = settled.message;
     if (settled.outcome != TableJournal::Outcome::Failed)
         return true;
-    error = QStringLiteral("la tabella \"%1\" non si può riportare a prima della modifica "
-                           "interrotta: %2")
-                .arg(m_path, settled.message);
+    error = QStringLiteral("non si può riportare a prima della modifica interrotta: %1")
+                .arg(settled.message);
     return false;
 }
 

@@ -30,7 +30,8 @@ public:
     // exclusive: nobody else in this or another process may have it open.
     // A file that cannot be written opens for reading only (isWritable()
     // false), whatever writable asks: tables that are only read still work.
-    // On failure error says why and kind, when given, what kind of failure it was.
+    // On failure error says why, without naming the file (the caller's
+    // sentence does), and kind, when given, what kind of failure it was.
     static std::shared_ptr<DBTable> acquire(const QString &path, bool exclusive, bool writable,
         QString &error, OpenFailure *kind = nullptr);
     // The table open in this process at path (resolved), or null.

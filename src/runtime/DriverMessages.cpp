@@ -2,6 +2,25 @@
 
 #include "runtime/DBServer.h"
 
+QString asClause(const QString &report)
+{
+    QString clause = report.trimmed();
+    while (clause.endsWith(QLatin1Char('.')) && !clause.endsWith(QStringLiteral("...")))
+        clause.chop(1);
+    if (!clause.isEmpty())
+        clause[0] = clause[0].toLower();
+    return clause;
+}
+
+QString asSentence(const QString &report)
+{
+    QString sentence = asClause(report);
+    if (sentence.isEmpty())
+        return sentence;
+    sentence[0] = sentence[0].toUpper();
+    return sentence + QLatin1Char('.');
+}
+
 DriverMessages::DriverMessages()
     : m_previous(setDriverErrorHook([this](const QString &message) { m_messages << message; }))
 {

@@ -7,6 +7,18 @@
 
 class DBServer;
 
+// The driver's reports come as sentences ("Impossibile aprire la tabella
+// \"X\": permesso negato.") or as clauses ("errore di scrittura in \"X\": il
+// disco è pieno"), and each names its file. A caller that says them in a
+// sentence of its own takes them in one of these shapes, and does not name
+// the file again.
+
+// The report as the end of the caller's sentence, which adds its own full
+// stop: first letter in lower case, no full stop at the end.
+QString asClause(const QString &report);
+// The report as a sentence of its own: capital first letter, one full stop.
+QString asSentence(const QString &report);
+
 // The table driver tells its failures to a hook (the programs log them) as
 // well as in a server's status(). While an object of this class lives they
 // are kept here instead, so that the command that met them says what went

@@ -5,6 +5,7 @@
 #include "runtime/WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -50,9 +51,25 @@ QString reason(int errnum)
     }
 }
 
+// A name the file system keeps in bytes that are not UTF-8 comes to the
+// program (from the file dialog's list, say) with U+FFFD in their place, and
+// encoded again names no file: the file is there, but its name cannot be
+// read back.
+QString unreadableName(const QString &path)
+{
+    if (QFileInfo(path).fileName().contains(QChar::ReplacementCharacter))
+        return QStringLiteral("il nome del file contiene caratteri non scritti in UTF-8, che il "
+                              "programma non può rileggere: va rinominato");
+    return QStringLiteral("il nome di una delle sue cartelle contiene caratteri non scritti in "
+                          "UTF-8, che il programma non può rileggere: va rinominata");
+}
+
 QString unreadable(const QString &path, int errnum)
 {
-    return QStringLiteral("Impossibile leggere \"%1\": %2.").arg(path, reason(errnum));
+    const bool nameLost
+        = (errnum == ENOENT || errnum == ENOTDIR) && path.contains(QChar::ReplacementCharacter);
+    return QStringLiteral("Impossibile leggere \"%1\": %2.")
+        .arg(path, nameLost ? unreadableName(path) : reason(errnum));
 }
 
 // The refusal of a file that is not a regular one, saying what it is.

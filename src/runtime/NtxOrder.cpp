@@ -313,18 +313,22 @@ bool NtxOrder::keyStartsWith(int position, const std::string &key) const
 
 bool NtxOrder::write(QString &error)
 {
+    QString reason;
+    if (writeFile(reason))
+        return true;
+    error = QStringLiteral("impossibile scrivere l'indice \"%1\": %2").arg(m_filePath, reason);
+    return false;
+}
+
+bool NtxOrder::writeFile(QString &reason)
+{
     if (inMemoryOnly()) {
         m_dirty = false;
         return true;
     }
     QByteArray bytes;
-    if (!image(bytes, error))
+    if (!image(bytes, reason) || !saveFileWhole(m_filePath, bytes, reason))
         return false;
-    QString why;
-    if (!saveFileWhole(m_filePath, bytes, why)) {
-        error = QStringLiteral("impossibile scrivere l'indice \"%1\": %2").arg(m_filePath, why);
-        return false;
-    }
     m_dirty = false;
     static quint64 writesSoFar = 0;
     m_writeStamp = ++writesSoFar;
@@ -340,7 +344,7 @@ bool NtxOrder::image(QByteArray &bytes, QString &error) const
     if (maxItems % 2)
         --maxItems;
     if (maxItems < 2) {
-        error = QStringLiteral("chiave troppo lunga per l'indice \"%1\"").arg(m_filePath);
+        error = QStringLiteral("la chiave è troppo lunga per un indice");
         return false;
     }
     // Keys as the file holds them: the field's text.

@@ -58,7 +58,12 @@ public:
     int lowerBound(const std::string &key) const;
     bool keyStartsWith(int position, const std::string &key) const;
 
+    // Puts the order in its file. error is a clause that names the index,
+    // for a caller that passes it on as it is.
     [[nodiscard]] bool write(QString &error);
+    // The same; reason is the cause alone ("il disco è pieno"), for a caller
+    // whose own sentence already names the index.
+    [[nodiscard]] bool writeFile(QString &reason);
     // The bytes write() puts in the file, so a caller can tell whether the
     // file on disk already holds exactly this order.
     [[nodiscard]] bool image(QByteArray &bytes, QString &error) const;

@@ -73,9 +73,8 @@ QString readNumber(const QString &cell, const StrictCsv::Column &column, double 
     double back = 0.0;
     if (!DbfFormat::formatNumber(value, length, column.field.decimals, field.data())
         || !DbfFormat::readNumber(field.constData(), length, back) || back != value)
-        return QStringLiteral("\"%1\" non entra nella tabella, che tiene %2 caratteri con %3 "
-                              "decimali.")
-            .arg(t, QString::number(length), QString::number(column.field.decimals));
+        return QStringLiteral("\"%1\" non entra nella tabella, che tiene %2 caratteri con %3.")
+            .arg(t, QString::number(length), StrictCsv::decimalsText(column.field.decimals));
     return QString();
 }
 
@@ -106,6 +105,12 @@ QString readCell(const QString &cell, const StrictCsv::Column &column, QVariant 
 } // namespace
 
 namespace StrictCsv {
+
+QString decimalsText(int decimals)
+{
+    return decimals == 1 ? QStringLiteral("1 decimale")
+                         : QStringLiteral("%1 decimali").arg(decimals);
+}
 
 QString decodeText(const QByteArray &bytes)
 {

@@ -30,7 +30,7 @@ struct Column
     double maximum = std::numeric_limits<double>::infinity();
     // A blank cell is 0 (a number) or the empty date; otherwise refused.
     bool emptyAllowed = false;
-    // The format the import's help text asks for: "Numero con 1 decimali".
+    // The format the import's help text asks for: "Numero con 1 decimale".
     QString format;
 };
 
@@ -60,5 +60,8 @@ QString decodeText(const QByteArray &bytes);
 // The cells of one delimited line; a cell may be quoted with ", a doubled
 // quote inside standing for one. Blanks around an unquoted cell are kept.
 QStringList splitCells(const QString &line, QChar delimiter);
+
+// A count of decimals as a sentence says it: "1 decimale", "2 decimali".
+QString decimalsText(int decimals);
 
 } // namespace StrictCsv

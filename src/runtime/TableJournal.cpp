@@ -135,7 +135,10 @@ QString refusalText(Refusal r)
 }
 
 // Moves the journal to the first free name "<journal>-scartato[-n]" beside
-// it, never over an existing file, and says so in one sentence.
+// it, never over an existing file, and says so in one sentence. The table is
+// left as it is, which is not to say as it was: a journal ends with its mark
+// only once the group may start writing, so the table (its own, or a copy
+// taken while the group was under way) may hold part of that group.
 TableJournal::Settled setAside(const QString &journalPath, Refusal why)
 {
     TableJournal::Settled s;
@@ -153,16 +156,18 @@ TableJournal::Settled setAside(const QString &journalPath, Refusal why)
     }
     if (s.setAsidePath.isEmpty()) {
         s.message = QStringLiteral("Il giornale delle modifiche interrotte della tabella %1 %2: "
-                                   "non è stato usato né si è potuto mettere da parte (%3); la "
-                                   "tabella non è stata toccata.")
+                                   "non è stato usato né si è potuto mettere da parte (%3), e la "
+                                   "tabella, lasciata com'è, può contenere una parte della "
+                                   "modifica interrotta.")
                         .arg(table, refusalText(why), systemError());
         return s;
     }
     s.message = QStringLiteral("Il giornale delle modifiche interrotte della tabella %1 %2: non è "
-                               "stato usato ed è stato messo da parte in \"%3\"; la tabella non "
-                               "è stata toccata.")
+                               "stato usato ed è stato messo da parte in \"%3\", e la tabella, "
+                               "lasciata com'è, può contenere una parte della modifica "
+                               "interrotta.")
                     .arg(table, refusalText(why), s.setAsidePath);
-    // The journal is aside either way and the table untouched, so this stays
+    // The journal is aside either way and the table left alone, so this stays
     // a report, not a failure; but a new name the disk may not keep can bring
     // the journal back after a power cut (to be checked and set aside again),
     // and the report says so rather than claim more than was done.

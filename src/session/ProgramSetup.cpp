@@ -52,14 +52,16 @@ QString prepareDataFolder(const QString &shareFolder)
 namespace {
 
     // The notice of the journals settled at start: said, one sentence each, from dataDir.
+    // A blank line parts the notices, each of which wraps to a few lines.
     QString journalNotice(const QStringList &said, const QString &dataDir)
     {
+        const QString between = QStringLiteral("\n\n");
         // Each sentence names a table and a path, and wraps to a few lines in
         // the box: past this many the rest are counted, with the folder where
         // the journals set aside lie.
         constexpr qsizetype kLines = 5;
         if (said.size() <= kLines)
-            return said.join(QLatin1Char('\n'));
+            return said.join(between);
         QStringList lines = said.first(kLines - 1);
         lines << QStringLiteral(
             "E altri %1 avvisi sui giornali delle modifiche interrotte della "
@@ -67,7 +69,7 @@ namespace {
             "con il nome che contiene \"-scartato\".")
                      .arg(said.size() - lines.size())
                      .arg(QDir::toNativeSeparators(QDir::cleanPath(dataDir)));
-        return lines.join(QLatin1Char('\n'));
+        return lines.join(between);
     }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/Tem.h"
 #include "runtime/DBServer.h"
 #include "runtime/DriverErrors.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 #include "session/WorkFiles.h"
 
@@ -226,8 +227,8 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
     if (!profile.isOpen()) {
         // The choices would be kept nowhere: nothing starts.
         if (error)
-            *error = QStringLiteral("Il profilo della sessione non si può aprire: %1")
-                         .arg(profile.status());
+            *error = QStringLiteral("Il profilo della sessione non si può aprire: %1.")
+                         .arg(asClause(profile.status()));
         return Outcome::Refused;
     }
     profile.goTop();

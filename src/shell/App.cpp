@@ -61,7 +61,7 @@ std::unique_ptr<MainWindow> App::startUp(const QStringList &shareFolders)
     if (!copyReport.isEmpty())
         ErrorBox(window.get(), copyReport);
     if (!journalReport.isEmpty())
-        TextBox(window.get(), journalReport, QStringLiteral("Attenzione!!"));
+        WarningBox(window.get(), journalReport, QStringLiteral("Attenzione!!"));
     if (shareFolder.isEmpty()) {
         QStringList searched;
         for (const QString &folder : shareFolders)

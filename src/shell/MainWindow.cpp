@@ -6,6 +6,7 @@
 #include "gui/DataWindow.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
+#include "runtime/DriverMessages.h"
 #include "session/SessionStart.h"
 #include "session/WorkFiles.h"
 #include "shell/About.h"
@@ -92,7 +93,7 @@ DataWindow *MainWindow::createBalanceWindow()
     if (!window->server().isOpen()) {
         const QString perche = window->server().status();
         delete window;
-        ErrorBox(this, QStringLiteral("Impossibile aprire il bilancio: %1").arg(perche));
+        ErrorBox(this, QStringLiteral("Il bilancio non si può aprire: %1.").arg(asClause(perche)));
         return nullptr;
     }
     return window;

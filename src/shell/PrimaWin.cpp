@@ -10,6 +10,7 @@
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "gui/NumberValidator.h"
+#include "runtime/DriverMessages.h"
 #include "session/SessionStart.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellImages.h"
@@ -247,8 +248,8 @@ void PrimaWin::fillProvinces()
     } else {
         // An empty list would leave the user no way on and no reason why.
         ErrorBox(this,
-            QStringLiteral("Impossibile leggere l'elenco delle province: %1")
-                .arg(provinces.status()));
+            QStringLiteral("Impossibile leggere l'elenco delle province: %1.")
+                .arg(asClause(provinces.status())));
     }
     names.removeAll(QString());
     names.removeDuplicates();

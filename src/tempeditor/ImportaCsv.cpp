@@ -29,7 +29,7 @@ namespace {
     QString colonne(const DBServer &table, std::vector<StrictCsv::Column> &out)
     {
         const QString gradi
-            = QStringLiteral("Numero con 1 decimali, il punto come segno decimale (es. 12.5)");
+            = QStringLiteral("Numero con 1 decimale, il punto come segno decimale (es. 12.5)");
         out = {
             { .name = QStringLiteral("nr. progressivo"),
                 .field = campo(table, QStringLiteral("NPROG")),
@@ -58,11 +58,10 @@ namespace {
 
     // The driver's own words on a group the file did not take; what it left
     // (nothing, or a journal the next open plays back) is in them.
-    QString nonEseguita(const QString &nomeFile, QString why)
+    QString nonEseguita(const QString &nomeFile, const QString &why)
     {
-        if (!why.endsWith(QLatin1Char('.')))
-            why += QLatin1Char('.');
-        return QStringLiteral("Importazione di \"%1\" non eseguita: %2").arg(nomeFile, why);
+        return QStringLiteral("Importazione di \"%1\" non eseguita: %2.")
+            .arg(nomeFile, asClause(why));
     }
 
     // One line of the file that changes a record of the table.
@@ -164,15 +163,14 @@ Esito importa(DBServer &table, const QString &csvPath)
         // own words, never passed off as unchanged.
         if (table.abortAtomic()) {
             esito.errore = QStringLiteral("Importazione di \"%1\" non eseguita: la riga %2 non "
-                                          "entra nella tabella: %3 La tabella non è cambiata.")
-                               .arg(nomeFile, QString::number(rigaRifiutata), why);
+                                          "entra nella tabella (%3), che non è cambiata.")
+                               .arg(nomeFile, QString::number(rigaRifiutata), asClause(why));
         } else {
-            QString annullamento = messages.lastOr(table.status());
-            if (!annullamento.endsWith(QLatin1Char('.')))
-                annullamento += QLatin1Char('.');
+            const QString annullamento = messages.lastOr(table.status());
             esito.errore = QStringLiteral("Importazione di \"%1\" interrotta: la riga %2 non entra "
-                                          "nella tabella: %3 %4")
-                               .arg(nomeFile, QString::number(rigaRifiutata), why, annullamento);
+                                          "nella tabella (%3); %4.")
+                               .arg(nomeFile, QString::number(rigaRifiutata), asClause(why),
+                                   asClause(annullamento));
         }
     } else if (!table.endAtomic()) {
         // An end the disk refuses saves nothing of the group.

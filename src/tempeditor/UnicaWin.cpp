@@ -175,8 +175,9 @@ bool UnicaWin::apriTabella(const QString &path)
     }
     if (!problem.isEmpty()) {
         ErrorBox(this,
-            notizie.isEmpty() ? problem
-                              : problem + QStringLiteral("\n\n") + notizie.join(QLatin1Char('\n')),
+            notizie.isEmpty()
+                ? problem
+                : problem + QStringLiteral("\n\n") + notizie.join(QStringLiteral("\n\n")),
             QStringLiteral("Apri"));
         return false;
     }
@@ -194,7 +195,7 @@ bool UnicaWin::apriTabella(const QString &path)
     if (!soloLettura)
         m_menu->EnableItem(UnicaMenu::Importa);
     if (!notizie.isEmpty())
-        TextBox(this, notizie.join(QLatin1Char('\n')), QStringLiteral("Attenzione!!"));
+        WarningBox(this, notizie.join(QStringLiteral("\n\n")), QStringLiteral("Attenzione!!"));
     return true;
 }
 
@@ -206,8 +207,8 @@ void UnicaWin::chiudiTabella()
     // A change the file did not take would go with the table unsaid.
     if (!m_tabella->commit())
         ErrorBox(this,
-            QStringLiteral("L'ultima modifica di \"%1\" non è stata salvata: %2")
-                .arg(m_tabella->filePath(), m_tabella->status()));
+            QStringLiteral("L'ultima modifica non è stata salvata: %1.")
+                .arg(asClause(m_tabella->status()))); // the driver's reason names the file
     m_tabella->close();
     m_tabella.reset();
     m_ftNomeFile->clear();

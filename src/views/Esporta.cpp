@@ -7,6 +7,7 @@
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "runtime/DBServer.h"
+#include "runtime/DriverMessages.h"
 #include "views/EsportazioneBilancio.h"
 #include "views/ImageTextButton.h"
 #include "views/Principale.h"
@@ -172,8 +173,8 @@ void Esporta::PbEsportaFile()
     }
     if (!salvata)
         ErrorBox(this,
-            QStringLiteral("La versione scelta non è stata salvata nel profilo: %1")
-                .arg(profiloUtente.status()));
+            QStringLiteral("La versione scelta non è stata salvata nel profilo: %1.")
+                .arg(asClause(profiloUtente.status())));
 
     m_lEsportazioneInCorso = false;
     // The balance window goes, and with it, later, this dialog.

@@ -5,6 +5,7 @@
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
+#include "runtime/DriverMessages.h"
 #include "views/ImageTextButton.h"
 #include "views/SbVedi.h"
 #include "views/TabelleUtenteLook.h"
@@ -83,8 +84,8 @@ void Nuovo::fillProvinces()
     Province province;
     if (!province.isOpen())
         ErrorBox(this,
-            QStringLiteral("Impossibile leggere l'elenco delle province: %1")
-                .arg(province.status()));
+            QStringLiteral("Impossibile leggere l'elenco delle province: %1.")
+                .arg(asClause(province.status())));
     for (province.goTop(); !province.eof(); province.skip())
         rows.emplace_back(
             province.Nome().toString().trimmed(), province.Latitud().toString().trimmed());

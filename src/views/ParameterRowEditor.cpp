@@ -169,9 +169,9 @@ bool ParameterRowEditor::FromScreenToServer()
     if (scritto)
         return true;
     ErrorBox(this,
-        QStringLiteral("La formula della riga %1 di %2 non è stata salvata: %3")
+        QStringLiteral("La formula della riga %1 di %2 non è stata salvata: %3.")
             .arg(m_recNo)
-            .arg(QFileInfo(m_server.filePath()).fileName(), messaggi.why(m_server)));
+            .arg(QFileInfo(m_server.filePath()).fileName(), asClause(messaggi.why(m_server))));
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "gui/DialogStyle.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
+#include "runtime/DriverMessages.h"
 #include "views/BilancioBrowser.h"
 #include "views/BilancioModel.h"
 #include "views/Esporta.h"
@@ -120,8 +121,8 @@ void Principale::closeEvent(QCloseEvent *event)
     // A change the file did not take would go with the window unsaid.
     if (m_server->isOpen() && !m_server->commit())
         ErrorBox(this,
-            QStringLiteral("L'ultima modifica del bilancio non è stata salvata: %1")
-                .arg(m_server->status()));
+            QStringLiteral("L'ultima modifica del bilancio non è stata salvata: %1.")
+                .arg(asClause(m_server->status())));
     m_server->close();
 }
 

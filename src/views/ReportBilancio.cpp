@@ -66,8 +66,9 @@ Report reportBilancio(QString &errore)
         report.righe.push_back(std::move(riga));
     }
     if (!bilancio.status().isEmpty()) {
-        errore = QStringLiteral("Impossibile leggere la tabella \"%1\": %2")
-                     .arg(bilancio.cName, bilancio.status());
+        // The driver's reason names the file.
+        errore = QStringLiteral("Impossibile leggere la tabella: %1.")
+                     .arg(asClause(bilancio.status()));
         return {};
     }
     return report;

@@ -45,8 +45,9 @@ bool aggiungiParte(
                 false });
     }
     if (!tabella.status().isEmpty()) {
-        errore = QStringLiteral("Impossibile leggere la tabella \"%1\": %2")
-                     .arg(tabella.cName, tabella.status());
+        // The driver's reason names the file.
+        errore
+            = QStringLiteral("Impossibile leggere la tabella: %1.").arg(asClause(tabella.status()));
         return false;
     }
     return true;

@@ -112,7 +112,7 @@ TEST_P(FileRifiutati, NothingIsMadeAndTheMessageSaysWhere)
 const std::string kRegola = "Il file deve avere le celle separate dalla virgola \",\" e il "
                             "punto \".\" come segno decimale.";
 const std::string kNumero
-    = "Formato richiesto: Numero con 1 decimali, il punto come segno decimale (es. 12.5).";
+    = "Formato richiesto: Numero con 1 decimale, il punto come segno decimale (es. 12.5).";
 
 INSTANTIATE_TEST_SUITE_P(Data, FileRifiutati,
     ::testing::Values(
@@ -122,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(Data, FileRifiutati,
                 + kNumero },
         Rifiutato { "two decimals", "DATA,PREC,IRRI\n02/03/2026,12.34,0\n",
             "Riga 2 del file \"Piogge.csv\", colonna 2 (precipitazioni): \"12.34\" non entra "
-            "nella tabella, che tiene 5 caratteri con 1 decimali. "
+            "nella tabella, che tiene 5 caratteri con 1 decimale. "
                 + kNumero },
         Rifiutato { "too much irrigation", "DATA,PREC,IRRI\n02/03/2026,0,1234.5\n",
             "Riga 2 del file \"Piogge.csv\", colonna 3 (irrigazioni): \"1234.5\" non entra "
-            "nella tabella, che tiene 5 caratteri con 1 decimali. "
+            "nella tabella, che tiene 5 caratteri con 1 decimale. "
                 + kNumero },
         Rifiutato { "a day that does not exist", "DATA,PREC,IRRI\n31/02/2010,1,0\n",
             "Riga 2 del file \"Piogge.csv\", colonna 1 (data): \"31/02/2010\" non è una data "

@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Data, RefusedNames,
             "Il nome del file \".csv\" non termina con un'estensione di tre "
             "lettere come \".csv\"." },
         NameCase { "Caffè €.csv",
-            "Il nome della provincia \"+ CAFFÈ €\" contiene caratteri che la tabella delle "
-            "province non può conservare." }));
+            "Il nome della provincia \"+ CAFFÈ €\" contiene il carattere \"€\" (U+20AC), che la "
+            "tabella delle province non può conservare." }));
 
 TEST_F(ImportazioneTemperatureTest, EighteenCharactersMakeTheLongestName)
 {
@@ -211,7 +211,7 @@ TEST_P(Rifiutati, NothingIsMadeAndTheMessageSaysWhere)
 }
 
 const std::string kGradi
-    = "Formato richiesto: Numero con 1 decimali, il punto come segno decimale (es. 12.5).";
+    = "Formato richiesto: Numero con 1 decimale, il punto come segno decimale (es. 12.5).";
 const std::string kGiorno = "Formato richiesto: Numero con 0 decimali, da 1 a 366.";
 const std::string kRegola = "Ogni riga deve avere 4 celle. Il file deve avere le celle "
                             "separate dalla virgola \",\" e il punto \".\" come segno decimale.";

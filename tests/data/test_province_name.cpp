@@ -43,14 +43,25 @@ INSTANTIATE_TEST_SUITE_P(Data, ProvinceNames,
         NameCase { "+ CITTÀ DI CASTELLO", "" },
         // a character the table would keep as '?' parts the name from its table
         NameCase { "+ CAMPO €",
-            "Il nome della provincia \"+ CAMPO €\" contiene caratteri che la "
+            "Il nome della provincia \"+ CAMPO €\" contiene il carattere \"€\" (U+20AC), che la "
             "tabella delle province non può conservare." },
         NameCase { "+ CAMPO 🌱",
-            "Il nome della provincia \"+ CAMPO 🌱\" contiene caratteri che la "
-            "tabella delle province non può conservare." },
+            "Il nome della provincia \"+ CAMPO 🌱\" contiene il carattere \"🌱\" (U+1F331), che "
+            "la tabella delle province non può conservare." },
         NameCase { "+ A\\B",
             "Il nome della provincia \"+ A\\B\" contiene caratteri non ammessi in un nome di "
             "file." }));
+
+// A file's name as another system or a word processor spells it: the
+// letters it shows, in the form the table keeps.
+TEST(ProvinceNames, FileNamesAreComposedAndTheirApostrophesPlain)
+{
+    EXPECT_EQ(
+        ProvinceName::fromFileName(QString::fromUtf8("Forli\xCC\x80")), QString::fromUtf8("Forlì"));
+    EXPECT_EQ(ProvinceName::fromFileName(QString::fromUtf8("Sant’Agata")), "Sant'Agata");
+    EXPECT_EQ(
+        ProvinceName::fromFileName(QString::fromUtf8("Q\xCC\x80")), QString::fromUtf8("Q\xCC\x80"));
+}
 
 TEST(ProvinceNames, UserTablesAreNamedFromTheirCsvFileInCapitals)
 {

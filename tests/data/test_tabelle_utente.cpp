@@ -4,7 +4,9 @@
 
 #include "data_fixture.h"
 
+#include "FileBytes.h"
 #include "FileSizeLimit.h"
+#include "data/ImportazioneTemperature.h"
 #include "data/Province.h"
 #include "data/TabelleUtente.h"
 #include "data/Tem.h"
@@ -81,9 +83,10 @@ TEST_F(TabelleUtenteTest, AProvinceTableThatDoesNotOpenGivesNoListAndSaysWhy)
     EXPECT_TRUE(errore.isEmpty()) << errore.toStdString();
     ASSERT_TRUE(QFile::remove(dataFile("Province.IRR")));
     EXPECT_EQ(TabelleUtente::elenco("FERRARA", &errore), QStringList());
-    EXPECT_TRUE(errore.startsWith("Impossibile aprire la tabella delle province: "))
-        << errore.toStdString();
-    EXPECT_TRUE(errore.contains("Province.IRR", Qt::CaseInsensitive)) << errore.toStdString();
+    // The driver's sentence, which names the file once.
+    EXPECT_EQ(errore,
+        QStringLiteral("Impossibile aprire la tabella \"%1\": il file non esiste.")
+            .arg(dataFile("Province.IRR")));
 }
 
 TEST_F(TabelleUtenteTest, ANewProvinceGetsARowOfItsOwn)
@@ -187,10 +190,98 @@ TEST_F(TabelleUtenteTest, ARowTheFileDoesNotLetGoIsSaid)
         FileSizeLimit limit(secondRow); // the row of "+ NUOVA" cannot be rewritten
         errore = TabelleUtente::rimuovi("+ NUOVA", dataDir());
     }
-    EXPECT_TRUE(errore.startsWith("La tabella è stata rimossa, ma non la sua riga"))
-        << errore.toStdString();
-    EXPECT_TRUE(errore.contains("Province.IRR", Qt::CaseInsensitive)) << errore.toStdString();
+    // One sentence, naming the table once.
+    EXPECT_EQ(errore,
+        QStringLiteral("La tabella è stata rimossa, ma non la sua riga nell'elenco delle "
+                       "province: impossibile salvare il record 2: errore di scrittura in "
+                       "\"%1\": il disco è pieno.")
+            .arg(dataFile("Province.IRR")));
     EXPECT_FALSE(QFileInfo::exists(dataFile("+ NUOVA.TEM")));
 }
+
+// A user table's name as the file's name gives it, however the system that
+// made the file spelt it: the same letters make the same province, stored
+// in the table's code page; a character it cannot keep is refused by name.
+struct StoredName
+{
+    const char *file; // UTF-8
+    const char *province; // as the import names it, UTF-8
+    const char *table; // in the data folder, UTF-8
+    QByteArray nome; // NOME as the file keeps it, code page 850
+};
+
+void PrintTo(const StoredName &c, std::ostream *os)
+{
+    *os << c.file;
+}
+
+class StoredNames : public TabelleUtenteTest, public ::testing::WithParamInterface<StoredName>
+{
+};
+
+TEST_P(StoredNames, AreStoredAsTheLettersTheyShow)
+{
+    province({ { "FERRARA", "44.8" } });
+    const StoredName c = GetParam();
+    const ImportazioneTemperature::Nomi nomi
+        = ImportazioneTemperature::nomi("/tmp/" + QString::fromUtf8(c.file), dataDir());
+    ASSERT_EQ(nomi.errore, QString());
+    EXPECT_EQ(nomi.nuovaProvincia, QString::fromUtf8(c.province));
+    EXPECT_EQ(nomi.nomeFile, dataFile(QString::fromUtf8(c.table)));
+    ASSERT_EQ(TabelleUtente::scriviProvincia(nomi.nuovaProvincia, "44.5"), QString());
+    const QByteArray bytes = readFileBytes(dataFile("Province.IRR"));
+    EXPECT_TRUE(bytes.contains(c.nome.leftJustified(20, ' ')))
+        << QString::fromLatin1(bytes.toHex(' ')).toStdString();
+    EXPECT_EQ(righe(),
+        (QStringList { "FERRARA|44.8", QString::fromUtf8(c.province) + QStringLiteral("|44.5") }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StoredNames,
+    ::testing::Values(
+        // "i" and a combining grave accent, as another system may write "ì"
+        StoredName { "Forli\xCC\x80.csv", "+ FORLÌ", "+ Forlì.tem", "+ FORL\xDE" },
+        // the accent inside a longer name
+        StoredName { "Citta\xCC\x80 di Castello.csv", "+ CITTÀ DI CASTELLO",
+            "+ Città di Castello.tem", "+ CITT\xB7 DI CASTELLO" },
+        // already composed: the same
+        StoredName { "Forlì.csv", "+ FORLÌ", "+ Forlì.tem", "+ FORL\xDE" },
+        // the apostrophe a word processor types
+        StoredName { "Sant’Agata.csv", "+ SANT'AGATA", "+ Sant'Agata.tem", "+ SANT'AGATA" }));
+
+struct RefusedName
+{
+    const char *file; // UTF-8
+    const char *error;
+};
+
+void PrintTo(const RefusedName &c, std::ostream *os)
+{
+    *os << c.file;
+}
+
+class RefusedNames : public TabelleUtenteTest, public ::testing::WithParamInterface<RefusedName>
+{
+};
+
+TEST_P(RefusedNames, NameTheCharacterTheTableCannotKeep)
+{
+    const ImportazioneTemperature::Nomi nomi
+        = ImportazioneTemperature::nomi("/tmp/" + QString::fromUtf8(GetParam().file), dataDir());
+    EXPECT_EQ(nomi.errore.toStdString(), GetParam().error);
+    EXPECT_EQ(nomi.nuovaProvincia, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusedNames,
+    ::testing::Values(RefusedName { "Euro€.csv",
+                          "Il nome della provincia \"+ EURO€\" contiene il carattere \"€\" "
+                          "(U+20AC), che la tabella delle province non può conservare." },
+        // an accent no letter of the code page composes with
+        RefusedName { "Q\xCC\x80.csv",
+            "Il nome della provincia \"+ Q\xCC\x80\" contiene il carattere \"\xCC\x80\" "
+            "(U+0300), che la tabella delle province non può conservare." },
+        // the first one only, beyond the basic plane as well
+        RefusedName { "Orto🌱€.csv",
+            "Il nome della provincia \"+ ORTO🌱€\" contiene il carattere \"🌱\" (U+1F331), "
+            "che la tabella delle province non può conservare." }));
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/IndiceBilancio.h"
 #include "engine/Ricalcolo.h"
 #include "engine_fixture.h"
+#include "runtime/TableJournal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -170,9 +171,12 @@ TEST_F(RicalcoloTest, ARunTheFileDoesNotTakeLeavesTheBalanceAsItWas)
     }
     ASSERT_EQ(e.stato, EsitoCalcolo::Interrotto) << e.messaggio.toStdString();
     EXPECT_FALSE(e.giornoInterrotto.isValid());
-    EXPECT_TRUE(e.messaggio.startsWith("Calcolo non salvato: ")) << e.messaggio.toStdString();
-    EXPECT_TRUE(e.messaggio.contains(QFileInfo(file).fileName())) << e.messaggio.toStdString();
-    EXPECT_TRUE(e.messaggio.endsWith("Il bilancio resta com'era.")) << e.messaggio.toStdString();
+    // One sentence: the balance and its journal named once each.
+    EXPECT_EQ(e.messaggio,
+        QStringLiteral("Calcolo non salvato: le modifiche non sono state salvate in \"%1\" "
+                       "(impossibile scrivere \"%2\": il disco è pieno). Il bilancio resta "
+                       "com'era.")
+            .arg(file, TableJournal::pathFor(file)));
     QFile g(file);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_EQ(g.readAll(), before);

@@ -698,6 +698,7 @@ public:
         dialogo->close();
         chiusoDurante = !dialogo->isVisible();
     }
+    void warningBox(QWidget *, const QString &, const QString &) override { }
     bool question(QWidget *, const QString &, const QString &) override { return true; }
     QString openFile(QWidget *, const QString &, const QString &, const QString &) override
     {

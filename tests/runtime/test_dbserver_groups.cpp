@@ -121,9 +121,10 @@ TEST_F(GroupTest, AGroupWhoseRecordsCannotBeReadSaysWhy)
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), cut), 0);
     const QByteArray left = fileBytes(path);
     EXPECT_FALSE(db.endAtomic());
-    const QString expected = QStringLiteral("le modifiche non sono state salvate in \"%1\" (%2)")
-                                 .arg(path, systemErrorText(EIO));
-    EXPECT_TRUE(db.status().contains(expected)) << db.status().toStdString();
+    // The table's clause, made a sentence of its own.
+    EXPECT_EQ(db.status(),
+        QStringLiteral("Le modifiche non sono state salvate in \"%1\" (%2).")
+            .arg(path, systemErrorText(EIO)));
     EXPECT_EQ(fileBytes(path), left);
     EXPECT_FALSE(QFileInfo::exists(journal()));
 }

@@ -106,6 +106,8 @@ struct WriteCase
     std::function<bool(DBServer &, const QString &folder)> write;
     const char *named; // the file the status names
     const char *leftOut; // a file the write must not leave, or empty
+    // The status, one sentence that names the file once; %1 stands for the folder.
+    const char *said;
 };
 
 class FullDiskWriteTest : public FullDiskTest, public ::testing::WithParamInterface<WriteCase>
@@ -135,6 +137,8 @@ TEST_P(FullDiskWriteTest, TheWriteIsRefusedAsADiskFullAndTheTableKept)
     EXPECT_FALSE(written);
     EXPECT_EQ(timesSaid(db.status(), kDiskFullText), 1) << db.status().toStdString();
     EXPECT_TRUE(db.status().contains(GetParam().named)) << db.status().toStdString();
+    EXPECT_EQ(
+        db.status().toStdString(), QString::fromUtf8(GetParam().said).arg(folder()).toStdString());
     EXPECT_EQ(errors, QStringList { db.status() });
     // On the disk, before anything else is tried: the day of the last change aside.
     EXPECT_EQ(fileBytes(path).mid(4), before.mid(4));
@@ -147,24 +151,28 @@ TEST_P(FullDiskWriteTest, TheWriteIsRefusedAsADiskFullAndTheTableKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, FullDiskWriteTest,
-    ::testing::Values(WriteCase { "AppendCommitted",
-                          [](DBServer &db, const QString &) {
-                              return db.append() && db.fieldPut(1, 31) && db.commit();
-                          },
-                          "Dati.dbf", "" },
-        WriteCase {
-            "Pack", [](DBServer &db, const QString &) { return db.pack(); }, "Dati.dbf", "" },
+    ::testing::Values(
+        WriteCase { "AppendCommitted",
+            [](DBServer &db, const QString &) {
+                return db.append() && db.fieldPut(1, 31) && db.commit();
+            },
+            "Dati.dbf", "", "Errore di scrittura in \"%1Dati.dbf\": il disco è pieno." },
+        WriteCase { "Pack", [](DBServer &db, const QString &) { return db.pack(); }, "Dati.dbf", "",
+            "Impossibile riscrivere \"%1Dati.dbf\": il disco è pieno." },
         WriteCase { "NewIndex",
             [](DBServer &db, const QString &folder) {
                 return db.createIndex(folder + "Dati.ntx", "NPROG");
             },
-            "Dati.ntx", "Dati.ntx" },
+            "Dati.ntx", "Dati.ntx",
+            "Impossibile creare l'indice \"%1Dati.ntx\": il disco è pieno." },
         WriteCase { "CopyBeside",
             [](DBServer &db, const QString &folder) {
                 // The copy is as big as the table: it cannot fit either.
                 return db.copyDB(folder + "Copia.dbf");
             },
-            "Copia.dbf", "Copia.dbf" }),
+            "Copia.dbf", "Copia.dbf",
+            "Impossibile copiare la tabella: impossibile scrivere \"%1Copia.dbf\": il disco è "
+            "pieno." }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A disk that is really full (ENOSPC) reads as the same sentence as a file

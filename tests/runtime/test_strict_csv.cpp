@@ -22,7 +22,7 @@ std::vector<StrictCsv::Column> colonne()
         { .name = "pioggia",
             .field = { "PREC", 'N', 5, 1 },
             .emptyAllowed = true,
-            .format = "Numero con 1 decimali" },
+            .format = "Numero con 1 decimale" },
     };
 }
 
@@ -64,16 +64,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrictCsvRefuses,
     ::testing::Values(
         Refused { "not a number", "G,D,P\n1,01/01/2021,2.5\n2,02/01/2021,n.d.\n",
             "Riga 3 del file \"p.csv\", colonna 3 (pioggia): \"n.d.\" non è un numero. Formato "
-            "richiesto: Numero con 1 decimali." },
+            "richiesto: Numero con 1 decimale." },
         Refused { "an exponent", "G,D,P\n1,01/01/2021,1e2\n",
             "Riga 2 del file \"p.csv\", colonna 3 (pioggia): \"1e2\" non è un numero. Formato "
-            "richiesto: Numero con 1 decimali." },
+            "richiesto: Numero con 1 decimale." },
         Refused { "more decimals than the field keeps", "G,D,P\n1,01/01/2021,12.34\n",
             "Riga 2 del file \"p.csv\", colonna 3 (pioggia): \"12.34\" non entra nella tabella, "
-            "che tiene 5 caratteri con 1 decimali. Formato richiesto: Numero con 1 decimali." },
+            "che tiene 5 caratteri con 1 decimale. Formato richiesto: Numero con 1 decimale." },
         Refused { "wider than the field", "G,D,P\n1,01/01/2021,123456\n",
             "Riga 2 del file \"p.csv\", colonna 3 (pioggia): \"123456\" non entra nella tabella, "
-            "che tiene 5 caratteri con 1 decimali. Formato richiesto: Numero con 1 decimali." },
+            "che tiene 5 caratteri con 1 decimale. Formato richiesto: Numero con 1 decimale." },
         Refused { "day 1000", "G,D,P\n1000,01/01/2021,1\n",
             "Riga 2 del file \"p.csv\", colonna 1 (giorno): \"1000\" è fuori dall'intervallo da 1 "
             "a 366. Formato richiesto: Numero con 0 decimali, da 1 a 366." },

@@ -130,8 +130,8 @@ const char *const kOtherVersion = "è di un'altra versione del programma";
 QString setAsideReport(const char *reason, const QString &aside)
 {
     return QStringLiteral("Il giornale delle modifiche interrotte della tabella Gruppo.dbf %1: non "
-                          "è stato usato ed è stato messo da parte in \"%2\"; la tabella non è "
-                          "stata toccata.")
+                          "è stato usato ed è stato messo da parte in \"%2\", e la tabella, "
+                          "lasciata com'è, può contenere una parte della modifica interrotta.")
         .arg(QString::fromUtf8(reason), aside);
 }
 
@@ -146,6 +146,41 @@ void JournalTest::expectSetAsideOnOpen(const QByteArray &journalBytes, const cha
     ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
     EXPECT_EQ(errors[0], setAsideReport(reason, aside));
     EXPECT_EQ(fileBytes(path), before);
+}
+
+// A table copied to another folder while a group was under way, with the
+// journal beside it: the journal names the first file, so it is set aside,
+// and the copy may hold part of the group, which the report says rather
+// than call the table untouched.
+TEST_F(JournalTest, TheJournalOfACopiedTableSaysTheCopyMayHoldPartOfTheChange)
+{
+    const QByteArray journalBytes = leave(path, journalFor(path));
+    QByteArray half = before;
+    std::memset(half.data() + kHeaderLength + kRecordLength, 'X', kRecordLength);
+    writeFileBytes(path, half); // the group had rewritten record 2
+    const QString elsewhere = folder() + QStringLiteral("Copia/");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString copy = elsewhere + QStringLiteral("Gruppo.dbf");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    ASSERT_TRUE(QFile::copy(journal(), TableJournal::pathFor(copy)));
+    errors.clear();
+    {
+        DBServer db(copy);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    const QString aside = TableJournal::pathFor(copy) + QStringLiteral("-scartato");
+    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_EQ(errors[0], setAsideReport(kOtherFile, aside));
+    EXPECT_EQ(readFileBytes(aside), journalBytes);
+    EXPECT_EQ(fileBytes(copy), half);
+    // The first table keeps its journal, and plays it back.
+    errors.clear();
+    {
+        DBServer db(path);
+        ASSERT_TRUE(db.isOpen()) << db.status().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 // How a journal that is not this table's comes to lie beside it.

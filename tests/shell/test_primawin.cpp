@@ -377,6 +377,19 @@ TEST_F(PrimaWinTest, OpeningOnAFullDiskSaysSoOnceAndLeavesNoProfile)
     EXPECT_FALSE(session().lInizializzato);
 }
 
+// The province list cannot be read: one sentence, the table named once.
+TEST_F(PrimaWinTest, AProvinceListThatDoesNotOpenIsSaidInOneSentence)
+{
+    ASSERT_TRUE(QFile::remove(path("Province.IRR")));
+    open();
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text,
+        QStringLiteral("Impossibile leggere l'elenco delle province: impossibile aprire la "
+                       "tabella \"%1\": il file non esiste.")
+            .arg(path("Province.IRR")));
+}
+
 TEST_F(PrimaWinTest, EntraOnAFullDiskStartsNothing)
 {
     open();
@@ -389,6 +402,11 @@ TEST_F(PrimaWinTest, EntraOnAFullDiskStartsNothing)
     EXPECT_EQ(prompt->shown()[0].kind, "error");
     const QString text = prompt->shown()[0].text;
     EXPECT_EQ(text.count(QString::fromUtf8("il disco è pieno")), 1) << text.toStdString();
+    // One sentence, naming the file once.
+    EXPECT_EQ(text.toStdString(),
+        QStringLiteral("Impossibile creare l'indice \"%1\": il disco è pieno.")
+            .arg(path("PRATO.ntx"))
+            .toStdString());
     EXPECT_FALSE(dialog->isEnded());
     EXPECT_FALSE(session().lInizializzato);
     EXPECT_FALSE(QFile::exists(balanceFile()));

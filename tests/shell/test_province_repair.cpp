@@ -405,9 +405,13 @@ TEST(ProvinceTableJournal, OfAnotherTableIsSetAsideAndSaidOnceAtStart)
 
     const QString aside = TableJournal::pathFor(table) + "-scartato";
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown.front().kind, "text");
-    EXPECT_TRUE(shown.front().text.contains("Province.IRR")) << shown.front().text.toStdString();
-    EXPECT_TRUE(shown.front().text.contains(aside)) << shown.front().text.toStdString();
+    EXPECT_EQ(shown.front().kind, "warning");
+    EXPECT_EQ(shown.front().text,
+        QStringLiteral("Il giornale delle modifiche interrotte della tabella Province.IRR è stato "
+                       "scritto per un altro file: non è stato usato ed è stato messo da parte in "
+                       "\"%1\", e la tabella, lasciata com'è, può contenere una parte della "
+                       "modifica interrotta.")
+            .arg(aside));
     EXPECT_EQ(readFileBytes(table), provinces);
     EXPECT_EQ(readFileBytes(aside), journal);
     EXPECT_FALSE(QFileInfo::exists(TableJournal::pathFor(table)));

@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 // The journals the start settles (played back, removed or set aside) are
-// said in one box over the main window: one line each while they are few;
-// past a few, a count and the folder, so that the box stays within the
-// screen however many a crash left.
+// said in one warning box over the main window: one notice each while they
+// are few, a blank line between them; past a few, a count and the folder, so
+// that the box stays within the screen however many a crash left.
 
 namespace {
 
@@ -79,9 +79,9 @@ TEST_P(StartJournalNotice, ListsAFewThenCountsTheRestWithinTheScreen)
     DBServer::setErrorHook(previous);
 
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown.front().kind, "text");
+    EXPECT_EQ(shown.front().kind, "warning");
     EXPECT_EQ(shown.front().title, "Attenzione!!");
-    const QStringList lines = shown.front().text.split('\n');
+    const QStringList lines = shown.front().text.split("\n\n");
     ASSERT_EQ(lines.size(), c.listed + (c.journals > c.listed ? 1 : 0))
         << shown.front().text.toStdString();
     for (int i = 0; i < c.listed; ++i) {
@@ -89,7 +89,8 @@ TEST_P(StartJournalNotice, ListsAFewThenCountsTheRestWithinTheScreen)
         EXPECT_EQ(lines[i],
             QStringLiteral("Il giornale delle modifiche interrotte della tabella %1 è stato "
                            "scritto per un altro file: non è stato usato ed è stato messo da parte "
-                           "in \"%2\"; la tabella non è stata toccata.")
+                           "in \"%2\", e la tabella, lasciata com'è, può contenere una parte "
+                           "della modifica interrotta.")
                 .arg(QFileInfo(tables[i]).fileName(), aside));
     }
     if (c.journals > c.listed) {
@@ -107,7 +108,7 @@ TEST_P(StartJournalNotice, ListsAFewThenCountsTheRestWithinTheScreen)
     }
 
     // The box the user gets, with that text, fits the screen.
-    QMessageBox box(QMessageBox::Information, shown.front().title, shown.front().text);
+    QMessageBox box(QMessageBox::Warning, shown.front().title, shown.front().text);
     box.show();
     const QSize room = QApplication::primaryScreen()->availableGeometry().size();
     EXPECT_LE(box.frameGeometry().height(), room.height());

@@ -37,6 +37,11 @@ void ScriptedPrompt::textBox(QWidget *, const QString &title, const QString &tex
     m_shown.push_back({ "text", title, text });
 }
 
+void ScriptedPrompt::warningBox(QWidget *, const QString &title, const QString &text)
+{
+    m_shown.push_back({ "warning", title, text });
+}
+
 bool ScriptedPrompt::question(QWidget *, const QString &title, const QString &text)
 {
     m_shown.push_back({ "question", title, text });

@@ -13,7 +13,7 @@ class ScriptedPrompt : public Prompt
 public:
     struct Shown
     {
-        QString kind; // "error", "text", "question", "open", "save", "folder",
+        QString kind; // "error", "text", "warning", "question", "open", "save", "folder",
                       // "preview" (text: the PDF's path), "document" (text: the path)
         QString title;
         QString text;
@@ -64,6 +64,7 @@ public:
 
     void errorBox(QWidget *owner, const QString &title, const QString &text) override;
     void textBox(QWidget *owner, const QString &title, const QString &text) override;
+    void warningBox(QWidget *owner, const QString &title, const QString &text) override;
     bool question(QWidget *owner, const QString &title, const QString &text) override;
     QString openFile(QWidget *owner, const QString &title, const QString &startFolder,
         const QString &filter) override;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -39,6 +40,13 @@ std::vector<Unimportable> unimportableFiles()
             "Il file \"%1\" è più grande di 1 MB: un file di importazione non lo è mai." },
         { Unimportable::Unreadable, "Unreadable", "a file without read permission",
             "Impossibile leggere \"%1\": permesso negato." },
+        { Unimportable::NameNotUtf8, "NameNotUtf8", "a file whose name is not UTF-8",
+            "Impossibile leggere \"%1\": il nome del file contiene caratteri non scritti in "
+            "UTF-8, che il programma non può rileggere: va rinominato." },
+        { Unimportable::FolderNotUtf8, "FolderNotUtf8",
+            "a file in a folder whose name is not UTF-8",
+            "Impossibile leggere \"%1\": il nome di una delle sue cartelle contiene caratteri "
+            "non scritti in UTF-8, che il programma non può rileggere: va rinominata." },
     };
 }
 
@@ -86,6 +94,19 @@ QString makeFile(const QString &path, const QByteArray &bytes)
     return path;
 }
 
+// A file of bytes at rawPath, a name made with the system's own calls (Qt
+// would write any name as UTF-8); the path as the file dialog lists it.
+QString makeRawFile(const QByteArray &rawPath, const QByteArray &bytes)
+{
+    const int fd = ::open(rawPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0) << rawPath.toStdString();
+    if (fd >= 0) {
+        EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    return QFile::decodeName(rawPath);
+}
+
 } // namespace
 
 QString makeUnimportable(const Unimportable &c, const QString &folder, const QByteArray &goodCsv)
@@ -116,6 +137,14 @@ QString makeUnimportable(const Unimportable &c, const QString &folder, const QBy
         const QString path = makeFile(at.arg("Chiuso"), goodCsv);
         EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
         return path;
+    }
+    case Unimportable::NameNotUtf8:
+        // "Temperatureè" in Latin-1, as a file copied from an older system
+        return makeRawFile(QFile::encodeName(folder) + "/Temperature\xE8.csv", goodCsv);
+    case Unimportable::FolderNotUtf8: {
+        const QByteArray inside = QFile::encodeName(folder) + "/Caff\xE8";
+        EXPECT_EQ(::mkdir(inside.constData(), 0755), 0);
+        return makeRawFile(inside + "/Dati.csv", goodCsv);
     }
     }
     return QString();

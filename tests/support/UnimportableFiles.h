@@ -10,8 +10,10 @@
 
 // What a user may pick for an import that is no file to import: a named pipe
 // no program writes to, a device without end, a folder, a socket, a link to each of
-// them, a file larger than any import, a file the user may not read. Every
-// import refuses each at once with one sentence naming what was picked.
+// them, a file larger than any import, a file the user may not read, a file
+// whose name (or whose folder's) is not UTF-8, which the file dialog gives
+// with U+FFFD in place of the bytes it could not read. Every import refuses
+// each at once with one sentence naming what was picked.
 struct Unimportable
 {
     enum Kind {
@@ -23,7 +25,9 @@ struct Unimportable
         LinkToDevice,
         LinkToFolder,
         TooBig,
-        Unreadable
+        Unreadable,
+        NameNotUtf8,
+        FolderNotUtf8
     };
     Kind kind;
     const char *id; // the name of its test
@@ -39,7 +43,8 @@ std::string unimportableName(const ::testing::TestParamInfo<Unimportable> &info)
 // Every case, for a table of tests.
 std::vector<Unimportable> unimportableFiles();
 
-// Makes the case in folder and returns the path the user picks. The file too
+// Makes the case in folder and returns the path the user picks, as the file
+// dialog gives it. The file too
 // large and the unreadable file hold goodCsv, which the import would take,
 // the large one followed by blank lines up to one byte past the limit: only
 // their size or their permissions are at fault.

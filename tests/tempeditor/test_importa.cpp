@@ -223,7 +223,7 @@ struct Rifiuto
 };
 
 const std::string kGradi
-    = "Formato richiesto: Numero con 1 decimali, il punto come segno decimale (es. 12.5).";
+    = "Formato richiesto: Numero con 1 decimale, il punto come segno decimale (es. 12.5).";
 const std::string kRegola = "Ogni riga deve avere 4 celle. Il file deve avere le celle "
                             "separate dalla virgola \",\" e il punto \".\" come segno decimale.";
 
@@ -344,7 +344,7 @@ TEST_F(Importa, AValueTheTableCannotHoldRefusesTheWholeFile)
     EXPECT_EQ(box.kind, "error");
     EXPECT_EQ(box.text.toStdString(),
         "Riga 4 del file \"r.csv\", colonna 3 (temp. max): \"12345\" non entra nella tabella, "
-        "che tiene 4 caratteri con 1 decimali. "
+        "che tiene 4 caratteri con 1 decimale. "
             + kGradi);
     EXPECT_TRUE(driverErrors.isEmpty());
     m_frame.reset();
@@ -379,9 +379,12 @@ TEST_F(Importa, AFileTheDiskDoesNotTakeLeavesTheTableAsItWas)
     ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
     const ScriptedPrompt::Shown &box = prompt->shown()[1];
     EXPECT_EQ(box.kind, "error");
-    EXPECT_TRUE(box.text.startsWith("Importazione di \"l.csv\" non eseguita: "))
-        << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains("Lunga.TEM")) << box.text.toStdString();
+    // One sentence, naming the table once; the undo the disk refused as well.
+    EXPECT_EQ(box.text,
+        QStringLiteral("Importazione di \"l.csv\" non eseguita: le modifiche non sono state "
+                       "salvate: errore di scrittura in \"%1\": il disco è pieno; impossibile "
+                       "annullare la modifica interrotta: il disco è pieno.")
+            .arg(path));
     EXPECT_TRUE(staging(folder()).isEmpty());
     m_frame.reset();
     {
@@ -474,7 +477,7 @@ TEST_F(Importa, AChangeTheTableRefusesPartWayLeavesTheTableAsItWas)
 
     EXPECT_EQ(esito.errore,
         QStringLiteral("Importazione di \"r.csv\" non eseguita: la riga 2 non entra nella "
-                       "tabella: La tabella \"%1\" è aperta in sola lettura. La tabella non è "
+                       "tabella (la tabella \"%1\" è aperta in sola lettura), che non è "
                        "cambiata.")
             .arg(table.filePath()));
     EXPECT_EQ(esito.applicate, 0);

@@ -173,9 +173,11 @@ TEST_F(Editor, ClosingOnAChangeTheFileDidNotTakeSaysItIsLost)
     // One message for the edit, one for the close that drops it.
     ASSERT_EQ(prompt->shown().size(), 3u) << prompt->texts().join('\n').toStdString();
     EXPECT_EQ(prompt->shown()[2].kind, "error");
-    EXPECT_TRUE(prompt->shown()[2].text.startsWith("L'ultima modifica di"))
-        << prompt->shown()[2].text.toStdString();
-    EXPECT_TRUE(prompt->shown()[2].text.contains("Rovigo.TEM"));
+    // One sentence that names the file once.
+    EXPECT_EQ(prompt->shown()[2].text,
+        QStringLiteral("L'ultima modifica non è stata salvata: impossibile salvare il record 5: "
+                       "errore di scrittura in \"%1\": il disco è pieno.")
+            .arg(path));
     EXPECT_EQ(bytes(path), before);
 }
 
@@ -374,13 +376,17 @@ TEST_F(Editor, AJournalOfAnotherTableIsSetAsideAndSaidOnceAndTheTableOpensUntouc
 
     ASSERT_TRUE(editor->tabellaAperta());
     const QString aside = journal + QStringLiteral("-scartato");
-    // The open dialog, then one notice naming the table and where the journal went.
+    // The open dialog, then one warning naming the table, where the journal
+    // went, and what the table may hold.
     ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
-    EXPECT_EQ(prompt->shown()[1].kind, "text");
+    EXPECT_EQ(prompt->shown()[1].kind, "warning");
     EXPECT_EQ(prompt->shown()[1].title, "Attenzione!!");
-    const QString text = prompt->shown()[1].text;
-    EXPECT_TRUE(text.contains("Rovigo.TEM")) << text.toStdString();
-    EXPECT_TRUE(text.contains(aside)) << text.toStdString();
+    EXPECT_EQ(prompt->shown()[1].text,
+        QStringLiteral("Il giornale delle modifiche interrotte della tabella Rovigo.TEM è stato "
+                       "scritto per un altro file: non è stato usato ed è stato messo da parte in "
+                       "\"%1\", e la tabella, lasciata com'è, può contenere una parte della "
+                       "modifica interrotta.")
+            .arg(aside));
     EXPECT_TRUE(driverErrors.isEmpty()) << driverErrors.join('\n').toStdString();
     EXPECT_EQ(bytes(path), before);
     EXPECT_FALSE(QFileInfo::exists(journal));

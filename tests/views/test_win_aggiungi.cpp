@@ -385,7 +385,7 @@ TEST_F(WinAggiungiTest, ARefusedFileKeepsTheOldTableAndNamesTheCell)
     EXPECT_EQ(prompt().shown().back().kind, "error");
     EXPECT_EQ(prompt().shown().back().text.toStdString(),
         "Riga 3 del file \"Bologna.csv\", colonna 3 (temp. max): \"abc\" non è un numero. "
-        "Formato richiesto: Numero con 1 decimali, il punto come segno decimale (es. 12.5).");
+        "Formato richiesto: Numero con 1 decimale, il punto come segno decimale (es. 12.5).");
     dialog->close();
     EXPECT_EQ(readFileBytes(path("+ Bologna.tem")), tabella);
     EXPECT_EQ(readFileBytes(path("Province.IRR")), province);

@@ -250,7 +250,7 @@ TEST_F(WinPrecipitazioniTest, ARefusedFileOpensNoCheckDialogAndLeavesTheBalance)
     const Caso casi[] = {
         { "rain not available", "DATA,PREC,IRRI\r\n02/03/2026,4.0,0\r\n03/03/2026,n.d.,0\r\n",
             "Riga 3 del file \"Piogge.csv\", colonna 2 (precipitazioni): \"n.d.\" non è un "
-            "numero. Formato richiesto: Numero con 1 decimali, il punto come segno decimale "
+            "numero. Formato richiesto: Numero con 1 decimale, il punto come segno decimale "
             "(es. 12.5)." },
         { "a date that does not exist", "DATA,PREC,IRRI\r\n30/02/2026,4.0,0\r\n",
             "Riga 2 del file \"Piogge.csv\", colonna 1 (data): \"30/02/2026\" non è una data "
