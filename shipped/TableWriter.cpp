@@ -3,6 +3,7 @@
 #include "runtime/DBFileSpec.h"
 #include "runtime/DBServer.h"
 #include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "controls/CalculatorEngine.h"
 
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <cmath>
 

@@ -3,7 +3,6 @@
 #include "controls/CalculatorEngine.h"
 #include "controls/SLEButton.h"
 #include "runtime/NumberPicture.h"
-#include "runtime/RuntimeSettings.h"
 
 #include <QKeyEvent>
 #include <QLoggingCategory>

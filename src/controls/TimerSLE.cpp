@@ -1,7 +1,7 @@
 #include "controls/TimerSLE.h"
 
 #include "data/FieldSpec.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QElapsedTimer>
 #include <QTimerEvent>

@@ -7,7 +7,7 @@
 #include "gui/Beep.h"
 #include "gui/ModalDialog.h"
 #include "runtime/NumberPicture.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

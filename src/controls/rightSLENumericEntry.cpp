@@ -6,7 +6,7 @@
 #include "data/FieldSpec.h"
 #include "gui/ModalDialog.h"
 #include "runtime/NumberPicture.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
-#include "runtime/RuntimeSettings.h"
 #include "runtime/WholeFile.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QDir>
 #include <QFile>

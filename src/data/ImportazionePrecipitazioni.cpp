@@ -5,7 +5,6 @@
 #include "data/StrutturaBilancio.h"
 #include "runtime/DBServer.h"
 #include "runtime/DriverMessages.h"
-#include "runtime/RuntimeSettings.h"
 
 namespace ImportazionePrecipitazioni {
 

@@ -6,7 +6,6 @@
 #include "data/Tem.h"
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
-#include "runtime/RuntimeSettings.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -12,7 +12,7 @@
 #include "engine/RegolaDeficit.h"
 #include "engine/TemperatureProvincia.h"
 #include "runtime/DriverMessages.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <cmath>
 #include <optional>

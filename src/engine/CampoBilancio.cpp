@@ -1,7 +1,7 @@
 #include "engine/CampoBilancio.h"
 
 #include "runtime/DbfFormat.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <array>
 #include <cmath>
@@ -28,7 +28,7 @@ std::array<Limiti, StrutturaBilancio::NumeroCampi> limiti()
 
 } // namespace
 
-double CampoBilancio::valoreRegistrato(Campo campo, double valore)
+double CampoBilancio::valoreRegistrato(StrutturaBilancio::Campo campo, double valore)
 {
     static const std::array<Limiti, StrutturaBilancio::NumeroCampi> tutti = limiti();
     const StrutturaBilancio::Forma &f = StrutturaBilancio::forma(campo);

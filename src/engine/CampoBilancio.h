@@ -2,13 +2,9 @@
 
 #include "data/StrutturaBilancio.h"
 
-// The number fields of a balance record that a day's computation writes, and
-// a value as its field keeps it. The fields are the balance's own, named and
-// sized once in StrutturaBilancio.
+// A value as its balance field keeps it. The fields are named and sized once,
+// in StrutturaBilancio, and everything spells them from there.
 namespace CampoBilancio {
-
-using Campo = StrutturaBilancio::Campo;
-using enum StrutturaBilancio::Campo;
 
 // The number that reading the number field back gives after `valore` was
 // written to it: the value rounded to the field's decimals, or to fewer when
@@ -17,6 +13,6 @@ using enum StrutturaBilancio::Campo;
 // a day works on these values, each step from the ones before it as stored,
 // so that a day computed again from its stored record comes out byte for
 // byte the same. (The formula chain applies it to its evaluator's answers.)
-double valoreRegistrato(Campo campo, double valore);
+double valoreRegistrato(StrutturaBilancio::Campo campo, double valore);
 
 } // namespace CampoBilancio

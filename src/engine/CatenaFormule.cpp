@@ -12,7 +12,7 @@ using CampoBilancio::valoreRegistrato;
 
 // An evaluator's answer with its value as the step's field keeps it (see
 // valoreRegistrato); a failed step stays as it failed, with its error.
-ExpressionResult risultatoRegistrato(CampoBilancio::Campo campo, ExpressionResult r)
+ExpressionResult risultatoRegistrato(StrutturaBilancio::Campo campo, ExpressionResult r)
 {
     if (r.ok())
         r.value = valoreRegistrato(campo, r.value);
@@ -114,12 +114,12 @@ std::optional<CatenaFormule> CatenaFormule::prepara(const RigheFormule &righe, i
 
 double CatenaFormule::et0cd(double et0, double prec, double irri) const
 {
-    double valore = valoreRegistrato(CampoBilancio::Et0, et0);
-    if (valoreRegistrato(CampoBilancio::Prec, prec) > m_righe.numero(SogliaPioggia))
+    double valore = valoreRegistrato(StrutturaBilancio::Et0, et0);
+    if (valoreRegistrato(StrutturaBilancio::Prec, prec) > m_righe.numero(SogliaPioggia))
         valore = m_righe.numero(Et0cdPioggia);
-    else if (valoreRegistrato(CampoBilancio::Irri, irri) > m_righe.numero(SogliaIrrigazione))
+    else if (valoreRegistrato(StrutturaBilancio::Irri, irri) > m_righe.numero(SogliaIrrigazione))
         valore = m_righe.numero(Et0cdIrrigazione);
-    return valoreRegistrato(CampoBilancio::Et0cd, valore);
+    return valoreRegistrato(StrutturaBilancio::Et0cd, valore);
 }
 
 ExpressionResult CatenaFormule::kcAutomatico(int nprog) const
@@ -127,31 +127,31 @@ ExpressionResult CatenaFormule::kcAutomatico(int nprog) const
     ExpressionResult fisso;
     if (nprog > m_righe.numero(FineKcAutunnale + m_s)) {
         fisso.value = m_righe.numero(KcFinaleAutunnale + m_s);
-        return risultatoRegistrato(CampoBilancio::Kc, fisso);
+        return risultatoRegistrato(StrutturaBilancio::Kc, fisso);
     }
     if (nprog < m_righe.numero(InizioKcAutunnale + m_s)) {
         fisso.value = m_righe.numero(KcInizialeAutunnale + m_s);
-        return risultatoRegistrato(CampoBilancio::Kc, fisso);
+        return risultatoRegistrato(StrutturaBilancio::Kc, fisso);
     }
     return risultatoRegistrato(
-        CampoBilancio::Kc, m_kcGiorni ? m_kcGiorni->evaluate(nprog) : CalcolaKc(m_kc, nprog));
+        StrutturaBilancio::Kc, m_kcGiorni ? m_kcGiorni->evaluate(nprog) : CalcolaKc(m_kc, nprog));
 }
 
 ExpressionResult CatenaFormule::etc(double et0cd, double kc) const
 {
-    return risultatoRegistrato(CampoBilancio::Etc,
-        CalcolaEtc(m_etc, valoreRegistrato(CampoBilancio::Et0cd, et0cd),
-            valoreRegistrato(CampoBilancio::Kc, kc)));
+    return risultatoRegistrato(StrutturaBilancio::Etc,
+        CalcolaEtc(m_etc, valoreRegistrato(StrutturaBilancio::Et0cd, et0cd),
+            valoreRegistrato(StrutturaBilancio::Kc, kc)));
 }
 
 ExpressionResult CatenaFormule::etf(double etc, double kc, int profondita) const
 {
     // The water-table threshold looks at the Kc as the day stores it, the
     // one a reader of the balance sees beside the ETF.
-    const double etcRegistrato = valoreRegistrato(CampoBilancio::Etc, etc);
+    const double etcRegistrato = valoreRegistrato(StrutturaBilancio::Etc, etc);
     ExpressionResult risultato;
     if (profondita == 0
-        || valoreRegistrato(CampoBilancio::Kc, kc) < m_righe.numero(SogliaKcFalda)) {
+        || valoreRegistrato(StrutturaBilancio::Kc, kc) < m_righe.numero(SogliaKcFalda)) {
         risultato.value = etcRegistrato;
     } else {
         risultato = CalcolaEtf(m_etf, profondita, etcRegistrato);
@@ -159,7 +159,7 @@ ExpressionResult CatenaFormule::etf(double etc, double kc, int profondita) const
             return risultato;
     }
     risultato.value *= m_righe.numero(FattoreEtfAutunnale + m_s);
-    return risultatoRegistrato(CampoBilancio::Etf, risultato);
+    return risultatoRegistrato(StrutturaBilancio::Etf, risultato);
 }
 
 EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
@@ -172,15 +172,15 @@ EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
         return esito;
     };
 
-    v.massima = valoreRegistrato(CampoBilancio::Max, giorno.massima);
-    v.minima = valoreRegistrato(CampoBilancio::Min, giorno.minima);
-    v.prec = valoreRegistrato(CampoBilancio::Prec, giorno.prec);
-    v.irri = valoreRegistrato(CampoBilancio::Irri, giorno.irri);
+    v.massima = valoreRegistrato(StrutturaBilancio::Max, giorno.massima);
+    v.minima = valoreRegistrato(StrutturaBilancio::Min, giorno.minima);
+    v.prec = valoreRegistrato(StrutturaBilancio::Prec, giorno.prec);
+    v.irri = valoreRegistrato(StrutturaBilancio::Irri, giorno.irri);
 
     if (giorno.ra) {
-        v.ra = valoreRegistrato(CampoBilancio::Ra, *giorno.ra);
+        v.ra = valoreRegistrato(StrutturaBilancio::Ra, *giorno.ra);
     } else {
-        const ExpressionResult ra = risultatoRegistrato(CampoBilancio::Ra,
+        const ExpressionResult ra = risultatoRegistrato(StrutturaBilancio::Ra,
             m_radiazioneGiorni ? m_radiazioneGiorni->evaluate(giorno.nprog)
                                : CalcolaRa(m_radiazione, giorno.nprog));
         if (!ra.ok())
@@ -189,7 +189,7 @@ EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
     }
 
     const ExpressionResult et0
-        = risultatoRegistrato(CampoBilancio::Et0, CalcolaEt0(m_et0, v.ra, v.minima, v.massima));
+        = risultatoRegistrato(StrutturaBilancio::Et0, CalcolaEt0(m_et0, v.ra, v.minima, v.massima));
     if (!et0.ok())
         return fallita(FormulaEt0Autunnale + m_s, et0);
     v.et0 = et0.value;
@@ -197,7 +197,7 @@ EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
     v.et0cd = et0cd(v.et0, v.prec, v.irri);
 
     if (giorno.kcManuale) {
-        v.kc = valoreRegistrato(CampoBilancio::Kc, *giorno.kcManuale);
+        v.kc = valoreRegistrato(StrutturaBilancio::Kc, *giorno.kcManuale);
     } else {
         const ExpressionResult kc = kcAutomatico(giorno.nprog);
         if (!kc.ok())

@@ -8,7 +8,7 @@
 #include "engine/TabellaDanneggiata.h"
 #include "engine/TemperatureProvincia.h"
 #include "runtime/DriverMessages.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 namespace {
 
@@ -177,8 +177,8 @@ QString rifiutatoDallaTabella(DBServer &bilancio, const CopiaRecord &copia)
 {
     QString motivo = asClause(bilancio.status());
     if (!copia.ripristina(bilancio))
-        motivo += QStringLiteral("; il giorno non torna com'era: %1")
-                      .arg(asClause(bilancio.status()));
+        motivo
+            += QStringLiteral("; il giorno non torna com'era: %1").arg(asClause(bilancio.status()));
     return QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo);
 }
 

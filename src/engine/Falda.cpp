@@ -1,6 +1,6 @@
 #include "engine/Falda.h"
 
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 int Falda::profondita(const QString &pdf)
 {

@@ -3,7 +3,7 @@
 #include "data/Province.h"
 #include "data/RA.h"
 #include "engine/TabellaDanneggiata.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 QString FormulaRadiazione::motivo(const QString &provincia) const
 {

@@ -32,7 +32,7 @@ namespace {
 // day's own computation tested it (see regolaDeficit).
 double saldo(const Bilancio &b, double precedente)
 {
-    return CampoBilancio::valoreRegistrato(CampoBilancio::Deficit,
+    return CampoBilancio::valoreRegistrato(StrutturaBilancio::Deficit,
         precedente - b.Etf().toDouble() + b.Prec().toDouble() + b.Irri().toDouble());
 }
 

@@ -25,11 +25,11 @@ Deficit regolaDeficit(bool azzera, std::optional<double> precedente, double etf,
     // From the values as stored the balance is a whole number of hundredths:
     // kept as such, so that the tests against 0 below are not decided by the
     // binary noise of the sum.
-    irri = valoreRegistrato(CampoBilancio::Irri, irri);
-    d.saldo = valoreRegistrato(CampoBilancio::Deficit,
-        valoreRegistrato(CampoBilancio::Deficit, precedente.value_or(0.0))
-            - valoreRegistrato(CampoBilancio::Etf, etf)
-            + valoreRegistrato(CampoBilancio::Prec, prec) + irri);
+    irri = valoreRegistrato(StrutturaBilancio::Irri, irri);
+    d.saldo = valoreRegistrato(StrutturaBilancio::Deficit,
+        valoreRegistrato(StrutturaBilancio::Deficit, precedente.value_or(0.0))
+            - valoreRegistrato(StrutturaBilancio::Etf, etf)
+            + valoreRegistrato(StrutturaBilancio::Prec, prec) + irri);
     if (!azzera) {
         d.valore = precedente && *precedente > 0 ? 0.0 : d.saldo;
         return d;

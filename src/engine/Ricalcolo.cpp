@@ -12,7 +12,7 @@
 #include "engine/RegolaDeficit.h"
 #include "engine/TemperatureProvincia.h"
 #include "runtime/DriverMessages.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <optional>
 
@@ -142,7 +142,7 @@ private:
         bool scriviKc = true;
         if (m_in.kcManuale) {
             if (m_modifica.kcSuccessivi) {
-                kc = CampoBilancio::valoreRegistrato(CampoBilancio::Kc, m_in.kc);
+                kc = CampoBilancio::valoreRegistrato(StrutturaBilancio::Kc, m_in.kc);
             } else {
                 kc = m_b.Kc().toDouble();
                 scriviKc = false;

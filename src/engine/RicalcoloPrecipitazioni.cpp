@@ -11,7 +11,7 @@
 #include "engine/IndiceBilancio.h"
 #include "engine/RegolaDeficit.h"
 #include "runtime/DriverMessages.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QHash>
 #include <optional>
@@ -128,8 +128,8 @@ private:
         const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
         const double kc = m_b.Kc().toDouble();
         const int profondita = Falda::profondita(m_b.Pdf().toString());
-        const double prec = CampoBilancio::valoreRegistrato(CampoBilancio::Prec, riga.prec);
-        const double irri = CampoBilancio::valoreRegistrato(CampoBilancio::Irri, riga.irri);
+        const double prec = CampoBilancio::valoreRegistrato(StrutturaBilancio::Prec, riga.prec);
+        const double irri = CampoBilancio::valoreRegistrato(StrutturaBilancio::Irri, riga.irri);
 
         const double et0cd = m_catena.et0cd(m_b.Et0().toDouble(), prec, irri);
         const ExpressionResult etc = m_catena.etc(et0cd, kc);

@@ -3,7 +3,7 @@
 #include "data/Formule.h"
 #include "engine/TabellaDanneggiata.h"
 #include "runtime/Expression.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 QString nomeRiga(int riga)
 {

@@ -2,7 +2,7 @@
 
 #include "data/StrutturaBilancio.h"
 #include "runtime/DBServer.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gui/DialogStyle.h"
 #include "gui/MessageBoxes.h"
 #include "runtime/DriverMessages.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QLabel>
 #include <QPushButton>

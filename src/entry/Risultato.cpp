@@ -8,7 +8,7 @@
 #include "entry/FittedLabel.h"
 #include "entry/Semaforo.h"
 #include "gui/DialogStyle.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "engine/Consiglio.h"
 #include "gui/DialogStyle.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 namespace {
 // The wait caption is white on the red of its lamp.

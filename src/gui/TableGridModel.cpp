@@ -3,6 +3,7 @@
 #include "gui/Beep.h"
 #include "runtime/DbfFormat.h"
 #include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QLocale>
 #include <QScopedValueRollback>

@@ -5,6 +5,7 @@
 #include "runtime/TableFileWriter.h"
 #include "runtime/TablePaths.h"
 #include "runtime/WholeFile.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QFile>
 #include <cstring>

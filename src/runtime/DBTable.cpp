@@ -2,6 +2,7 @@
 
 #include "runtime/DriverErrors.h"
 #include "runtime/PosixIo.h"
+#include "runtime/SystemErrorText.h"
 #include "runtime/TableJournal.h"
 #include "runtime/WholeFile.h"
 

@@ -16,6 +16,7 @@
 
 #include "runtime/DBTable.h"
 #include "runtime/DriverErrors.h"
+#include "runtime/SystemErrorText.h"
 
 #include "runtime/PosixIo.h"
 #include "runtime/TableJournal.h"

@@ -1,7 +1,7 @@
 #include "runtime/DbfFormat.h"
 
 #include "runtime/Cp850.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "runtime/ImportFile.h"
 
-#include "runtime/DriverErrors.h"
 #include "runtime/FileSpec.h"
+#include "runtime/SystemErrorText.h"
 #include "runtime/WholeFile.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "runtime/NtxOrder.h"
 
 #include "runtime/Cp850.h"
-#include "runtime/RuntimeSettings.h"
 #include "runtime/WholeFile.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "runtime/NumberPicture.h"
 
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 namespace NumberPicture {
 

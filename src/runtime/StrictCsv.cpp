@@ -2,7 +2,7 @@
 
 #include "runtime/DbfFormat.h"
 #include "runtime/ImportFile.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #include "runtime/TableJournal.h"
 
-#include "runtime/DriverErrors.h"
 #include "runtime/PosixIo.h"
+#include "runtime/SystemErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "data/SessionState.h"
 #include "data/StrutturaBilancio.h"
 #include "runtime/DbfFormat.h"
-#include "runtime/DriverErrors.h"
 #include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
+#include "runtime/SystemErrorText.h"
 #include "runtime/WholeFile.h"
 
 #include <QFile>

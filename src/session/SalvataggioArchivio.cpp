@@ -3,7 +3,7 @@
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
 #include "runtime/FileSpec.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 #include "session/ArchivioBilancio.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "data/StrutturaBilancio.h"
 #include "gui/DialogStyle.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
-#include "runtime/DriverErrors.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/SystemErrorText.h"
 #include "runtime/Temporaries.h"
 #include "runtime/WholeFile.h"
+#include "runtime/XBaseFunctions.h"
 #include "views/BilancioModel.h"
 #include "views/XlsxWriterLibrary.h"
 

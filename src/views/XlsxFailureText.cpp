@@ -1,6 +1,6 @@
 #include "views/XlsxFailureText.h"
 
-#include "runtime/DriverErrors.h"
+#include "runtime/SystemErrorText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "data/Bilancio.h"
 #include "data/Formule.h"
 #include "gui/DialogUnits.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

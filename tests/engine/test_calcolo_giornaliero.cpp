@@ -3,7 +3,6 @@
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/IndiceBilancio.h"
 #include "engine_fixture.h"
-#include "runtime/RuntimeSettings.h"
 
 #include <QFile>
 #include <QFileInfo>

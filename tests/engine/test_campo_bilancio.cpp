@@ -17,7 +17,7 @@ namespace {
 struct Campo
 {
     const char *nome;
-    CampoBilancio::Campo campo;
+    StrutturaBilancio::Campo campo;
     std::function<bool(Bilancio &, double)> scrivi;
     std::function<double(const Bilancio &)> leggi;
 };
@@ -58,26 +58,26 @@ TEST_P(CampoBilancioTest, IsWhatTheFieldReadsBack)
 
 INSTANTIATE_TEST_SUITE_P(Campi, CampoBilancioTest,
     ::testing::Values(
-        Campo { "Max", CampoBilancio::Max, [](Bilancio &b, double v) { return b.Max(v); },
+        Campo { "Max", StrutturaBilancio::Max, [](Bilancio &b, double v) { return b.Max(v); },
             [](const Bilancio &b) { return b.Max().toDouble(); } },
-        Campo { "Ra", CampoBilancio::Ra, [](Bilancio &b, double v) { return b.Ra(v); },
+        Campo { "Ra", StrutturaBilancio::Ra, [](Bilancio &b, double v) { return b.Ra(v); },
             [](const Bilancio &b) { return b.Ra().toDouble(); } },
-        Campo { "Kc", CampoBilancio::Kc, [](Bilancio &b, double v) { return b.Kc(v); },
+        Campo { "Kc", StrutturaBilancio::Kc, [](Bilancio &b, double v) { return b.Kc(v); },
             [](const Bilancio &b) { return b.Kc().toDouble(); } },
-        Campo { "Etf", CampoBilancio::Etf, [](Bilancio &b, double v) { return b.Etf(v); },
+        Campo { "Etf", StrutturaBilancio::Etf, [](Bilancio &b, double v) { return b.Etf(v); },
             [](const Bilancio &b) { return b.Etf().toDouble(); } },
-        Campo { "Prec", CampoBilancio::Prec, [](Bilancio &b, double v) { return b.Prec(v); },
+        Campo { "Prec", StrutturaBilancio::Prec, [](Bilancio &b, double v) { return b.Prec(v); },
             [](const Bilancio &b) { return b.Prec().toDouble(); } },
-        Campo { "Deficit", CampoBilancio::Deficit,
+        Campo { "Deficit", StrutturaBilancio::Deficit,
             [](Bilancio &b, double v) { return b.Deficit(v); },
             [](const Bilancio &b) { return b.Deficit().toDouble(); } }),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(CampoBilancio, AValueThatCannotBeStoredIsLeftAsItIs)
 {
-    EXPECT_EQ(CampoBilancio::valoreRegistrato(CampoBilancio::Etc, 1e12), 1e12);
+    EXPECT_EQ(CampoBilancio::valoreRegistrato(StrutturaBilancio::Etc, 1e12), 1e12);
     EXPECT_TRUE(std::isnan(CampoBilancio::valoreRegistrato(
-        CampoBilancio::Etc, std::numeric_limits<double>::quiet_NaN())));
+        StrutturaBilancio::Etc, std::numeric_limits<double>::quiet_NaN())));
 }
 
 } // namespace

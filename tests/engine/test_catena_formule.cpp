@@ -1,7 +1,7 @@
 #include "engine/CatenaFormule.h"
 #include "engine/Valutatori.h"
 #include "engine_fixture.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <gtest/gtest.h>
 

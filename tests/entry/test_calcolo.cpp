@@ -7,7 +7,7 @@
 #include "data/SessionState.h"
 #include "entry/Inserimento.h"
 #include "gui/AlertSound.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QAbstractButton>
 #include <QApplication>

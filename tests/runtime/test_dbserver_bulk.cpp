@@ -1,4 +1,5 @@
 #include "dbf_fixture.h"
+#include "runtime/SystemErrorText.h"
 
 #include "FileSizeLimit.h"
 

@@ -1,5 +1,5 @@
 #include "dbf_fixture.h"
-#include "runtime/DriverErrors.h"
+#include "runtime/SystemErrorText.h"
 #include "runtime/TableJournal.h"
 
 #include <QFile>

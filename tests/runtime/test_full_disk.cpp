@@ -2,7 +2,7 @@
 
 #include "FileSizeLimit.h"
 #include "InLocale.h"
-#include "runtime/DriverErrors.h"
+#include "runtime/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "runtime/DriverErrors.h"
 #include "runtime/PosixIo.h"
+#include "runtime/SystemErrorText.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,5 @@
 #include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QDir>
 #include <QStandardPaths>

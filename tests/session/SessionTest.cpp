@@ -5,7 +5,6 @@
 #include "data/Tem.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/DBServer.h"
-#include "runtime/RuntimeSettings.h"
 #include "session/ProgramSetup.h"
 
 #include <QDate>

@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "data/SessionState.h"
 #include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 #include "session/DataFolder.h"
 #include "session/ProgramSetup.h"
 

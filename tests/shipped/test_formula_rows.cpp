@@ -6,7 +6,7 @@
 #include "shipped_fixture.h"
 
 #include "runtime/Expression.h"
-#include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "tempeditor_fixture.h"
 
 #include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 #include "shell/Contacts.h"
 #include "tempeditor/App.h"
 #include "tempeditor/MainMenu.h"

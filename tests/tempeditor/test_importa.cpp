@@ -12,7 +12,6 @@
 #include "Watchdog.h"
 #include "gui/TableErrorReporting.h"
 #include "runtime/DBFileSpec.h"
-#include "runtime/RuntimeSettings.h"
 #include "runtime/TableJournal.h"
 #include "tempeditor/ImportaCsv.h"
 #include "tempeditor/MainWindow.h"
