@@ -19,18 +19,6 @@ namespace {
 const QByteArray kOld = QByteArray("profilo vecchio: UTENTE Rossi, FGEL PIOGGIA").repeated(40);
 const QByteArray kNew = QByteArray("profilo nuovo: UTENTE Bianchi, FGEL GOCCIA").repeated(55);
 
-// Where the profile lies before the save.
-struct Before
-{
-    const char *name;
-    bool exists;
-};
-
-void PrintTo(const Before &b, std::ostream *out)
-{
-    *out << b.name;
-}
-
 class ProfileSave : public ::testing::Test
 {
 protected:
@@ -74,35 +62,21 @@ private:
     QTemporaryDir m_folder;
 };
 
-class ProfileSavePowerCut
-    : public ProfileSave,
-      public ::testing::WithParamInterface<std::tuple<Before, PowerCutIo::Mode>>
+class ProfileSavePowerCut : public ProfileSave,
+                            public ::testing::WithParamInterface<WholeFileCrash::Case>
 {
 };
 
 TEST_P(ProfileSavePowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
 {
     const bool existed = std::get<0>(GetParam()).exists;
-    const PowerCutIo::Mode mode = std::get<1>(GetParam());
-    for (int cutAt = 1;; ++cutAt) {
-        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
-        prepare(existed);
-        const int code = WholeFileCrash::powerCut(cutAt, mode, [this] { return save(); });
-        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == WholeFileCrash::kAnswered) << code;
-        const bool answered = code == WholeFileCrash::kAnswered;
-        expectOldOrNew(existed, answered);
-        if (HasFailure() || answered)
-            return;
-        ASSERT_LT(cutAt, 100) << "it never ends";
-    }
+    WholeFileCrash::cutAtEveryCall(
+        std::get<1>(GetParam()), [&] { prepare(existed); }, [this] { return save(); },
+        [&](bool answered) { expectOldOrNew(existed, answered); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ProfileSavePowerCut,
-    ::testing::Combine(::testing::Values(Before { "replaced", true }, Before { "new", false }),
-        ::testing::ValuesIn(PowerCutIo::kModes)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ProfileSavePowerCut, WholeFileCrash::everyCase(), WholeFileCrash::caseName);
 
 // An archive copy is written whole into a folder of ours beside its
 // target, then moved over it (moveFileInto): the same commit, the same
@@ -124,18 +98,9 @@ protected:
 
 TEST_P(ArchiveCopyPowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
 {
-    for (int cutAt = 1;; ++cutAt) {
-        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
-        prepare(true);
-        const int code
-            = WholeFileCrash::powerCut(cutAt, GetParam(), [this] { return copyAndMove(); });
-        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == WholeFileCrash::kAnswered) << code;
-        const bool answered = code == WholeFileCrash::kAnswered;
-        expectOldOrNew(true, answered);
-        if (HasFailure() || answered)
-            return;
-        ASSERT_LT(cutAt, 100) << "it never ends";
-    }
+    WholeFileCrash::cutAtEveryCall(
+        GetParam(), [this] { prepare(true); }, [this] { return copyAndMove(); },
+        [this](bool answered) { expectOldOrNew(true, answered); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ArchiveCopyPowerCut, ::testing::ValuesIn(PowerCutIo::kModes),

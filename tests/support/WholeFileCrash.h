@@ -7,7 +7,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -58,6 +62,55 @@ inline bool killAt(const char *step, const std::function<bool()> &body)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Where the file lies before the command: replaced, or made anew.
+struct Before
+{
+    const char *name;
+    bool exists;
+};
+
+inline void PrintTo(const Before &b, std::ostream *out)
+{
+    *out << b.name;
+}
+
+inline const Before kBefore[] = { { "replaced", true }, { "new", false } };
+
+// The parameters of a test cut in every mode with the file there or not, and
+// their names ("replaced_unsynced_lost").
+using Case = std::tuple<Before, PowerCutIo::Mode>;
+
+inline auto everyCase()
+{
+    return ::testing::Combine(
+        ::testing::ValuesIn(kBefore), ::testing::ValuesIn(PowerCutIo::kModes));
+}
+
+inline std::string caseName(const ::testing::TestParamInfo<Case> &info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+// command cut at its first call to the disk, then at its second, and so on
+// until it answers before the cut comes: prepare() lays the folder out
+// before each run, check(answered) looks at what the cut left. Stops at the
+// first failure.
+inline void cutAtEveryCall(const PowerCutIo::Mode &mode, const std::function<void()> &prepare,
+    const std::function<bool()> &command, const std::function<void(bool answered)> &check)
+{
+    for (int cutAt = 1;; ++cutAt) {
+        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
+        prepare();
+        const int code = powerCut(cutAt, mode, command);
+        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == kAnswered) << code;
+        const bool answered = code == kAnswered;
+        check(answered);
+        if (::testing::Test::HasFailure() || answered)
+            return;
+        ASSERT_LT(cutAt, 100) << "it never ends";
+    }
 }
 
 // Everything in folder, hidden names and folders included, sorted.

@@ -100,45 +100,20 @@ private:
     QTemporaryDir m_folder;
 };
 
-struct Before
-{
-    const char *name;
-    bool exists;
-};
-
-void PrintTo(const Before &b, std::ostream *out)
-{
-    *out << b.name;
-}
-
-class ExportPowerCut : public Export,
-                       public ::testing::WithParamInterface<std::tuple<Before, PowerCutIo::Mode>>
+class ExportPowerCut : public Export, public ::testing::WithParamInterface<WholeFileCrash::Case>
 {
 };
 
 TEST_P(ExportPowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
 {
     const bool existed = std::get<0>(GetParam()).exists;
-    const PowerCutIo::Mode mode = std::get<1>(GetParam());
-    for (int cutAt = 1;; ++cutAt) {
-        SCOPED_TRACE("cut at call " + std::to_string(cutAt));
-        prepare(existed);
-        const int code = WholeFileCrash::powerCut(cutAt, mode, [this] { return esporta(); });
-        ASSERT_TRUE(code == PowerCutIo::kCutExit || code == WholeFileCrash::kAnswered) << code;
-        const bool answered = code == WholeFileCrash::kAnswered;
-        expectOldOrNew(existed, answered);
-        if (HasFailure() || answered)
-            return;
-        ASSERT_LT(cutAt, 100) << "it never ends";
-    }
+    WholeFileCrash::cutAtEveryCall(
+        std::get<1>(GetParam()), [&] { prepare(existed); }, [this] { return esporta(); },
+        [&](bool answered) { expectOldOrNew(existed, answered); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ExportPowerCut,
-    ::testing::Combine(::testing::Values(Before { "replaced", true }, Before { "new", false }),
-        ::testing::ValuesIn(PowerCutIo::kModes)),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ExportPowerCut, WholeFileCrash::everyCase(), WholeFileCrash::caseName);
 
 class ExportKilled : public Export, public ::testing::WithParamInterface<const char *>
 {
