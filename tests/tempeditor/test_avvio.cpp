@@ -39,6 +39,22 @@ QStringList captions(const QList<QAction *> &actions)
             out << a->text();
     return out;
 }
+
+// The built program started as a user starts it, over the data folder of
+// root, until it has shown its frame and gone; true when it ended well.
+bool startTheBuiltProgram(QProcess &program, const QString &root)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PRAVELLO_EXIT_WHEN_SHOWN", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", root);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TV_BINARY_DIR) + "/src/tempeditor/pravello", {});
+    if (!program.waitForFinished(60000))
+        return false;
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    return program.exitCode() == 0;
+}
 } // namespace
 
 using Avvio = PravelloTest;
@@ -229,14 +245,7 @@ TEST_F(Avvio, TheBuiltProgramRemovesWhatAKilledRunLeft)
     ASSERT_TRUE(scrivi(cartella + ".tervanola-0123456789ab.tmp"));
     ASSERT_TRUE(scrivi(cartella + "+ BOLOGNA.tem.tmp"));
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PRAVELLO_EXIT_WHEN_SHOWN", "1");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_DATA_HOME", m_data.root());
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TV_BINARY_DIR) + "/src/tempeditor/pravello", {});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(startTheBuiltProgram(program, m_data.root()));
     EXPECT_EQ(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { "+ BOLOGNA.tem.tmp" });
 }
@@ -244,14 +253,7 @@ TEST_F(Avvio, TheBuiltProgramRemovesWhatAKilledRunLeft)
 TEST_F(Avvio, TheBuiltProgramComesUpWithItsFrame)
 {
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PRAVELLO_EXIT_WHEN_SHOWN", "1");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_DATA_HOME", m_data.root());
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TV_BINARY_DIR) + "/src/tempeditor/pravello", {});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(startTheBuiltProgram(program, m_data.root()));
     EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), "MainWindow 1\n12.5");
     EXPECT_TRUE(QFileInfo(m_data.root() + "/Vesk/irrigazione").isDir());
 }
