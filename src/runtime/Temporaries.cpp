@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <dirent.h>
@@ -13,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,22 @@ QString randomName(bool folderKind)
         name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
     return name + (folderKind ? kFolderSuffix : kFileSuffix);
 }
+
+// The names under which earlier releases wrote a temporary that a kill
+// left for good; none of them is written now. The exported workbook was
+// written as a hidden ".esportazione-" with six letters or digits (the
+// XXXXXX of mkostemps) then ".xlsx" beside its target, and removed only
+// when the export failed cleanly: a kill left a hidden copy of the user's
+// balance. No user names a file so.
+//
+// Not here, on purpose: the same release wrote a whole-file save's
+// temporary as the target's own name, a point and a few random characters
+// ("BARLETTA.TEM.1700jyg"), neither hidden nor locked. That cannot be told
+// from a file the user keeps beside a table ("Province.IRR.backup"), so it
+// is left to the user: removing a user's file is worse than leaving debris.
+const char *const kLegacyPatterns[] = {
+    R"(\.esportazione-[A-Za-z0-9]{6}\.xlsx)",
+};
 
 bool isFolderName(const QString &fileName)
 {
@@ -90,6 +108,23 @@ bool isOurs(const QString &fileName)
             return false;
     }
     return true;
+}
+
+bool isLegacy(const QString &fileName)
+{
+    // Anchored at both ends of the text (\z, not $, which would let a
+    // trailing newline by).
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> compiled;
+        for (const char *pattern : kLegacyPatterns)
+            compiled.emplace_back(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
+        return compiled;
+    }();
+    for (const QRegularExpression &pattern : patterns) {
+        if (pattern.match(fileName).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 Claim::~Claim()
@@ -202,9 +237,11 @@ QStringList removeStale(const QString &folder)
     const QStringList names = dir.entryList(
         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
-        if (!isOurs(name))
+        const bool ours = isOurs(name);
+        if (!ours && !isLegacy(name))
             continue;
-        const bool folderKind = isFolderName(name);
+        // An earlier release's temporary is always a file.
+        const bool folderKind = ours && isFolderName(name);
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         // Never through a link: the programs make none, and what it points
         // to is somebody else's.
@@ -220,8 +257,9 @@ QStringList removeStale(const QString &folder)
         };
         const bool kindRight = ::fstat(fd, &held) == 0
             && (folderKind ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode));
-        // The lock taken: no running program works on it. Still the file
-        // that the name leads to when it goes.
+        // The lock taken: no running program works on it (an earlier
+        // release's took none, and no build of this one writes such a name).
+        // Still the file that the name leads to when it goes.
         if (kindRight && lockExclusive(fd, false) && ::lstat(path.constData(), &named) == 0
             && sameFile(held, named)) {
             if (folderKind)

@@ -24,6 +24,11 @@ namespace Temporaries {
 // Whether fileName (no folder) is a name the programs give their temporaries.
 bool isOurs(const QString &fileName);
 
+// Whether fileName (no folder) is a name an earlier release gave a temporary
+// file of its own and left behind when it was killed. No build writes such a
+// name now; removeStale removes these too (a regular file only).
+bool isLegacy(const QString &fileName);
+
 // A temporary of this process, locked while the object lives.
 class Claim
 {
@@ -65,7 +70,8 @@ private:
 };
 
 // Removes from folder every temporary of ours that no running program
-// holds (a folder with the files in it). Anything else is left as it is;
+// holds (a folder with the files in it), and every file an earlier release
+// left under a name of isLegacy's. Anything else is left as it is;
 // a temporary that cannot be removed stays for the next time. Returns the
 // names removed.
 QStringList removeStale(const QString &folder);

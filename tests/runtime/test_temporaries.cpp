@@ -23,6 +23,8 @@ struct Name
 {
     const char *name;
     bool ours;
+    // A name an earlier release gave its temporaries.
+    bool legacy = false;
 };
 
 void PrintTo(const Name &n, std::ostream *out)
@@ -37,6 +39,7 @@ class TemporaryName : public ::testing::TestWithParam<Name>
 TEST_P(TemporaryName, IsOursOnlyWithTheWholePattern)
 {
     EXPECT_EQ(Temporaries::isOurs(QString::fromUtf8(GetParam().name)), GetParam().ours);
+    EXPECT_EQ(Temporaries::isLegacy(QString::fromUtf8(GetParam().name)), GetParam().legacy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, TemporaryName,
@@ -48,8 +51,20 @@ INSTANTIATE_TEST_SUITE_P(Names, TemporaryName,
         Name { ".tervanola-0A1B2C3D4E5F.tmp", false }, // capitals
         Name { ".tervanola-0a1b2c3d4e5f.tmp.bak", false },
         Name { ".tervanola-0a1b-c3d4e5f.tmp", false },
-        Name { ".tervanola-0a1b2c3d4e5f.TMP", false }, Name { ".esportazione-Ab12Cd.xlsx", false },
-        Name { "BARLETTA.TEM", false }, Name { "Profilo1.Irr", false }),
+        Name { ".tervanola-0a1b2c3d4e5f.TMP", false }, Name { "BARLETTA.TEM", false },
+        Name { "Profilo1.Irr", false },
+        // An earlier release's exported workbook, and what only looks like it.
+        Name { ".esportazione-Ab12Cd.xlsx", false, true },
+        Name { ".esportazione-000000.xlsx", false, true },
+        Name { ".esportazione-12345.xlsx", false }, // a character short
+        Name { ".esportazione-1234567.xlsx", false }, // a character more
+        Name { "esportazione-abcdef.xlsx", false }, // not hidden
+        Name { ".esportazione-abcdef.xlsx.bak", false },
+        Name { ".esportazione-abcdef.xlsx\n", false }, Name { ".esportazione-abcdef.XLSX", false },
+        Name { ".esportazione-abc_ef.xlsx", false }, Name { ".esportazione-abcdeè.xlsx", false },
+        Name { ".Esportazione-abcdef.xlsx", false }, Name { "x.esportazione-abcdef.xlsx", false },
+        // The same release's save temporary: a user's backup looks the same.
+        Name { "BARLETTA.TEM.1700jyg", false }, Name { "Province.IRR.backup", false }),
     [](const auto &info) { return "case_" + std::to_string(info.index); });
 
 class StaleTemporaries : public ::testing::Test
@@ -102,6 +117,34 @@ TEST_F(StaleTemporaries, OnlyOursThatNobodyHoldsGo)
     expected.removeOne(heldName);
     expected.removeOne(heldFolderName);
     EXPECT_EQ(WholeFileCrash::entries(folder()), expected);
+}
+
+// The workbook an earlier release left hidden beside an export goes; a
+// folder or a link of its name, and every name only like it, stay.
+TEST_F(StaleTemporaries, AnEarlierReleasesWorkbookGoesAndNothingLikeIt)
+{
+    writeFileBytes(at(".esportazione-Ab12Cd.xlsx"), "a hidden copy of the balance");
+    writeFileBytes(at("Campo1.xlsx"), "the user's workbook");
+    const QStringList alike { ".esportazione-12345.xlsx", ".esportazione-1234567.xlsx",
+        "esportazione-abcdef.xlsx", ".esportazione-abcdef.xlsx.bak", "BARLETTA.TEM.1700jyg" };
+    for (const QString &name : alike)
+        writeFileBytes(at(name), "the user's");
+    ASSERT_TRUE(QDir(folder()).mkdir(".esportazione-Fo1der.xlsx"));
+    writeFileBytes(at(".esportazione-Fo1der.xlsx/inside"), "the user's");
+    ASSERT_TRUE(QFile::link(at("Campo1.xlsx"), at(".esportazione-L1nk00.xlsx")));
+
+    EXPECT_EQ(Temporaries::removeStale(folder()), QStringList { ".esportazione-Ab12Cd.xlsx" });
+    QStringList expected = alike;
+    expected << "Campo1.xlsx"
+             << ".esportazione-Fo1der.xlsx"
+             << ".esportazione-L1nk00.xlsx";
+    expected.sort();
+    EXPECT_EQ(WholeFileCrash::entries(folder()), expected);
+    for (const QString &name : alike)
+        EXPECT_EQ(readFileBytes(at(name)), "the user's") << name.toStdString();
+    EXPECT_EQ(readFileBytes(at(".esportazione-Fo1der.xlsx/inside")), "the user's");
+    EXPECT_TRUE(QFileInfo(at(".esportazione-L1nk00.xlsx")).isSymLink());
+    EXPECT_EQ(readFileBytes(at("Campo1.xlsx")), "the user's workbook");
 }
 
 // A temporary whose program was killed is free at once: the kernel drops

@@ -1,6 +1,7 @@
 // What killed runs left in the data folder goes with the next start: the
 // temporaries of whole-file saves and archive copies that no running
-// program holds, and, when no other run works in the folder, the imports'
+// program holds, the workbooks an earlier release left hidden beside an
+// export, and, when no other run works in the folder, the imports'
 // staging tables. Nothing of the user's goes, nor what a running program
 // is writing.
 #include "FileBytes.h"
@@ -68,17 +69,34 @@ protected:
         writeFileBytes(folder + "Bilanci/.tervanola-cccccccccccc.tmpdir/Campo1.SAV", "a copy");
         writeFileBytes(folder + "Provvisorio41000.dbf", "staging");
         writeFileBytes(folder + "Tabella41000.dbf", "staging");
+        // An earlier release's exported workbooks, hidden beside their
+        // targets.
+        writeFileBytes(folder + ".esportazione-Ab12Cd.xlsx", "a hidden copy of the balance");
+        writeFileBytes(folder + "Bilanci/.esportazione-9zZ0aA.xlsx", "a hidden copy");
         // The user's, however alike.
-        for (const char *name : { "Provvisorio.dbf", "Tabella7.dbf.bak", "Mia Tabella3.dbf",
-                 "Bilanci/Tabella8.SAV", ".tervanola-aaaa.tmp" })
+        for (const QString &name : users())
             writeFileBytes(folder + name, "the user's");
+        ASSERT_TRUE(QDir(folder).mkdir(".esportazione-Fo1der.xlsx"));
+        ASSERT_TRUE(QFile::link(folder + "Provvisorio.dbf", folder + ".esportazione-L1nk00.xlsx"));
     }
     void TearDown() override { DBServer::setErrorHook(m_previous); }
 
     QStringList users() const
     {
         return { "Provvisorio.dbf", "Tabella7.dbf.bak", "Mia Tabella3.dbf", "Bilanci/Tabella8.SAV",
-            ".tervanola-aaaa.tmp" };
+            ".tervanola-aaaa.tmp", ".esportazione-12345.xlsx", ".esportazione-1234567.xlsx",
+            "esportazione-abcdef.xlsx", ".esportazione-abcdef.xlsx.bak",
+            "Bilanci/esportazione-abcdef.xlsx", "BARLETTA.TEM.1700jyg" };
+    }
+
+    // What only looks like an earlier release's workbook and is no file of
+    // its: a folder, a link to the user's table.
+    void expectLookAlikesKept() const
+    {
+        EXPECT_TRUE(QFileInfo(folder + ".esportazione-Fo1der.xlsx").isDir());
+        EXPECT_TRUE(QFileInfo(folder + ".esportazione-L1nk00.xlsx").isSymLink());
+        for (const QString &name : users())
+            EXPECT_EQ(readFileBytes(folder + name), "the user's") << name.toStdString();
     }
 
     TempDataDir data;
@@ -100,8 +118,9 @@ TEST_F(StartLeftovers, TheNextStartRemovesThemAndNothingOfTheUsers)
     EXPECT_TRUE(temporariesIn(folder + "Bilanci").isEmpty());
     EXPECT_FALSE(QFile::exists(folder + "Provvisorio41000.dbf"));
     EXPECT_FALSE(QFile::exists(folder + "Tabella41000.dbf"));
-    for (const QString &name : users())
-        EXPECT_EQ(readFileBytes(folder + name), "the user's") << name.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + ".esportazione-Ab12Cd.xlsx"));
+    EXPECT_FALSE(QFile::exists(folder + "Bilanci/.esportazione-9zZ0aA.xlsx"));
+    expectLookAlikesKept();
 }
 
 // Beside another run the staging tables may be that run's import: they
@@ -115,8 +134,11 @@ TEST_F(StartLeftovers, BesideAnotherRunTheStagingTablesStay)
     ::close(other);
     EXPECT_TRUE(temporariesIn(folder).isEmpty());
     EXPECT_TRUE(temporariesIn(folder + "Bilanci").isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + ".esportazione-Ab12Cd.xlsx"));
+    EXPECT_FALSE(QFile::exists(folder + "Bilanci/.esportazione-9zZ0aA.xlsx"));
     EXPECT_EQ(readFileBytes(folder + "Provvisorio41000.dbf"), "staging");
     EXPECT_EQ(readFileBytes(folder + "Tabella41000.dbf"), "staging");
+    expectLookAlikesKept();
 }
 
 class FirstStartKilled : public ::testing::TestWithParam<const char *>

@@ -12,6 +12,7 @@
 #include "views/XlsxWriterLibrary.h"
 #include "views_fixture.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -60,6 +61,7 @@ protected:
 
     QString workbook() const { return m_folder.filePath(QStringLiteral("Campo1.xlsx")); }
     QString folder() const { return m_folder.path(); }
+    QString at(const QString &name) const { return m_folder.filePath(name); }
 
     void prepare(bool exists)
     {
@@ -163,6 +165,33 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// An earlier release wrote the workbook as a hidden ".esportazione-" and six
+// letters or digits ".xlsx" beside it, which a kill left there for good: the
+// next export to that folder removes it, and nothing only like it.
+TEST_F(Export, TheNextExportRemovesAnEarlierReleasesWorkbookAndNothingLikeIt)
+{
+    prepare(true);
+    writeFileBytes(at(".esportazione-Ab12Cd.xlsx"), "a hidden copy of the balance");
+    const QStringList alike { ".esportazione-12345.xlsx", ".esportazione-1234567.xlsx",
+        "esportazione-abcdef.xlsx", ".esportazione-abcdef.xlsx.bak" };
+    for (const QString &name : alike)
+        writeFileBytes(at(name), "the user's");
+    ASSERT_TRUE(QDir(folder()).mkdir(".esportazione-Fo1der.xlsx"));
+    ASSERT_TRUE(QFile::link(workbook(), at(".esportazione-L1nk00.xlsx")));
+
+    ASSERT_TRUE(esporta());
+    QStringList expected = alike;
+    expected << "Campo1.xlsx"
+             << ".esportazione-Fo1der.xlsx"
+             << ".esportazione-L1nk00.xlsx";
+    expected.sort();
+    EXPECT_EQ(WholeFileCrash::entries(folder()), expected);
+    for (const QString &name : alike)
+        EXPECT_EQ(readFileBytes(at(name)), "the user's") << name.toStdString();
+    EXPECT_TRUE(QFileInfo(at(".esportazione-L1nk00.xlsx")).isSymLink());
+    EXPECT_TRUE(wholeZip(readFileBytes(workbook())));
+}
 
 // A new workbook is made as any file the user makes, with the user's
 // default permissions; a replaced one keeps its own.
