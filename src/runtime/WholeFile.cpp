@@ -66,6 +66,10 @@ bool WholeFileReplacement::begin(QString &why)
     const bool replacing = ::stat(m_target.constData(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode))
         return failWith(EISDIR, why);
+    // What a killed save left in this folder goes now: a table or an index
+    // outside the data folder (Pravello opens tables anywhere) is never
+    // cleaned by a start.
+    Temporaries::removeStale(folder);
     if (!m_temporary.makeFile(folder))
         return failWith(errno, why);
     if (replacing && ::fchmod(m_temporary.fd(), old.st_mode & 07777) != 0) {

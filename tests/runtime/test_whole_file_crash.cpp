@@ -126,6 +126,21 @@ TEST_P(ProfileSaveKilled, LeavesTheOldOrTheNewAndNothingAfterTheNextStart)
     expectOldOrNew(true, renamed);
 }
 
+// Nor does a start look at every folder a table may lie in: the next save
+// into the folder removes what the kill left there.
+TEST_P(ProfileSaveKilled, LeavesNothingAfterTheNextSaveToItsFolder)
+{
+    prepare(true);
+    ASSERT_TRUE(WholeFileCrash::killAt(GetParam(), [this] { return save(); }))
+        << "the save never reached " << GetParam();
+    QString why;
+    const QString other = QDir(folder()).filePath(QStringLiteral("Altro.ntx"));
+    ASSERT_TRUE(saveFileWhole(other, kOld, why)) << why.toStdString();
+    QStringList left = WholeFileCrash::entries(folder());
+    EXPECT_EQ(left, (QStringList { QStringLiteral("Altro.ntx"), QStringLiteral("Profilo1.Irr") }))
+        << left.join(' ').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Steps, ProfileSaveKilled, ::testing::ValuesIn(WholeFileCrash::kSteps), [](const auto &info) {
         std::string name = info.param;
