@@ -214,8 +214,9 @@ bool DBTable::rollBackLeftover(QString &error)
         m_journalNotice = settled.message;
     if (settled.outcome != TableJournal::Outcome::Failed)
         return true;
-    error = QStringLiteral("non si può riportare a prima della modifica interrotta: %1")
-                .arg(settled.message);
+    // The journal's clause says what could not be undone and why; the open's
+    // sentence names the table.
+    error = settled.message;
     return false;
 }
 

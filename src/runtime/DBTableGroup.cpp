@@ -16,6 +16,7 @@
 
 #include "runtime/DBTable.h"
 #include "runtime/DriverErrors.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/SystemErrorText.h"
 
 #include "runtime/PosixIo.h"
@@ -188,8 +189,10 @@ bool DBTable::commitAtomic()
         if (undo.outcome == TableJournal::Outcome::RolledBack && !reloadFromDisk())
             reportError(m_error);
         m_error = QStringLiteral("le modifiche non sono state salvate: %1").arg(failure);
+        // What became of the journal, a sentence of its own when it was set
+        // aside, goes on as a clause of this one: one sentence, one full stop.
         if (!undo.message.isEmpty())
-            m_error += QStringLiteral("; ") + undo.message;
+            m_error += QStringLiteral("; ") + asClause(undo.message);
     }
     return flushOrders() && ok;
 }

@@ -467,8 +467,8 @@ Settled rollBack(const QString &journalPath, int fd, quint64 group)
     if (s.outcome == Outcome::RolledBack && !playBack(jfd, fd, f)) {
         ::close(jfd);
         s.outcome = Outcome::Failed;
-        s.message
-            = QStringLiteral("impossibile annullare la modifica interrotta: %1").arg(systemError());
+        s.message = QStringLiteral("la modifica interrotta non si è potuta annullare: %1")
+                        .arg(systemError());
         return s;
     }
     ::close(jfd);

@@ -265,7 +265,8 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
         if (!emptyWorkBalance(state, QStringLiteral(".irr"), &why)) {
             profile.close();
             if (error)
-                *error = QStringLiteral("Il bilancio attuale non si può vuotare: %1").arg(why);
+                *error = QStringLiteral("Il bilancio attuale non si può vuotare: %1.")
+                             .arg(asClause(why));
             return Outcome::Refused;
         }
         const bool adopted

@@ -74,7 +74,7 @@ std::unique_ptr<MainWindow> App::startUp(const QStringList &shareFolders)
         ErrorBox(window.get(), text);
     } else if (!repairReport.isEmpty()) {
         if (provincesReady)
-            TextBox(window.get(), repairReport, QStringLiteral("Attenzione!!"));
+            WarningBox(window.get(), repairReport, QStringLiteral("Attenzione!!"));
         else
             ErrorBox(window.get(), repairReport);
     }

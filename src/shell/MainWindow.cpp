@@ -191,7 +191,8 @@ void MainWindow::Cancella()
     // nothing to empty.
     QString why;
     if (!SessionStart::emptyWorkBalance(session(), QStringLiteral(".IRR"), &why) && !why.isEmpty())
-        ErrorBox(this, QStringLiteral("Il bilancio attuale non si può vuotare: %1").arg(why));
+        ErrorBox(
+            this, QStringLiteral("Il bilancio attuale non si può vuotare: %1.").arg(asClause(why)));
 }
 
 void MainWindow::Esci()

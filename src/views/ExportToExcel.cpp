@@ -3,6 +3,7 @@
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/SystemErrorText.h"
 #include "runtime/Temporaries.h"
 #include "runtime/WholeFile.h"
@@ -96,8 +97,10 @@ ExportToExcel::ExportToExcel(const QString &cFileExcel)
 
 bool ExportToExcel::fallisce(const QString &motivo)
 {
+    // The reason may be a report of its own (the balance's, which names its
+    // file): it ends this sentence, whose full stop is the only one.
     m_errore = QStringLiteral("Impossibile scrivere il foglio Excel \"%1\": %2.")
-                   .arg(QDir::toNativeSeparators(m_cFileExcel), motivo);
+                   .arg(QDir::toNativeSeparators(m_cFileExcel), asClause(motivo));
     return false;
 }
 
@@ -105,7 +108,8 @@ bool ExportToExcel::EsportaExcel(bool amministratore)
 {
     Bilancio bilancio;
     if (!bilancio.isOpen())
-        return fallisce(QStringLiteral("il bilancio non si apre (%1)").arg(bilancio.status()));
+        return fallisce(bilancio.status().isEmpty() ? QStringLiteral("il bilancio non si apre")
+                                                    : bilancio.status());
     return EsportaExcel(bilancio, amministratore);
 }
 
@@ -114,13 +118,8 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
     m_errore.clear();
     // A balance cut short, or a value that reads as nothing because its text
     // is damaged, would give a workbook that looks whole and is not.
-    const auto danneggiato = [this](QString perche) {
-        if (perche.endsWith(QLatin1Char('.')))
-            perche.chop(1);
-        return fallisce(perche);
-    };
     if (!bilancio.damage().isEmpty())
-        return danneggiato(bilancio.damage());
+        return fallisce(bilancio.damage());
     const int danneggiatiPrima = bilancio.damagedReads();
     const QStringList campi = campiEsportati(amministratore);
     const DBStructure struttura = bilancio.dbStruct();
@@ -195,7 +194,7 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
             break;
     }
     if (bilancio.damagedReads() > danneggiatiPrima)
-        return danneggiato(bilancio.status());
+        return fallisce(bilancio.status());
 
     // The columns are as wide as their longest text, with a little room for
     // the bold header and the cell margins.

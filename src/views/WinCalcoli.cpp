@@ -8,6 +8,7 @@
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
+#include "runtime/DriverMessages.h"
 #include "views/ImageTextButton.h"
 #include "views/Principale.h"
 
@@ -175,7 +176,8 @@ void WinCalcoli::PbOk()
         for (QLabel *label : { m_ftTotGG, m_ftSommaEtf, m_ftSommaEtc, m_ftMediaEft, m_ftMediaEtc,
                  m_ftIrriTot, m_ftPrecTot, m_ftNrPiogge, m_ftNrIrrigazioni })
             label->clear();
-        ErrorBox(this, QStringLiteral("Statistiche non calcolate: %1").arg(s.danno));
+        // The balance's report names its file and says why: the end of our sentence.
+        ErrorBox(this, QStringLiteral("Statistiche non calcolate: %1.").arg(asClause(s.danno)));
         return;
     }
     m_ftTotGG->setText(FormattaStatistica(s.giorni, 0));

@@ -1,5 +1,7 @@
 #include "test_winmodifica_fixture.h"
 
+#include "FileSizeLimit.h"
+
 #include "data/SessionState.h"
 #include "engine/CalcoloGiornaliero.h"
 #include "entry/CancellaRecord.h"
@@ -165,6 +167,25 @@ TEST_F(CancellaRecordTest, EmptyBalanceOpensBlankAcceptsOnlyTheBlankDate)
     EXPECT_TRUE(d->isEnded());
     EXPECT_TRUE(date().empty());
     EXPECT_EQ(suoni.conteggio(), 1);
+}
+
+// A disk that takes no write: the run stops at the first day, and the user
+// reads it in one sentence that names the balance once.
+TEST_F(CancellaRecordTest, AFullDiskIsSaidInOneSentence)
+{
+    apri(QDate(2025, 6, 3));
+    digitaDataIn(d.get(), "SleNrec", QDate(2025, 6, 3));
+    {
+        FileSizeLimit limite(0);
+        clicca(d.get(), "PbOk");
+    }
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text,
+        QStringLiteral("Cancellazione dei giorni dal 03/06/2025 non completata: impossibile "
+                       "salvare il record 3: errore di scrittura in \"%1\": il disco è pieno.")
+            .arg(f.bilancio().filePath()));
+    EXPECT_FALSE(d->isEnded());
 }
 
 TEST_F(CancellaRecordTest, EsciDeletesNothingAndLeavesTheCursor)

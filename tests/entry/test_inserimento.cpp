@@ -125,9 +125,10 @@ TEST(Inserimento, UnreadableProfileOpensWithTheNewProfilesChoices)
     clicca(&d, "RbAutomatico");
     ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
     EXPECT_EQ(prompt->shown()[0].kind, "error");
-    EXPECT_TRUE(prompt->shown()[0].text.startsWith("La scelta non è stata salvata nel profilo"));
-    EXPECT_TRUE(prompt->shown()[0].text.contains(session().cFileProfilo))
-        << prompt->shown()[0].text.toStdString();
+    EXPECT_EQ(prompt->shown()[0].text,
+        QStringLiteral("La scelta non è stata salvata nel profilo: impossibile aprire la tabella "
+                       "\"%1\": il file non esiste.")
+            .arg(SessionState::dataFile(session().cFileProfilo)));
     EXPECT_FALSE(QFile::exists(SessionState::dataFile(session().cFileProfilo)));
     DBServer::setErrorHook(hook);
 }

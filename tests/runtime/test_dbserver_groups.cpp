@@ -1,4 +1,5 @@
 #include "dbf_fixture.h"
+#include "runtime/PosixIo.h"
 #include "runtime/SystemErrorText.h"
 #include "runtime/TableJournal.h"
 
@@ -128,6 +129,67 @@ TEST_F(GroupTest, AGroupWhoseRecordsCannotBeReadSaysWhy)
     EXPECT_EQ(fileBytes(path), left);
     EXPECT_FALSE(QFileInfo::exists(journal()));
 }
+
+// A disk that refuses the group's records, and what then became of its
+// journal: said in one sentence that names the table once, the journal's
+// own report taken as a clause of it.
+ssize_t refusesEveryWrite(int, const void *, size_t, off_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+// A disk gone bad: the refused write changed the table's layout on its way,
+// so the journal no longer fits the file and is set aside.
+ssize_t spoilsTheLayoutAndRefuses(int fd, const void *, size_t, off_t)
+{
+    (void)!::pwrite(fd, "XXXX", 4, 32); // the first field's name
+    errno = ENOSPC;
+    return -1;
+}
+
+struct RefusedGroupCase
+{
+    const char *name;
+    ssize_t (*pwrite)(int, const void *, size_t, off_t);
+    const char *message; // %1 the table, %2 its journal
+};
+
+class RefusedGroup : public GroupTest, public ::testing::WithParamInterface<RefusedGroupCase>
+{
+protected:
+    void TearDown() override
+    {
+        PosixIo::calls() = m_saved;
+        GroupTest::TearDown();
+    }
+    PosixIo::Calls m_saved = PosixIo::calls();
+};
+
+TEST_P(RefusedGroup, SaysItInOneSentence)
+{
+    DBServer db(path);
+    ASSERT_TRUE(db.beginAtomic());
+    ASSERT_TRUE(db.goTo(2));
+    ASSERT_TRUE(db.fieldPut("NOTE", QStringLiteral("dopo")));
+    PosixIo::calls().pwrite = GetParam().pwrite;
+    EXPECT_FALSE(db.endAtomic());
+    PosixIo::calls() = m_saved;
+    EXPECT_EQ(db.status(), QString::fromUtf8(GetParam().message).arg(path, journal()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedGroup,
+    ::testing::Values(
+        RefusedGroupCase { "UndoRefusedToo", refusesEveryWrite,
+            "Le modifiche non sono state salvate: errore di scrittura in \"%1\": il disco è "
+            "pieno; la modifica interrotta non si è potuta annullare: il disco è pieno." },
+        RefusedGroupCase { "JournalSetAside", spoilsTheLayoutAndRefuses,
+            "Le modifiche non sono state salvate: errore di scrittura in \"%1\": il disco è "
+            "pieno; il giornale delle modifiche interrotte della tabella Gruppo.dbf è stato "
+            "scritto per un altro file: non è stato usato ed è stato messo da parte in "
+            "\"%2-scartato\", e la tabella, lasciata com'è, può contenere una parte della "
+            "modifica interrotta." }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GroupTest, NestedGroupsReachTheFileAtTheOutermostEnd)
 {
@@ -303,6 +365,25 @@ TEST_F(LeftoverJournalTest, OpenPutsTheTableBackAndRemovesTheJournal)
     db.close();
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_FALSE(QFileInfo::exists(journal()));
+}
+
+// The open that cannot put the table back says so once, in its sentence
+// naming the table, and leaves table and journal for a later open.
+TEST_F(LeftoverJournalTest, AnUndoTheDiskRefusesKeepsTheTableClosed)
+{
+    leaveJournal();
+    const QByteArray halfWritten = fileBytes(path);
+    const PosixIo::Calls saved = PosixIo::calls();
+    PosixIo::calls().pwrite = refusesEveryWrite;
+    DBServer db(path);
+    PosixIo::calls() = saved;
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(db.status(),
+        QStringLiteral("Impossibile aprire la tabella \"%1\": la modifica interrotta non si è "
+                       "potuta annullare: il disco è pieno.")
+            .arg(path));
+    EXPECT_TRUE(QFileInfo::exists(journal()));
+    EXPECT_EQ(fileBytes(path), halfWritten);
 }
 
 TEST_F(LeftoverJournalTest, JournalOfATableOpenElsewhereIsLeftAlone)

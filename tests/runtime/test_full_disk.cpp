@@ -157,6 +157,18 @@ INSTANTIATE_TEST_SUITE_P(Writes, FullDiskWriteTest,
                 return db.append() && db.fieldPut(1, 31) && db.commit();
             },
             "Dati.dbf", "", "Errore di scrittura in \"%1Dati.dbf\": il disco è pieno." },
+        // Appends go to the file a buffer at a time: the one that fills it
+        // is refused.
+        WriteCase { "AppendPastTheBuffer",
+            [](DBServer &db, const QString &) {
+                for (int i = 0; i < 20000; ++i)
+                    if (!db.append())
+                        return false;
+                return true;
+            },
+            "Dati.dbf", "",
+            "Impossibile aggiungere un record: errore di scrittura in \"%1Dati.dbf\": il disco è "
+            "pieno." },
         WriteCase { "Pack", [](DBServer &db, const QString &) { return db.pack(); }, "Dati.dbf", "",
             "Impossibile riscrivere \"%1Dati.dbf\": il disco è pieno." },
         WriteCase { "NewIndex",

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 // The items the session has switched on; each shows enabled exactly when it
@@ -227,6 +230,29 @@ TEST_F(MainWindowTest, BalanceWindowSwitchesMenuAndToolbarOffUntilItCloses)
     EXPECT_TRUE(menu().ToolBar()->isVisible());
 }
 
+// Another program holds the work balance for itself: no window opens, and
+// the user reads why in one sentence that names the balance once.
+TEST_F(MainWindowTest, ABalanceAnotherProgramHoldsOpensNoWindowAndSaysWhy)
+{
+    window = std::make_unique<RecordingMainWindow>(false);
+    startSession();
+    writeWorkBalance(3);
+    const QString file = path("Utente100.irr");
+    const int other = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(window->openBalanceWindow(false), nullptr);
+    ::close(other);
+
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text,
+        QStringLiteral("Il bilancio non si può aprire: impossibile aprire la tabella \"%1\": è "
+                       "in uso esclusivo da un altro programma.")
+            .arg(file));
+}
+
 TEST_F(MainWindowTest, CancellaAnsweredYesEmptiesTheWorkBalance)
 {
     startSession();
@@ -258,9 +284,11 @@ TEST_F(MainWindowTest, CancellaOfABalanceInUseSaysWhyOnceAndKeepsEveryRecord)
 
     ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
     EXPECT_EQ(prompt->shown()[1].kind, "error");
-    EXPECT_TRUE(prompt->shown()[1].text.startsWith("Il bilancio attuale non si può vuotare: "));
-    EXPECT_TRUE(prompt->shown()[1].text.contains("Utente100.irr"))
-        << prompt->shown()[1].text.toStdString();
+    // The driver's report ends the sentence: the balance named once, one full stop.
+    EXPECT_EQ(prompt->shown()[1].text,
+        QStringLiteral("Il bilancio attuale non si può vuotare: impossibile aprire la tabella "
+                       "\"%1\": è già aperta, in uso esclusivo o condiviso.")
+            .arg(file));
     holder.close();
     EXPECT_EQ(recordCount(file), 30);
 }

@@ -76,7 +76,7 @@ struct DamageCase
     std::function<QByteArray(const QByteArray &shipped)> damage;
     // The message, with COPY where the kept copy's path goes; empty: none.
     QString message;
-    QString kind; // "text" or "error"
+    QString kind; // "warning" (the table was mended) or "error"
     std::function<QStringList(const QStringList &shipped)> provinces;
     bool tableUntouched;
     // "Province.ntx" left as it was: so it is wherever the table the start
@@ -110,33 +110,33 @@ std::vector<DamageCase> damageCases()
                 + "danneggiata (l'intestazione contava 3 record, il file ne conteneva 32 "
                   "interi): è stata riparata con i record interi recuperati (32)"
                 + kKeptAs,
-            "text", same, false, true },
+            "warning", same, false, true },
         { "header only", [](const QByteArray &t) { return t.left(headerLength(t)); },
             kRepairedPrefix
                 + "danneggiata (l'intestazione contava 32 record, il file ne conteneva 0 interi)"
                 + kReplaced + kKeptAs,
-            "text", same, false, true },
+            "warning", same, false, true },
         { "cut short in the eleventh record",
             [](const QByteArray &t) { return t.left(headerLength(t) + 10 * recordLength(t) + 15); },
             kRepairedPrefix
                 + "danneggiata (l'intestazione contava 32 record, il file ne conteneva 10 "
                   "interi): è stata riparata con i record interi recuperati (10)"
                 + kKeptAs,
-            "text", [](const QStringList &s) { return s.mid(0, 10); }, false, false },
+            "warning", [](const QStringList &s) { return s.mid(0, 10); }, false, false },
         { "not a table at all",
             [](const QByteArray &) {
                 return QByteArray("questo file non e' una tabella, e basta");
             },
             kRepairedPrefix + "illeggibile (il file non è una tabella dBASE III)" + kReplaced
                 + kKeptAs,
-            "text", same, false, true },
+            "warning", same, false, true },
         { "bytes of no record after the end mark",
             [](const QByteArray &t) { return t + QByteArray(recordLength(t), 'x'); },
             kRepairedPrefix
                 + "danneggiata (il file conteneva dati estranei dopo i 32 record che "
                   "l'intestazione contava): è stata riparata con i record interi recuperati (32)"
                 + kKeptAs,
-            "text", same, false, true },
+            "warning", same, false, true },
         { "a bit flipped in a province's name",
             [](QByteArray t) {
                 t[headerLength(t) + 4 * recordLength(t) + 1] ^= 0x01;
@@ -247,6 +247,11 @@ TEST_P(ProvinceRepair, AtStart)
     } else {
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown.front().kind, c.kind);
+        // A mended table lost what could not be read back: a warning, with
+        // the title the program's warnings carry.
+        if (c.kind == "warning") {
+            EXPECT_EQ(shown.front().title, "Attenzione!!");
+        }
         EXPECT_EQ(shown.front().text, QString(c.message).replace("COPY", copy));
     }
     const bool copyKept = c.message.contains("COPY");

@@ -381,8 +381,8 @@ TEST_F(Importa, AFileTheDiskDoesNotTakeLeavesTheTableAsItWas)
     // One sentence, naming the table once; the undo the disk refused as well.
     EXPECT_EQ(box.text,
         QStringLiteral("Importazione di \"l.csv\" non eseguita: le modifiche non sono state "
-                       "salvate: errore di scrittura in \"%1\": il disco è pieno; impossibile "
-                       "annullare la modifica interrotta: il disco è pieno.")
+                       "salvate: errore di scrittura in \"%1\": il disco è pieno; la modifica "
+                       "interrotta non si è potuta annullare: il disco è pieno.")
             .arg(path));
     EXPECT_TRUE(staging(folder()).isEmpty());
     m_frame.reset();

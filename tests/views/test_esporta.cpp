@@ -364,6 +364,35 @@ INSTANTIATE_TEST_SUITE_P(Casi, EsportaScelta,
         CasoScelta { "Novantasette", "Rb97", "EXCEL 97" }),
     [](const auto &info) { return info.param.nome; });
 
+// A full disk at OK: the workbook and the choice are each refused in one
+// sentence that names its file once.
+TEST_F(EsportaTest, UnDiscoPienoDiceIlFoglioEIlProfiloUnaVoltaCiascuno)
+{
+    scriviFgel(QStringLiteral("EXCEL 97"));
+    QPointer<Principale> w = proprietario.apri();
+    QPointer<Esporta> dialogo = new Esporta(w);
+    dialogo->show();
+    QTest::mouseClick(dialogo->findChild<QRadioButton *>("RbXP"), Qt::LeftButton);
+    {
+        FileSizeLimit limite(0);
+        QTest::mouseClick(dialogo->findChild<QPushButton *>("PbEsportaFile"), Qt::LeftButton);
+    }
+
+    ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text,
+        QStringLiteral("Impossibile scrivere il foglio Excel \"%1\": il disco è pieno.")
+            .arg(workbookDiOggi()));
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_EQ(prompt->shown()[1].text,
+        QStringLiteral("La versione scelta non è stata salvata nel profilo: impossibile salvare "
+                       "il record 1: errore di scrittura in \"%1\": il disco è pieno.")
+            .arg(SessionState::dataFile(session().cFileProfilo)));
+    EXPECT_EQ(leggiFgel(), "EXCEL 97");
+    EXPECT_FALSE(QFile::exists(workbookDiOggi()));
+    eliminaRinviati();
+}
+
 TEST_F(EsportaTest, UnaSceltaSenzaClicValeComeUnClic)
 {
     scriviFgel(QStringLiteral("EXCEL 2003"));

@@ -8,13 +8,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -267,21 +271,51 @@ TEST(ExportToExcelErrori, UnBilancioDanneggiatoNonDiventaUnFoglioEDiceIlRecord)
             const int inizio = quint8(testa[8]) | quint8(testa[9]) << 8;
             const int lunghezza = quint8(testa[10]) | quint8(testa[11]) << 8;
             ASSERT_TRUE(file.seek(inizio + 2 * lunghezza + offset));
-            file.write("x");
+            file.write("x"); // over the blank before the third day's " 8.5"
             file.close();
         }
         QTemporaryDir cartella;
         const QString workbook = cartella.filePath(QStringLiteral("Campo1.xlsx"));
         ExportToExcel esportazione(workbook);
         EXPECT_FALSE(esportazione.EsportaExcel(true));
-        const QString atteso = troncato ? "l'intestazione conta 4 record, il file ne contiene 3"
-                                        : "danneggiata al record 3: il campo PREC";
-        EXPECT_TRUE(esportazione.errore().contains(atteso)) << esportazione.errore().toStdString();
-        EXPECT_FALSE(esportazione.errore().endsWith("..")) << esportazione.errore().toStdString();
+        // The balance's report ends the sentence, which names the workbook.
+        const QString atteso = troncato
+            ? QStringLiteral("tabella %1 danneggiata: l'intestazione conta 4 record, il file ne "
+                             "contiene 3")
+            : QStringLiteral(
+                "tabella %1 danneggiata al record 3: il campo PREC contiene \"x 8.5\", "
+                "che non è un numero");
+        EXPECT_EQ(esportazione.errore(),
+            QStringLiteral("Impossibile scrivere il foglio Excel \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(workbook),
+                    atteso.arg(QFileInfo(fixture.fileBilancio()).fileName())));
         EXPECT_TRUE(QDir(cartella.path())
                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                         .isEmpty());
     }
+}
+
+// Another program holds the balance for itself: the user reads the
+// workbook and the balance named once each, and why.
+TEST(ExportToExcelErrori, UnBilancioTenutoDaUnAltroProgrammaEDettoInUnaFrase)
+{
+    BilancioFixture fixture;
+    fixture.scrivi(BilancioFixture::stagione(QDate(2010, 3, 1), 4));
+    const int altro = ::open(QFile::encodeName(fixture.fileBilancio()).constData(), O_RDONLY);
+    ASSERT_GE(altro, 0);
+    ASSERT_EQ(::flock(altro, LOCK_EX | LOCK_NB), 0);
+    QTemporaryDir cartella;
+    const QString workbook = cartella.filePath(QStringLiteral("Campo1.xlsx"));
+    ExportToExcel esportazione(workbook);
+    EXPECT_FALSE(esportazione.EsportaExcel(true));
+    ::close(altro);
+    EXPECT_EQ(esportazione.errore(),
+        QStringLiteral("Impossibile scrivere il foglio Excel \"%1\": impossibile aprire la "
+                       "tabella \"%2\": è in uso esclusivo da un altro programma.")
+            .arg(QDir::toNativeSeparators(workbook), fixture.fileBilancio()));
+    EXPECT_TRUE(QDir(cartella.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
 }
 
 struct CasoNome

@@ -1,6 +1,8 @@
 #include "views/Principale.h"
 
+#include "FileSizeLimit.h"
 #include "RunCommand.h"
+#include "ScriptedPrompt.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "entry/CancellaRecord.h"
@@ -345,6 +347,27 @@ TEST_F(PrincipaleTest, EsciRidaAlProprietarioMenuEBarra)
     // The balance is released: the main window may empty it now.
     DBServer esclusivo(fixture.fileBilancio(), false);
     EXPECT_TRUE(esclusivo.isOpen()) << esclusivo.status().toStdString();
+}
+
+// A change the disk refuses when the window goes is said once, in one
+// sentence that names the balance once.
+TEST_F(PrincipaleTest, UnaModificaCheIlDiscoRifiutaEDettaAllaChiusura)
+{
+    ScriptedPrompt::Scope prompt;
+    QPointer<Principale> w = proprietario.apri<Principale>();
+    ASSERT_TRUE(w->server().goTo(2));
+    ASSERT_TRUE(w->server().fieldPut("PREC", 7.5));
+    {
+        FileSizeLimit limite(0);
+        w->close();
+    }
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text,
+        QStringLiteral("L'ultima modifica del bilancio non è stata salvata: impossibile salvare il "
+                       "record 2: errore di scrittura in \"%1\": il disco è pieno.")
+            .arg(fixture.fileBilancio()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(PrincipaleTest, InizioEFineSuBilancioVuoto)

@@ -1,6 +1,7 @@
 #include "views/WinCalcoli.h"
 
 #include "RunCommand.h"
+#include "ScriptedPrompt.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "gui/AlertSound.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,6 +220,35 @@ TEST_F(WinCalcoliTest, BilancioVuotoRifiutaTutto)
     premi(d, "PbOk");
     EXPECT_EQ(testo(d, "FtMsg"), "DATA NON VALIDA !!");
     EXPECT_EQ(suoni, 1);
+}
+
+// The balance's report names its file and says why: the window's sentence
+// takes it as its end, with one full stop and no capital in the middle.
+TEST_F(WinCalcoliTest, UnBilancioTroncatoEDettoInUnaFrase)
+{
+    delete finestra;
+    finestra = nullptr;
+    {
+        QFile f(fixture.fileBilancio());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray testa = f.read(12);
+        const int lunghezzaRecord = quint8(testa[10]) | quint8(testa[11]) << 8;
+        ASSERT_TRUE(f.resize(f.size() - 1 - lunghezzaRecord)); // the last day and the end mark
+    }
+    ScriptedPrompt::Scope prompt;
+    finestra = new Principale();
+    prompt->clear();
+    WinCalcoli d(finestra);
+    scrivi(d, "SleNRec", "01/06/2025");
+    scrivi(d, "SleUltimoRec", "09/06/2025");
+    premi(d, "PbOk");
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown().front().kind, "error");
+    EXPECT_EQ(prompt->shown().front().text,
+        QStringLiteral("Statistiche non calcolate: tabella %1 danneggiata: l'intestazione conta "
+                       "10 record, il file ne contiene 9.")
+            .arg(QFileInfo(fixture.fileBilancio()).fileName()));
+    EXPECT_EQ(testo(d, "FtTotGG"), "");
 }
 
 TEST_F(WinCalcoliTest, IlComandoCalcoliApreIlDialogoEdEsciLoChiude)

@@ -5,11 +5,13 @@
 #include "tabelle_utente_fixture.h"
 
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "ObeyFilePermissions.h"
 #include "UnimportableFiles.h"
 #include "Watchdog.h"
 
 #include "data/Bilancio.h"
+#include "data/ImportTables.h"
 #include "data/ProfiloUtente.h"
 #include "data/SessionState.h"
 #include "gui/TableGrid.h"
@@ -297,6 +299,26 @@ TEST_F(WinPrecipitazioniTest, ARefusedFileOpensNoCheckDialogAndLeavesTheBalance)
         EXPECT_EQ(readFileBytes(path("Utente77.irr")), bilancio);
         EXPECT_TRUE(staging().isEmpty());
     }
+}
+
+// A disk with room for the empty staging table but not for its rows: one
+// sentence that names the staging table once, and nothing left of it.
+TEST_F(WinPrecipitazioniTest, AFullDiskIsSaidOnceNamingTheStagingTable)
+{
+    scegli(csv("Piogge.csv", kTreGiorni));
+    const QByteArray bilancio = readFileBytes(path("Utente77.irr"));
+    {
+        // The header, its end and the file's end mark.
+        FileSizeLimit limit(32 + 32 * qint64(ImportTables::tabellaPrecipitazioni().size()) + 2);
+        EXPECT_FALSE(esegui(&ok));
+    }
+    ASSERT_EQ(prompt().shown().size(), 2u); // the open dialog, the refusal
+    EXPECT_EQ(prompt().shown().back().kind, "error");
+    EXPECT_EQ(prompt().shown().back().text,
+        QStringLiteral("Errore di scrittura in \"%1\": il disco è pieno.")
+            .arg(session().cFileProvvisorio));
+    EXPECT_EQ(readFileBytes(path("Utente77.irr")), bilancio);
+    EXPECT_TRUE(staging().isEmpty());
 }
 
 TEST_F(WinPrecipitazioniTest, NoRowForADayOfTheBalanceSaysSo)
