@@ -164,6 +164,13 @@ TEST_F(IncollaNellInserimento, DueVirgolaCinqueRegistraDueEMezzo)
     EXPECT_EQ(prec->text(), "7");
     EXPECT_EQ(suoni.conteggio(), 2);
 
+    // A cell copied from a spreadsheet comes with its line end.
+    prec->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 1,5 \n"));
+    QTest::keyClick(prec, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(prec->text(), "1.5");
+    EXPECT_EQ(suoni.conteggio(), 2);
+
     prec->selectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("2,5"));
     QTest::keyClick(prec, Qt::Key_V, Qt::ControlModifier);
