@@ -2,8 +2,10 @@
 
 #include "controls/CalcSingleLineEdit.h"
 #include "controls/Icons.h"
+#include "gui/Beep.h"
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
+#include "gui/NumberValidator.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -106,6 +108,10 @@ void PopupCalc::buildControls()
     QPalette text = m_display->palette();
     text.setColor(QPalette::Text, Qt::black);
     m_display->setPalette(text);
+    // A typed or pasted comma is the point; a paste that would give the
+    // number a second mark is refused whole, with the beep of a refused key,
+    // never taken with a mark dropped ("2,5,0" is not 25.0).
+    NumberValidator::attachDecimalMark(m_display, &Beep::play);
     connect(m_display, &QLineEdit::textChanged, this, [this] { EditChange(); });
     connect(m_display, &CalcSingleLineEdit::characterTyped, this, &PopupCalc::typedCharacter);
     connect(m_display, &CalcSingleLineEdit::operationTyped, this, &PopupCalc::typedOperation);
@@ -221,28 +227,10 @@ void PopupCalc::typedOperation(QChar ch)
 
 void PopupCalc::EditChange()
 {
-    // Each rewrite of the text runs these rules again on the new text.
-    QString t = m_display->text();
-    if (t.contains(QLatin1Char(','))) {
-        // A pasted comma is the point, as a typed one is.
-        const int caret = m_display->cursorPosition();
-        m_display->setText(t.replace(QLatin1Char(','), QLatin1Char('.')));
-        m_display->setCursorPosition(caret);
-        return; // the rewrite runs these rules on the new text
-    }
-    if (t.count(QLatin1Char('.')) > 1) {
-        if (t.startsWith(QLatin1Char('.'))) {
-            m_display->setText(t.mid(1));
-        } else {
-            // The earlier point goes: the one just typed is kept, and the
-            // caret lands after the character that followed the removed one.
-            const int p = int(t.indexOf(QLatin1Char('.'))) + 1;
-            t.remove(p - 1, 1);
-            m_display->setText(t);
-            m_display->setCursorPosition(p);
-        }
-    }
-    t = m_display->text();
+    // Each rewrite of the text runs these rules again on the new text. The
+    // display's validator has already made a comma the point and refused a
+    // second mark, so the text holds one point at most.
+    const QString t = m_display->text();
     if (t.startsWith(QLatin1Char('.'))) {
         m_display->setText(QLatin1Char('0') + t);
         DoOperation(QString());

@@ -10,11 +10,13 @@
 #include "runtime/XBaseFunctions.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -199,6 +201,23 @@ QVariant rightSLE::Value() const
         return dateValue();
     case 'N': {
         QString t = text();
+        const QChar comma = NumberPicture::kThousandsSeparator;
+        const QChar point = NumberPicture::kDecimalSeparator;
+        // A comma separates thousands only where the picture shows them, and
+        // only before the point; anywhere else it stands as a decimal mark,
+        // as a typed one does. A text with two marks has no one reading:
+        // dropping its comma would make "0.002,5" of "2,5" put after "0.00".
+        const qsizetype firstPoint = t.indexOf(point);
+        const bool separators = picture().contains(comma);
+        if (t.contains(comma)) {
+            if (firstPoint >= 0 && t.lastIndexOf(comma) > firstPoint)
+                return QVariant();
+            if (!separators) {
+                if (firstPoint >= 0 || t.count(comma) > 1)
+                    return QVariant();
+                t.replace(comma, point);
+            }
+        }
         for (const QChar c : cStripChars)
             t.remove(c);
         return NumberPicture::toNumber(t, picture());
@@ -547,6 +566,63 @@ void rightSLE::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton && !isReadOnly() && !isDateEdit() && !isNumericEdit())
         setFocus(Qt::MouseFocusReason); // the context menu then opens on a focused edit
     QLineEdit::mousePressEvent(event);
+}
+
+void rightSLE::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button's paste of the selected text goes through the
+    // numeric entry as Ctrl+V does.
+    if (valType() == 'N' && event->button() == Qt::MiddleButton
+        && QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly())
+            typeNumericText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// Text dragged onto a number goes through the numeric entry as a paste does,
+// in place of the number: never straight into the text, where "2,5" put
+// after "   0.00" would read as 0.0025.
+void rightSLE::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (valType() != 'N') {
+        QLineEdit::dragEnterEvent(event);
+    } else if (!isReadOnly() && event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void rightSLE::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (valType() != 'N') {
+        QLineEdit::dragMoveEvent(event);
+    } else if (!isReadOnly() && event->mimeData()->hasText()) {
+        event->acceptProposedAction(); // the caret stays: the drop replaces the number
+    } else {
+        event->ignore();
+    }
+}
+
+void rightSLE::dropEvent(QDropEvent *event)
+{
+    if (valType() != 'N') {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    typeNumericText(event->mimeData()->text());
+    // Copied, never moved: the source keeps its text.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void rightSLE::mouseDoubleClickEvent(QMouseEvent *event)

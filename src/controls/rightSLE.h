@@ -50,7 +50,8 @@ public:
     void setTextValue(const QString &text);
     QString CurrentText() const { return TextValue(); }
     // The value read from the text: a QDate for a date edit (null when the
-    // text is no date), a number for a numeric edit, else the text.
+    // text is no date), a number for a numeric edit (none, an invalid
+    // variant, when a comma stands as a second decimal mark), else the text.
     virtual QVariant Value() const;
     void setValue(const QVariant &value);
     QDate dateValue() const;
@@ -131,7 +132,11 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -146,6 +151,10 @@ protected:
     virtual bool doubleClickAction();
     // The number as the field shows it.
     QString formatNumber(double value) const;
+    // A pasted or dropped text typed into a number after the current event,
+    // over the selection: a comma is the decimal mark, and a text with two
+    // marks beeps and changes nothing.
+    void typeNumericText(const QString &text);
     // Writes a text the numeric entry built, as one undoable user edit, and
     // puts the caret.
     void putNumericText(const QString &text, int caret);

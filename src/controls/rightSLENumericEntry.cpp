@@ -455,6 +455,12 @@ bool rightSLE::RSLEPaste()
     const QString clip = QGuiApplication::clipboard()->text();
     if (clip.isEmpty())
         return false;
+    typeNumericText(clip);
+    return true;
+}
+
+void rightSLE::typeNumericText(const QString &clip)
+{
     // The characters to type. A comma is the decimal mark here as when it is
     // typed ("2,5" pasted is two and a half), not a thousands separator to
     // skip: a text with two marks has no one reading and is refused whole,
@@ -468,7 +474,7 @@ bool rightSLE::RSLEPaste()
     }
     if (keys.count(QLatin1Char(',')) + keys.count(QLatin1Char('.')) > 1) {
         InvalidAction();
-        return true;
+        return;
     }
     // Replayed as typing, after this key: first the selection goes through
     // the entry's Delete, then every character the entry may take.
@@ -485,7 +491,6 @@ bool rightSLE::RSLEPaste()
         QCoreApplication::postEvent(
             this, new QKeyEvent(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(c)));
     }
-    return true;
 }
 
 void rightSLE::ShowCalc()

@@ -20,8 +20,7 @@ QLineEdit *create(QWidget *parent, const FieldSpec &spec)
 
 std::optional<double> value(const QLineEdit *edit)
 {
-    // A text put in by the program may still carry a comma.
-    const QString text = edit->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString text = edit->text().trimmed();
     if (text.isEmpty())
         return 0.0;
     bool ok = false;

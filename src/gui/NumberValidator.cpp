@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 NumberValidator::NumberValidator(int length, int decimals, bool signAllowed, QObject *parent)
     : QValidator(parent)
     , m_length(length)
@@ -15,7 +17,21 @@ QValidator::State NumberValidator::validate(QString &input, int &pos) const
     // The comma becomes the point in place: the characters and the caret
     // stay where they are.
     fixup(input);
-    Q_UNUSED(pos);
+    if (!m_marksOnly) {
+        // Blanks and a line end around a number are no part of it: a cell
+        // copied from a spreadsheet comes as "2,5\n". Blanks inside it stay
+        // and are refused below.
+        qsizetype lead = 0;
+        while (lead < input.size() && input.at(lead).isSpace())
+            ++lead;
+        qsizetype end = input.size();
+        while (end > lead && input.at(end - 1).isSpace())
+            --end;
+        if (lead > 0 || end < input.size()) {
+            input = input.mid(lead, end - lead);
+            pos = int(std::clamp<qsizetype>(pos - lead, 0, input.size()));
+        }
+    }
     if (m_length >= 0 && input.size() > m_length)
         return Invalid;
     qsizetype k = 0;

@@ -12,7 +12,9 @@ class QLineEdit;
 // A text that does not fit, a second mark included, is refused whole, the way
 // the edit refuses a letter: a keystroke or a paste either goes in entire or
 // leaves the text as it was, so no digit ever closes up around a dropped
-// character ("2,5" never becomes "25").
+// character ("2,5" never becomes "25"). Blanks and line ends around the
+// number are left out (a pasted spreadsheet cell ends in one); a blank inside
+// it is refused.
 class NumberValidator : public QValidator
 {
 public:

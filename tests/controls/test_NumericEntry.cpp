@@ -4,8 +4,10 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -274,6 +276,68 @@ TEST_F(NumericEntryTest, ACommaTypedOrPastedIsTheDecimalMark)
         EXPECT_EQ(number->TextValue(), QStringLiteral("   7.00")) << pasted;
         EXPECT_EQ(beeps.count(), before + 1) << pasted;
     }
+}
+
+// Text dropped on a number goes through the entry as a paste does, in place
+// of the number: "2,5" is two and a half, and a text with two marks beeps and
+// changes nothing. It never goes straight into the text, where "2,5" after
+// "   0.00" would read as 0.0025.
+TEST_F(NumericEntryTest, ADroppedTextIsPastedThroughTheEntry)
+{
+    const auto drop = [this](const char *text) {
+        QMimeData data;
+        data.setText(QString::fromLatin1(text));
+        const QPointF at(number->width() - 2, number->height() / 2);
+        QDragEnterEvent enter(
+            at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(number, &enter);
+        EXPECT_TRUE(enter.isAccepted()) << text;
+        QDropEvent dropped(
+            at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(number, &dropped);
+        EXPECT_TRUE(dropped.isAccepted()) << text;
+        EXPECT_EQ(dropped.dropAction(), Qt::CopyAction) << text;
+    };
+    start(QStringLiteral("   0.00"), 7);
+    drop("2,5");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return number->TextValue() == QStringLiteral("   2.50"); }))
+        << number->TextValue().toStdString();
+    EXPECT_EQ(number->Value(), QVariant(2.5));
+    EXPECT_EQ(beeps.count(), 0);
+
+    start(QStringLiteral("   7.00"), 7);
+    drop("2,5,0");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(number->TextValue(), QStringLiteral("   7.00"));
+    EXPECT_EQ(beeps.count(), 1);
+}
+
+// A comma the program finds in a number's text is read as the decimal mark it
+// stands for, never skipped as a thousands separator; beside a point it makes
+// no number at all.
+TEST_F(NumericEntryTest, ACommaInTheTextIsNoThousandsSeparatorHere)
+{
+    number->setTextValue(QStringLiteral("    2,5"));
+    EXPECT_EQ(number->Value(), QVariant(2.5));
+    number->setTextValue(QStringLiteral("   0.002,5"));
+    EXPECT_FALSE(number->Value().isValid());
+    number->setTextValue(QStringLiteral("  1,2,5"));
+    EXPECT_FALSE(number->Value().isValid());
+    number->setTextValue(QStringLiteral("   2.50"));
+    EXPECT_EQ(number->Value(), QVariant(2.5));
+}
+
+// Where the picture shows thousands separators, a comma before the point is
+// one of them.
+TEST(NumericEntryPicture, ACommaOfThePictureSeparatesThousands)
+{
+    rightSLE edit;
+    edit.setFieldSpec(numberRule(9, 2));
+    edit.setPicture(QStringLiteral("99,999.99"));
+    edit.setTextValue(QStringLiteral("12,345.50"));
+    EXPECT_EQ(edit.Value(), QVariant(12345.5));
+    edit.setTextValue(QStringLiteral("   12.3,5"));
+    EXPECT_FALSE(edit.Value().isValid());
 }
 
 // The context menu's paste, cut and delete act as their keys do, so no text

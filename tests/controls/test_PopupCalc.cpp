@@ -132,6 +132,50 @@ TEST_F(PopupCalcTest, APastedCommaIsThePoint)
     EXPECT_EQ(display(), QStringLiteral("2.5"));
 }
 
+struct PasteCase
+{
+    const char *typed; // before the paste, after "C"
+    bool overAll; // the paste replaces the whole display, else goes at its end
+    const char *pasted;
+    const char *display;
+    int beeps;
+};
+
+void PrintTo(const PasteCase &c, std::ostream *os)
+{
+    *os << '"' << c.pasted << "\" onto \"" << c.typed << '"';
+}
+
+class PopupCalcPaste : public PopupCalcTest, public ::testing::WithParamInterface<PasteCase>
+{
+protected:
+    BeepCounter beeps;
+};
+
+// A paste goes in whole, its comma as the point, or, when it would give the
+// number a second mark, not at all and with a beep: no mark is dropped from
+// between its digits.
+TEST_P(PopupCalcPaste, GoesInWholeOrNotAtAll)
+{
+    const PasteCase &c = GetParam();
+    clickKeys(calc, QStringLiteral("C"));
+    QTest::keyClicks(calc.DisplayZ(), QString::fromLatin1(c.typed));
+    if (c.overAll)
+        calc.DisplayZ()->selectAll();
+    else
+        calc.DisplayZ()->end(false);
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+    QTest::keyClick(calc.DisplayZ(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(display(), QString::fromLatin1(c.display));
+    EXPECT_EQ(beeps.count(), c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, PopupCalcPaste,
+    ::testing::Values(PasteCase { "7", true, "2,5", "2.5", 0 },
+        PasteCase { "3", false, ",5", "3.5", 0 }, PasteCase { "7", true, "2,5,0", "7", 1 },
+        PasteCase { "7", true, "1.234,5", "7", 1 }, PasteCase { "3.2", false, "1,5", "3.2", 1 },
+        PasteCase { "3.2", false, "5", "3.25", 0 }));
+
 TEST_F(PopupCalcTest, EnterIsEqualsAndBackspaceEditsTheNumber)
 {
     clickKeys(calc, QStringLiteral("C"));

@@ -184,9 +184,10 @@ for r in dbfread.DBF(sys.argv[1]):
 )";
 
 // Two days typed through the real windows from the program's start, every
-// number with decimals typed key by key with the decimal mark given, then the
-// first day's rain corrected in the modification; the balance's bytes go to
-// the file that TV_BILANCIO_OUT names.
+// number with decimals typed key by key with the decimal mark given and
+// checked as stored, then the first day's rain corrected in the modification
+// and checked in its turn; the balance's bytes go to the file that
+// TV_BILANCIO_OUT names.
 void dueGiorniDigitati(QChar segno)
 {
     ASSERT_EQ(QLocale::system().name(), "it_IT");
@@ -243,23 +244,32 @@ void dueGiorniDigitati(QChar segno)
         ASSERT_TRUE(QTest::qWaitFor([&] { return driver.seen.count("Risultato") == giorno; }));
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     }
+    // The two days as typed, before the modification writes the first
+    // day's rain over: the second day's Kc is the first day's, typed.
+    const QString table = SessionState::dataFile(session().cFileBilancio + ".irr");
+    const QStringList digitati
+        = readWith("/usr/bin/python3", { "-c", kGiorniReader, table }).split('\n');
+    ASSERT_EQ(digitati.size(), 2) << digitati.join('\n').toStdString();
+    EXPECT_EQ(digitati[0], "2025-06-02 2.5 4.5 23.4 11.7 0.85");
+    const QStringList secondo = digitati[1].split(' ');
+    ASSERT_EQ(secondo.size(), 6) << digitati[1].toStdString();
+    EXPECT_EQ(secondo[0], "2025-06-03");
+    EXPECT_EQ(secondo[1], "12.5");
+    EXPECT_EQ(secondo[2], "0.0");
+    EXPECT_EQ(secondo[5], "0.85");
+
     principale->menuPrincipale()->item(MenuPrincipale::Modifica)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver.seen.count("Risultato") == 3; }));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(driver.seen.contains("WinModifica"));
 
-    // Every value as meant: the second day's Kc is the first day's, typed.
-    const QString table = SessionState::dataFile(session().cFileBilancio + ".irr");
+    // The modification's rain stored, the rest of the first day kept; the
+    // second day, recomputed from it, keeps what was typed.
     const QStringList giorni
         = readWith("/usr/bin/python3", { "-c", kGiorniReader, table }).split('\n');
     ASSERT_EQ(giorni.size(), 2) << giorni.join('\n').toStdString();
     EXPECT_EQ(giorni[0], "2025-06-02 1.5 4.5 23.4 11.7 0.85");
-    const QStringList secondo = giorni[1].split(' ');
-    ASSERT_EQ(secondo.size(), 6) << giorni[1].toStdString();
-    EXPECT_EQ(secondo[0], "2025-06-03");
-    EXPECT_EQ(secondo[1], "12.5");
-    EXPECT_EQ(secondo[2], "0.0");
-    EXPECT_EQ(secondo[5], "0.85");
+    EXPECT_EQ(giorni[1], digitati[1]);
     const QByteArray stored = readFileBytes(table);
     const QString out = QProcessEnvironment::systemEnvironment().value("TV_BILANCIO_OUT");
     ASSERT_FALSE(out.isEmpty());

@@ -41,16 +41,6 @@ double campo(const RigaBilancio &r, const std::string &edit)
     return r.kc;
 }
 
-// Clicks each key of text into the edit, over an emptied edit.
-void digitaTasti(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    for (const QChar c : text)
-        QTest::keyClick(edit, c.toLatin1());
-}
-
 struct Digitato
 {
     const char *caso;
@@ -123,7 +113,7 @@ TEST_P(VirgolaNellInserimento, IlValoreMostratoEQuelloRegistrato)
     auto *edit = d->findChild<QLineEdit *>(c.edit);
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(edit->isVisible());
-    digitaTasti(edit, QString::fromLatin1(c.tasti));
+    digita(d.get(), c.edit, QString::fromLatin1(c.tasti));
     EXPECT_EQ(edit->text(), QString::fromLatin1(c.mostrato));
     EXPECT_EQ(suoni.conteggio(), c.suoni);
 
@@ -161,7 +151,7 @@ TEST_F(IncollaNellInserimento, DueVirgolaCinqueRegistraDueEMezzo)
     digitaData(&d, QDate(2025, 6, 10));
     auto *prec = d.findChild<QLineEdit *>("Prec");
     prec->setFocus();
-    digitaTasti(prec, QStringLiteral("7"));
+    digita(&d, "Prec", QStringLiteral("7"));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("2,5,0"));
     prec->selectAll();
@@ -172,6 +162,13 @@ TEST_F(IncollaNellInserimento, DueVirgolaCinqueRegistraDueEMezzo)
     prec->selectAll();
     QTest::keyClick(prec, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(prec->text(), "7");
+    EXPECT_EQ(suoni.conteggio(), 2);
+
+    // A cell copied from a spreadsheet comes with its line end.
+    prec->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 1,5 \n"));
+    QTest::keyClick(prec, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(prec->text(), "1.5");
     EXPECT_EQ(suoni.conteggio(), 2);
 
     prec->selectAll();
@@ -201,8 +198,8 @@ protected:
         su(QDate(2025, 6, 9));
         WinModifica d(&f.finestra(), f.bilancio());
         d.show();
-        digitaTasti(d.findChild<QLineEdit *>("Prec"), prec);
-        digitaTasti(d.findChild<QLineEdit *>("Kc"), kc);
+        digita(&d, "Prec", prec);
+        digita(&d, "Kc", kc);
         EXPECT_EQ(d.findChild<QLineEdit *>("Prec")->text(), "1.5");
         EXPECT_EQ(d.findChild<QLineEdit *>("Kc")->text(), "0.65");
         EXPECT_TRUE(conRisultato([&] { clicca(&d, "PbCalcola"); }).aperto);

@@ -6,10 +6,10 @@
 #include "entry_fixture.h"
 
 #include "ScriptedPrompt.h"
+#include "Suoni.h"
 
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
-#include "gui/AlertSound.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,20 +24,7 @@
 
 namespace modifica {
 
-// Counts the alert sounds for the life of a test.
-class Suoni
-{
-public:
-    Suoni()
-    {
-        AlertSound::install([this] { ++m_suoni; });
-    }
-    ~Suoni() { AlertSound::install({}); }
-    int conteggio() const { return m_suoni; }
-
-private:
-    int m_suoni = 0;
-};
+using ::Suoni;
 
 // The balance window's fixture with the dialogs' seams in place.
 class DialogoTest : public ::testing::Test

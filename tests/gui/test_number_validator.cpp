@@ -85,7 +85,11 @@ TEST(NumberValidator, APasteGoesInWholeOrNotAtAll)
         const char *pasted;
         const char *shown;
     } cases[] = { { "2,5", "2.5" }, { "12,5", "12.5" }, { "2,5,0", "7" }, { "2,55", "7" },
-        { "123456", "7" }, { "1.234,5", "7" } };
+        { "123456", "7" }, { "1.234,5", "7" },
+        // Blanks and line ends around the number are left out (a spreadsheet
+        // cell is copied with its line end); a blank inside it is refused.
+        { " 2,5 \n", "2.5" }, { "\t-4,5\r\n", "-4.5" }, { "  123.4  ", "123.4" }, { "2 ,5", "7" },
+        { "1 2", "7" }, { " \n", "" } };
     int refused = 0;
     for (const auto &c : cases) {
         edit.setText(QStringLiteral("7"));

@@ -4,10 +4,10 @@
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
+#include "Suoni.h"
 #include "data/ProfiloUtente.h"
 #include "data/SessionState.h"
 #include "data/Tem.h"
-#include "gui/AlertSound.h"
 #include "runtime/DBServer.h"
 #include "session/SessionStart.h"
 #include "shell/PrimaWin.h"
@@ -222,8 +222,7 @@ TEST_F(PrimaWinTest, VolumeAndEfficiencyEditsTakeOnlyTheirDigits)
 // alert sound: never silently, or "8,5" would read as 85 without a sign.
 TEST_F(PrimaWinTest, WholeNumberEditsRefuseADecimalMarkWithTheSound)
 {
-    int sounds = 0;
-    AlertSound::install([&] { ++sounds; });
+    Suoni sounds;
     open();
     click("RbPers");
     const struct
@@ -242,17 +241,16 @@ TEST_F(PrimaWinTest, WholeNumberEditsRefuseADecimalMarkWithTheSound)
         { "SleEff", "80", "80", 0 },
     };
     for (const auto &c : cases) {
-        sounds = 0;
+        sounds.azzera();
         type(c.edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(child<QLineEdit>(c.edit)->text(), c.kept) << c.edit << " " << c.typed;
-        EXPECT_EQ(sounds, c.refused) << c.edit << " " << c.typed;
+        EXPECT_EQ(sounds.conteggio(), c.refused) << c.edit << " " << c.typed;
     }
     // Pasted, a number with decimals goes in not at all.
     auto *eff = child<QLineEdit>("SleEff");
     eff->selectAll();
     eff->insert(QStringLiteral("8,5"));
     EXPECT_EQ(eff->text(), "80");
-    AlertSound::install({});
 }
 
 TEST_F(PrimaWinTest, FirstStartWritesTheChoices)
