@@ -114,7 +114,9 @@ QString copiaAccanto(const QString &source, bool shared, const QString &target,
     const QString provvisorio = cartella.pathName() + QStringLiteral("/copia.dbf");
     if (table.isOpen() && table.copyDB(provvisorio))
         return provvisorio;
-    *errore = errori.why(table);
+    // The copy is to become target: the user knows that name, never the
+    // hidden folder it is written in first.
+    *errore = errori.why(table).replace(provvisorio, target);
     cartella.remove();
     return QString();
 }

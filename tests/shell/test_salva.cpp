@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
 #include "session/test_archivio_tables.h"
 #include "shell_fixture.h"
@@ -241,6 +242,23 @@ TEST_F(SalvaTest, AFailedCopyIsReportedAndNothingIsRecorded)
         << prompt->shown()[1].text.toStdString();
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(SalvaTest, AFullDiskNamesTheArchiveNotItsTemporaryCopy)
+{
+    {
+        FileSizeLimit limit(0);
+        saveAs(path("Bilanci/ROSSI.SAV"));
+    }
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    const QString expected = QStringLiteral("Il bilancio non è stato salvato:\n"
+                                            "Impossibile copiare la tabella: impossibile scrivere "
+                                            "\"%1\": il disco è pieno.")
+                                 .arg(path("Bilanci/ROSSI.SAV"));
+    EXPECT_EQ(prompt->shown()[1].text, expected);
+    EXPECT_TRUE(archiveFolder().isEmpty());
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
 }
 
 TEST_F(SalvaTest, AMissingWorkProfileWritesNeitherCopy)
