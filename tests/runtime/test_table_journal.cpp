@@ -2,6 +2,7 @@
 #include "LeftJournal.h"
 #include "ObeyFilePermissions.h"
 #include "PowerCutIo.h"
+#include "WholeFileCrash.h"
 #include "dbf_fixture.h"
 #include "runtime/PosixIo.h"
 #include "runtime/TableJournal.h"
@@ -627,43 +628,16 @@ protected:
         return db.endAtomic();
     }
 
-    // body in a child; cutAt 0: no cut. Returns the child's exit code
-    // (PowerCutIo::kCutExit when the cut came before body answered,
-    // kAnswered when it came after), or -1 when it did not exit.
-    static constexpr int kAnswered = 7;
+    // body in a child with the power cut at call cutAt (0: no cut).
     int runInChild(int cutAt, const std::function<bool()> &body) const
     {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (cutAt > 0)
-                PowerCutIo::install(cutAt, GetParam());
-            if (!body())
-                ::_exit(3);
-            if (cutAt > 0)
-                PowerCutIo::cutNow(kAnswered);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return WholeFileCrash::powerCut(cutAt, GetParam(), body);
     }
 
-    // Cuts body at its first call, then its second, and so on, until it
-    // answers before the cut: prepare puts the files as body is to find
-    // them; check(answered) then looks at what the disk kept.
     void cutAtEveryCall(const std::function<void()> &prepare, const std::function<bool()> &body,
         const std::function<void(bool answered)> &check)
     {
-        for (int cutAt = 1;; ++cutAt) {
-            SCOPED_TRACE("cut at call " + std::to_string(cutAt));
-            prepare();
-            const int code = runInChild(cutAt, body);
-            ASSERT_TRUE(code == PowerCutIo::kCutExit || code == kAnswered) << code;
-            check(code == kAnswered);
-            if (HasFatalFailure() || code == kAnswered)
-                return;
-            ASSERT_LT(cutAt, 1000) << "it never ends";
-        }
+        WholeFileCrash::cutAtEveryCall(GetParam(), prepare, body, check);
     }
 
     QStringList setAside() const

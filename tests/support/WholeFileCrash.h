@@ -15,7 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-// A command that replaces a file whole (a save, an export), run in a child
+// A command that writes to the disk (a save, an export, a group of table
+// changes), run in a child
 // process that a power cut (PowerCutIo) or a kill (KillAtStep) stops, so a
 // test can look at the folder as the next start finds it.
 namespace WholeFileCrash {
@@ -109,7 +110,7 @@ inline void cutAtEveryCall(const PowerCutIo::Mode &mode, const std::function<voi
         check(answered);
         if (::testing::Test::HasFailure() || answered)
             return;
-        ASSERT_LT(cutAt, 100) << "it never ends";
+        ASSERT_LT(cutAt, 1000) << "it never ends";
     }
 }
 
