@@ -16,9 +16,9 @@
 #include <vector>
 
 // A command that writes to the disk (a save, an export, a group of table
-// changes), run in a child
-// process that a power cut (PowerCutIo) or a kill (KillAtStep) stops, so a
-// test can look at the folder as the next start finds it.
+// changes), run in a child process that a power cut (PowerCutIo) or a kill
+// (KillAtStep) stops, so a test can look at the folder as the next start
+// finds it.
 namespace WholeFileCrash {
 
 // The child's exit code when the command answered before a cut that came
