@@ -123,28 +123,11 @@ TEST_F(StaleTemporaries, OnlyOursThatNobodyHoldsGo)
 // folder or a link of its name, and every name only like it, stay.
 TEST_F(StaleTemporaries, AnEarlierReleasesWorkbookGoesAndNothingLikeIt)
 {
-    writeFileBytes(at(".esportazione-Ab12Cd.xlsx"), "a hidden copy of the balance");
     writeFileBytes(at("Campo1.xlsx"), "the user's workbook");
-    const QStringList alike { ".esportazione-12345.xlsx", ".esportazione-1234567.xlsx",
-        "esportazione-abcdef.xlsx", ".esportazione-abcdef.xlsx.bak", "BARLETTA.TEM.1700jyg" };
-    for (const QString &name : alike)
-        writeFileBytes(at(name), "the user's");
-    ASSERT_TRUE(QDir(folder()).mkdir(".esportazione-Fo1der.xlsx"));
-    writeFileBytes(at(".esportazione-Fo1der.xlsx/inside"), "the user's");
-    ASSERT_TRUE(QFile::link(at("Campo1.xlsx"), at(".esportazione-L1nk00.xlsx")));
-
-    EXPECT_EQ(Temporaries::removeStale(folder()), QStringList { ".esportazione-Ab12Cd.xlsx" });
-    QStringList expected = alike;
-    expected << "Campo1.xlsx"
-             << ".esportazione-Fo1der.xlsx"
-             << ".esportazione-L1nk00.xlsx";
-    expected.sort();
-    EXPECT_EQ(WholeFileCrash::entries(folder()), expected);
-    for (const QString &name : alike)
-        EXPECT_EQ(readFileBytes(at(name)), "the user's") << name.toStdString();
-    EXPECT_EQ(readFileBytes(at(".esportazione-Fo1der.xlsx/inside")), "the user's");
-    EXPECT_TRUE(QFileInfo(at(".esportazione-L1nk00.xlsx")).isSymLink());
-    EXPECT_EQ(readFileBytes(at("Campo1.xlsx")), "the user's workbook");
+    WholeFileCrash::layEarlierReleaseLeftovers(folder());
+    EXPECT_EQ(Temporaries::removeStale(folder()),
+        QStringList { WholeFileCrash::kEarlierReleaseWorkbook });
+    WholeFileCrash::expectOnlyTheEarlierReleasesWorkbookGone(folder());
 }
 
 // A temporary whose program was killed is free at once: the kernel drops

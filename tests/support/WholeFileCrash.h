@@ -1,9 +1,12 @@
 #pragma once
 
+#include "FileBytes.h"
 #include "KillAtStep.h"
 #include "PowerCutIo.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <functional>
@@ -121,6 +124,42 @@ inline QStringList entries(const QString &folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+// The hidden workbook an earlier release's killed export left in folder
+// beside the user's "Campo1.xlsx", and what only looks like it: files of
+// names alike, a folder and a link of its very shape. All of these but the
+// workbook must outlive any cleanup.
+inline const QString kEarlierReleaseWorkbook = QStringLiteral(".esportazione-Ab12Cd.xlsx");
+inline const QStringList kLookAlikes { ".esportazione-12345.xlsx", ".esportazione-1234567.xlsx",
+    "esportazione-abcdef.xlsx", ".esportazione-abcdef.xlsx.bak", "BARLETTA.TEM.1700jyg" };
+
+inline void layEarlierReleaseLeftovers(const QString &folder)
+{
+    const QDir dir(folder);
+    writeFileBytes(dir.filePath(kEarlierReleaseWorkbook), "a hidden copy of the balance");
+    for (const QString &name : kLookAlikes)
+        writeFileBytes(dir.filePath(name), "the user's");
+    ASSERT_TRUE(dir.mkdir(".esportazione-Fo1der.xlsx"));
+    writeFileBytes(dir.filePath(".esportazione-Fo1der.xlsx/inside"), "the user's");
+    ASSERT_TRUE(
+        QFile::link(dir.filePath("Campo1.xlsx"), dir.filePath(".esportazione-L1nk00.xlsx")));
+}
+
+// The folder once the earlier release's workbook went, and nothing else.
+inline void expectOnlyTheEarlierReleasesWorkbookGone(const QString &folder)
+{
+    const QDir dir(folder);
+    QStringList expected = kLookAlikes;
+    expected << "Campo1.xlsx"
+             << ".esportazione-Fo1der.xlsx"
+             << ".esportazione-L1nk00.xlsx";
+    expected.sort();
+    EXPECT_EQ(entries(folder), expected);
+    for (const QString &name : kLookAlikes)
+        EXPECT_EQ(readFileBytes(dir.filePath(name)), "the user's") << name.toStdString();
+    EXPECT_EQ(readFileBytes(dir.filePath(".esportazione-Fo1der.xlsx/inside")), "the user's");
+    EXPECT_TRUE(QFileInfo(dir.filePath(".esportazione-L1nk00.xlsx")).isSymLink());
 }
 
 } // namespace WholeFileCrash

@@ -172,24 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Export, TheNextExportRemovesAnEarlierReleasesWorkbookAndNothingLikeIt)
 {
     prepare(true);
-    writeFileBytes(at(".esportazione-Ab12Cd.xlsx"), "a hidden copy of the balance");
-    const QStringList alike { ".esportazione-12345.xlsx", ".esportazione-1234567.xlsx",
-        "esportazione-abcdef.xlsx", ".esportazione-abcdef.xlsx.bak" };
-    for (const QString &name : alike)
-        writeFileBytes(at(name), "the user's");
-    ASSERT_TRUE(QDir(folder()).mkdir(".esportazione-Fo1der.xlsx"));
-    ASSERT_TRUE(QFile::link(workbook(), at(".esportazione-L1nk00.xlsx")));
-
+    WholeFileCrash::layEarlierReleaseLeftovers(folder());
     ASSERT_TRUE(esporta());
-    QStringList expected = alike;
-    expected << "Campo1.xlsx"
-             << ".esportazione-Fo1der.xlsx"
-             << ".esportazione-L1nk00.xlsx";
-    expected.sort();
-    EXPECT_EQ(WholeFileCrash::entries(folder()), expected);
-    for (const QString &name : alike)
-        EXPECT_EQ(readFileBytes(at(name)), "the user's") << name.toStdString();
-    EXPECT_TRUE(QFileInfo(at(".esportazione-L1nk00.xlsx")).isSymLink());
+    WholeFileCrash::expectOnlyTheEarlierReleasesWorkbookGone(folder());
     EXPECT_TRUE(wholeZip(readFileBytes(workbook())));
 }
 
