@@ -159,8 +159,12 @@ void PrimaWin::buildControls()
         { m_rbAutunnale, m_rbPrimaverile, m_rbIG, m_rbMS, m_rbRot, m_rbPers })
         radio->resize(qMax(radio->width(), radio->sizeHint().width()), radio->height());
 
-    // The radios sit on the dialog, not inside their group boxes, so each
-    // group keeps its own exclusivity through a button group.
+    // The radios and the volume edit sit on the dialog, not inside their
+    // group boxes: the boxes go beneath them, or the one made before its box
+    // would lie under it and lose its clicks to it. Each group keeps its own
+    // exclusivity through a button group.
+    for (QGroupBox *box : { m_radioButtonGroup1, m_rbgVi })
+        box->lower();
     m_seasons = new QButtonGroup(this);
     m_seasons->addButton(m_rbAutunnale);
     m_seasons->addButton(m_rbPrimaverile);

@@ -1,3 +1,4 @@
+#include "ControlsAtCentre.h"
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
 
@@ -216,6 +217,36 @@ TEST_F(PrimaWinTest, VolumeAndEfficiencyEditsTakeOnlyTheirDigits)
     EXPECT_EQ(child<QLineEdit>("SleVi")->text(), "12");
     type("SleEff", "1x234");
     EXPECT_EQ(child<QLineEdit>("SleEff")->text(), "123");
+}
+
+// A click on the volume edit, where it shows inside its group box, puts the
+// keys typed next into it and into nothing else: the efficiency that held
+// the focus before keeps its value.
+TEST_F(PrimaWinTest, AClickOnTheVolumeEditTypesIntoItAlone)
+{
+    open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    click("RbPers");
+    auto *volume = child<QLineEdit>("SleVi");
+    auto *efficiency = child<QLineEdit>("SleEff");
+    ASSERT_TRUE(volume->isVisible());
+
+    clickAtCentre(efficiency);
+    ASSERT_TRUE(efficiency->hasFocus());
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog->windowHandle(), '8');
+    QTest::keyClick(dialog->windowHandle(), '5');
+    ASSERT_EQ(efficiency->text(), "85");
+
+    clickAtCentre(volume);
+    EXPECT_TRUE(volume->hasFocus());
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Backspace);
+    QTest::keyClick(dialog->windowHandle(), '7');
+    EXPECT_EQ(volume->text(), "7");
+    EXPECT_EQ(efficiency->text(), "85");
+    EXPECT_EQ(dialog->SleVi(), 7);
 }
 
 // A decimal mark in a whole-number edit is refused as a letter is, with the

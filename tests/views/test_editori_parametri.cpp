@@ -5,6 +5,7 @@
 
 #include "parametri_fixture.h"
 
+#include "ControlsAtCentre.h"
 #include "controls/rightSLE.h"
 #include "data/Formule.h"
 #include "data/RA.h"
@@ -330,6 +331,25 @@ TEST_F(EditoriParametriTest, KeyLabelShowsItsPlaceholderUntilTheRowIsLoaded)
     editorFormule.FromServerToScreen();
     EXPECT_EQ(editorFormule.chiave(), campo("SOGLIA PIOGGIA", 15));
     EXPECT_EQ(editorFormule.SleFormula(), "5");
+}
+
+// Each table's window, then its row editor with a refusal's message line.
+TEST_F(EditoriParametriTest, EveryControlTakesAClickAtItsCentre)
+{
+    for (Tabella t : { Tabella::Ra, Tabella::Formule }) {
+        auto window = apri(t);
+        SCOPED_TRACE(window->objectName().toStdString());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(everyControlAtItsCentre(window.get()));
+        EXPECT_TRUE(modifica(*window, 1, [&](ParameterRowEditor &editor) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+            EXPECT_TRUE(everyControlAtItsCentre(&editor));
+            digita(editor, "1 0");
+            premi(editor, "PbOk");
+            EXPECT_EQ(editor.FtMsg(), kSpazi);
+            EXPECT_TRUE(everyControlAtItsCentre(&editor));
+        }));
+    }
 }
 
 TEST_F(EditoriParametriTest, EsciAfterARefusalWritesNothing)

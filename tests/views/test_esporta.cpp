@@ -1,5 +1,6 @@
 #include "views/Esporta.h"
 
+#include "ControlsAtCentre.h"
 #include "FileSizeLimit.h"
 #include "ObeyFilePermissions.h"
 #include "RunCommand.h"
@@ -320,6 +321,17 @@ TEST_F(EsportaTest, IlDialogoHaITestiEIControlliDelleSueScelte)
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(dialogo.findChild<QPushButton *>("PbEsci")->text(), "Esci");
     EXPECT_FALSE(dialogo.windowIcon().isNull());
+    w->close();
+}
+
+TEST_F(EsportaTest, OgniControlloPrendeIlClicAlSuoCentro)
+{
+    Principale *w = proprietario.apri();
+    Esporta dialogo(w);
+    dialogo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogo));
+    EXPECT_TRUE(everyControlAtItsCentre(&dialogo));
+    dialogo.close();
     w->close();
 }
 

@@ -1,5 +1,6 @@
 #include "views/Principale.h"
 
+#include "ControlsAtCentre.h"
 #include "FileSizeLimit.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
@@ -127,6 +128,20 @@ TEST_F(PrincipaleTest, AmministratoreVedeQuindiciColonneESiApreSulPrimoGiorno)
     EXPECT_EQ(w->server().Data().toDate(), QDate(2025, 4, 1));
     EXPECT_EQ(w->browser()->currentIndex().row(), 0);
     w->close();
+}
+
+// The grid and the toolbar's buttons each take a click at their centre, for
+// either level and its columns.
+TEST_F(PrincipaleTest, OgniControlloPrendeIlClicAlSuoCentro)
+{
+    for (const char *livello : { "", "Amministratore" }) {
+        SCOPED_TRACE(livello);
+        session().cAbilitazione = QString::fromLatin1(livello);
+        auto *w = proprietario.apri<Principale>();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(everyControlAtItsCentre(w));
+        w->close();
+    }
 }
 
 struct CasoCaption

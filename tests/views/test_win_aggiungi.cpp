@@ -4,6 +4,7 @@
 
 #include "tabelle_utente_fixture.h"
 
+#include "ControlsAtCentre.h"
 #include "FileBytes.h"
 #include "ObeyFilePermissions.h"
 #include "UnimportableFiles.h"
@@ -133,6 +134,20 @@ TEST_F(WinAggiungiTest, ShowsItsCaptionControlsAndHelpText)
     EXPECT_EQ(righe, attese);
     // the text itself keeps its lines apart with CR LF and ends without one
     EXPECT_EQ(WinAggiungi::testoSpiegazione(), attese.join("\r\n"));
+}
+
+// The dialog, then the check dialog its Esegui opens.
+TEST_F(WinAggiungiTest, EveryControlTakesAClickAtItsCentre)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_TRUE(everyControlAtItsCentre(dialog.get()));
+    scegli(csv("Bologna.CSV", kBologna));
+    const bool aperto = esegui([&](Nuovo &nuovo) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&nuovo));
+        EXPECT_TRUE(everyControlAtItsCentre(&nuovo));
+        button(&nuovo, "PbAnnulla")->click();
+    });
+    EXPECT_TRUE(aperto);
 }
 
 TEST_F(WinAggiungiTest, SfogliaOpensOnCsvFilesInTheDataFolder)

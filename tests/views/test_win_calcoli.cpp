@@ -1,5 +1,6 @@
 #include "views/WinCalcoli.h"
 
+#include "ControlsAtCentre.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "data/Bilancio.h"
@@ -133,6 +134,20 @@ TEST_F(WinCalcoliTest, CalcoloAccettatoMostraIRisultatiESpostaLaFinestra)
     // The balance window now stands on the first day of the period.
     EXPECT_EQ(finestra->server().Data().toDate(), giugno(2));
     EXPECT_EQ(finestra->browser()->currentIndex().row(), 1);
+}
+
+// With the results and the message line shown, as after a computation.
+TEST_F(WinCalcoliTest, OgniControlloPrendeIlClicAlSuoCentro)
+{
+    WinCalcoli d(finestra);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    scrivi(d, "SleNRec", "02/06/2025");
+    scrivi(d, "SleUltimoRec", "05/06/2025");
+    premi(d, "PbOk");
+    ASSERT_EQ(testo(d, "FtTotGG"), "       4");
+    d.findChild<QLabel *>("FtMsg")->show();
+    EXPECT_TRUE(everyControlAtItsCentre(&d));
 }
 
 struct CasoRifiuto

@@ -4,6 +4,7 @@
 
 #include "tabelle_utente_fixture.h"
 
+#include "ControlsAtCentre.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "ObeyFilePermissions.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -166,6 +168,20 @@ TEST_F(WinPrecipitazioniTest, KeepsTheTemperatureCaptionWithItsOwnHelpText)
     EXPECT_EQ(WinPrecipitazioni::testoSpiegazione(), attese.join("\r\n"));
     EXPECT_EQ(
         dialog->findChild<QPlainTextEdit *>("MleSpiegazione")->toPlainText(), attese.join("\n"));
+}
+
+// The dialog, then the check dialog its Esegui opens.
+TEST_F(WinPrecipitazioniTest, EveryControlTakesAClickAtItsCentre)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_TRUE(everyControlAtItsCentre(dialog.get()));
+    scegli(csv("Piogge.csv", kTreGiorni));
+    const bool aperto = esegui([](NuovePrecipitazioni &nuovo) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&nuovo));
+        EXPECT_TRUE(everyControlAtItsCentre(&nuovo));
+        annulla(nuovo);
+    });
+    EXPECT_TRUE(aperto);
 }
 
 TEST_F(WinPrecipitazioniTest, NothingChosen)

@@ -4,6 +4,7 @@
 
 #include "tabelle_utente_fixture.h"
 
+#include "ControlsAtCentre.h"
 #include "data/SessionState.h"
 #include "views/WinRimuovi.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -60,6 +62,13 @@ protected:
         button->click();
     }
 };
+
+TEST_F(WinRimuoviTest, EveryControlTakesAClickAtItsCentre)
+{
+    auto dialog = apri();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_TRUE(everyControlAtItsCentre(dialog.get()));
+}
 
 TEST_F(WinRimuoviTest, OffersOnlyTheUsersProvincesOtherThanTheCurrentOne)
 {
