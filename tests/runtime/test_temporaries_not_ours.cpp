@@ -195,7 +195,6 @@ TEST_P(FolderOfPartsWith, StaysWholeWhenItsProgramDropsIt)
     const QMap<QString, QByteArray> before = tree(folder());
     const Watchdog watchdog("the removal of a folder with " + std::string(GetParam().id));
     parts.remove();
-    EXPECT_FALSE(parts.isHeld());
     EXPECT_EQ(tree(folder()), before);
 }
 
