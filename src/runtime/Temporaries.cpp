@@ -3,17 +3,18 @@
 #include "runtime/PosixIo.h"
 #include "runtime/TableJournal.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,26 +69,108 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Every file in the folder goes, then the folder: it held only a writer's
-// parts. Something that is not a file (a folder a user put there) stays,
-// and so does the folder then.
-void removeFolder(const QByteArray &path)
+// The open file, closed however the caller leaves.
+class Descriptor
 {
-    if (DIR *dir = ::opendir(path.constData())) {
-        while (const dirent *entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name == "." || name == "..")
-                continue;
-            const QByteArray inside = path + '/' + name;
-            struct stat st
-            {
-            };
-            if (::lstat(inside.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
-                PosixIo::calls().unlink(inside.constData());
-        }
-        ::closedir(dir);
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
     }
-    ::rmdir(path.constData());
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+Temporaries::Step &betweenMakeAndLock()
+{
+    static Temporaries::Step step;
+    return step;
+}
+
+Temporaries::Step &betweenOpenAndLock()
+{
+    static Temporaries::Step step;
+    return step;
+}
+
+// The names in the folder open at folderFd, read through a descriptor of
+// its own (closedir closes it; the caller's keeps its lock and its place).
+// False when the folder cannot be read to its end.
+bool namesIn(int folderFd, std::vector<QByteArray> &names)
+{
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return false;
+    DIR *dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    const bool whole = errno == 0;
+    ::closedir(dir);
+    return whole;
+}
+
+// Whether the folder open at folderFd holds only what a writer puts in a
+// folder of parts: files with no other name, none a link, a folder, a pipe
+// or a socket. Anything else was put there by a user, a sync tool or
+// another program, and it is not ours to remove.
+bool holdsOnlyParts(int folderFd, std::vector<QByteArray> &parts)
+{
+    if (!namesIn(folderFd, parts))
+        return false;
+    for (const QByteArray &part : parts) {
+        struct stat st
+        {
+        };
+        if (::fstatat(folderFd, part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+            return false;
+    }
+    return true;
+}
+
+// Removes the folder called name in the folder open at parentFd, open
+// itself at folderFd, with the parts in it: looked at whole first, and left
+// whole when anything in it is not a part. The parts go through the
+// descriptor looked at and the folder only while its name still leads to
+// it, so a name given meanwhile to a link or another folder leads nowhere
+// else. True when it is gone.
+bool removeFolder(int parentFd, const char *name, int folderFd)
+{
+    struct stat held
+    {
+    };
+    if (::fstat(folderFd, &held) != 0 || !S_ISDIR(held.st_mode))
+        return false;
+    std::vector<QByteArray> parts;
+    if (!holdsOnlyParts(folderFd, parts))
+        return false;
+    for (const QByteArray &part : parts)
+        ::unlinkat(folderFd, part.constData(), 0);
+    struct stat named
+    {
+    };
+    return ::fstatat(parentFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named)
+        && ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
 }
 
 } // namespace
@@ -176,7 +259,7 @@ bool Claim::make(const QString &folder, bool folderKind)
         int fd = -1;
         if (folderKind) {
             if (::mkdir(path.constData(), 0700) == 0)
-                fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             else if (errno == EEXIST)
                 continue;
         } else {
@@ -187,6 +270,8 @@ bool Claim::make(const QString &folder, bool folderKind)
         }
         if (fd < 0)
             return false;
+        if (betweenMakeAndLock())
+            betweenMakeAndLock()(path);
         // A cleaner that took the lock between the making and the locking
         // removed the name: this one is no longer anybody's, try another.
         struct stat st
@@ -223,9 +308,13 @@ void Claim::remove()
     if (m_fd < 0)
         return;
     // Removed while still locked, so that no cleaner meets it half removed.
-    if (m_folder)
-        removeFolder(m_path);
-    else
+    if (m_folder) {
+        const qsizetype slash = m_path.lastIndexOf('/');
+        const Descriptor parent(::open(
+            slash > 0 ? m_path.left(slash).constData() : "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (parent.fd() >= 0)
+            removeFolder(parent.fd(), m_path.constData() + slash + 1, m_fd);
+    } else
         PosixIo::calls().unlink(m_path.constData());
     release();
 }
@@ -233,43 +322,49 @@ void Claim::remove()
 QStringList removeStale(const QString &folder)
 {
     QStringList removed;
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
+    // Every name is taken in the folder opened here, so that all that is
+    // looked at and all that goes is in the same folder.
+    const Descriptor parent(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<QByteArray> entries;
+    if (parent.fd() < 0 || !namesIn(parent.fd(), entries))
+        return removed;
+    std::sort(entries.begin(), entries.end());
+    for (const QByteArray &entry : entries) {
+        const QString name = QFile::decodeName(entry);
         const bool ours = isOurs(name);
         if (!ours && !isLegacy(name))
             continue;
         // An earlier release's temporary is always a file.
         const bool folderKind = ours && isFolderName(name);
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
         // Never through a link: the programs make none, and what it points
-        // to is somebody else's.
-        const int fd = ::open(path.constData(),
-            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folderKind ? O_DIRECTORY : 0));
-        if (fd < 0)
+        // to is somebody else's. Not waiting either: a pipe of such a name
+        // would hold the open until a writer comes.
+        const Descriptor candidate(::openat(parent.fd(), entry.constData(),
+            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folderKind ? O_DIRECTORY : 0)));
+        if (candidate.fd() < 0)
             continue;
+        if (betweenOpenAndLock())
+            betweenOpenAndLock()(QFile::encodeName(folder) + '/' + entry);
         struct stat held
         {
         };
         struct stat named
         {
         };
-        const bool kindRight = ::fstat(fd, &held) == 0
+        const bool kindRight = ::fstat(candidate.fd(), &held) == 0
             && (folderKind ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode));
         // The lock taken: no running program works on it (an earlier
         // release's took none, and no build of this one writes such a name).
         // Still the file that the name leads to when it goes.
-        if (kindRight && lockExclusive(fd, false) && ::lstat(path.constData(), &named) == 0
-            && sameFile(held, named)) {
-            if (folderKind)
-                removeFolder(path);
-            else
-                PosixIo::calls().unlink(path.constData());
-            if (::lstat(path.constData(), &named) != 0)
-                removed << name;
-        }
-        ::close(fd);
+        if (!kindRight || !lockExclusive(candidate.fd(), false)
+            || ::fstatat(parent.fd(), entry.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+            || !sameFile(held, named))
+            continue;
+        const bool gone = folderKind ? removeFolder(parent.fd(), entry.constData(), candidate.fd())
+                                     : ::unlinkat(parent.fd(), entry.constData(), 0) == 0;
+        if (gone)
+            removed << name;
     }
     return removed;
 }
@@ -287,6 +382,16 @@ bool enterFolder(const QString &folder)
     const bool alone = lockExclusive(entered, false);
     while (::flock(entered, LOCK_SH) != 0 && errno == EINTR) { }
     return alone;
+}
+
+Step setBetweenMakeAndLock(Step step)
+{
+    return std::exchange(betweenMakeAndLock(), std::move(step));
+}
+
+Step setBetweenOpenAndLock(Step step)
+{
+    return std::exchange(betweenOpenAndLock(), std::move(step));
 }
 
 } // namespace Temporaries

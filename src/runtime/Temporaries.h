@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The files and folders the programs make for a while beside the user's
 // files: a file being written before it replaces another, a folder where a
 // writer keeps its parts. A program killed, crashed or logged out runs no
@@ -57,8 +59,9 @@ public:
     // The temporary has a name of the target's now (renamed): only the lock
     // goes.
     void release();
-    // Removes the temporary (a folder with every file in it), then the lock.
-    // Also what the destructor does with a claim still held.
+    // Removes the temporary (a folder with the files in it, when it holds
+    // nothing else, as removeStale does), then the lock. Also what the
+    // destructor does with a claim still held.
     void remove();
 
 private:
@@ -70,10 +73,12 @@ private:
 };
 
 // Removes from folder every temporary of ours that no running program
-// holds (a folder with the files in it), and every file an earlier release
-// left under a name of isLegacy's. Anything else is left as it is;
-// a temporary that cannot be removed stays for the next time. Returns the
-// names removed.
+// holds, and every file an earlier release left under a name of isLegacy's.
+// A folder of ours goes with the files in it only when it holds nothing
+// else: a folder, a link, a pipe or a file with another name elsewhere in it
+// was put there by someone else, and the folder stays whole. Anything else
+// is left as it is; a temporary that cannot be removed stays for the next
+// time. Returns the names removed, sorted.
 QStringList removeStale(const QString &folder);
 
 // Marks folder as worked in by this run, until the next call or the end of
@@ -82,5 +87,14 @@ QStringList removeStale(const QString &folder);
 // files a run keeps in the folder only while it runs (an import's staging
 // tables) are left by runs that ended, and may go.
 bool enterFolder(const QString &folder);
+
+// For tests: a step run between the open of a temporary and the taking of
+// its lock. While a Claim makes one, a cleaner in another program may take
+// the lock first and remove it; while removeStale looks at one, another
+// program may give its name to another file. The programs run none. Each
+// answers the step it replaces.
+using Step = std::function<void(const QByteArray &path)>;
+Step setBetweenMakeAndLock(Step step);
+Step setBetweenOpenAndLock(Step step);
 
 } // namespace Temporaries
