@@ -5,11 +5,10 @@
 #include "engine/Calendario.h"
 #include "engine/CatenaFormule.h"
 #include "engine/Consiglio.h"
+#include "engine/DeficitDellaCorsa.h"
 #include "engine/EsecuzioneComune.h"
 #include "engine/Falda.h"
 #include "engine/FormulaRadiazione.h"
-#include "engine/IndiceBilancio.h"
-#include "engine/RegolaDeficit.h"
 #include "engine/TemperatureProvincia.h"
 #include "runtime/DriverMessages.h"
 #include "runtime/XBaseFunctions.h"
@@ -22,9 +21,6 @@
 using namespace EsecuzioneComune;
 
 namespace {
-
-// The rain look-back of a fill-in runs for its first five missing days only.
-constexpr int GiorniMancantiConPioggia = 5;
 
 // The stored days a computation reads: the last one, and with the reset the
 // look-back over the four days before it.
@@ -74,6 +70,7 @@ public:
         , m_in(in)
         , m_catena(catena)
         , m_tem(tem)
+        , m_deficit(in.azzera)
     {
     }
 
@@ -82,14 +79,12 @@ public:
         QDate giorno = m_in.data;
         if (!vuoto) {
             giorno = m_b.Data().toDate().addDays(1);
-            if (m_in.azzera)
-                m_finestra = guardaIndietro(giorno);
+            m_deficit.riparti(giorno);
         }
 
         bool trovato = m_tem.cerca(giorno);
-        int mancanti = 0;
         while (giorno < m_in.data && trovato) {
-            if (!giornoMancante(giorno, ++mancanti))
+            if (!giornoMancante(giorno))
                 return m_esito;
             giorno = giorno.addDays(1);
             trovato = m_tem.cerca(giorno);
@@ -114,7 +109,7 @@ private:
     // A day between the last stored day and the chosen one: no rain, no
     // irrigation, the previous day's depth (and manual Kc), the table's
     // temperatures.
-    bool giornoMancante(const QDate &giorno, int contatore)
+    bool giornoMancante(const QDate &giorno)
     {
         const double volume = volumeDelGiorno(m_stato, giorno);
         IngressoGiorno g;
@@ -129,16 +124,8 @@ private:
         if (!catena.ok())
             return interrompi(giorno, catena.descrizione());
 
-        const double precedente = m_b.Deficit().toDouble();
-        const Deficit d = regolaDeficit(
-            m_in.azzera, precedente, catena.valori.etf, 0.0, 0.0, m_finestra.contiene(g.nprog));
-        double deficit = d.valore;
-        if (m_in.azzera) {
-            if (d.saldo > 0)
-                m_finestra.apriDopo(g.nprog, Calendario::lunghezzaAnno(giorno.addDays(-5)));
-            if (contatore <= GiorniMancantiConPioggia && sommaPiogge(giorno, volume))
-                deficit = 0.0;
-        }
+        const double deficit = m_deficit.deficit(
+            giorno, m_b.Deficit().toDouble(), catena.valori.etf, 0.0, 0.0, volume);
         return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
     }
 
@@ -156,11 +143,7 @@ private:
         if (!vuoto)
             precedente = m_b.Deficit().toDouble();
         const ValoriGiorno &v = catena.valori;
-        const Deficit d = regolaDeficit(
-            m_in.azzera, precedente, v.etf, v.prec, v.irri, m_finestra.contiene(g.nprog));
-        double deficit = d.valore;
-        if (m_in.azzera && sommaPiogge(giorno, volume))
-            deficit = 0.0;
+        const double deficit = m_deficit.deficit(giorno, precedente, v.etf, v.prec, v.irri, volume);
         return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
     }
 
@@ -210,18 +193,6 @@ private:
         return true;
     }
 
-    // The rain look-back of a day, over one balance server in date order
-    // kept for the whole run: opening one for every day would cost more
-    // than the day's computation.
-    bool sommaPiogge(const QDate &giorno, double volume)
-    {
-        if (!m_indice) {
-            m_indice.emplace();
-            m_perData = IndiceBilancio::ordina(*m_indice);
-        }
-        return m_perData ? SommaPiogge(*m_indice, giorno, volume) : SommaPiogge(giorno, volume);
-    }
-
     bool interrompi(const QDate &giorno, const QString &motivo)
     {
         m_esito.stato = EsitoCalcolo::Interrotto;
@@ -237,10 +208,8 @@ private:
     const InserimentoGiorno &m_in;
     const CatenaFormule &m_catena;
     TemperatureProvincia &m_tem;
-    FinestraZero m_finestra;
+    DeficitDellaCorsa m_deficit;
     EsitoCalcolo m_esito;
-    std::optional<Bilancio> m_indice;
-    bool m_perData = false; // m_indice holds the date order
 };
 
 } // namespace

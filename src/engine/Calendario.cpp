@@ -15,8 +15,3 @@ int Calendario::chiaveTem(const QDate &date)
     const int d = nprog(date);
     return bisestile(date.year()) && d > 59 ? d - 1 : d;
 }
-
-int Calendario::lunghezzaAnno(const QDate &date)
-{
-    return bisestile(date.year()) ? 366 : 365;
-}

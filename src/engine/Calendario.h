@@ -18,9 +18,4 @@ bool bisestile(int year);
 // number lower (29 February reads day 59, 1 March day 60).
 int chiaveTem(const QDate &date);
 
-// The length of the year used to wrap zero-day numbers past 31 December:
-// 366 when the year of the given date is a leap year, else 365. Callers pass
-// the date five days before the day being handled.
-int lunghezzaAnno(const QDate &date);
-
 } // namespace Calendario

@@ -24,19 +24,21 @@ bool ordina(DBServer &server);
 void cancella(const QString &base);
 } // namespace IndiceBilancio
 
-// The look-back at the start of a computation with the reset on: of the two
-// stored days before `ancora`, one that ended with a positive balance before
-// its reset (previous DEFICIT, or 0 when there is none, - ETF + PREC + IRRI)
-// or received more than 5 mm of irrigation makes the following days among
-// `ancora` and the day after it zero days. Works in date order on a balance
-// server of its own over the session's work table. The window comes back
-// wrapped by lunghezzaAnno, or when it is 0 by the length of the year of
-// `ancora` - 5 days.
-FinestraZero guardaIndietro(const QDate &ancora, int lunghezzaAnno = 0);
+// The look-back at the start of a computation with the reset on: each of the
+// two stored days before `ancora` that opened the zero-day window when it was
+// computed (a surplus before its reset, from the deficit of the day stored
+// before it or from 0 for the first day of the balance, or more than 5 mm of
+// irrigation: regolaDeficit's apreFinestra) opens it again, the earlier day
+// first, so that the window a run starts with is the one a run through those
+// two days would carry on. Works in date order on a balance server of its
+// own over the session's work table.
+FinestraZero guardaIndietro(const QDate &ancora);
 
 // True when the rain of the four days before dDate, sought by date in the
 // session's work balance, reaches 80 % of nVolume. Days absent from the
-// balance add nothing. An empty balance answers false.
+// balance add nothing, so that the answer is the same whether the day is
+// computed first (on an empty balance) or again later: with a volume of 0
+// even no rain at all reaches it.
 bool SommaPiogge(const QDate &dDate, double nVolume);
 // The same look-up over a balance server already open in date order
 // (IndiceBilancio::ordina), as a run that looks back on every day keeps one.

@@ -2,19 +2,10 @@
 
 #include "engine/CampoBilancio.h"
 
-void FinestraZero::apriDopo(int nprog, int lunghezzaAnno)
+void FinestraZero::apriDopo(const QDate &giorno)
 {
-    w1 = nprog + 1;
-    w2 = nprog + 2;
-    avvolgi(lunghezzaAnno);
-}
-
-void FinestraZero::avvolgi(int lunghezzaAnno)
-{
-    if (w1 > lunghezzaAnno)
-        w1 -= lunghezzaAnno;
-    if (w2 > lunghezzaAnno)
-        w2 -= lunghezzaAnno;
+    primo = giorno.addDays(1);
+    secondo = giorno.addDays(2);
 }
 
 Deficit regolaDeficit(bool azzera, std::optional<double> precedente, double etf, double prec,

@@ -1,20 +1,26 @@
 #pragma once
 
+#include <QDate>
+
 #include <optional>
 
-// The zero-day window of the deficit reset: two day numbers (0 = none) whose
-// days get a zero deficit when "Azzera Deficit" is on. Compared by number
-// only, with no year.
+// The zero-day window of the deficit reset: the two days after a day that
+// ended with a surplus or received more than 5 mm of irrigation get a zero
+// deficit when "Azzera Deficit" is on. Held as dates, not day numbers: the
+// days after 31 December are 1 and 2 January of the next year, and a window
+// left open by a day long past never reaches the day that carries the same
+// number a year later.
 struct FinestraZero
 {
-    int w1 = 0;
-    int w2 = 0;
+    QDate primo; // invalid when no window is open
+    QDate secondo;
 
-    bool contiene(int nprog) const { return nprog != 0 && (nprog == w1 || nprog == w2); }
-    // The two days after nprog become zero days, wrapped past the year's end.
-    void apriDopo(int nprog, int lunghezzaAnno);
-    // A number past the year's end continues as 1, 2 of the next year.
-    void avvolgi(int lunghezzaAnno);
+    bool contiene(const QDate &giorno) const
+    {
+        return giorno.isValid() && (giorno == primo || giorno == secondo);
+    }
+    // The two days after giorno become the zero days, in place of any before.
+    void apriDopo(const QDate &giorno);
 };
 
 // The deficit of one day before the rain look-back.

@@ -2,14 +2,12 @@
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
-#include "engine/Calendario.h"
 #include "engine/CampoBilancio.h"
 #include "engine/CatenaFormule.h"
 #include "engine/Consiglio.h"
+#include "engine/DeficitDellaCorsa.h"
 #include "engine/EsecuzioneComune.h"
 #include "engine/Falda.h"
-#include "engine/IndiceBilancio.h"
-#include "engine/RegolaDeficit.h"
 #include "engine/TemperatureProvincia.h"
 #include "runtime/DriverMessages.h"
 #include "runtime/XBaseFunctions.h"
@@ -33,18 +31,13 @@ public:
         , m_modifica(modifica)
         , m_catena(catena)
         , m_tem(tem)
+        , m_deficit(modifica.giorno.azzera)
     {
     }
 
     EsitoCalcolo esegui()
     {
-        if (m_in.azzera) {
-            m_finestra = guardaIndietro(m_in.data);
-            // The rain look-back of every later day seeks by date: one
-            // server kept in date order serves them all.
-            m_indice.emplace();
-            m_perData = IndiceBilancio::ordina(*m_indice);
-        }
+        m_deficit.riparti(m_in.data);
         if (!giornoModificato())
             return m_esito;
         // A day's values reach the file when the server moves on; a move the
@@ -68,36 +61,6 @@ public:
     }
 
 private:
-    // The deficit of the record before the current one; none for the first
-    // record of the balance. The server comes back onto the current record.
-    std::optional<double> deficitPrecedente()
-    {
-        const int corrente = m_b.recNo();
-        m_b.skip(-1);
-        std::optional<double> precedente;
-        if (!m_b.bof() && m_b.recNo() != corrente)
-            precedente = m_b.Deficit().toDouble();
-        m_b.goTo(corrente);
-        return precedente;
-    }
-
-    // The deficit after the reset rules; opens the zero days the day sets,
-    // wrapped by the length of that day's own year.
-    double deficit(const QDate &giorno, int nprog, std::optional<double> precedente, double etf,
-        double prec, double irri, double volume)
-    {
-        const Deficit d
-            = regolaDeficit(m_in.azzera, precedente, etf, prec, irri, m_finestra.contiene(nprog));
-        double valore = d.valore;
-        if (m_in.azzera) {
-            if (d.apreFinestra)
-                m_finestra.apriDopo(nprog, Calendario::lunghezzaAnno(giorno));
-            if (m_perData ? SommaPiogge(*m_indice, giorno, volume) : SommaPiogge(giorno, volume))
-                valore = 0.0;
-        }
-        return valore;
-    }
-
     bool giornoModificato()
     {
         const QDate giorno = m_in.data;
@@ -112,7 +75,7 @@ private:
         const ValoriGiorno &v = catena.valori;
 
         const double e
-            = deficit(giorno, g.nprog, deficitPrecedente(), v.etf, v.prec, v.irri, volume);
+            = m_deficit.deficit(giorno, deficitPrecedente(m_b), v.etf, v.prec, v.irri, volume);
         const CopiaRecord copia(m_b);
         const bool scritto = m_b.Max(v.massima) && m_b.Min(v.minima) && m_b.Et0(v.et0)
             && m_b.Et0cd(v.et0cd) && m_b.Kc(v.kc) && m_b.Etc(v.etc)
@@ -169,7 +132,7 @@ private:
         if (!etf.ok())
             return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
 
-        const double d = deficit(giorno, nprog, m_precedente, etf.value, prec, irri, volume);
+        const double d = m_deficit.deficit(giorno, m_precedente, etf.value, prec, irri, volume);
         bool scritto = (!scriviKc || m_b.Kc(kc)) && m_b.Etc(etc.value);
         if (scritto && m_modifica.pdfSuccessivi)
             scritto = m_b.Pdf(Falda::testo(profondita));
@@ -195,11 +158,9 @@ private:
     const ModificaGiorno &m_modifica;
     const CatenaFormule &m_catena;
     TemperatureProvincia &m_tem;
-    FinestraZero m_finestra;
+    DeficitDellaCorsa m_deficit;
     int m_profondita = 0; // the modified day's depth, cm
     std::optional<double> m_precedente;
-    std::optional<Bilancio> m_indice;
-    bool m_perData = false; // m_indice holds the date order
 };
 
 } // namespace

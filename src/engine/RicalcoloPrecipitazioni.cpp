@@ -2,14 +2,13 @@
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
-#include "engine/Calendario.h"
 #include "engine/CampoBilancio.h"
 #include "engine/CatenaFormule.h"
 #include "engine/Consiglio.h"
+#include "engine/DeficitDellaCorsa.h"
 #include "engine/EsecuzioneComune.h"
 #include "engine/Falda.h"
 #include "engine/IndiceBilancio.h"
-#include "engine/RegolaDeficit.h"
 #include "runtime/DriverMessages.h"
 #include "runtime/XBaseFunctions.h"
 
@@ -29,7 +28,7 @@ public:
         , m_b(bilancio)
         , m_stato(stato)
         , m_catena(catena)
-        , m_azzera(azzera)
+        , m_deficit(azzera)
     {
     }
 
@@ -53,11 +52,7 @@ public:
             };
             if (const QDate prima = m_b.Data().toDate(); !m_b.goTo(recordDi.value(riga.data)))
                 return nonSalvato(prima);
-            m_finestra = FinestraZero();
-            if (m_azzera) {
-                m_finestra = guardaIndietro(riga.data);
-                apriIndice();
-            }
+            m_deficit.riparti(riga.data);
             if (!giornoImportato(riga))
                 return m_esito;
             ++m_esito.applicate;
@@ -76,46 +71,6 @@ public:
     }
 
 private:
-    // The rain look-back of every day seeks by date: one server kept in
-    // date order serves them all.
-    void apriIndice()
-    {
-        if (m_indice)
-            return;
-        m_indice.emplace();
-        m_perData = IndiceBilancio::ordina(*m_indice);
-    }
-
-    // The deficit of the record before the current one; none for the first
-    // record of the balance. The server comes back onto the current record.
-    std::optional<double> deficitPrecedente()
-    {
-        const int corrente = m_b.recNo();
-        m_b.skip(-1);
-        std::optional<double> precedente;
-        if (!m_b.bof() && m_b.recNo() != corrente)
-            precedente = m_b.Deficit().toDouble();
-        m_b.goTo(corrente);
-        return precedente;
-    }
-
-    // The deficit after the reset rules; opens the zero days the day sets,
-    // wrapped as the daily computation wraps them.
-    double deficit(const QDate &giorno, int nprog, std::optional<double> precedente, double etf,
-        double prec, double irri, double volume)
-    {
-        const Deficit d
-            = regolaDeficit(m_azzera, precedente, etf, prec, irri, m_finestra.contiene(nprog));
-        double valore = d.valore;
-        if (m_azzera) {
-            if (d.apreFinestra)
-                m_finestra.apriDopo(nprog, Calendario::lunghezzaAnno(giorno.addDays(-5)));
-            if (m_perData ? SommaPiogge(*m_indice, giorno, volume) : SommaPiogge(giorno, volume))
-                valore = 0.0;
-        }
-        return valore;
-    }
-
     // The imported day: the row's rain and irrigation on the day's stored
     // ET0, KC and depth. Every step works from the values as stored, the
     // stored KC also against the water-table threshold, as the daily
@@ -124,7 +79,6 @@ private:
     bool giornoImportato(const RigaPrecipitazioni &riga)
     {
         const QDate giorno = riga.data;
-        const int nprog = m_b.Nprog().toInt();
         const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
         const double kc = m_b.Kc().toDouble();
         const int profondita = Falda::profondita(m_b.Pdf().toString());
@@ -139,7 +93,8 @@ private:
         if (!etf.ok())
             return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
 
-        const double d = deficit(giorno, nprog, deficitPrecedente(), etf.value, prec, irri, volume);
+        const double d
+            = m_deficit.deficit(giorno, deficitPrecedente(m_b), etf.value, prec, irri, volume);
         const CopiaRecord copia(m_b);
         const bool scritto = m_b.Et0cd(et0cd) && m_b.Etc(etc.value) && m_b.Etf(etf.value)
             && m_b.Prec(prec) && m_b.Irri(irri) && m_b.Deficit(d)
@@ -156,9 +111,8 @@ private:
     bool giornoSeguente()
     {
         const QDate giorno = m_b.Data().toDate();
-        const int nprog = m_b.Nprog().toInt();
         const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
-        const double d = deficit(giorno, nprog, m_precedente, m_b.Etf().toDouble(),
+        const double d = m_deficit.deficit(giorno, m_precedente, m_b.Etf().toDouble(),
             m_b.Prec().toDouble(), m_b.Irri().toDouble(), volume);
         const CopiaRecord copia(m_b);
         if (!m_b.Deficit(d) || !m_b.Risultato(Consiglio::perDeficit(d, volume)))
@@ -176,11 +130,8 @@ private:
     Bilancio &m_b;
     SessionState &m_stato;
     const CatenaFormule &m_catena;
-    const bool m_azzera;
-    FinestraZero m_finestra;
+    DeficitDellaCorsa m_deficit;
     std::optional<double> m_precedente;
-    std::optional<Bilancio> m_indice;
-    bool m_perData = false; // m_indice holds the date order
 };
 
 EsitoPrecipitazioni rifiutato(const QString &messaggio)

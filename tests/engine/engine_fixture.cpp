@@ -8,6 +8,9 @@
 #include "runtime/ExpressionCache.h"
 #include "runtime/RuntimeSettings.h"
 
+#include <QFile>
+#include <QtEndian>
+
 std::array<QString, NumeroRigheFormule> righeDiProva()
 {
     return { QStringLiteral("MAXI-MINI"), QStringLiteral("(MAXI-MINI)*2"),
@@ -207,4 +210,21 @@ ModificaGiorno moduloDelRecord(Bilancio &b)
     m.giorno.kc = b.Kc().toDouble();
     m.giorno.temperatureManuali = true;
     return m;
+}
+
+std::vector<std::string> recordGrezzi(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray tutto = f.readAll();
+    if (tutto.size() < 12)
+        return {};
+    const qint64 conteggio = qFromLittleEndian<quint32>(tutto.constData() + 4);
+    const int testata = qFromLittleEndian<quint16>(tutto.constData() + 8);
+    const int lunghezza = qFromLittleEndian<quint16>(tutto.constData() + 10);
+    std::vector<std::string> righe;
+    for (qint64 r = 0; r < conteggio && testata + (r + 1) * lunghezza <= tutto.size(); ++r)
+        righe.emplace_back(tutto.constData() + testata + r * lunghezza, size_t(lunghezza));
+    return righe;
 }

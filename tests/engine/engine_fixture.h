@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Formula rows small enough to check by hand. Autumn and spring differ in
@@ -30,6 +31,10 @@ std::array<QString, NumeroRigheFormule> righeDiProva();
 // The form as the modification dialog opens it on b's current record: its
 // stored values, the stored temperatures offered as typed, nothing else set.
 ModificaGiorno moduloDelRecord(Bilancio &b);
+
+// Every record of a balance file, deleted ones included, as its raw bytes:
+// what two computations must agree on.
+std::vector<std::string> recordGrezzi(const QString &file);
 
 inline const QString ProvinciaDiProva = QStringLiteral("PROVA");
 inline const QString LatitudineDiProva = QStringLiteral("44.8");

@@ -491,9 +491,10 @@ TEST_F(CalcoloTest, WithoutResetAPositivePreviousDeficitZeroesOnlyTheFirstMissin
 }
 
 // With V = 0 the rain look-back holds on every day (no rain reaches 80 % of
-// nothing), so it shows on which days it runs: the first five missing days
-// and the chosen day, not the sixth to eighth missing days.
-TEST_F(CalcoloTest, RainLookBackRunsForTheFirstFiveMissingDaysOnly)
+// nothing), so it shows on which days it runs: on every missing day, the
+// sixth and later ones too, as a recomputation of the same days runs it on
+// every day.
+TEST_F(CalcoloTest, RainLookBackRunsOnEveryMissingDay)
 {
     session().nVolumeIrriguo = 0;
     aggiungi(QDate(2026, 7, 1), -10.0); // day 182
@@ -504,12 +505,35 @@ TEST_F(CalcoloTest, RainLookBackRunsForTheFirstFiveMissingDaysOnly)
     EXPECT_EQ(e.giorniScritti, 9);
     const auto g = giorni();
     ASSERT_EQ(g.size(), 10u);
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_DOUBLE_EQ(g[std::size_t(i)].deficit, 0) << "missing day " << i;
-    EXPECT_DOUBLE_EQ(g[6].deficit, -1.9); // 7 July (188, Kc 0.19)
-    EXPECT_DOUBLE_EQ(g[7].deficit, -3.8);
-    EXPECT_DOUBLE_EQ(g[8].deficit, -5.7);
-    EXPECT_DOUBLE_EQ(g[9].deficit, 0); // the chosen day looks back too
+    for (std::size_t i = 1; i < g.size(); ++i)
+        EXPECT_DOUBLE_EQ(g[i].deficit, 0) << g[i].data.toString(Qt::ISODate).toStdString();
+}
+
+// A fill-in with V = 0 and then a modification of the day before it, with
+// nothing changed: the sixth missing day and the later ones stay as the
+// fill-in stored them.
+TEST_F(CalcoloTest, FillInWithVolumeZeroIsWhatAnUnchangedModificationStores)
+{
+    session().nVolumeIrriguo = 0;
+    aggiungi(QDate(2026, 7, 1), -10.0);
+    InserimentoGiorno in = giorno(QDate(2026, 7, 10));
+    in.azzera = true;
+    ASSERT_EQ(calcola(in).stato, EsitoCalcolo::Eseguito);
+    const auto riempiti = giorni();
+    Bilancio &b = bilancio();
+    ASSERT_TRUE(b.goTop());
+    ModificaGiorno m = moduloDelRecord(b);
+    m.giorno.azzera = true;
+    const EsitoCalcolo e = ricalcola(b, session(), m);
+    ASSERT_EQ(e.stato, EsitoCalcolo::Eseguito) << e.messaggio.toStdString();
+    m_bilancio.reset();
+    const auto ricalcolati = giorni();
+    ASSERT_EQ(ricalcolati.size(), riempiti.size());
+    for (std::size_t i = 1; i < riempiti.size(); ++i) {
+        EXPECT_EQ(ricalcolati[i].deficit, riempiti[i].deficit)
+            << riempiti[i].data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(ricalcolati[i].risultato, riempiti[i].risultato);
+    }
 }
 
 TEST_F(CalcoloTest, ZeroDaysWrapIntoTheNewYear)
@@ -719,14 +743,19 @@ TEST_F(CalcoloTest, AggiornaBilancioSaysWhenTheFileRefusesADay)
     EXPECT_EQ(g[2].risultato.trimmed(), QStringLiteral("*   ASPETTA"));
 }
 
-TEST_F(CalcoloTest, RainLookBackOnAnEmptyBalanceIsFalse)
+// Only the four days before count, and an absent day adds nothing: on an
+// empty balance as on one without those days, no rain reaches a volume of 0
+// and none reaches more.
+TEST_F(CalcoloTest, RainLookBackCountsOnlyTheFourDaysBefore)
 {
-    EXPECT_FALSE(SommaPiogge(QDate(2026, 6, 1), 0));
+    EXPECT_TRUE(SommaPiogge(QDate(2026, 6, 1), 0));
+    EXPECT_FALSE(SommaPiogge(QDate(2026, 6, 1), 0.1));
     aggiungi(QDate(2026, 5, 30), -1.0, 0, 30);
     m_bilancio.reset();
     EXPECT_TRUE(SommaPiogge(QDate(2026, 6, 1), 30));
     EXPECT_FALSE(SommaPiogge(QDate(2026, 6, 4), 30)); // 5 days before
     EXPECT_FALSE(SommaPiogge(QDate(2026, 5, 30), 30)); // its own day
+    EXPECT_TRUE(SommaPiogge(QDate(2026, 5, 30), 0));
 }
 
 } // namespace

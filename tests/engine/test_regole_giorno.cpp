@@ -102,8 +102,6 @@ TEST(Calendario, LeapYearsAgreeWithTheOldRuleWhereItHolds)
     for (int anno = 1901; anno <= 2099; ++anno)
         EXPECT_EQ(Calendario::bisestile(anno), (anno - 1988) % 4 == 0) << anno;
     EXPECT_FALSE(Calendario::bisestile(1900));
-    EXPECT_EQ(Calendario::lunghezzaAnno(QDate(2024, 12, 27)), 366);
-    EXPECT_EQ(Calendario::lunghezzaAnno(QDate(2025, 12, 27)), 365);
 }
 
 // The deficit rule, with and without the reset, from the cases of the entry
@@ -149,21 +147,55 @@ INSTANTIATE_TEST_SUITE_P(ConAzzeramento, Deficit,
         DeficitCase { true, -1, 3, 5, 0, false, 0, true },
         DeficitCase { true, 3, 1, 0, 0, false, 0, true }));
 
-TEST(FinestraZero, WrapsPastTheEndOfTheYear)
+// The zero days are the two days after the day that opens them, across the
+// year's end too, and never the days with their numbers a year later.
+struct FinestraCase
+{
+    QDate apertoDopo;
+    QDate giorno;
+    bool zero;
+};
+
+class Finestra : public ::testing::TestWithParam<FinestraCase>
+{
+};
+
+TEST_P(Finestra, HoldsTheTwoDaysAfterTheDayThatOpensIt)
 {
     FinestraZero f;
-    f.apriDopo(365, 365);
-    EXPECT_EQ(f.w1, 1);
-    EXPECT_EQ(f.w2, 2);
-    EXPECT_TRUE(f.contiene(1));
-    f.apriDopo(365, 366);
-    EXPECT_EQ(f.w1, 366);
-    EXPECT_EQ(f.w2, 1);
-    f.apriDopo(100, 365);
-    EXPECT_TRUE(f.contiene(101));
-    EXPECT_TRUE(f.contiene(102));
-    EXPECT_FALSE(f.contiene(103));
-    EXPECT_FALSE(FinestraZero().contiene(0));
+    f.apriDopo(GetParam().apertoDopo);
+    EXPECT_EQ(f.contiene(GetParam().giorno), GetParam().zero);
+}
+
+INSTANTIATE_TEST_SUITE_P(Giorni, Finestra,
+    ::testing::Values(FinestraCase { QDate(2026, 4, 10), QDate(2026, 4, 10), false },
+        FinestraCase { QDate(2026, 4, 10), QDate(2026, 4, 11), true },
+        FinestraCase { QDate(2026, 4, 10), QDate(2026, 4, 12), true },
+        FinestraCase { QDate(2026, 4, 10), QDate(2026, 4, 13), false },
+        FinestraCase { QDate(2025, 12, 31), QDate(2026, 1, 1), true },
+        FinestraCase { QDate(2025, 12, 31), QDate(2026, 1, 2), true },
+        FinestraCase { QDate(2025, 12, 31), QDate(2026, 1, 3), false },
+        FinestraCase { QDate(2024, 12, 30), QDate(2024, 12, 31), true }, // day 366
+        FinestraCase { QDate(2024, 12, 30), QDate(2025, 1, 1), true },
+        FinestraCase { QDate(2024, 2, 28), QDate(2024, 2, 29), true },
+        FinestraCase { QDate(2024, 2, 28), QDate(2024, 3, 1), true },
+        // 2 and 3 March 2023 are days 61 and 62, as 1 and 2 March 2024 are.
+        FinestraCase { QDate(2023, 3, 1), QDate(2024, 3, 1), false },
+        FinestraCase { QDate(2023, 3, 1), QDate(2024, 3, 2), false },
+        FinestraCase { QDate(2024, 1, 1), QDate(2025, 1, 2), false },
+        FinestraCase { QDate(2024, 1, 1), QDate(2025, 1, 3), false }));
+
+TEST(FinestraZero, NoneIsOpenAtFirstAndANewOneReplacesTheOld)
+{
+    FinestraZero f;
+    EXPECT_FALSE(f.contiene(QDate()));
+    EXPECT_FALSE(f.contiene(QDate(2026, 4, 11)));
+    f.apriDopo(QDate(2026, 4, 10));
+    f.apriDopo(QDate(2026, 4, 11));
+    EXPECT_FALSE(f.contiene(QDate(2026, 4, 11)));
+    EXPECT_TRUE(f.contiene(QDate(2026, 4, 12)));
+    EXPECT_TRUE(f.contiene(QDate(2026, 4, 13)));
+    EXPECT_FALSE(f.contiene(QDate()));
 }
 
 TEST(Falda, DepthAndItsStoredText)

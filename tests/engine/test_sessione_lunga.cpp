@@ -3,8 +3,6 @@
 #include "engine/Ricalcolo.h"
 #include "engine_fixture.h"
 
-#include <QFile>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 // A session of daily entries, a range delete and a modification, with the
@@ -49,22 +47,6 @@ Passo aMano(const QDate &d, const QString &pdf, double max, double min, double k
 QDate agosto(int giorno)
 {
     return QDate(2026, 8, giorno);
-}
-
-// Every record of the balance file, deleted ones included, as its raw text.
-std::vector<std::string> recordGrezzi(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray tutto = f.readAll();
-    const int conteggio = int(qFromLittleEndian<quint32>(tutto.constData() + 4));
-    const int testata = qFromLittleEndian<quint16>(tutto.constData() + 8);
-    const int lunghezza = qFromLittleEndian<quint16>(tutto.constData() + 10);
-    std::vector<std::string> righe;
-    for (int r = 0; r < conteggio; ++r)
-        righe.emplace_back(tutto.constData() + testata + r * lunghezza, size_t(lunghezza));
-    return righe;
 }
 
 class SessioneLunga : public EngineTest, public ::testing::WithParamInterface<bool>
