@@ -1,12 +1,18 @@
 #include "controls/CalcSingleLineEdit.h"
 
 #include "gui/Beep.h"
+#include "gui/NumberValidator.h"
 
 #include <QKeyEvent>
 
 CalcSingleLineEdit::CalcSingleLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+    // One rule for a typed and a pasted mark: a comma is the point, and a
+    // text that would give the number a second mark is refused whole, with
+    // the beep of a refused key, never taken with a mark dropped ("2,5,0" is
+    // not 25.0).
+    NumberValidator::attachDecimalMark(this, &Beep::play);
 }
 
 void CalcSingleLineEdit::keyPressEvent(QKeyEvent *event)
@@ -35,14 +41,6 @@ void CalcSingleLineEdit::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
     } else if (ch == QLatin1Char('.') || ch == QLatin1Char(',')) {
         emit characterTyped(QLatin1Char('.')); // after a result the display is now empty
-        QString rest = QLineEdit::text();
-        if (hasSelectedText())
-            rest.remove(selectionStart(), selectedText().size());
-        if (rest.contains(QLatin1Char('.'))) {
-            Beep::play();
-            event->accept();
-            return;
-        }
         QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, event->modifiers(), QStringLiteral("."));
         QLineEdit::keyPressEvent(&point);
         event->setAccepted(point.isAccepted());

@@ -4,9 +4,10 @@
 
 // The popup calculator's display. Digits, the point and Backspace are typed
 // into it after the calculator has had its say (a digit after a result starts
-// a new number). A typed comma is the point; a decimal mark where the number
-// already has its point is refused with a beep, so that no digit moves to the
-// other side of it. Enter, "=", "+", "-", "*", "/", "c" and "C" are calculator
+// a new number). A typed or pasted comma is the point; a decimal mark where
+// the number already has its point is refused with a beep, so that no digit
+// moves to the other side of it, and a paste that would bring one is refused
+// whole. Enter, "=", "+", "-", "*", "/", "c" and "C" are calculator
 // operations and never enter the text; any other character is swallowed.
 // Caret keys, Delete, selection and the clipboard work as in any edit. The
 // calculator hears of each key through the two signals, which fire before the

@@ -2,10 +2,8 @@
 
 #include "controls/CalcSingleLineEdit.h"
 #include "controls/Icons.h"
-#include "gui/Beep.h"
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
-#include "gui/NumberValidator.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -108,10 +106,6 @@ void PopupCalc::buildControls()
     QPalette text = m_display->palette();
     text.setColor(QPalette::Text, Qt::black);
     m_display->setPalette(text);
-    // A typed or pasted comma is the point; a paste that would give the
-    // number a second mark is refused whole, with the beep of a refused key,
-    // never taken with a mark dropped ("2,5,0" is not 25.0).
-    NumberValidator::attachDecimalMark(m_display, &Beep::play);
     connect(m_display, &QLineEdit::textChanged, this, [this] { EditChange(); });
     connect(m_display, &CalcSingleLineEdit::characterTyped, this, &PopupCalc::typedCharacter);
     connect(m_display, &CalcSingleLineEdit::operationTyped, this, &PopupCalc::typedOperation);

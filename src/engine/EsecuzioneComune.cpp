@@ -10,6 +10,8 @@
 #include "runtime/DriverMessages.h"
 #include "runtime/XBaseFunctions.h"
 
+#include <utility>
+
 namespace {
 
 // Holds the balance's notifications for the whole run and, at its end, puts
@@ -34,6 +36,12 @@ public:
 private:
     Bilancio &m_bilancio;
 };
+
+EsecuzioneComune::BeforePutBack &beforePutBack()
+{
+    static EsecuzioneComune::BeforePutBack step;
+    return step;
+}
 
 } // namespace
 
@@ -173,9 +181,16 @@ QString descrizione(int riga, const ExpressionResult &r)
     return e.descrizione();
 }
 
+BeforePutBack setBeforePutBack(BeforePutBack step)
+{
+    return std::exchange(beforePutBack(), std::move(step));
+}
+
 QString rifiutatoDallaTabella(DBServer &bilancio, const CopiaRecord &copia)
 {
     QString motivo = asClause(bilancio.status());
+    if (beforePutBack())
+        beforePutBack()(bilancio);
     if (!copia.ripristina(bilancio))
         motivo
             += QStringLiteral("; il giorno non torna com'era: %1").arg(asClause(bilancio.status()));

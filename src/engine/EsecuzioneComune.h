@@ -104,6 +104,13 @@ QString descrizione(int riga, const ExpressionResult &r);
 // that too was refused.
 QString rifiutatoDallaTabella(DBServer &bilancio, const CopiaRecord &copia);
 
+// For tests: a step run on the table between the refusal of a day's values
+// and the put-back of its record, where the put-back can be made to fail
+// (the server moved off the record, say). The programs run none. Answers
+// the step it replaces.
+using BeforePutBack = std::function<void(DBServer &tabella)>;
+BeforePutBack setBeforePutBack(BeforePutBack step);
+
 // The sentence of a recomputation stopped at giorno for motivo; seguito
 // says, in each recomputation's words, what became of the days.
 QString ricalcoloInterrotto(const QDate &giorno, const QString &motivo, const QString &seguito);

@@ -1,6 +1,12 @@
 #include "gui/NumberValidator.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -17,10 +23,11 @@ QValidator::State NumberValidator::validate(QString &input, int &pos) const
     // The comma becomes the point in place: the characters and the caret
     // stay where they are.
     fixup(input);
-    if (!m_marksOnly) {
-        // Blanks and a line end around a number are no part of it: a cell
-        // copied from a spreadsheet comes as "2,5\n". Blanks inside it stay
-        // and are refused below.
+    if (m_pasting && !m_marksOnly) {
+        // Blanks and a line end around a pasted number are no part of it: a
+        // cell copied from a spreadsheet comes as "2,5\n". Blanks inside it
+        // stay and are refused below, as a typed blank always is: taken out
+        // as it is typed, it would go without a sound.
         qsizetype lead = 0;
         while (lead < input.size() && input.at(lead).isSpace())
             ++lead;
@@ -66,7 +73,63 @@ NumberValidator *NumberValidator::attach(
     // The validator alone limits the length: a line edit's own limit would
     // cut a longer paste short and keep the digits that fit.
     edit->setMaxLength(32767);
-    return install(edit, new NumberValidator(length, decimals, signAllowed, edit), refusalSound);
+    auto *validator
+        = install(edit, new NumberValidator(length, decimals, signAllowed, edit), refusalSound);
+    edit->installEventFilter(validator);
+    return validator;
+}
+
+bool NumberValidator::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+            return deliverPasted(edit, event);
+        return false;
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the text selected elsewhere.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton)
+            return deliverPasted(edit, event);
+        return false;
+    case QEvent::Drop:
+        return deliverPasted(edit, event);
+    case QEvent::ContextMenu:
+        showContextMenu(edit, static_cast<QContextMenuEvent *>(event)->globalPos());
+        event->accept();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool NumberValidator::deliverPasted(QObject *edit, QEvent *event)
+{
+    // The edit takes the event here rather than after the filter, so that
+    // what it inserts is validated while the paste lasts, and only then.
+    const QScopedValueRollback<bool> pasting(m_pasting, true);
+    edit->event(event);
+    return true;
+}
+
+void NumberValidator::showContextMenu(QLineEdit *edit, const QPoint &globalPos)
+{
+    // The edit's own menu, whose Paste (the item bound to the edit's paste)
+    // pastes as the keys do. The toolkit binds it by the slot's name in some
+    // versions and by its address in others: either binding is undone.
+    QMenu *menu = edit->createStandardContextMenu();
+    for (QAction *item : menu->actions()) {
+        if (QObject::disconnect(item, &QAction::triggered, edit, &QLineEdit::paste)
+            || QObject::disconnect(item, SIGNAL(triggered()), edit, SLOT(paste())))
+            connect(item, &QAction::triggered, edit, [this, edit] {
+                const QScopedValueRollback<bool> pasting(m_pasting, true);
+                edit->paste();
+            });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
 }
 
 NumberValidator *NumberValidator::attachDecimalMark(QLineEdit *edit, void (*refusalSound)())

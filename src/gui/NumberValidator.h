@@ -12,9 +12,9 @@ class QLineEdit;
 // A text that does not fit, a second mark included, is refused whole, the way
 // the edit refuses a letter: a keystroke or a paste either goes in entire or
 // leaves the text as it was, so no digit ever closes up around a dropped
-// character ("2,5" never becomes "25"). Blanks and line ends around the
-// number are left out (a pasted spreadsheet cell ends in one); a blank inside
-// it is refused.
+// character ("2,5" never becomes "25"). Blanks and line ends around a
+// pasted number are left out (a spreadsheet cell is copied with its line
+// end); a blank inside it, and every typed blank, is refused as a letter is.
 class NumberValidator : public QValidator
 {
 public:
@@ -26,7 +26,10 @@ public:
     void fixup(QString &input) const override;
 
     // Gives the edit this validator and plays refusalSound on every keystroke
-    // or paste it refuses, so that a refusal is never silent.
+    // or paste it refuses, so that a refusal is never silent. A paste is what
+    // comes through the paste keys, the edit's context menu, a drop or the
+    // middle button; the edit must be a plain line edit, whose context menu
+    // is the standard one.
     static NumberValidator *attach(
         QLineEdit *edit, int length, int decimals, bool signAllowed, void (*refusalSound)());
     // The same for an edit whose reader judges the whole text when it is
@@ -34,12 +37,19 @@ public:
     // comma put in as the point and a second mark refused.
     static NumberValidator *attachDecimalMark(QLineEdit *edit, void (*refusalSound)());
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     static NumberValidator *install(
         QLineEdit *edit, NumberValidator *validator, void (*refusalSound)());
+    // Hands event to the edit with the text it brings read as pasted.
+    bool deliverPasted(QObject *edit, QEvent *event);
+    void showContextMenu(QLineEdit *edit, const QPoint &globalPos);
 
     int m_length;
     int m_decimals;
     bool m_signAllowed;
     bool m_marksOnly = false;
+    bool m_pasting = false;
 };

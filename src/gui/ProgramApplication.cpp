@@ -1,5 +1,6 @@
 #include "gui/ProgramApplication.h"
 
+#include "gui/AccessibleCaption.h"
 #include "runtime/NumberLocale.h"
 
 ProgramApplication::ProgramApplication(int &argc, char **argv)
@@ -8,4 +9,5 @@ ProgramApplication::ProgramApplication(int &argc, char **argv)
     // QApplication's constructor has just set the C library's locale from
     // the environment: nothing has formatted a number since.
     useLocaleFreeNumbers();
+    AccessibleCaption::installForMenuItems();
 }

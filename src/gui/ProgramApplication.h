@@ -4,7 +4,8 @@
 
 // The application object of both programs (and of the GUI tests, so that
 // they run as the programs do): a QApplication whose numbers never follow
-// the user's locale, whatever desktop starts it.
+// the user's locale, whatever desktop starts it, and whose menu items a
+// screen reader reads as their captions show them.
 class ProgramApplication : public QApplication
 {
 public:

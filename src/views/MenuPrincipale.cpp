@@ -1,6 +1,7 @@
 #include "views/MenuPrincipale.h"
 
 #include "controls/Bitmaps.h"
+#include "gui/AccessibleCaption.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -54,7 +55,7 @@ MenuPrincipale::MenuPrincipale(QMainWindow *window)
         m_items.insert(v.id, item);
 
         const QString suggerimento = QString::fromUtf8(v.suggerimento);
-        QAction *button = m_toolBar->addAction(QString(testo).remove(QLatin1Char('&')));
+        QAction *button = m_toolBar->addAction(AccessibleCaption::withoutMnemonics(testo));
         button->setObjectName(QStringLiteral("Tb") + evento);
         button->setToolTip(suggerimento);
         button->setData(v.immagine);

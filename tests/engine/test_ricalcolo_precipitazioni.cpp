@@ -2,6 +2,7 @@
 #include "data/SessionState.h"
 #include "data/StrutturaBilancio.h"
 #include "engine/Calendario.h"
+#include "engine/EsecuzioneComune.h"
 #include "engine/IndiceBilancio.h"
 #include "engine/RicalcoloPrecipitazioni.h"
 #include "engine_fixture.h"
@@ -455,6 +456,38 @@ TEST_F(RicalcoloPrecipitazioniTest, ARefusedDayIsPutBackAsTheFileHeldIt)
         << e.messaggio.toStdString();
     ASSERT_TRUE(bilancio().goTo(2));
     EXPECT_EQ(bilancio().recordBytes().toStdString(), record.toStdString());
+}
+
+// A day whose put-back is refused too says so, in the sentence that stops
+// the import: here the server is moved off the record before it is put back.
+TEST_F(RicalcoloPrecipitazioniTest, ADayThatCannotBePutBackIsSaidSo)
+{
+    giorno(m1, -9999999); // DEFICIT N 8.2: m2's -10000001 does not fit
+    giorno(m2, -9999999);
+    const QString percorso = bilancio().filePath();
+    const EsecuzioneComune::BeforePutBack prima
+        = EsecuzioneComune::setBeforePutBack([](DBServer &b) {
+              ASSERT_TRUE(b.goBottom());
+              b.skip(1);
+              ASSERT_TRUE(b.eof());
+          });
+    const EsitoPrecipitazioni e = importa({ riga(m2, 0, 1) });
+    EsecuzioneComune::setBeforePutBack(prima);
+    ASSERT_EQ(e.stato, EsitoPrecipitazioni::Interrotto) << e.messaggio.toStdString();
+    EXPECT_EQ(e.giornoInterrotto, m2);
+    EXPECT_EQ(e.messaggio.toStdString(),
+        QStringLiteral("Ricalcolo interrotto al giorno 02/03/2026: un valore non entra nel suo "
+                       "campo (record 2 di \"%1\": il valore -10000001 non entra nel campo "
+                       "DEFICIT (N 8.2); il giorno non torna com'era: nessun record corrente in "
+                       "\"%1\": scrittura rifiutata). Inserite nr.0 modifiche; i giorni dal "
+                       "02/03/2026 in poi restano come erano.")
+            .arg(percorso)
+            .toStdString());
+    // And so it is: the fields written before the refused one stay.
+    const auto g = giorni();
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_DOUBLE_EQ(g[1].irri, 1);
+    EXPECT_DOUBLE_EQ(g[1].deficit, -9999999);
 }
 
 TEST_F(RicalcoloPrecipitazioniTest, IndexLeftBehindIsErasedAndNoneIsLeft)

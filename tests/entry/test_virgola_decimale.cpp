@@ -83,6 +83,12 @@ const Digitato kDigitati[] = {
     { "VirgolaFuoriLimite", "Prec", "250,5", "250.5", 0, std::nullopt,
         "LIVELLO PRECIPITAZIONI ERRATO!!!" },
     { "SoloLaVirgola", "Prec", ",", ".", 0, std::nullopt, "LIVELLO PRECIPITAZIONI ERRATO!!!" },
+    // A typed blank is refused aloud as a letter is, never taken out
+    // silently: the digits typed after it go on behind those before.
+    { "SpazioNellaPioggia", "Prec", "2 5", "25", 1, 25 },
+    { "SpazioInIzio", "Irri", " 4,5", "4.5", 1, 4.5 },
+    { "SpazioInFondo", "Max", "23,4 ", "23.4", 1, 23.4 },
+    { "SpazioDopoLaVirgola", "Kc", "0, 85", "0.85", 1, 0.85 },
 };
 
 class VirgolaNellInserimento : public DialogoTest, public ::testing::WithParamInterface<Digitato>
@@ -181,6 +187,48 @@ TEST_F(IncollaNellInserimento, DueVirgolaCinqueRegistraDueEMezzo)
     ASSERT_EQ(righe.size(), 2u);
     EXPECT_DOUBLE_EQ(righe[1].prec, 2.5);
 }
+
+// The modification's edits take each key as the entry's do: the text shown,
+// the sounds and the day stored after Calcola.
+const Digitato kDigitatiModifica[] = {
+    { "VirgolaPioggia", "Prec", "2,5", "2.5", 0, 2.5 },
+    { "SecondaVirgola", "Irri", "3,5,", "3.5", 1, 3.5 },
+    { "SpazioNellaPioggia", "Prec", "2 5", "25", 1, 25 },
+    { "SpazioInIzio", "Irri", " 4,5", "4.5", 1, 4.5 },
+    { "SpazioInFondo", "Prec", "12 ", "12", 1, 12 },
+    { "SpazioNelKc", "Kc", "0, 6", "0.6", 1, 0.6 },
+};
+
+class TastiNellaModifica : public DialogoTest, public ::testing::WithParamInterface<Digitato>
+{
+};
+
+TEST_P(TastiNellaModifica, IlValoreMostratoEQuelloRegistrato)
+{
+    const Digitato &c = GetParam();
+    f.scriviBilancio(giorni(QDate(2025, 6, 8), 3));
+    f.scriviProfilo(ProfiloUtente::KC, QStringLiteral("M"));
+    su(QDate(2025, 6, 9));
+    WinModifica d(&f.finestra(), f.bilancio());
+    d.show();
+    auto *edit = d.findChild<QLineEdit *>(c.edit);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isVisible());
+    digita(&d, c.edit, QString::fromLatin1(c.tasti));
+    EXPECT_EQ(edit->text(), QString::fromLatin1(c.mostrato));
+    EXPECT_EQ(suoni.conteggio(), c.suoni);
+
+    ASSERT_TRUE(conRisultato([&] { clicca(&d, "PbCalcola"); }).aperto)
+        << testo(&d, "FtMsg").toStdString();
+    const auto righe = f.righe();
+    ASSERT_EQ(righe.size(), 3u);
+    ASSERT_TRUE(c.registrato.has_value());
+    EXPECT_DOUBLE_EQ(campo(righe[1], c.edit), *c.registrato);
+    EXPECT_EQ(suoni.conteggio(), c.suoni);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasti, TastiNellaModifica, ::testing::ValuesIn(kDigitatiModifica),
+    [](const auto &info) { return std::string(info.param.caso); });
 
 // The modification takes the comma alike, and every later day is recomputed
 // from the value meant: the same days as with the point, to the byte.

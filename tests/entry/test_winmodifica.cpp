@@ -2,6 +2,7 @@
 
 #include "controls/Informazioni.h"
 #include "data/SessionState.h"
+#include "engine/EsecuzioneComune.h"
 #include "entry/WinModifica.h"
 #include "gui/HelpTexts.h"
 
@@ -379,6 +380,34 @@ TEST_F(WinModificaTest, FormulaFailingOnALaterDayKeepsTheDaysBeforeAndShowsTheAd
     EXPECT_DOUBLE_EQ(g[2].etc, prima[2].etc); // the failed day keeps what it held
     EXPECT_DOUBLE_EQ(g[2].deficit, prima[2].deficit);
     EXPECT_FALSE(f.bilancio().notificationsSuspended());
+}
+
+// A day the table refuses, whose record cannot be put back either, is said
+// so in the one box that stops the recomputation: here the server is moved
+// off the record before the put-back.
+TEST_F(WinModificaTest, ADayThatCannotBePutBackIsSaidInTheBox)
+{
+    f.scriviBilancio(giorni(QDate(2025, 6, 8), 4, -9999999)); // DEFICIT N 8.2
+    const QString percorso = f.bilancio().filePath();
+    const EsecuzioneComune::BeforePutBack prima
+        = EsecuzioneComune::setBeforePutBack([](DBServer &b) {
+              ASSERT_TRUE(b.goBottom());
+              b.skip(1);
+              ASSERT_TRUE(b.eof());
+          });
+    apri(QDate(2025, 6, 9));
+    calcola();
+    EsecuzioneComune::setBeforePutBack(prima);
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, QStringLiteral("error"));
+    EXPECT_EQ(prompt->shown()[0].text.toStdString(),
+        QStringLiteral("Ricalcolo interrotto al giorno 09/06/2025: un valore non entra nel suo "
+                       "campo (record 2 di \"%1\": il valore -10000003 non entra nel campo "
+                       "DEFICIT (N 8.2); il giorno non torna com'era: nessun record corrente in "
+                       "\"%1\": scrittura rifiutata). I giorni precedenti restano ricalcolati, "
+                       "quelli dal 09/06/2025 in poi restano come erano.")
+            .arg(percorso)
+            .toStdString());
 }
 
 TEST_F(WinModificaTest, HelpShowsTheModificationText)

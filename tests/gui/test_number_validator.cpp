@@ -1,9 +1,16 @@
 #include "gui/NumberValidator.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(Tasti, NumberValidatorKeys,
         Typed { 5, 1, true, "2,55", "2.5", 1 }, Typed { 5, 1, true, "123456", "12345", 1 },
         Typed { 5, 1, true, "1-2", "12", 1 }, Typed { 5, 1, false, "-2", "2", 1 },
         Typed { 3, 0, false, "8,5", "85", 1 }, Typed { 3, 0, false, "8.5", "85", 1 },
-        Typed { 3, 0, false, "1a0", "10", 1 }));
+        Typed { 3, 0, false, "1a0", "10", 1 },
+        // A typed blank is refused aloud as a letter is, wherever it falls:
+        // never taken out without a sound.
+        Typed { 5, 1, true, "2 5", "25", 1 }, Typed { 5, 1, true, " 2,5", "2.5", 1 },
+        Typed { 5, 1, true, "2,5 ", "2.5", 1 }, Typed { 3, 0, false, "8 0", "80", 1 },
+        Typed { 3, 0, false, "  ", "", 2 }));
 
 // An edit whose reader judges the whole text at the end (a grid's cell) has
 // only its decimal mark looked at as it is typed.
@@ -79,6 +91,7 @@ TEST(NumberValidator, APasteGoesInWholeOrNotAtAll)
     QLineEdit edit;
     NumberValidator::attach(&edit, 5, 1, true, &countRefusal);
     edit.show();
+    edit.setFocus();
     refusals = 0;
     const struct
     {
@@ -95,12 +108,108 @@ TEST(NumberValidator, APasteGoesInWholeOrNotAtAll)
         edit.setText(QStringLiteral("7"));
         edit.selectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
-        edit.paste();
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown)) << c.pasted;
         if (QString::fromLatin1(c.shown) == QLatin1String("7"))
             ++refused;
         EXPECT_EQ(refusals, refused) << c.pasted;
     }
 }
+
+// Every way a paste reaches the edit leaves out the blanks around the
+// number, and refuses one inside it aloud.
+struct PasteRoute
+{
+    const char *name;
+    // Pastes text into the empty edit the way the user does.
+    std::function<void(QLineEdit &, const QString &)> paste;
+};
+
+void PrintTo(const PasteRoute &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+void pasteFromContextMenu(QLineEdit &edit, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&edit, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    // The standard menu's Paste, found by its caption.
+    QAction *paste = nullptr;
+    for (QAction *item : menu->actions()) {
+        if (item->text().startsWith(QLineEdit::tr("&Paste")))
+            paste = item;
+    }
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    menu->close();
+}
+
+void dropOnto(QLineEdit &edit, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    // The drag comes over the edit, then lets go.
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &move);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+class NumberValidatorPasteRoutes : public ::testing::TestWithParam<PasteRoute>
+{
+};
+
+TEST_P(NumberValidatorPasteRoutes, TrimTheNumberAndRefuseABlankInside)
+{
+    QLineEdit edit;
+    NumberValidator::attach(&edit, 5, 1, true, &countRefusal);
+    edit.show();
+    edit.setFocus();
+    const struct
+    {
+        const char *pasted;
+        const char *shown;
+        int refused;
+    } cases[] = { { " 2,5 \n", "2.5", 0 }, { "\t-4,5\r\n", "-4.5", 0 }, { "1 2", "", 1 },
+        { " 2 ,5", "", 1 } };
+    for (const auto &c : cases) {
+        edit.clear();
+        refusals = 0;
+        GetParam().paste(edit, QString::fromLatin1(c.pasted));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown)) << c.pasted;
+        EXPECT_EQ(refusals, c.refused) << c.pasted;
+    }
+    // The paste is over: a blank typed next is refused aloud.
+    edit.setText(QStringLiteral("2"));
+    edit.end(false);
+    refusals = 0;
+    QTest::keyClick(&edit, ' ');
+    EXPECT_EQ(edit.text(), "2");
+    EXPECT_EQ(refusals, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vie, NumberValidatorPasteRoutes,
+    ::testing::Values(PasteRoute { "CtrlV",
+                          [](QLineEdit &edit, const QString &text) {
+                              QApplication::clipboard()->setText(text);
+                              QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+                          } },
+        PasteRoute { "ShiftInsert",
+            [](QLineEdit &edit, const QString &text) {
+                QApplication::clipboard()->setText(text);
+                QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+            } },
+        PasteRoute { "MenuContestuale", &pasteFromContextMenu },
+        PasteRoute { "Trascinamento", &dropOnto }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -269,6 +269,12 @@ TEST_F(PrimaWinTest, WholeNumberEditsRefuseADecimalMarkWithTheSound)
         { "SleEff", "9,5", "95", 1 },
         { "SleEff", "99.9", "999", 1 },
         { "SleEff", "1x2", "12", 1 },
+        // A typed blank is refused aloud as a letter is, never taken out
+        // silently.
+        { "SleVi", "2 5", "25", 1 },
+        { "SleVi", " 3", "3", 1 },
+        { "SleEff", "8 0", "80", 1 },
+        { "SleEff", "75 ", "75", 1 },
         { "SleEff", "80", "80", 0 },
     };
     for (const auto &c : cases) {
@@ -282,6 +288,28 @@ TEST_F(PrimaWinTest, WholeNumberEditsRefuseADecimalMarkWithTheSound)
     eff->selectAll();
     eff->insert(QStringLiteral("8,5"));
     EXPECT_EQ(eff->text(), "80");
+}
+
+// The number kept after a refused blank is the number stored.
+TEST_F(PrimaWinTest, ABlankTypedInTheVolumeOrTheEfficiencyLeavesTheDigitsTyped)
+{
+    Suoni sounds;
+    open();
+    pick("PRATO");
+    click("RbPers");
+    type("SleVi", QStringLiteral("2 5"));
+    type("SleEff", QStringLiteral("8 0"));
+    EXPECT_EQ(child<QLineEdit>("SleVi")->text(), "25");
+    EXPECT_EQ(child<QLineEdit>("SleEff")->text(), "80");
+    EXPECT_EQ(sounds.conteggio(), 2);
+    click("PbOk");
+    EXPECT_TRUE(prompt->shown().empty());
+    ASSERT_TRUE(session().lInizializzato);
+    EXPECT_EQ(session().nVolumeIrriguo, 25.0);
+    EXPECT_EQ(session().nEfficienza, 80.0);
+    EXPECT_EQ(profileField(VI).toInt(), 25);
+    EXPECT_EQ(profileField(EFF).toInt(), 80);
+    EXPECT_EQ(sounds.conteggio(), 2);
 }
 
 TEST_F(PrimaWinTest, FirstStartWritesTheChoices)

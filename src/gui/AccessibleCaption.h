@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// What a screen reader reads for a control that shows a caption: the
+// caption without its mnemonic marks. A single "&" marks the letter shown
+// underlined (a caption may mark more than one, as "&Ca&lcoli" does), "&&"
+// shows one "&".
+namespace AccessibleCaption {
+
+QString withoutMnemonics(const QString &caption);
+
+// Makes every menu item, of a menu bar or of a popup menu, read as its
+// caption without mnemonic marks: the toolkit's own menu items drop only the
+// first mark, so "&Ca&lcoli" would be spelt "Ca&lcoli". Everything else a
+// menu item tells a screen reader stays as the toolkit tells it. Run once,
+// by the application object, before a menu is read.
+void installForMenuItems();
+
+} // namespace AccessibleCaption
