@@ -2,7 +2,6 @@
 
 #include "runtime/PosixIo.h"
 #include "runtime/SystemErrorText.h"
-#include "runtime/TableJournal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,10 +22,10 @@ bool failWith(int errnum, QString &why)
 }
 
 // The steps a whole-file replacement reaches, for the crash tests' kills
-// (TableJournal::setStepHook), named as they end.
+// (PosixIo::setStepHook), named as they end.
 void reached(const char *step)
 {
-    TableJournal::step(step);
+    PosixIo::step(step);
 }
 
 // The last steps every replacement shares: the new file's data on the disk
@@ -42,7 +41,7 @@ bool commitFile(int fd, const QByteArray &from, const QByteArray &target, QStrin
     if (PosixIo::calls().rename(from.constData(), target.constData()) != 0)
         return failWith(errno, why);
     reached("whole-file-renamed");
-    if (!TableJournal::syncFolderOf(QFile::decodeName(target)))
+    if (!PosixIo::syncFolderOf(QFile::decodeName(target)))
         return failWith(errno, why);
     reached("whole-file-done");
     return true;
