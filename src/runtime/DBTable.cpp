@@ -380,7 +380,7 @@ bool DBTable::write(int recNo, const char *record, TableClient *writer)
             o->update(recNo, record);
     }
     if (m_atomicDepth > 0)
-        TableJournal::step("record");
+        PosixIo::step("record");
     tellOthers(writer, recNo);
     return true;
 }
@@ -399,7 +399,7 @@ int DBTable::append(const char *record, TableClient *writer)
     }
     // A group keeps its appends in memory: the file gets nothing of it before its end.
     if (m_atomicDepth > 0)
-        TableJournal::step("record");
+        PosixIo::step("record");
     else if (m_pending.size() >= kAppendBufferBytes && !writePending())
         return 0;
     tellOthers(writer, recNo);
@@ -442,7 +442,7 @@ bool DBTable::writeAt(const char *data, qint64 size, qint64 offset)
         if (!pwriteAll(m_fd, data, block, offset))
             return fail(QStringLiteral("errore di scrittura"));
         if (m_committing)
-            TableJournal::step("data");
+            PosixIo::step("data");
         data += block;
         size -= block;
         offset += block;
@@ -477,7 +477,7 @@ bool DBTable::flushData()
             if (ok) {
                 m_modified = false;
                 if (m_committing)
-                    TableJournal::step("header");
+                    PosixIo::step("header");
             } else {
                 fail(QStringLiteral("errore di scrittura"));
             }

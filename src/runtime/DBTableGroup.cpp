@@ -173,13 +173,13 @@ bool DBTable::commitAtomic()
     if (ok && PosixIo::calls().fdatasync(m_fd) != 0)
         ok = fail(QStringLiteral("errore di scrittura"));
     if (ok) {
-        TableJournal::step("synced");
+        PosixIo::step("synced");
         clearOverlay();
         if (!TableJournal::remove(journal, why)) {
             m_error = why;
             ok = false;
         } else {
-            TableJournal::step("done");
+            PosixIo::step("done");
         }
     } else {
         // The file failed half way (a full disk): it goes back to before the

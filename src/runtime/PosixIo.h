@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <cerrno>
 #include <cstdio>
@@ -7,8 +8,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-// Whole reads and writes on a descriptor: the system may move fewer bytes
-// than asked, or be interrupted by a signal, and both mean "go on".
+// The way every file the programs change reaches the disk: the calls that
+// change it (replaceable by the power-cut tests), whole reads and writes on
+// a descriptor (the system may move fewer bytes than asked, or be
+// interrupted by a signal, and both mean "go on"), the folder's sync that
+// makes a name last, and the steps where the crash tests may stop a process.
 namespace PosixIo {
 
 // The calls that change what the disk holds, as the table files, their
@@ -57,6 +61,24 @@ inline Calls &calls()
         ::unlink, systemRenameNoReplace, ::rename };
     return current;
 }
+
+// Asks the system to put the entries of the folder that holds filePath
+// (files made, renamed or removed) on the disk; false only when the disk
+// refused, with errno set.
+bool syncFolderOf(const QString &filePath);
+
+// A seam for the crash tests: called with the name of each step a write
+// takes on its way to the disk, so a test can stop the process at any of
+// them and check what the disk holds. A table's group of changes reaches
+// "record" for every record it changes in memory, then "journal-body",
+// "journal", "data" per block of records written, "header", "synced",
+// "done"; a temporary (Temporaries) "temporary-file" or "temporary-folder";
+// a whole-file replacement (WholeFile) "whole-file-temporary",
+// "whole-file-written", "whole-file-synced", "whole-file-renamed",
+// "whole-file-done". Unset in the programs.
+using StepHook = void (*)(const char *step);
+void setStepHook(StepHook hook);
+void step(const char *name);
 
 inline bool preadAll(int fd, char *out, qint64 size, qint64 offset)
 {

@@ -29,7 +29,6 @@ constexpr int kFixedSize = kMarkSize + 8 + 8 + 8 + 4 + 4 + 4 + 8 + 4 + 4 + 4 + 8
 constexpr int kTrailerSize = 8 + kMarkSize;
 constexpr qint64 kChunk = 64 * 1024;
 
-TableJournal::StepHook g_hook = nullptr;
 TableJournal::StatxCall g_statx = nullptr;
 
 // FNV-1a: enough to tell a journal cut short or scrambled from a whole one.
@@ -171,7 +170,7 @@ TableJournal::Settled setAside(const QString &journalPath, Refusal why)
     // a report, not a failure; but a new name the disk may not keep can bring
     // the journal back after a power cut (to be checked and set aside again),
     // and the report says so rather than claim more than was done.
-    if (!TableJournal::syncFolderOf(journalPath))
+    if (!PosixIo::syncFolderOf(journalPath))
         s.message += QStringLiteral(" Il nuovo nome potrebbe non essere rimasto sul disco (%1).")
                          .arg(systemError());
     return s;
@@ -364,22 +363,6 @@ QString tableFor(const QString &journalPath)
     return journal.absolutePath() + QLatin1Char('/') + name;
 }
 
-bool syncFolderOf(const QString &filePath)
-{
-    // A folder that cannot be opened for reading, or a file system that
-    // cannot sync a folder, is no failure: nothing more can be done there.
-    // A folder whose sync fails on the disk is.
-    const int dir = ::open(QFile::encodeName(QFileInfo(filePath).absolutePath()).constData(),
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return true;
-    const bool ok = PosixIo::calls().fsync(dir) == 0 || errno == EINVAL || errno == ENOTSUP;
-    const int saved = errno;
-    ::close(dir);
-    errno = saved;
-    return ok;
-}
-
 bool write(const QString &journalPath, const Contents &c, QString &why)
 {
     // Every record number has its whole image: a journal is never written
@@ -425,12 +408,12 @@ bool write(const QString &journalPath, const Contents &c, QString &why)
     const qsizetype body = j.size() - kTrailerSize;
     bool ok = writeAll(fd, j.constData(), body);
     if (ok)
-        step("journal-body");
+        PosixIo::step("journal-body");
     ok = ok && writeAll(fd, j.constData() + body, kTrailerSize);
     // On the disk, its name with it, before the table is touched: after a
     // power cut the table may hold any part of the group, and only the
     // journal can put it back.
-    ok = ok && PosixIo::calls().fsync(fd) == 0 && syncFolderOf(journalPath);
+    ok = ok && PosixIo::calls().fsync(fd) == 0 && PosixIo::syncFolderOf(journalPath);
     if (!ok)
         why = QStringLiteral("impossibile scrivere \"%1\": %2").arg(journalPath, systemError());
     ::close(fd);
@@ -438,7 +421,7 @@ bool write(const QString &journalPath, const Contents &c, QString &why)
         PosixIo::calls().unlink(QFile::encodeName(journalPath).constData());
         return false;
     }
-    step("journal");
+    PosixIo::step("journal");
     return true;
 }
 
@@ -489,7 +472,7 @@ bool remove(const QString &journalPath, QString &why)
         return false;
     }
     // A journal back after a power cut would undo a group the user was told is saved.
-    if (!syncFolderOf(journalPath)) {
+    if (!PosixIo::syncFolderOf(journalPath)) {
         why = QStringLiteral("impossibile rendere definitiva l'eliminazione di \"%1\": %2")
                   .arg(journalPath, systemError());
         return false;
@@ -500,17 +483,6 @@ bool remove(const QString &journalPath, QString &why)
 void setStatxCall(StatxCall call)
 {
     g_statx = call;
-}
-
-void setStepHook(StepHook hook)
-{
-    g_hook = hook;
-}
-
-void step(const char *name)
-{
-    if (g_hook)
-        g_hook(name);
 }
 
 } // namespace TableJournal

@@ -89,27 +89,11 @@ Settled rollBack(const QString &journalPath, int fd, quint64 group = 0);
 // removal last (a power cut does not bring it back to undo the group).
 bool remove(const QString &journalPath, QString &why);
 
-// Asks the system to put the folder's entries (files made or removed) on
-// the disk; false only when the disk refused.
-bool syncFolderOf(const QString &filePath);
-
 // A seam for the tests of a file system that keeps no birth time: the call
 // through which a table file's identity is asked, as the system's statx.
 // Null (the programs): the system's own.
 using StatxCall
     = int (*)(int dirfd, const char *path, int flags, unsigned int mask, struct statx *out);
 void setStatxCall(StatxCall call);
-
-// A seam for the crash tests: called with the name of each step a group
-// takes on its way to the disk ("record" for every record the group
-// changes in memory, then "journal-body", "journal", "data" per block of
-// records written, "header", "synced", "done"; a whole-file replacement's
-// "temporary-file" or "temporary-folder" (Temporaries), then
-// "whole-file-temporary", "whole-file-written", "whole-file-synced",
-// "whole-file-renamed", "whole-file-done"), so a test can stop the process
-// at any of them and check what the disk holds. Unset in the programs.
-using StepHook = void (*)(const char *step);
-void setStepHook(StepHook hook);
-void step(const char *name);
 
 } // namespace TableJournal

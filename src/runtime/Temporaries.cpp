@@ -1,7 +1,6 @@
 #include "runtime/Temporaries.h"
 
 #include "runtime/PosixIo.h"
-#include "runtime/TableJournal.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -287,8 +286,8 @@ bool Claim::make(const QString &folder, bool folderKind)
         m_fd = fd;
         m_folder = folderKind;
         m_path = path;
-        // A step the crash tests may kill at (TableJournal::setStepHook).
-        TableJournal::step(folderKind ? "temporary-folder" : "temporary-file");
+        // A step the crash tests may kill at (PosixIo::setStepHook).
+        PosixIo::step(folderKind ? "temporary-folder" : "temporary-file");
         return true;
     }
     errno = EEXIST;

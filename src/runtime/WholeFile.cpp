@@ -2,16 +2,19 @@
 
 #include "runtime/PosixIo.h"
 #include "runtime/SystemErrorText.h"
-#include "runtime/TableJournal.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstddef>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,10 +26,97 @@ bool failWith(int errnum, QString &why)
 }
 
 // The steps a whole-file replacement reaches, for the crash tests' kills
-// (TableJournal::setStepHook), named as they end.
+// (PosixIo::setStepHook), named as they end.
 void reached(const char *step)
 {
-    TableJournal::step(step);
+    PosixIo::step(step);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// As many links as the system itself follows in one path: a longer chain
+// could not be opened by any program anyway.
+constexpr std::size_t kMostLinks = 40;
+
+// What the link at path (st, its lstat) names, as written in it.
+bool readLink(const QByteArray &path, const struct stat &st, QByteArray &target)
+{
+    QByteArray buffer(qMax<qsizetype>(qsizetype(st.st_size), 255) + 1, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlink(path.constData(), buffer.data(), size_t(buffer.size()));
+        if (n < 0)
+            return false;
+        // Filled to the brim: the link may be longer than the room given.
+        if (n < buffer.size()) {
+            target = buffer.left(n);
+            return true;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The file at the end of a chain of links.
+struct ChainEnd
+{
+    QByteArray path; // its folder without links or dots
+    bool exists = false; // a link that leads nowhere ends where it leads
+    struct stat info
+    {
+    }; // its lstat, when it exists
+};
+
+// The file a replacement of path replaces: at the end of the chain of
+// symbolic links that starts at path, each relative link read from its own
+// link's folder, as the system reads it. Its folder is given as the system
+// finds it (realpath), so that the temporary, the rename and the folder's
+// sync all happen in the very folder the file is in.
+bool followLinks(const QByteArray &path, ChainEnd &end, QString &why)
+{
+    std::vector<std::pair<dev_t, ino_t>> links;
+    QByteArray current = path;
+    for (;;) {
+        struct stat st
+        {
+        };
+        const bool exists = ::lstat(current.constData(), &st) == 0;
+        if (!exists && errno != ENOENT)
+            return failWith(errno, why);
+        if (!exists || !S_ISLNK(st.st_mode)) {
+            end.exists = exists;
+            end.info = st;
+            break;
+        }
+        for (const auto &[device, inode] : links) {
+            if (device == st.st_dev && inode == st.st_ino) {
+                why = QStringLiteral(
+                    "i suoi collegamenti simbolici formano un ciclo e non portano a nessun file");
+                return false;
+            }
+        }
+        if (links.size() == kMostLinks)
+            return failWith(ELOOP, why);
+        links.emplace_back(st.st_dev, st.st_ino);
+        QByteArray target;
+        if (!readLink(current, st, target))
+            return failWith(errno, why);
+        current
+            = target.startsWith('/') ? target : current.left(current.lastIndexOf('/') + 1) + target;
+    }
+    const qsizetype slash = current.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".")
+        : slash == 0                    ? QByteArray("/")
+                                        : current.left(slash);
+    char real[PATH_MAX];
+    if (::realpath(folder.constData(), real) == nullptr)
+        return failWith(errno, why);
+    QByteArray resolved(real);
+    if (!resolved.endsWith('/'))
+        resolved += '/';
+    end.path = resolved + current.mid(slash + 1);
+    return true;
 }
 
 // The last steps every replacement shares: the new file's data on the disk
@@ -42,7 +132,7 @@ bool commitFile(int fd, const QByteArray &from, const QByteArray &target, QStrin
     if (PosixIo::calls().rename(from.constData(), target.constData()) != 0)
         return failWith(errno, why);
     reached("whole-file-renamed");
-    if (!TableJournal::syncFolderOf(QFile::decodeName(target)))
+    if (!PosixIo::syncFolderOf(QFile::decodeName(target)))
         return failWith(errno, why);
     reached("whole-file-done");
     return true;
@@ -51,28 +141,28 @@ bool commitFile(int fd, const QByteArray &from, const QByteArray &target, QStrin
 } // namespace
 
 WholeFileReplacement::WholeFileReplacement(const QString &path)
+    : m_asked(QFile::encodeName(path))
 {
-    const QFileInfo asked(path);
-    m_target = QFile::encodeName(asked.isSymLink() ? asked.symLinkTarget() : path);
 }
 
 bool WholeFileReplacement::begin(QString &why)
 {
-    const QString folder = QFileInfo(QFile::decodeName(m_target)).absolutePath();
-    // A file replaced keeps its permissions; a new one has the user's default.
-    struct stat old
-    {
-    };
-    const bool replacing = ::stat(m_target.constData(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode))
+    ChainEnd end;
+    if (!followLinks(m_asked, end, why))
+        return false;
+    if (end.exists && S_ISDIR(end.info.st_mode))
         return failWith(EISDIR, why);
+    m_target = end.path;
+    const QString folder = QFile::decodeName(m_target.left(m_target.lastIndexOf('/') + 1));
     // What a killed save left in this folder goes now: a table or an index
-    // outside the data folder (Pravello opens tables anywhere) is never
-    // cleaned by a start.
+    // outside the data folder (Pravello opens tables anywhere), or a file a
+    // link leads to, is never cleaned by a start.
     Temporaries::removeStale(folder);
     if (!m_temporary.makeFile(folder))
         return failWith(errno, why);
-    if (replacing && ::fchmod(m_temporary.fd(), old.st_mode & 07777) != 0) {
+    // A file replaced keeps its permissions; a new one has the user's
+    // default, as the temporary was made.
+    if (end.exists && ::fchmod(m_temporary.fd(), end.info.st_mode & 07777) != 0) {
         const int failure = errno;
         m_temporary.remove();
         return failWith(failure, why);
@@ -80,7 +170,6 @@ bool WholeFileReplacement::begin(QString &why)
     reached("whole-file-temporary");
     return true;
 }
-
 bool WholeFileReplacement::write(const QByteArray &bytes, QString &why)
 {
     if (!PosixIo::writeAll(m_temporary.fd(), bytes.constData(), bytes.size())) {
@@ -120,12 +209,28 @@ bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why)
 bool moveFileInto(const QString &from, const QString &target, QString &why)
 {
     const QByteArray source = QFile::encodeName(from);
-    const int fd = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    struct stat moved
+    {
+    };
+    struct stat there
+    {
+    };
+    if (::stat(source.constData(), &moved) != 0)
         return failWith(errno, why);
-    const bool moved = commitFile(fd, source, QFile::encodeName(target), why);
-    ::close(fd);
-    return moved;
+    // Already a name of the target's file: written over itself it would be lost.
+    if (::stat(QFile::encodeName(target).constData(), &there) == 0 && sameFile(moved, there))
+        return true;
+    // Its bytes go through the one replacement every save takes, never a
+    // rename of the file itself: it may lie on another disk than the file
+    // at the end of target's links, and it has its maker's permissions, not
+    // the replaced file's.
+    QByteArray bytes;
+    if (!readFileWhole(from, bytes, why) || !saveFileWhole(target, bytes, why))
+        return false;
+    // The content is target's now. A name the disk would not let go stays
+    // where its maker put it, to be removed with its maker's other files.
+    static_cast<void>(PosixIo::calls().unlink(source.constData()));
+    return true;
 }
 
 bool readFileWhole(const QString &path, QByteArray &bytes, QString &why)

@@ -17,10 +17,18 @@
 // to a temporary beside the target (a name of Temporaries, locked, so that a
 // kill leaves nothing the next start does not remove), each write checked;
 // then the temporary is synced, renamed over the target and the folder
-// synced. A replaced file keeps its permissions; a new one has the user's
-// default (0666 less the umask). A link is followed: its target is replaced.
-// Every call that changes the disk goes through PosixIo, so the power-cut
-// tests see each of them.
+// synced. Every call that changes the disk goes through PosixIo, so the
+// power-cut tests see each of them.
+//
+// The new file takes what the user set on the old one. A symbolic link is
+// followed to the end of its chain (each relative link read from its own
+// link's folder, as the system reads it): the file there is replaced, the
+// temporary made in its folder (a rename never leaves its folder, nor so
+// its disk), that folder synced and cleaned of what a killed save left, and
+// every link stays as it was. A link that leads nowhere makes the file
+// where it leads, when that folder exists; links that come back to one
+// another are refused, with a sentence that says so. A replaced file keeps
+// its permissions; a new one has the user's default (0666 less the umask).
 //
 // Filled by write(), or by a writer of its own through temporaryPath() (one
 // that opens the file by name, truncating it, and closes it); commit() is
@@ -33,7 +41,8 @@ public:
     WholeFileReplacement(const WholeFileReplacement &) = delete;
     WholeFileReplacement &operator=(const WholeFileReplacement &) = delete;
 
-    // Makes the temporary; false with the system's reason in why.
+    // Finds the file to replace and makes the temporary; false with the
+    // reason in why.
     [[nodiscard]] bool begin(QString &why);
     // Where a writer of its own puts the content (after begin).
     QString temporaryPath() const { return m_temporary.pathName(); }
@@ -44,6 +53,8 @@ public:
     [[nodiscard]] bool commit(QString &why);
 
 private:
+    QByteArray m_asked;
+    // The file at the end of the links, from begin() on.
     QByteArray m_target;
     Temporaries::Claim m_temporary;
 };
@@ -51,9 +62,11 @@ private:
 // Puts bytes at path through a WholeFileReplacement.
 [[nodiscard]] bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why);
 
-// Puts the finished file at from (written and closed, in target's folder or
-// in a temporary folder of ours beside it) in place of target, with the same
-// last steps as a WholeFileReplacement: synced, renamed, folder synced.
+// Puts the finished file at from (written and closed, anywhere: another
+// folder, another disk) in place of target, then removes it: its bytes go
+// through a WholeFileReplacement of target, so the links, the permissions
+// and the steps to the disk are those of every save. A from that is already
+// target's file stays as it is.
 [[nodiscard]] bool moveFileInto(const QString &from, const QString &target, QString &why);
 
 // The whole content of the regular file at path.

@@ -210,17 +210,17 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
         return fallisce(QStringLiteral("il nome del file è vuoto"));
     if (!destinazione.absoluteDir().exists())
         return fallisce(QStringLiteral("la cartella non esiste"));
-    const QString cartella = destinazione.absolutePath();
-    // The user may export to any folder: what a killed export left there
-    // goes with the next one.
-    Temporaries::removeStale(cartella);
+    // The user may export to any folder: the replacement removes what a
+    // killed export left in the folder it writes to.
     WholeFileReplacement workbook(m_cFileExcel);
     QString perche;
     if (!workbook.begin(perche))
         return fallisce(perche);
-    // The library's own parts, in a folder of ours removed once it is done.
+    // The library's own parts, in a folder of ours removed once it is done,
+    // beside the workbook's temporary: that folder is the one the next
+    // export there cleans, wherever the user's links lead.
     Temporaries::Claim parti;
-    if (!parti.makeFolder(cartella))
+    if (!parti.makeFolder(QFileInfo(workbook.temporaryPath()).absolutePath()))
         return fallisce(systemErrorText(errno));
     if (!modulo.scrivi(workbook.temporaryPath(), parti.pathName(), foglio, &perche))
         return fallisce(perche);

@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const DBStructure kProvince { { "NOME", 'C', 20, 0 }, { "BACINO", 'C', 6, 0 },
@@ -117,6 +120,35 @@ TEST_F(TabelleUtenteTest, TheConvertedTableReplacesTheOldOneWhole)
     QFile f(dataFile("+ BOLOGNA.TEM"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "new");
+}
+
+// A table the user keeps elsewhere through a link, and made private: the
+// converted table takes the place of the one the link leads to, with its
+// mode, and the link stays.
+TEST_F(TabelleUtenteTest, TheConvertedTableReplacesTheOneALinkLeadsToAndKeepsItsMode)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFile("proprie")));
+    file("proprie/+ BOLOGNA.TEM", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(dataFile("proprie/+ BOLOGNA.TEM")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("proprie/+ BOLOGNA.TEM",
+                  QFile::encodeName(dataFile("+ BOLOGNA.TEM")).constData()),
+        0);
+    file("Provvisorio7.dbf", "new");
+
+    ASSERT_EQ(TabelleUtente::installa(dataFile("Provvisorio7.dbf"), dataFile("+ BOLOGNA.TEM")),
+        QString());
+
+    EXPECT_TRUE(QFileInfo(dataFile("+ BOLOGNA.TEM")).isSymLink());
+    EXPECT_EQ(readFileBytes(dataFile("proprie/+ BOLOGNA.TEM")), "new");
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(dataFile("proprie/+ BOLOGNA.TEM")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
+    EXPECT_EQ(files(), QStringList { "+ BOLOGNA.TEM" });
+    EXPECT_EQ(
+        QDir(dataFile("proprie")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { "+ BOLOGNA.TEM" });
 }
 
 TEST_F(TabelleUtenteTest, AReplacementThatFailsLeavesTheOldTableAndNoStaging)

@@ -261,7 +261,7 @@ int runGroupInChild(const QString &path, const KillCase *kill)
         if (kill) {
             g_killStep = kill->step;
             g_killLeft = kill->occurrence;
-            TableJournal::setStepHook(killAtStep);
+            PosixIo::setStepHook(killAtStep);
         }
         DBServer db(path);
         if (!db.isOpen())

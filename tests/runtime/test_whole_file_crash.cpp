@@ -12,7 +12,10 @@
 
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +108,28 @@ TEST_P(ArchiveCopyPowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ArchiveCopyPowerCut, ::testing::ValuesIn(PowerCutIo::kModes),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A save that wrote past PosixIo, where no cut reaches: the power-cut
+// loop would find it answered before its first cut, in every case.
+bool saveBypassingTheSeam()
+{
+    static QTemporaryDir folder;
+    const int fd = ::open(QFile::encodeName(folder.filePath(QStringLiteral("Profilo1.Irr"))),
+        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool written
+        = fd >= 0 && ::write(fd, kNew.constData(), size_t(kNew.size())) == kNew.size();
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+TEST(CutAtEveryCall, ACommandThatMakesNoCallThroughTheSeamFails)
+{
+    EXPECT_FATAL_FAILURE(
+        WholeFileCrash::cutAtEveryCall(
+            PowerCutIo::kModes[0], [] {}, [] { return saveBypassingTheSeam(); }, [](bool) {}),
+        WholeFileCrash::kNoCallCut);
+}
 
 class ProfileSaveKilled : public ProfileSave, public ::testing::WithParamInterface<const char *>
 {

@@ -12,6 +12,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+#include <utility>
+
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -290,6 +293,35 @@ TEST_F(StartUp, ProvinceTableIsPackedAndReindexedByName)
 
     EXPECT_EQ(recordCount(path("Province.IRR")), 3);
     EXPECT_EQ(provincesByIndex(), (QStringList { "ANCONA", "PRATO", "ZARA" }));
+}
+
+// Province.ntx -> store/mid/Province.ntx -> store/real/Province.ntx: the
+// rebuilt index is the one at the chain's end, and both links stay links.
+TEST_F(StartUp, TheProvinceIndexIsRebuiltAtTheEndOfItsLinks)
+{
+    writeProvinces({ "PRATO", "ANCONA", "ZARA" });
+    ASSERT_TRUE(QDir().mkpath(path("store/mid")));
+    ASSERT_TRUE(QDir().mkpath(path("store/real")));
+    writeFile(path("store/real/Province.ntx"), "an index of another season");
+    const std::pair<QString, QByteArray> links[] = {
+        { path("Province.ntx"), "store/mid/Province.ntx" },
+        { path("store/mid/Province.ntx"), "../real/Province.ntx" },
+    };
+    for (const auto &[name, text] : links)
+        ASSERT_EQ(::symlink(text.constData(), QFile::encodeName(name).constData()), 0);
+
+    EXPECT_TRUE(ProgramSetup::repairProvinceTable());
+
+    for (const auto &[name, text] : links) {
+        char held[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(name).constData(), held, sizeof held);
+        EXPECT_EQ(QByteArray(held, int(qMax<ssize_t>(n, 0))), text) << name.toStdString();
+    }
+    EXPECT_NE(readFile(path("store/real/Province.ntx")), "an index of another season");
+    EXPECT_EQ(provincesByIndex(), (QStringList { "ANCONA", "PRATO", "ZARA" }));
+    EXPECT_EQ(
+        QDir(path("store/real")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { "Province.ntx" });
 }
 
 TEST_F(StartUp, MissingProvinceTableIsPassedOver)

@@ -19,6 +19,10 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
 using namespace archivio_test;
 using namespace CaricamentoArchivio;
 
@@ -348,6 +352,44 @@ TEST_F(CaricaTest, LoadDuringASessionReplacesTheWorkFilesAndTakesTheProfile)
     EXPECT_FALSE(window->Menu()->item(MainMenu::Carica)->isEnabled());
     EXPECT_TRUE(QDir(dataDir()).entryList({ "*.tmp" }, QDir::Files).isEmpty());
     EXPECT_TRUE(QFile::exists(archive)); // archives are only read
+}
+
+// The session's work files kept elsewhere through links, the profile made
+// private: a load puts the archive in the files the links lead to, and
+// leaves the links and the profile's mode as the user set them.
+TEST_F(CaricaTest, ALoadKeepsTheWorkFilesLinksAndTheirModes)
+{
+    startSession();
+    ASSERT_TRUE(QDir().mkpath(path("lavoro/reale")));
+    const QString balance = path("lavoro/reale/Utente100.irr");
+    const QString profile = path("lavoro/reale/Profilo100.Irr");
+    ASSERT_TRUE(QFile::rename(workBalance(), balance));
+    ASSERT_TRUE(QFile::rename(workProfile(), profile));
+    ASSERT_EQ(::chmod(QFile::encodeName(profile).constData(), 0600), 0);
+    const std::pair<QString, QByteArray> links[] = {
+        { workBalance(), "lavoro/Utente100.irr" },
+        { path("lavoro/Utente100.irr"), "reale/Utente100.irr" },
+        { workProfile(), QFile::encodeName(profile) },
+    };
+    for (const auto &[name, text] : links)
+        ASSERT_EQ(::symlink(text.constData(), QFile::encodeName(name).constData()), 0);
+    const QString archive = writeArchive("BOLOGNA 08-12-2026", 6, &kBologna, { 2, 5 });
+
+    load(archive);
+
+    EXPECT_EQ(prompt->shown().back().text, kRiuscito);
+    for (const auto &[name, text] : links) {
+        char held[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(name).constData(), held, sizeof held);
+        EXPECT_EQ(QByteArray(held, int(qMax<ssize_t>(n, 0))), text) << name.toStdString();
+    }
+    EXPECT_EQ(readRecords(balance), readRecords(archive));
+    EXPECT_EQ(readRecords(profile), readRecords(path("Bilanci/BOLOGNA 08-12-2026.ute")));
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(profile).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
 }
 
 TEST_F(CaricaTest, FindsTheProvinceAlsoWithoutItsNameIndex)

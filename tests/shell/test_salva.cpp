@@ -9,10 +9,14 @@
 #include "shell/Salva.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace archivio_test;
 using namespace SalvataggioArchivio;
@@ -222,6 +226,72 @@ TEST_P(SalvaOverwrite, AsksBeforeReplacingAndReplacesBothOnlyOnYes)
 
 INSTANTIATE_TEST_SUITE_P(Answers, SalvaOverwrite, ::testing::Bool(),
     [](const auto &info) { return std::string(info.param ? "Yes" : "No"); });
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+// An archive the user made private (chmod 600) is not readable by others
+// after the next Salva over it.
+TEST_F(SalvaTest, AnArchiveMadePrivateStaysPrivate)
+{
+    const QString balance = path("Bilanci/ROSSI.SAV");
+    const QString profile = path("Bilanci/ROSSI.ute");
+    writeBalance(balance, 9);
+    writeProfile(profile, { "FERRARA", "A", "i", 20, 100 });
+    for (const QString &file : { balance, profile })
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+
+    prompt->answerYes();
+    saveAs(balance);
+
+    EXPECT_EQ(readRecords(balance), readRecords(path("Utente100.irr")));
+    EXPECT_EQ(readRecords(profile), readRecords(path("Profilo100.Irr")));
+    EXPECT_EQ(modeOf(balance), mode_t(0600));
+    EXPECT_EQ(modeOf(profile), mode_t(0600));
+    EXPECT_EQ(archiveFolder(), (QStringList { "ROSSI.SAV", "ROSSI.ute" }));
+}
+
+// Archive names that are links into a synced folder (the balance's through
+// a second link, the profile's absolute): the links stay, and the archives
+// at their ends are the ones saved.
+TEST_F(SalvaTest, AnArchiveNameThatIsALinkStaysALinkAndItsEndIsSaved)
+{
+    ASSERT_TRUE(QDir().mkpath(path("Sincronizzata/stagione")));
+    const QString balance = path("Sincronizzata/stagione/ROSSI.SAV");
+    const QString profile = path("Sincronizzata/stagione/ROSSI.ute");
+    writeBalance(balance, 9);
+    writeProfile(profile, { "FERRARA", "A", "i", 20, 100 });
+    const std::pair<QString, QByteArray> links[] = {
+        { path("Bilanci/ROSSI.SAV"), "../Sincronizzata/ROSSI.SAV" },
+        { path("Sincronizzata/ROSSI.SAV"), "stagione/ROSSI.SAV" },
+        { path("Bilanci/ROSSI.ute"), QFile::encodeName(profile) },
+    };
+    for (const auto &[name, text] : links)
+        ASSERT_EQ(::symlink(text.constData(), QFile::encodeName(name).constData()), 0);
+
+    prompt->answerYes();
+    saveAs(path("Bilanci/ROSSI.SAV"));
+
+    ASSERT_EQ(prompt->shown().size(), 2u); // the question, and no error
+    EXPECT_EQ(prompt->shown()[1].kind, "question");
+    for (const auto &[name, text] : links) {
+        char held[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(name).constData(), held, sizeof held);
+        EXPECT_EQ(QByteArray(held, int(qMax<ssize_t>(n, 0))), text) << name.toStdString();
+    }
+    EXPECT_EQ(readRecords(balance), readRecords(path("Utente100.irr")));
+    EXPECT_EQ(readRecords(profile), readRecords(path("Profilo100.Irr")));
+    EXPECT_EQ(QDir(path("Sincronizzata/stagione"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList { "ROSSI.SAV", "ROSSI.ute" }));
+    EXPECT_EQ(archiveFolder(), (QStringList { "ROSSI.SAV", "ROSSI.ute" }));
+}
 
 TEST_F(SalvaTest, AnExistingNameInOtherLettersIsAskedAboutAndKeepsItsSpelling)
 {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "runtime/TableJournal.h"
+#include "runtime/PosixIo.h"
 
 #include <csignal>
 #include <cstring>
 
 // For a child process that is to die like a program killed at a chosen
-// point of its way to the disk: from now on, the occurrence-th time the
-// journal reaches step, the process is killed outright (SIGKILL, so nothing
-// of its own runs after).
+// point of its way to the disk: from now on, the occurrence-th time a table
+// journal or a whole-file replacement reaches step (PosixIo::step), the
+// process is killed outright (SIGKILL, so nothing of its own runs after).
 namespace KillAtStep {
 
 inline const char *g_step = nullptr;
@@ -18,7 +18,7 @@ inline void arm(const char *step, int occurrence)
 {
     g_step = step;
     g_left = occurrence;
-    TableJournal::setStepHook([](const char *reached) {
+    PosixIo::setStepHook([](const char *reached) {
         if (std::strcmp(reached, g_step) == 0 && --g_left == 0)
             ::raise(SIGKILL);
     });

@@ -97,10 +97,16 @@ inline std::string caseName(const ::testing::TestParamInfo<Case> &info)
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
 
+// What cutAtEveryCall says of a command that changed the disk through no
+// call of PosixIo, which no cut can then stop.
+inline constexpr const char *kNoCallCut
+    = "the command made no call through PosixIo: no power cut could stop it";
+
 // command cut at its first call to the disk, then at its second, and so on
 // until it answers before the cut comes: prepare() lays the folder out
 // before each run, check(answered) looks at what the cut left. Stops at the
-// first failure.
+// first failure. A command that answers before its first call fails: it
+// wrote nothing, or wrote past the seam, and either way no case was cut.
 inline void cutAtEveryCall(const PowerCutIo::Mode &mode, const std::function<void()> &prepare,
     const std::function<bool()> &command, const std::function<void(bool answered)> &check)
 {
@@ -110,6 +116,7 @@ inline void cutAtEveryCall(const PowerCutIo::Mode &mode, const std::function<voi
         const int code = powerCut(cutAt, mode, command);
         ASSERT_TRUE(code == PowerCutIo::kCutExit || code == kAnswered) << code;
         const bool answered = code == kAnswered;
+        ASSERT_FALSE(answered && cutAt == 1) << kNoCallCut;
         check(answered);
         if (::testing::Test::HasFailure() || answered)
             return;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,6 +193,35 @@ TEST_F(Export, ANewWorkbookFollowsTheUmaskAndAReplacedOneKeepsItsMode)
     ASSERT_TRUE(esporta());
     EXPECT_EQ(modeOf(workbook()), mode_t(0640));
     EXPECT_EQ(WholeFileCrash::entries(folder()), QStringList { QStringLiteral("Campo1.xlsx") });
+}
+
+// The workbook's name is a link to a link to the workbook kept in another
+// folder: both links stay, the workbook there is the new one, and nothing of
+// the export's is left in any of the folders.
+TEST_F(Export, AWorkbookBehindTwoLinksIsWrittenWhereTheyLead)
+{
+    prepare(false);
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("altrove/reale")));
+    const QString end = at(QStringLiteral("altrove/reale/Campo1.xlsx"));
+    writeFileBytes(end, kOld);
+    ASSERT_EQ(::chmod(QFile::encodeName(end).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("altrove/Campo1.xlsx", QFile::encodeName(workbook()).constData()), 0);
+    ASSERT_EQ(::symlink("reale/Campo1.xlsx",
+                  QFile::encodeName(at(QStringLiteral("altrove/Campo1.xlsx"))).constData()),
+        0);
+
+    ASSERT_TRUE(esporta());
+
+    EXPECT_TRUE(QFileInfo(workbook()).isSymLink());
+    EXPECT_TRUE(QFileInfo(at(QStringLiteral("altrove/Campo1.xlsx"))).isSymLink());
+    EXPECT_TRUE(wholeZip(readFileBytes(end)));
+    EXPECT_EQ(modeOf(end), mode_t(0600));
+    EXPECT_EQ(WholeFileCrash::entries(folder()),
+        (QStringList { QStringLiteral("Campo1.xlsx"), QStringLiteral("altrove") }));
+    EXPECT_EQ(WholeFileCrash::entries(at(QStringLiteral("altrove"))),
+        (QStringList { QStringLiteral("Campo1.xlsx"), QStringLiteral("reale") }));
+    EXPECT_EQ(WholeFileCrash::entries(at(QStringLiteral("altrove/reale"))),
+        QStringList { QStringLiteral("Campo1.xlsx") });
 }
 
 } // namespace

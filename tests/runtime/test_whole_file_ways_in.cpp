@@ -1,0 +1,345 @@
+// A file replaced whole keeps what the user set on it, both ways in (bytes
+// saved, a finished file moved in): its mode (a new file has the user's
+// default), and the links that lead to it. The whole chain is followed,
+// each relative link from its own folder; every link stays as it was and
+// the file at the chain's end is the new one; a link that leads nowhere
+// makes its file where it leads, links in a loop are refused; and the
+// rename never leaves the end's folder, so a file moved in from another
+// disk gets there too.
+#include "FileBytes.h"
+#include "runtime/PosixIo.h"
+#include "runtime/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The two ways a file is replaced whole.
+struct WayIn
+{
+    const char *name;
+    bool moved; // a finished file moved in (moveFileInto), else bytes saved (saveFileWhole)
+};
+
+void PrintTo(const WayIn &w, std::ostream *out)
+{
+    *out << w.name;
+}
+
+const WayIn kWaysIn[] = { { "saved", false }, { "moved", true } };
+
+// What a link holds, as written in it.
+QByteArray linkText(const QString &path)
+{
+    char text[PATH_MAX];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+    return n < 0 ? QByteArray() : QByteArray(text, int(n));
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+// Everything in folder, hidden names included, sorted.
+QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// A data folder, a store of two folders its links lead into ("store/mid",
+// "store/real"), and the folder a moved file is finished in.
+class LinkedFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        for (const char *folder : { "data", "store/mid", "store/real", "staged" })
+            ASSERT_TRUE(QDir(m_root.path()).mkpath(QString::fromLatin1(folder)));
+        m_umask = ::umask(022);
+    }
+    void TearDown() override { ::umask(m_umask); }
+
+    QString at(const QString &name) const { return m_root.filePath(name); }
+
+    void link(const QByteArray &text, const QString &name)
+    {
+        ASSERT_EQ(::symlink(text.constData(), QFile::encodeName(at(name)).constData()), 0)
+            << name.toStdString();
+    }
+
+    // bytes put at target the way in asked; a moved file is finished in
+    // the "staged" folder first.
+    bool replace(const WayIn &way, const QString &target, const QByteArray &bytes, QString &why)
+    {
+        if (!way.moved)
+            return saveFileWhole(target, bytes, why);
+        const QString staged = at("staged/copia.dbf");
+        writeFileBytes(staged, bytes);
+        return moveFileInto(staged, target, why);
+    }
+
+private:
+    QTemporaryDir m_root;
+    mode_t m_umask = 0;
+};
+
+class FileMode : public LinkedFile, public ::testing::WithParamInterface<std::tuple<WayIn, mode_t>>
+{
+};
+
+// An archive the user made private stays private: a moved file had its
+// maker's mode (0644 here), never the replaced one's.
+TEST_P(FileMode, AReplacedFileKeepsItsMode)
+{
+    const auto &[way, mode] = GetParam();
+    writeFileBytes(at("data/Campo1.SAV"), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(at("data/Campo1.SAV")).constData(), mode), 0);
+
+    QString why;
+    ASSERT_TRUE(replace(way, at("data/Campo1.SAV"), "new", why)) << why.toStdString();
+
+    EXPECT_EQ(modeOf(at("data/Campo1.SAV")), mode);
+    EXPECT_EQ(readFileBytes(at("data/Campo1.SAV")), "new");
+    EXPECT_EQ(entries(at("data")), QStringList { "Campo1.SAV" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FileMode,
+    ::testing::Combine(::testing::ValuesIn(kWaysIn), ::testing::Values(0600, 0640, 0444)),
+    [](const auto &info) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(std::get<1>(info.param)));
+        return std::string(std::get<0>(info.param).name) + "_" + mode;
+    });
+
+class NewFileMode : public LinkedFile, public ::testing::WithParamInterface<WayIn>
+{
+};
+
+// A new file is made as any file the user makes: 0666 less the umask,
+// whatever mode the moved file had.
+TEST_P(NewFileMode, IsTheUsersDefault)
+{
+    ::umask(027);
+    QString why;
+    if (GetParam().moved) {
+        writeFileBytes(at("staged/copia.dbf"), "new");
+        ASSERT_EQ(::chmod(QFile::encodeName(at("staged/copia.dbf")).constData(), 0600), 0);
+        ASSERT_TRUE(moveFileInto(at("staged/copia.dbf"), at("data/Campo1.SAV"), why))
+            << why.toStdString();
+    } else {
+        ASSERT_TRUE(saveFileWhole(at("data/Campo1.SAV"), "new", why)) << why.toStdString();
+    }
+    EXPECT_EQ(modeOf(at("data/Campo1.SAV")), mode_t(0640));
+    EXPECT_EQ(readFileBytes(at("data/Campo1.SAV")), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, NewFileMode, ::testing::ValuesIn(kWaysIn),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// data/Province.ntx -> store/mid/Province.ntx -> store/real/Province.ntx,
+// each link written relative (to its own folder) or absolute.
+struct Chain
+{
+    const char *name;
+    bool firstRelative;
+    bool secondRelative;
+};
+
+void PrintTo(const Chain &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const Chain kChains[] = { { "relative", true, true }, { "absolute", false, false },
+    { "relative_then_absolute", true, false }, { "absolute_then_relative", false, true } };
+
+class LinkChain : public LinkedFile, public ::testing::WithParamInterface<std::tuple<WayIn, Chain>>
+{
+};
+
+TEST_P(LinkChain, BothLinksStayAndTheFileAtTheEndIsTheNewOne)
+{
+    const auto &[way, chain] = GetParam();
+    const QByteArray first = chain.firstRelative ? QByteArray("../store/mid/Province.ntx")
+                                                 : QFile::encodeName(at("store/mid/Province.ntx"));
+    // Read from its own folder, "../real" is store/real; from the data
+    // folder it would lead nowhere.
+    const QByteArray second = chain.secondRelative
+        ? QByteArray("../real/Province.ntx")
+        : QFile::encodeName(at("store/real/Province.ntx"));
+    writeFileBytes(at("store/real/Province.ntx"), "the old index");
+    link(first, "data/Province.ntx");
+    link(second, "store/mid/Province.ntx");
+
+    QString why;
+    ASSERT_TRUE(replace(way, at("data/Province.ntx"), "the new index", why)) << why.toStdString();
+
+    EXPECT_EQ(linkText(at("data/Province.ntx")), first);
+    EXPECT_EQ(linkText(at("store/mid/Province.ntx")), second);
+    EXPECT_TRUE(isRegularFile(at("store/real/Province.ntx")));
+    EXPECT_EQ(readFileBytes(at("store/real/Province.ntx")), "the new index");
+    for (const char *folder : { "data", "store/mid", "store/real" })
+        EXPECT_EQ(entries(at(folder)), QStringList { "Province.ntx" }) << folder;
+    EXPECT_EQ(entries(at("staged")), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, LinkChain,
+    ::testing::Combine(::testing::ValuesIn(kWaysIn), ::testing::ValuesIn(kChains)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+class LinkEnd : public LinkedFile, public ::testing::WithParamInterface<WayIn>
+{
+};
+
+// A link whose file is not there yet (a store not filled yet): the file is
+// made where it leads, as a new file, with the user's default permissions.
+TEST_P(LinkEnd, ALinkThatLeadsNowhereMakesTheFileWhereItLeads)
+{
+    link("../store/real/Campo1.SAV", "data/Campo1.SAV");
+
+    QString why;
+    ASSERT_TRUE(replace(GetParam(), at("data/Campo1.SAV"), "new", why)) << why.toStdString();
+
+    EXPECT_EQ(linkText(at("data/Campo1.SAV")), "../store/real/Campo1.SAV");
+    EXPECT_TRUE(isRegularFile(at("store/real/Campo1.SAV")));
+    EXPECT_EQ(readFileBytes(at("store/real/Campo1.SAV")), "new");
+    EXPECT_EQ(modeOf(at("store/real/Campo1.SAV")), mode_t(0644));
+    EXPECT_EQ(entries(at("store/real")), QStringList { "Campo1.SAV" });
+}
+
+// Nor is a missing folder made: the link is left as it was.
+TEST_P(LinkEnd, ALinkIntoAMissingFolderIsRefusedAndLeftAlone)
+{
+    link("../store/manca/Campo1.SAV", "data/Campo1.SAV");
+
+    QString why;
+    EXPECT_FALSE(replace(GetParam(), at("data/Campo1.SAV"), "new", why));
+    EXPECT_EQ(why, "il file o la cartella non esiste");
+    EXPECT_EQ(linkText(at("data/Campo1.SAV")), "../store/manca/Campo1.SAV");
+    EXPECT_EQ(entries(at("data")), QStringList { "Campo1.SAV" });
+    EXPECT_EQ(entries(at("store")), (QStringList { "mid", "real" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, LinkEnd, ::testing::ValuesIn(kWaysIn),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Links that come back to one another lead to no file: refused in one
+// sentence, and every link left as it was.
+struct Loop
+{
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> links; // name, text
+};
+
+void PrintTo(const Loop &l, std::ostream *out)
+{
+    *out << l.name;
+}
+
+class LinkLoop : public LinkedFile, public ::testing::WithParamInterface<std::tuple<WayIn, Loop>>
+{
+};
+
+TEST_P(LinkLoop, IsRefusedAndEveryLinkStays)
+{
+    const auto &[way, loop] = GetParam();
+    for (const auto &[name, text] : loop.links)
+        link(text, QString::fromLatin1(name));
+
+    QString why;
+    EXPECT_FALSE(replace(way, at("data/Campo1.SAV"), "new", why));
+    EXPECT_EQ(why, "i suoi collegamenti simbolici formano un ciclo e non portano a nessun file");
+    for (const auto &[name, text] : loop.links)
+        EXPECT_EQ(linkText(at(QString::fromLatin1(name))), QByteArray(text)) << name;
+    EXPECT_EQ(entries(at("data")).size() + entries(at("store/mid")).size(), loop.links.size())
+        << "something was left beside the links";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, LinkLoop,
+    ::testing::Combine(::testing::ValuesIn(kWaysIn),
+        ::testing::Values(Loop { "itself", { { "data/Campo1.SAV", "Campo1.SAV" } } },
+            Loop { "a_pair",
+                { { "data/Campo1.SAV", "../store/mid/Campo1.SAV" },
+                    { "store/mid/Campo1.SAV", "../../data/Campo1.SAV" } } },
+            Loop { "a_chain_into_a_pair",
+                { { "data/Campo1.SAV", "../store/mid/a" }, { "store/mid/a", "b" },
+                    { "store/mid/b", "a" } } })),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+// Every rename the replacement asks for, from and to.
+std::vector<std::pair<QString, QString>> g_renames;
+
+int recordingRename(const char *from, const char *to)
+{
+    g_renames.emplace_back(QFile::decodeName(from), QFile::decodeName(to));
+    return ::rename(from, to);
+}
+
+// A file finished on another disk (a temporary folder in memory, where the
+// system has one) and moved in behind a link: its bytes reach the file at
+// the link's end, and the only rename is one inside that file's folder,
+// which no disk refuses.
+TEST_F(LinkedFile, AFileFromAnotherDiskIsMovedInWithARenameInsideTheEndsFolderOnly)
+{
+    QTemporaryDir inMemory(QStringLiteral("/dev/shm/tervanola-test-XXXXXX"));
+    const QString staged
+        = (inMemory.isValid() ? inMemory.path() : at("staged")) + QStringLiteral("/copia.dbf");
+    writeFileBytes(staged, "new");
+    writeFileBytes(at("store/real/Campo1.SAV"), "old");
+    link(QFile::encodeName(at("store/real/Campo1.SAV")), "data/Campo1.SAV");
+
+    const PosixIo::Calls system = PosixIo::calls();
+    PosixIo::calls().rename = recordingRename;
+    g_renames.clear();
+    QString why;
+    const bool moved = moveFileInto(staged, at("data/Campo1.SAV"), why);
+    PosixIo::calls() = system;
+
+    ASSERT_TRUE(moved) << why.toStdString();
+    EXPECT_EQ(readFileBytes(at("store/real/Campo1.SAV")), "new");
+    EXPECT_EQ(linkText(at("data/Campo1.SAV")), QFile::encodeName(at("store/real/Campo1.SAV")));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    const QString endFolder = QFileInfo(at("store/real")).canonicalFilePath();
+    ASSERT_EQ(g_renames.size(), 1u);
+    EXPECT_EQ(QFileInfo(g_renames[0].first).absolutePath(), endFolder);
+    EXPECT_EQ(g_renames[0].second, endFolder + QStringLiteral("/Campo1.SAV"));
+}
+
+} // namespace
