@@ -186,12 +186,15 @@ BeforePutBack setBeforePutBack(BeforePutBack step)
     return std::exchange(beforePutBack(), std::move(step));
 }
 
-QString rifiutatoDallaTabella(DBServer &bilancio, const CopiaRecord &copia)
+QString rifiutatoDallaTabella(DBServer &bilancio, const CopiaRecord &copia, bool *ripristinato)
 {
     QString motivo = asClause(bilancio.status());
     if (beforePutBack())
         beforePutBack()(bilancio);
-    if (!copia.ripristina(bilancio))
+    const bool rimesso = copia.ripristina(bilancio);
+    if (ripristinato)
+        *ripristinato = rimesso;
+    if (!rimesso)
         motivo
             += QStringLiteral("; il giorno non torna com'era: %1").arg(asClause(bilancio.status()));
     return QStringLiteral("un valore non entra nel suo campo (%1)").arg(motivo);

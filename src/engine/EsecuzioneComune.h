@@ -101,8 +101,9 @@ QString descrizione(int riga, const ExpressionResult &r);
 
 // The reason a recomputation stops at a day whose values the table refused:
 // the record is first put back from copia, and the reason also says when
-// that too was refused.
-QString rifiutatoDallaTabella(DBServer &bilancio, const CopiaRecord &copia);
+// that too was refused (then ripristinato, when given, is set false).
+QString rifiutatoDallaTabella(
+    DBServer &bilancio, const CopiaRecord &copia, bool *ripristinato = nullptr);
 
 // For tests: a step run on the table between the refusal of a day's values
 // and the put-back of its record, where the put-back can be made to fail
@@ -133,24 +134,34 @@ protected:
     }
     virtual ~CorsaRicalcolo() = default;
 
-    // What a stop at giorno leaves of the balance's days, in the words of
-    // the recomputation, after "Ricalcolo interrotto al giorno ...: ...".
-    virtual QString seguito(const QDate &giorno) const = 0;
+    // What a stop leaves of the balance's days, in the words of the
+    // recomputation, after "Ricalcolo interrotto al giorno ...: ...":
+    // primoComeEra is the first day that stays as it was.
+    virtual QString seguito(const QDate &primoComeEra) const = 0;
 
     // Stops the run at giorno for motivo. False, so that a step returns it.
-    bool interrompi(const QDate &giorno, const QString &motivo)
+    // The days from primoComeEra on (giorno itself unless said otherwise)
+    // stay as they were.
+    bool interrompi(const QDate &giorno, const QString &motivo, QDate primoComeEra = {})
     {
+        if (!primoComeEra.isValid())
+            primoComeEra = giorno;
         m_esito.stato = Esito::Interrotto;
         m_esito.giornoInterrotto = giorno;
-        m_esito.messaggio = ricalcoloInterrotto(giorno, motivo, seguito(giorno));
+        m_esito.messaggio = ricalcoloInterrotto(giorno, motivo, seguito(primoComeEra));
         return false;
     }
 
     // Stops the run at giorno, whose values the table refused, with the
-    // record put back from copia.
+    // record put back from copia. When the put-back is refused too, giorno
+    // keeps what was written of it, and only the days after it stay as
+    // they were.
     bool rifiutatoDallaTabella(const QDate &giorno, const CopiaRecord &copia)
     {
-        return interrompi(giorno, EsecuzioneComune::rifiutatoDallaTabella(m_server, copia));
+        bool ripristinato = true;
+        const QString motivo
+            = EsecuzioneComune::rifiutatoDallaTabella(m_server, copia, &ripristinato);
+        return interrompi(giorno, motivo, ripristinato ? giorno : giorno.addDays(1));
     }
 
     Esito m_esito;

@@ -145,11 +145,11 @@ private:
         return true;
     }
 
-    QString seguito(const QDate &giorno) const override
+    QString seguito(const QDate &primoComeEra) const override
     {
         return QStringLiteral("I giorni precedenti restano ricalcolati, quelli dal %1 in poi "
                               "restano come erano.")
-            .arg(DToC(giorno));
+            .arg(DToC(primoComeEra));
     }
 
     Bilancio &m_b;

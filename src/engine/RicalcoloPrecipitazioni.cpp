@@ -121,10 +121,10 @@ private:
         return true;
     }
 
-    QString seguito(const QDate &giorno) const override
+    QString seguito(const QDate &primoComeEra) const override
     {
         return QStringLiteral("%1; i giorni dal %2 in poi restano come erano.")
-            .arg(testoInserite(m_esito.applicate), DToC(giorno));
+            .arg(testoInserite(m_esito.applicate), DToC(primoComeEra));
     }
 
     Bilancio &m_b;

@@ -480,7 +480,7 @@ TEST_F(RicalcoloPrecipitazioniTest, ADayThatCannotBePutBackIsSaidSo)
                        "campo (record 2 di \"%1\": il valore -10000001 non entra nel campo "
                        "DEFICIT (N 8.2); il giorno non torna com'era: nessun record corrente in "
                        "\"%1\": scrittura rifiutata). Inserite nr.0 modifiche; i giorni dal "
-                       "02/03/2026 in poi restano come erano.")
+                       "03/03/2026 in poi restano come erano.")
             .arg(percorso)
             .toStdString());
     // And so it is: the fields written before the refused one stay.

@@ -405,7 +405,7 @@ TEST_F(WinModificaTest, ADayThatCannotBePutBackIsSaidInTheBox)
                        "campo (record 2 di \"%1\": il valore -10000003 non entra nel campo "
                        "DEFICIT (N 8.2); il giorno non torna com'era: nessun record corrente in "
                        "\"%1\": scrittura rifiutata). I giorni precedenti restano ricalcolati, "
-                       "quelli dal 09/06/2025 in poi restano come erano.")
+                       "quelli dal 10/06/2025 in poi restano come erano.")
             .arg(percorso)
             .toStdString());
 }
