@@ -1,5 +1,6 @@
 #include "runtime/ImportFile.h"
 
+#include "runtime/Descriptor.h"
 #include "runtime/FileSpec.h"
 #include "runtime/SystemErrorText.h"
 #include "runtime/WholeFile.h"
@@ -14,27 +15,6 @@
 #include <utility>
 
 namespace {
-
-// The open file, closed however the caller leaves.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Why an open or a read failed: what a user who picked a file meets said of
 // that file, any other reason as the driver words it.

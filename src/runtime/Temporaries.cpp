@@ -1,5 +1,6 @@
 #include "runtime/Temporaries.h"
 
+#include "runtime/Descriptor.h"
 #include "runtime/PosixIo.h"
 
 #include <QFile>
@@ -67,27 +68,6 @@ bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
-
-// The open file, closed however the caller leaves.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 Temporaries::Step &betweenMakeAndLock()
 {
