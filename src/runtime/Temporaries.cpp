@@ -237,10 +237,17 @@ bool Claim::make(const QString &folder, bool folderKind)
         const QByteArray path = QFile::encodeName(base + randomName(folderKind));
         int fd = -1;
         if (folderKind) {
-            if (::mkdir(path.constData(), 0700) == 0)
+            if (::mkdir(path.constData(), 0700) == 0) {
+                if (betweenMakeAndLock())
+                    betweenMakeAndLock()(path);
                 fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            else if (errno == EEXIST)
+                // A folder is made in two steps, and a cleaner may have taken
+                // the empty, unlocked folder between them: try another name.
+                if (fd < 0 && errno == ENOENT)
+                    continue;
+            } else if (errno == EEXIST) {
                 continue;
+            }
         } else {
             fd = PosixIo::calls().open(
                 path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

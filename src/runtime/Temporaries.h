@@ -89,8 +89,9 @@ QStringList removeStale(const QString &folder);
 bool enterFolder(const QString &folder);
 
 // For tests: a step run between the open of a temporary and the taking of
-// its lock. While a Claim makes one, a cleaner in another program may take
-// the lock first and remove it; while removeStale looks at one, another
+// its lock (for a folder, also between its making and its open). While a
+// Claim makes one, a cleaner in another program may take the lock first
+// and remove it; while removeStale looks at one, another
 // program may give its name to another file. The programs run none. Each
 // answers the step it replaces.
 using Step = std::function<void(const QByteArray &path)>;
