@@ -111,11 +111,19 @@ INSTANTIATE_TEST_SUITE_P(Modes, ArchiveCopyPowerCut, ::testing::ValuesIn(PowerCu
 
 // A save that wrote past PosixIo, where no cut reaches: the power-cut
 // loop would find it answered before its first cut, in every case.
-bool saveBypassingTheSeam()
+// Its folder is made by the test's own process, before the loop's children,
+// so that it goes when the test ends (a child that is cut runs no clean-up).
+QTemporaryDir &bypassFolder()
 {
     static QTemporaryDir folder;
-    const int fd = ::open(QFile::encodeName(folder.filePath(QStringLiteral("Profilo1.Irr"))),
-        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return folder;
+}
+
+bool saveBypassingTheSeam()
+{
+    const int fd
+        = ::open(QFile::encodeName(bypassFolder().filePath(QStringLiteral("Profilo1.Irr"))),
+            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     const bool written
         = fd >= 0 && ::write(fd, kNew.constData(), size_t(kNew.size())) == kNew.size();
     if (fd >= 0)
@@ -125,6 +133,7 @@ bool saveBypassingTheSeam()
 
 TEST(CutAtEveryCall, ACommandThatMakesNoCallThroughTheSeamFails)
 {
+    ASSERT_TRUE(bypassFolder().isValid());
     EXPECT_FATAL_FAILURE(
         WholeFileCrash::cutAtEveryCall(
             PowerCutIo::kModes[0], [] {}, [] { return saveBypassingTheSeam(); }, [](bool) {}),
