@@ -200,6 +200,14 @@ bool WholeFileReplacement::commit(QString &why)
     return true;
 }
 
+QString replacedFile(const QString &path, QString &why)
+{
+    ChainEnd end;
+    if (!followLinks(QFile::encodeName(path), end, why))
+        return QString();
+    return QFile::decodeName(end.path);
+}
+
 bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why)
 {
     WholeFileReplacement replacement(path);

@@ -59,6 +59,12 @@ private:
     Temporaries::Claim m_temporary;
 };
 
+// The file a WholeFileReplacement of path writes: the end of the chain of
+// links that starts at path (path need not exist), in its folder as the
+// system finds it. Empty, with the reason in why, when the chain cannot be
+// followed. Two names whose ends are one file are one file to a save.
+[[nodiscard]] QString replacedFile(const QString &path, QString &why);
+
 // Puts bytes at path through a WholeFileReplacement.
 [[nodiscard]] bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why);
 

@@ -66,11 +66,19 @@ bool esisteFile(const QString &path)
     return QFileInfo(resolveFilePath(path)).isFile();
 }
 
+// The file a save to path writes: a save follows links to the end of their
+// chain, so a name that is a link is the file it leads to.
+static QString fileScritto(const QString &path)
+{
+    const QString resolved = resolveFilePath(path);
+    QString why;
+    const QString end = replacedFile(resolved, why);
+    return end.isEmpty() ? QFileInfo(resolved).absoluteFilePath() : end;
+}
+
 bool stessoFile(const QString &a, const QString &b)
 {
-    const QString pa = QFileInfo(resolveFilePath(a)).absoluteFilePath();
-    const QString pb = QFileInfo(resolveFilePath(b)).absoluteFilePath();
-    return pa.compare(pb, Qt::CaseInsensitive) == 0;
+    return fileScritto(a).compare(fileScritto(b), Qt::CaseInsensitive) == 0;
 }
 
 QStringList fileDiLavoro(const SessionState &state)

@@ -31,8 +31,10 @@ QString tabellaTroncata(const QString &path);
 
 // Whether a regular file is at path (the name matched without regard to case).
 bool esisteFile(const QString &path);
-// Whether two paths name the same file, letters compared without regard to
-// case as the program matches every file name.
+// Whether a save to either path would write the same file: each is
+// followed to the end of its links, as a save follows them, and the letters
+// are compared without regard to case, as the program matches every file
+// name.
 bool stessoFile(const QString &a, const QString &b);
 // The session's three work files (balance, its date index, profile), as full paths.
 QStringList fileDiLavoro(const SessionState &state);

@@ -7,6 +7,7 @@
 #include "session/SalvataggioArchivio.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace ArchivioBilancio;
 
@@ -135,6 +136,45 @@ INSTANTIATE_TEST_SUITE_P(Names, ArchivioNameCheck,
             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return n;
     });
+
+// A save writes through links to the file at their end, so a name that
+// leads to the archive's own balance or to a work file of the session is
+// refused as that file's own name is, whether the file is there yet or not.
+struct LinkedNameCase
+{
+    const char *label;
+    const char *link; // made in the data folder
+    const char *leadsTo; // the link's text
+    const char *name; // the name given to Salva
+    const char *refusalEnd;
+};
+
+class ArchivioLinkedName : public ArchivioSaveName,
+                           public ::testing::WithParamInterface<LinkedNameCase>
+{
+};
+
+TEST_P(ArchivioLinkedName, IsRefusedWhenItLeadsToTheWrongFile)
+{
+    const LinkedNameCase &c = GetParam();
+    for (const char *work : { "Utente100.irr", "Profilo100.Irr" }) {
+        QFile f(path(work));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(QString::fromUtf8(c.leadsTo), path(c.link)));
+    const QString refusal = SalvataggioArchivio::verificaNome(path(c.name), session());
+    EXPECT_TRUE(refusal.startsWith("Nome File non corretto !!\n")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.endsWith(QString::fromUtf8(c.refusalEnd))) << refusal.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ArchivioLinkedName,
+    ::testing::Values(LinkedNameCase { "profile_to_the_balance_not_yet_there", "Bilanci/ROSSI.ute",
+                          "ROSSI.SAV", "Bilanci/ROSSI.SAV", "usare l'estensione .SAV." },
+        LinkedNameCase { "profile_to_the_work_balance", "Bilanci/VERDI.ute", "../Utente100.irr",
+            "Bilanci/VERDI.SAV", "è un file di lavoro della sessione corrente." },
+        LinkedNameCase { "archive_to_the_work_profile", "Bilanci/BIANCHI.SAV", "../Profilo100.Irr",
+            "Bilanci/BIANCHI.SAV", "è un file di lavoro della sessione corrente." }),
+    [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(ArchivioSaveName, RefusalsSayWhyInAWholeSentence)
 {
