@@ -32,6 +32,16 @@ void reached(const char *step)
     PosixIo::step(step);
 }
 
+// A disk that keeps no permissions (FAT, a share that gives every file the
+// same) refuses to set them, each in its own words: there a replaced file
+// takes the disk's, as every file there does, and only a courtesy is lost.
+// Any other failure is the disk's own trouble.
+bool modesRefusedByDisk(int errnum)
+{
+    // ENOTSUP is EOPNOTSUPP on Linux.
+    return errnum == ENOSYS || errnum == EPERM || errnum == EOPNOTSUPP;
+}
+
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -160,9 +170,10 @@ bool WholeFileReplacement::begin(QString &why)
     Temporaries::removeStale(folder);
     if (!m_temporary.makeFile(folder))
         return failWith(errno, why);
-    // A file replaced keeps its permissions; a new one has the user's
-    // default, as the temporary was made.
-    if (end.exists && ::fchmod(m_temporary.fd(), end.info.st_mode & 07777) != 0) {
+    // A file replaced keeps its permissions, where its disk keeps any; a
+    // new one has the user's default, as the temporary was made.
+    if (end.exists && PosixIo::calls().fchmod(m_temporary.fd(), end.info.st_mode & 07777) != 0
+        && !modesRefusedByDisk(errno)) {
         const int failure = errno;
         m_temporary.remove();
         return failWith(failure, why);

@@ -35,6 +35,9 @@ struct WayIn
 {
     const char *name;
     bool moved; // a finished file moved in (moveFileInto), else bytes saved (saveFileWhole)
+    // Filled through temporaryPath() by a writer of its own, as the
+    // workbook is (WholeFileReplacement).
+    bool ownWriter = false;
 };
 
 void PrintTo(const WayIn &w, std::ostream *out)
@@ -43,6 +46,23 @@ void PrintTo(const WayIn &w, std::ostream *out)
 }
 
 const WayIn kWaysIn[] = { { "saved", false }, { "moved", true } };
+const WayIn kEveryWayIn[] = { kWaysIn[0], kWaysIn[1], { "written", false, true } };
+
+// bytes put at target by a writer that opens the temporary by its name.
+bool writeThroughTemporary(const QString &target, const QByteArray &bytes, QString &why)
+{
+    WholeFileReplacement replacement(target);
+    if (!replacement.begin(why))
+        return false;
+    QFile file(replacement.temporaryPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes) != bytes.size()) {
+        why = file.errorString();
+        return false;
+    }
+    file.close();
+    return replacement.commit(why);
+}
 
 // What a link holds, as written in it.
 QByteArray linkText(const QString &path)
@@ -104,6 +124,8 @@ protected:
     // the "staged" folder first.
     bool replace(const WayIn &way, const QString &target, const QByteArray &bytes, QString &why)
     {
+        if (way.ownWriter)
+            return writeThroughTemporary(target, bytes, why);
         if (!way.moved)
             return saveFileWhole(target, bytes, why);
         const QString staged = at("staged/copia.dbf");
@@ -341,5 +363,88 @@ TEST_F(LinkedFile, AFileFromAnotherDiskIsMovedInWithARenameInsideTheEndsFolderOn
     EXPECT_EQ(QFileInfo(g_renames[0].first).absolutePath(), endFolder);
     EXPECT_EQ(g_renames[0].second, endFolder + QStringLiteral("/Campo1.SAV"));
 }
+
+// What a disk answers every fchmod while a DiskModes lives.
+int g_fchmodAnswer = 0;
+
+int refusingFchmod(int, mode_t)
+{
+    errno = g_fchmodAnswer;
+    return -1;
+}
+
+// A disk that refuses to set a file's mode, with errnum, while it lives.
+class DiskModes
+{
+public:
+    explicit DiskModes(int errnum)
+        : m_system(PosixIo::calls())
+    {
+        g_fchmodAnswer = errnum;
+        PosixIo::calls().fchmod = refusingFchmod;
+    }
+    ~DiskModes() { PosixIo::calls() = m_system; }
+    DiskModes(const DiskModes &) = delete;
+    DiskModes &operator=(const DiskModes &) = delete;
+
+private:
+    PosixIo::Calls m_system;
+};
+
+struct ModeRefusal
+{
+    const char *name;
+    int errnum;
+    bool saved; // the disk has no modes to set, so the file is replaced all the same
+};
+
+void PrintTo(const ModeRefusal &r, std::ostream *out)
+{
+    *out << r.name;
+}
+
+class DiskWithoutModes : public LinkedFile,
+                         public ::testing::WithParamInterface<std::tuple<WayIn, ModeRefusal>>
+{
+};
+
+// A FAT stick (through FUSE: ENOSYS) or a share with fixed modes (EPERM,
+// EOPNOTSUPP) has no mode to keep: the file is replaced and has the mode
+// the disk made it with. A disk that fails (EIO) fails the replacement, and
+// the old file stays as it was.
+TEST_P(DiskWithoutModes, ReplacesWithTheDisksModeButKeepsTheOldFileOnAFailure)
+{
+    const auto &[way, refusal] = GetParam();
+    writeFileBytes(at("data/Campo1.SAV"), "the old season");
+    ASSERT_EQ(::chmod(QFile::encodeName(at("data/Campo1.SAV")).constData(), 0600), 0);
+
+    QString why;
+    bool replaced = false;
+    {
+        const DiskModes disk(refusal.errnum);
+        replaced = replace(way, at("data/Campo1.SAV"), "the new season", why);
+    }
+
+    if (refusal.saved) {
+        ASSERT_TRUE(replaced) << why.toStdString();
+        EXPECT_EQ(readFileBytes(at("data/Campo1.SAV")), "the new season");
+        EXPECT_EQ(modeOf(at("data/Campo1.SAV")), mode_t(0644));
+    } else {
+        EXPECT_FALSE(replaced);
+        EXPECT_EQ(why, "errore di lettura o scrittura del disco");
+        EXPECT_EQ(readFileBytes(at("data/Campo1.SAV")), "the old season");
+        EXPECT_EQ(modeOf(at("data/Campo1.SAV")), mode_t(0600));
+    }
+    EXPECT_EQ(entries(at("data")), QStringList { "Campo1.SAV" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, DiskWithoutModes,
+    ::testing::Combine(::testing::ValuesIn(kEveryWayIn),
+        ::testing::Values(ModeRefusal { "ENOSYS", ENOSYS, true },
+            ModeRefusal { "EPERM", EPERM, true }, ModeRefusal { "EOPNOTSUPP", EOPNOTSUPP, true },
+            ModeRefusal { "EIO", EIO, false })),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 } // namespace

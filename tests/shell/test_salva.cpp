@@ -4,6 +4,7 @@
 #include "shell_fixture.h"
 
 #include "data/SessionState.h"
+#include "runtime/PosixIo.h"
 #include "session/SalvataggioArchivio.h"
 #include "shell/MainWindow.h"
 #include "shell/Salva.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -352,5 +354,77 @@ TEST_F(SalvaTest, AWorkBalanceInUseIsReportedAndNothingIsWritten)
     EXPECT_TRUE(archiveFolder().isEmpty());
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
 }
+
+// What a disk answers every fchmod while a DiskModes lives.
+int g_fchmodAnswer = 0;
+
+int refusingFchmod(int, mode_t)
+{
+    errno = g_fchmodAnswer;
+    return -1;
+}
+
+// A disk that refuses to set a file's mode, with errnum, while it lives.
+class DiskModes
+{
+public:
+    explicit DiskModes(int errnum)
+        : m_system(PosixIo::calls())
+    {
+        g_fchmodAnswer = errnum;
+        PosixIo::calls().fchmod = refusingFchmod;
+    }
+    ~DiskModes() { PosixIo::calls() = m_system; }
+    DiskModes(const DiskModes &) = delete;
+    DiskModes &operator=(const DiskModes &) = delete;
+
+private:
+    PosixIo::Calls m_system;
+};
+
+class SalvaOnADiskWithoutModes : public SalvaTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// The second Salva to a FAT stick (ENOSYS through FUSE) replaces the pair as
+// the first made it; a disk that fails to set a mode (EIO) leaves the old
+// pair as it was and says so.
+TEST_P(SalvaOnADiskWithoutModes, ReplacesThePairUnlessTheDiskFails)
+{
+    const bool fails = GetParam() == EIO;
+    const QString balance = path("Bilanci/ROSSI.SAV");
+    const QString profile = path("Bilanci/ROSSI.ute");
+    writeBalance(balance, 9);
+    writeProfile(profile, { "FERRARA", "A", "i", 20, 100 });
+    const QByteArray oldBalance = bytesOf(balance);
+    const QByteArray oldProfile = bytesOf(profile);
+
+    prompt->answerYes();
+    {
+        const DiskModes disk(GetParam());
+        saveAs(balance);
+    }
+
+    if (fails) {
+        ASSERT_EQ(prompt->shown().size(), 3u);
+        EXPECT_EQ(prompt->shown()[2].kind, "error");
+        EXPECT_EQ(prompt->shown()[2].text,
+            QStringLiteral("Il bilancio non è stato salvato:\nimpossibile scrivere \"%1\": errore "
+                           "di lettura o scrittura del disco")
+                .arg(balance));
+        EXPECT_EQ(bytesOf(balance), oldBalance);
+        EXPECT_EQ(bytesOf(profile), oldProfile);
+        EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    } else {
+        ASSERT_EQ(prompt->shown().size(), 2u) << prompt->shown().back().text.toStdString();
+        EXPECT_EQ(readRecords(balance), readRecords(path("Utente100.irr")));
+        EXPECT_EQ(readRecords(profile), readRecords(path("Profilo100.Irr")));
+        EXPECT_EQ(session().cBilancioSalvato, balance);
+    }
+    EXPECT_EQ(archiveFolder(), (QStringList { "ROSSI.SAV", "ROSSI.ute" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, SalvaOnADiskWithoutModes, ::testing::Values(ENOSYS, EIO),
+    [](const auto &info) { return std::string(info.param == EIO ? "EIO" : "ENOSYS"); });
 
 } // namespace
