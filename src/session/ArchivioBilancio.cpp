@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace ArchivioBilancio {
 
@@ -64,6 +65,17 @@ bool esisteFile(const QString &path)
     if (path.isEmpty())
         return false;
     return QFileInfo(resolveFilePath(path)).isFile();
+}
+
+QString tipoNonFile(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(resolveFilePath(path)).constData(), &st) != 0
+        || S_ISREG(st.st_mode))
+        return QString();
+    return kindOfNonRegularFile(st.st_mode);
 }
 
 // The file a save to path writes: a save follows links to the end of their

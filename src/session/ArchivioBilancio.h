@@ -31,6 +31,10 @@ QString tabellaTroncata(const QString &path);
 
 // Whether a regular file is at path (the name matched without regard to case).
 bool esisteFile(const QString &path);
+// What is at path (matched as esisteFile does, its links followed) when it
+// is no regular file, as kindOfNonRegularFile says it: "una cartella", "una
+// pipe (FIFO)"...; empty for a regular file or nothing there.
+QString tipoNonFile(const QString &path);
 // Whether a save to either path would write the same file: each is
 // followed to the end of its links, as a save follows them, and the letters
 // are compared without regard to case, as the program matches every file

@@ -14,6 +14,16 @@ using namespace ArchivioBilancio;
 namespace SalvataggioArchivio {
 namespace {
     const QString kPredefinito = QStringLiteral("Predefinito");
+
+    // The refusal of a copy's name that leads to what no file may take the
+    // place of; empty for a file or nothing there.
+    QString nonUnFile(const QString &path)
+    {
+        const QString tipo = tipoNonFile(path);
+        if (tipo.isEmpty())
+            return QString();
+        return kNomeNonCorretto + QStringLiteral("\n\"%1\" è %2, non un file.").arg(path, tipo);
+    }
 } // namespace
 
 QString dataOggi(const QDate &today)
@@ -44,8 +54,8 @@ QString verificaNome(const QString &name, const SessionState &state)
         return kNomeNonCorretto;
 
     const QFileInfo bilancio(resolveFilePath(name));
-    if (bilancio.isDir())
-        return kNomeNonCorretto + QStringLiteral("\n\"%1\" è una cartella.").arg(name);
+    if (const QString refusal = nonUnFile(name); !refusal.isEmpty())
+        return refusal;
     const QString profilo = percorsoProfilo(name);
     if (profilo.isEmpty() || stessoFile(profilo, name))
         return kNomeNonCorretto
@@ -55,6 +65,8 @@ QString verificaNome(const QString &name, const SessionState &state)
         return kNomeNonCorretto
             + QStringLiteral("\nIl nome è troppo corto: il profilo del bilancio non starebbe "
                              "nella stessa cartella.");
+    if (const QString refusal = nonUnFile(profilo); !refusal.isEmpty())
+        return refusal;
     for (const QString &lavoro : fileDiLavoro(state)) {
         if (stessoFile(name, lavoro) || stessoFile(profilo, lavoro))
             return kNomeNonCorretto

@@ -25,7 +25,8 @@ QString percorsoProposto(const SessionState &state, const QDate &today);
 // Why name cannot be saved to; empty when it can. Besides an empty name and
 // a blank before a dot, it refuses a name whose profile copy would be the
 // balance copy itself, a work file of the session, or lie outside the
-// balance copy's folder.
+// balance copy's folder, and a name of either copy that leads to something
+// no file may take the place of (a folder, a pipe, a socket, a device).
 QString verificaNome(const QString &name, const SessionState &state);
 
 // Writes the work balance and the work profile as the pair at name (both

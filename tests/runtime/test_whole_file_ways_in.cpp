@@ -7,6 +7,7 @@
 // rename never leaves the end's folder, so a file moved in from another
 // disk gets there too.
 #include "FileBytes.h"
+#include "UnimportableFiles.h"
 #include "runtime/PosixIo.h"
 #include "runtime/WholeFile.h"
 
@@ -443,6 +444,79 @@ INSTANTIATE_TEST_SUITE_P(Refusals, DiskWithoutModes,
         ::testing::Values(ModeRefusal { "ENOSYS", ENOSYS, true },
             ModeRefusal { "EPERM", EPERM, true }, ModeRefusal { "EOPNOTSUPP", EOPNOTSUPP, true },
             ModeRefusal { "EIO", EIO, false })),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+// What may be at a name that no file may take the place of.
+struct NotAFile
+{
+    const char *name;
+    // Makes it at path in folder (a link's end, if any, beside it); false
+    // when it cannot be made safely here.
+    bool (*make)(const QString &folder, const QString &path);
+    const char *refusal;
+};
+
+void PrintTo(const NotAFile &n, std::ostream *out)
+{
+    *out << n.name;
+}
+
+const NotAFile kNotFiles[] = {
+    { "Pipe", [](const QString &, const QString &path) { return !makePipe(path).isEmpty(); },
+        "è una pipe (FIFO), non un file" },
+    { "Socket", [](const QString &, const QString &path) { return !makeSocket(path).isEmpty(); },
+        "è un socket, non un file" },
+    { "Device", [](const QString &, const QString &path) { return makeDevice(path); },
+        "è un dispositivo, non un file" },
+    { "LinkToPipe",
+        [](const QString &folder, const QString &path) {
+            return !makeLink(makePipe(folder + "/tubo"), path).isEmpty();
+        },
+        "è una pipe (FIFO), non un file" },
+    { "LinkToDevice",
+        [](const QString &folder, const QString &path) {
+            return makeDevice(folder + "/dispositivo")
+                && !makeLink(folder + "/dispositivo", path).isEmpty();
+        },
+        "è un dispositivo, non un file" },
+};
+
+class NoFileInItsPlace : public LinkedFile,
+                         public ::testing::WithParamInterface<std::tuple<WayIn, NotAFile>>
+{
+};
+
+// A pipe, a socket or a device at the end of a name is somebody's channel:
+// refused in one sentence, and left as it was, with nothing beside it.
+TEST_P(NoFileInItsPlace, IsRefusedAndLeftAsItWas)
+{
+    const auto &[way, notAFile] = GetParam();
+    const QString name = at("data/Campo1.SAV");
+    if (!notAFile.make(at("store/real"), name))
+        GTEST_SKIP() << "no device node may be made here, and a real one is not put at stake";
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &before), 0);
+    const QStringList beside = entries(at("store/real"));
+
+    QString why;
+    EXPECT_FALSE(replace(way, name, "new", why));
+    EXPECT_EQ(why, QString::fromUtf8(notAFile.refusal));
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(entries(at("data")), QStringList { "Campo1.SAV" });
+    EXPECT_EQ(entries(at("store/real")), beside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NoFileInItsPlace,
+    ::testing::Combine(::testing::ValuesIn(kEveryWayIn), ::testing::ValuesIn(kNotFiles)),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
+#include "UnimportableFiles.h"
 #include "session/test_archivio_tables.h"
 #include "shell_fixture.h"
 
@@ -426,5 +427,80 @@ TEST_P(SalvaOnADiskWithoutModes, ReplacesThePairUnlessTheDiskFails)
 
 INSTANTIATE_TEST_SUITE_P(Disks, SalvaOnADiskWithoutModes, ::testing::Values(ENOSYS, EIO),
     [](const auto &info) { return std::string(info.param == EIO ? "EIO" : "ENOSYS"); });
+
+// What may be at an archive's name that no file may take the place of.
+struct NotAnArchive
+{
+    const char *name;
+    const char *at; // in Bilanci
+    // Makes it at path (a link's end in elsewhere); false when it cannot be
+    // made safely here.
+    bool (*make)(const QString &elsewhere, const QString &path);
+    const char *kind;
+};
+
+void PrintTo(const NotAnArchive &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SalvaOverNotAFile : public SalvaTest, public ::testing::WithParamInterface<NotAnArchive>
+{
+};
+
+// A pipe, a socket or a device at the archive's name, or at its profile's,
+// is refused before anything is asked or written, and left as it was.
+TEST_P(SalvaOverNotAFile, IsRefusedBeforeAnyQuestion)
+{
+    const NotAnArchive &c = GetParam();
+    const QString there = path(QStringLiteral("Bilanci/") + c.at);
+    ASSERT_TRUE(QDir().mkpath(path("Altrove")));
+    if (!c.make(path("Altrove"), there))
+        GTEST_SKIP() << "no device node may be made here, and a real one is not put at stake";
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(there).constData(), &before), 0);
+
+    saveAs(path("Bilanci/ROSSI.SAV"));
+
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_EQ(prompt->shown()[1].text,
+        QStringLiteral("Nome File non corretto !!\n\"%1\" è %2, non un file.")
+            .arg(there, QString::fromUtf8(c.kind)));
+    EXPECT_FALSE(dialog->isVisible());
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(there).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(QDir(path("Bilanci"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { QString::fromUtf8(c.at) });
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SalvaOverNotAFile,
+    ::testing::Values(
+        NotAnArchive { "Pipe", "ROSSI.SAV",
+            [](const QString &, const QString &path) { return !makePipe(path).isEmpty(); },
+            "una pipe (FIFO)" },
+        NotAnArchive { "Socket", "ROSSI.SAV",
+            [](const QString &, const QString &path) { return !makeSocket(path).isEmpty(); },
+            "un socket" },
+        NotAnArchive { "Device", "ROSSI.SAV",
+            [](const QString &, const QString &path) { return makeDevice(path); },
+            "un dispositivo" },
+        NotAnArchive { "LinkToPipe", "ROSSI.SAV",
+            [](const QString &elsewhere, const QString &path) {
+                return !makeLink(makePipe(elsewhere + "/tubo"), path).isEmpty();
+            },
+            "una pipe (FIFO)" },
+        NotAnArchive { "ProfileIsAPipe", "ROSSI.ute",
+            [](const QString &, const QString &path) { return !makePipe(path).isEmpty(); },
+            "una pipe (FIFO)" }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
