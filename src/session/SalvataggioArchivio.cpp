@@ -76,6 +76,11 @@ QString verificaNome(const QString &name, const SessionState &state)
     return QString();
 }
 
+QString domandaSostituzione(const QString &name)
+{
+    return solaLettura(name) ? kSostituirlo + kSolaLettura : kSostituirlo;
+}
+
 QString salva(const QString &name, SessionState &state)
 {
     if (state.cFileBilancio.isEmpty() || state.cFileProfilo.isEmpty())

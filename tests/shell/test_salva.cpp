@@ -503,4 +503,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SalvaOverNotAFile,
             "una pipe (FIFO)" }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The user made the archive read-only: the question says so before the
+// answer, and a Yes replaces it all the same, read-only as it was.
+TEST_F(SalvaTest, AReadOnlyArchiveIsSaidToBeReadOnlyInTheQuestion)
+{
+    const QString balance = path("Bilanci/ROSSI.SAV");
+    writeBalance(balance, 9);
+    ASSERT_EQ(::chmod(QFile::encodeName(balance).constData(), 0444), 0);
+
+    prompt->answerYes();
+    saveAs(balance);
+
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "question");
+    EXPECT_EQ(prompt->shown()[1].title, "Attenzione il file esiste già !!");
+    EXPECT_EQ(prompt->shown()[1].text,
+        " Sostituirlo ? \n\nIl file è in sola lettura: rispondendo Sì sarà sostituito comunque.");
+    EXPECT_EQ(readRecords(balance), readRecords(path("Utente100.irr")));
+    EXPECT_EQ(modeOf(balance), mode_t(0444));
+}
+
 } // namespace
