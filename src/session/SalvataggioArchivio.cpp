@@ -57,10 +57,16 @@ QString verificaNome(const QString &name, const SessionState &state)
     if (const QString refusal = nonUnFile(name); !refusal.isEmpty())
         return refusal;
     const QString profilo = percorsoProfilo(name);
-    if (profilo.isEmpty() || stessoFile(profilo, name))
+    if (profilo.isEmpty() || profilo.compare(name, Qt::CaseInsensitive) == 0)
         return kNomeNonCorretto
             + QStringLiteral("\nIl profilo del bilancio prenderebbe il posto del bilancio stesso: "
                              "usare l'estensione .SAV.");
+    if (stessoFile(profilo, name))
+        return kNomeNonCorretto
+            + QStringLiteral("\n\"%1\" e \"%2\" portano allo stesso file attraverso "
+                             "collegamenti: il profilo del bilancio prenderebbe il posto del "
+                             "bilancio stesso.")
+                  .arg(QFileInfo(name).fileName(), QFileInfo(profilo).fileName());
     if (QFileInfo(resolveFilePath(profilo)).absolutePath() != bilancio.absolutePath())
         return kNomeNonCorretto
             + QStringLiteral("\nIl nome è troppo corto: il profilo del bilancio non starebbe "

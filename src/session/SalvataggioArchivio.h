@@ -27,9 +27,10 @@ QString percorsoProposto(const SessionState &state, const QDate &today);
 
 // Why name cannot be saved to; empty when it can. Besides an empty name and
 // a blank before a dot, it refuses a name whose profile copy would be the
-// balance copy itself, a work file of the session, or lie outside the
-// balance copy's folder, and a name of either copy that leads to something
-// no file may take the place of (a folder, a pipe, a socket, a device).
+// balance copy itself (the same name, or two names whose links lead to one
+// file), a work file of the session, or lie outside the balance copy's
+// folder, and a name of either copy that leads to something no file may
+// take the place of (a folder, a pipe, a socket, a device).
 QString verificaNome(const QString &name, const SessionState &state);
 
 // The question asked before the archive at name is replaced: kSostituirlo,
