@@ -6,6 +6,7 @@
 // makes its file where it leads, links in a loop are refused; and the
 // rename never leaves the end's folder, so a file moved in from another
 // disk gets there too.
+#include "DiskModes.h"
 #include "FileBytes.h"
 #include "UnimportableFiles.h"
 #include "runtime/PosixIo.h"
@@ -364,33 +365,6 @@ TEST_F(LinkedFile, AFileFromAnotherDiskIsMovedInWithARenameInsideTheEndsFolderOn
     EXPECT_EQ(QFileInfo(g_renames[0].first).absolutePath(), endFolder);
     EXPECT_EQ(g_renames[0].second, endFolder + QStringLiteral("/Campo1.SAV"));
 }
-
-// What a disk answers every fchmod while a DiskModes lives.
-int g_fchmodAnswer = 0;
-
-int refusingFchmod(int, mode_t)
-{
-    errno = g_fchmodAnswer;
-    return -1;
-}
-
-// A disk that refuses to set a file's mode, with errnum, while it lives.
-class DiskModes
-{
-public:
-    explicit DiskModes(int errnum)
-        : m_system(PosixIo::calls())
-    {
-        g_fchmodAnswer = errnum;
-        PosixIo::calls().fchmod = refusingFchmod;
-    }
-    ~DiskModes() { PosixIo::calls() = m_system; }
-    DiskModes(const DiskModes &) = delete;
-    DiskModes &operator=(const DiskModes &) = delete;
-
-private:
-    PosixIo::Calls m_system;
-};
 
 struct ModeRefusal
 {

@@ -1,3 +1,4 @@
+#include "DiskModes.h"
 #include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
 #include "UnimportableFiles.h"
@@ -5,7 +6,6 @@
 #include "shell_fixture.h"
 
 #include "data/SessionState.h"
-#include "runtime/PosixIo.h"
 #include "session/SalvataggioArchivio.h"
 #include "shell/MainWindow.h"
 #include "shell/Salva.h"
@@ -68,6 +68,12 @@ protected:
         QTest::mouseClick(sfoglia, Qt::LeftButton);
         ASSERT_EQ(edit->text(), name);
         QTest::mouseClick(esegui, Qt::LeftButton);
+    }
+    // An archive saved before: ROSSI.SAV of nine days and its profile.
+    void writeOldArchive()
+    {
+        writeBalance(path("Bilanci/ROSSI.SAV"), 9);
+        writeProfile(path("Bilanci/ROSSI.ute"), { "FERRARA", "A", "i", 20, 100 });
     }
     QStringList archiveFolder() const
     {
@@ -202,8 +208,7 @@ TEST_P(SalvaOverwrite, AsksBeforeReplacingAndReplacesBothOnlyOnYes)
     const bool yes = GetParam();
     const QString balance = path("Bilanci/ROSSI.SAV");
     const QString profile = path("Bilanci/ROSSI.ute");
-    writeBalance(balance, 9);
-    writeProfile(profile, { "FERRARA", "A", "i", 20, 100 });
+    writeOldArchive();
     const QByteArray oldBalance = bytesOf(balance);
     const QByteArray oldProfile = bytesOf(profile);
 
@@ -356,33 +361,6 @@ TEST_F(SalvaTest, AWorkBalanceInUseIsReportedAndNothingIsWritten)
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
 }
 
-// What a disk answers every fchmod while a DiskModes lives.
-int g_fchmodAnswer = 0;
-
-int refusingFchmod(int, mode_t)
-{
-    errno = g_fchmodAnswer;
-    return -1;
-}
-
-// A disk that refuses to set a file's mode, with errnum, while it lives.
-class DiskModes
-{
-public:
-    explicit DiskModes(int errnum)
-        : m_system(PosixIo::calls())
-    {
-        g_fchmodAnswer = errnum;
-        PosixIo::calls().fchmod = refusingFchmod;
-    }
-    ~DiskModes() { PosixIo::calls() = m_system; }
-    DiskModes(const DiskModes &) = delete;
-    DiskModes &operator=(const DiskModes &) = delete;
-
-private:
-    PosixIo::Calls m_system;
-};
-
 class SalvaOnADiskWithoutModes : public SalvaTest, public ::testing::WithParamInterface<int>
 {
 };
@@ -395,8 +373,7 @@ TEST_P(SalvaOnADiskWithoutModes, ReplacesThePairUnlessTheDiskFails)
     const bool fails = GetParam() == EIO;
     const QString balance = path("Bilanci/ROSSI.SAV");
     const QString profile = path("Bilanci/ROSSI.ute");
-    writeBalance(balance, 9);
-    writeProfile(profile, { "FERRARA", "A", "i", 20, 100 });
+    writeOldArchive();
     const QByteArray oldBalance = bytesOf(balance);
     const QByteArray oldProfile = bytesOf(profile);
 
