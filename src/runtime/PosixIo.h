@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -34,6 +35,9 @@ struct Calls
     // Gives the file a name that may be another file's, which it replaces
     // in one step (a whole-file replacement's last move).
     int (*rename)(const char *from, const char *to);
+    // Gives a file the permissions of the one it is to replace; some disks
+    // have none to give (FAT, some network shares) and refuse.
+    int (*fchmod)(int fd, mode_t mode);
 };
 
 inline int systemOpen(const char *path, int flags, mode_t mode)
@@ -58,7 +62,7 @@ inline int systemRenameNoReplace(const char *from, const char *to)
 inline Calls &calls()
 {
     static Calls current { systemOpen, ::pwrite, ::write, ::ftruncate, ::fsync, ::fdatasync,
-        ::unlink, systemRenameNoReplace, ::rename };
+        ::unlink, systemRenameNoReplace, ::rename, ::fchmod };
     return current;
 }
 

@@ -5,7 +5,11 @@
 namespace {
 // The reasons a user can meet with the program's files, in the words of the
 // program's own language: the system's text would change with the desktop's
-// language, and some of it is English whatever the desktop.
+// language, and some of it is English whatever the desktop. Every reason
+// the calls on those files can give (open, read, write, the syncs, rename,
+// link, mkdir, unlink, fchmod, the locks) has its sentence; a disk that
+// answers what its calls should not (FUSE passes on anything) is said by
+// number.
 const char *italianReason(int errnum)
 {
     switch (errnum) {
@@ -51,6 +55,22 @@ const char *italianReason(int errnum)
         return "il file non è più raggiungibile";
     case EOPNOTSUPP:
         return "operazione non permessa da questo disco";
+    case ENOSYS:
+        return "operazione non disponibile su questo disco";
+    case EMLINK:
+        return "la cartella ha già troppe sottocartelle, o il file troppi nomi";
+    case EOVERFLOW:
+        return "il file è troppo grande per essere aperto";
+    case ENOLCK:
+        return "il file non si può riservare per l'uso esclusivo";
+    case EINTR:
+        return "l'operazione è stata interrotta";
+    case EPIPE:
+    case EDESTADDRREQ:
+        return "nessun programma riceve più ciò che vi si scrive";
+    case EBADF:
+    case EFAULT:
+        return "errore interno del programma";
     case 0:
         return "errore sconosciuto";
     default:

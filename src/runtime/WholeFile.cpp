@@ -32,6 +32,25 @@ void reached(const char *step)
     PosixIo::step(step);
 }
 
+// What the user reads for a name that leads to something other than a
+// regular file, which no save may put a file in place of.
+QString notAFile(unsigned mode)
+{
+    const QString kind = kindOfNonRegularFile(mode);
+    return kind.isEmpty() ? QStringLiteral("non è un file")
+                          : QStringLiteral("è %1, non un file").arg(kind);
+}
+
+// A disk that keeps no permissions (FAT, a share that gives every file the
+// same) refuses to set them, each in its own words: there a replaced file
+// takes the disk's, as every file there does, and only a courtesy is lost.
+// Any other failure is the disk's own trouble.
+bool modesRefusedByDisk(int errnum)
+{
+    // ENOTSUP is EOPNOTSUPP on Linux.
+    return errnum == ENOSYS || errnum == EPERM || errnum == EOPNOTSUPP;
+}
+
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -152,6 +171,12 @@ bool WholeFileReplacement::begin(QString &why)
         return false;
     if (end.exists && S_ISDIR(end.info.st_mode))
         return failWith(EISDIR, why);
+    // A pipe, a socket or a device is somebody's channel, never a file of
+    // ours to put a file in place of.
+    if (end.exists && !S_ISREG(end.info.st_mode)) {
+        why = notAFile(end.info.st_mode);
+        return false;
+    }
     m_target = end.path;
     const QString folder = QFile::decodeName(m_target.left(m_target.lastIndexOf('/') + 1));
     // What a killed save left in this folder goes now: a table or an index
@@ -160,9 +185,10 @@ bool WholeFileReplacement::begin(QString &why)
     Temporaries::removeStale(folder);
     if (!m_temporary.makeFile(folder))
         return failWith(errno, why);
-    // A file replaced keeps its permissions; a new one has the user's
-    // default, as the temporary was made.
-    if (end.exists && ::fchmod(m_temporary.fd(), end.info.st_mode & 07777) != 0) {
+    // A file replaced keeps its permissions, where its disk keeps any; a
+    // new one has the user's default, as the temporary was made.
+    if (end.exists && PosixIo::calls().fchmod(m_temporary.fd(), end.info.st_mode & 07777) != 0
+        && !modesRefusedByDisk(errno)) {
         const int failure = errno;
         m_temporary.remove();
         return failWith(failure, why);
@@ -257,9 +283,7 @@ bool readFileWhole(const QString &path, QByteArray &bytes, QString &why)
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        const QString kind = kindOfNonRegularFile(info.st_mode);
-        why = kind.isEmpty() ? QStringLiteral("non è un file")
-                             : QStringLiteral("è %1, non un file").arg(kind);
+        why = notAFile(info.st_mode);
         return false;
     }
     QByteArray read;

@@ -27,8 +27,12 @@
 // its disk), that folder synced and cleaned of what a killed save left, and
 // every link stays as it was. A link that leads nowhere makes the file
 // where it leads, when that folder exists; links that come back to one
-// another are refused, with a sentence that says so. A replaced file keeps
-// its permissions; a new one has the user's default (0666 less the umask).
+// another are refused, with a sentence that says so; so is a name that
+// leads to a folder, a pipe, a socket or a device, which no file may take
+// the place of. A replaced file keeps its permissions where its disk keeps
+// any: a disk that has none to set (FAT, some network shares) refuses, and
+// there the new file has what the disk gives every file. A new one has the
+// user's default (0666 less the umask).
 //
 // Filled by write(), or by a writer of its own through temporaryPath() (one
 // that opens the file by name, truncating it, and closes it); commit() is

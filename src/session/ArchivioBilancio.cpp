@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ArchivioBilancio {
 
@@ -64,6 +66,30 @@ bool esisteFile(const QString &path)
     if (path.isEmpty())
         return false;
     return QFileInfo(resolveFilePath(path)).isFile();
+}
+
+QString tipoNonFile(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(resolveFilePath(path)).constData(), &st) != 0
+        || S_ISREG(st.st_mode))
+        return QString();
+    return kindOfNonRegularFile(st.st_mode);
+}
+
+bool solaLettura(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray file = QFile::encodeName(resolveFilePath(path));
+    struct stat st
+    {
+    };
+    if (::stat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return (st.st_mode & 0222) == 0 || (::access(file.constData(), W_OK) != 0 && errno == EACCES);
 }
 
 // The file a save to path writes: a save follows links to the end of their

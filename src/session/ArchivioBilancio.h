@@ -31,6 +31,14 @@ QString tabellaTroncata(const QString &path);
 
 // Whether a regular file is at path (the name matched without regard to case).
 bool esisteFile(const QString &path);
+// What is at path (matched as esisteFile does, its links followed) when it
+// is no regular file, as kindOfNonRegularFile says it: "una cartella", "una
+// pipe (FIFO)"...; empty for a regular file or nothing there.
+QString tipoNonFile(const QString &path);
+// Whether the file at path (matched and followed as above) is one its user
+// made read-only: the user may not write it, or nobody may (root may write
+// anything, and would otherwise never see a file as read-only).
+bool solaLettura(const QString &path);
 // Whether a save to either path would write the same file: each is
 // followed to the end of its links, as a save follows them, and the letters
 // are compared without regard to case, as the program matches every file

@@ -14,6 +14,16 @@ using namespace ArchivioBilancio;
 namespace SalvataggioArchivio {
 namespace {
     const QString kPredefinito = QStringLiteral("Predefinito");
+
+    // The refusal of a copy's name that leads to what no file may take the
+    // place of; empty for a file or nothing there.
+    QString nonUnFile(const QString &path)
+    {
+        const QString tipo = tipoNonFile(path);
+        if (tipo.isEmpty())
+            return QString();
+        return kNomeNonCorretto + QStringLiteral("\n\"%1\" è %2, non un file.").arg(path, tipo);
+    }
 } // namespace
 
 QString dataOggi(const QDate &today)
@@ -44,17 +54,25 @@ QString verificaNome(const QString &name, const SessionState &state)
         return kNomeNonCorretto;
 
     const QFileInfo bilancio(resolveFilePath(name));
-    if (bilancio.isDir())
-        return kNomeNonCorretto + QStringLiteral("\n\"%1\" è una cartella.").arg(name);
+    if (const QString refusal = nonUnFile(name); !refusal.isEmpty())
+        return refusal;
     const QString profilo = percorsoProfilo(name);
-    if (profilo.isEmpty() || stessoFile(profilo, name))
+    if (profilo.isEmpty() || profilo.compare(name, Qt::CaseInsensitive) == 0)
         return kNomeNonCorretto
             + QStringLiteral("\nIl profilo del bilancio prenderebbe il posto del bilancio stesso: "
                              "usare l'estensione .SAV.");
+    if (stessoFile(profilo, name))
+        return kNomeNonCorretto
+            + QStringLiteral("\n\"%1\" e \"%2\" portano allo stesso file attraverso "
+                             "collegamenti: il profilo del bilancio prenderebbe il posto del "
+                             "bilancio stesso.")
+                  .arg(QFileInfo(name).fileName(), QFileInfo(profilo).fileName());
     if (QFileInfo(resolveFilePath(profilo)).absolutePath() != bilancio.absolutePath())
         return kNomeNonCorretto
             + QStringLiteral("\nIl nome è troppo corto: il profilo del bilancio non starebbe "
                              "nella stessa cartella.");
+    if (const QString refusal = nonUnFile(profilo); !refusal.isEmpty())
+        return refusal;
     for (const QString &lavoro : fileDiLavoro(state)) {
         if (stessoFile(name, lavoro) || stessoFile(profilo, lavoro))
             return kNomeNonCorretto
@@ -62,6 +80,11 @@ QString verificaNome(const QString &name, const SessionState &state)
                       .arg(QFileInfo(lavoro).fileName());
     }
     return QString();
+}
+
+QString domandaSostituzione(const QString &name)
+{
+    return solaLettura(name) ? kSostituirlo + kSolaLettura : kSostituirlo;
 }
 
 QString salva(const QString &name, SessionState &state)

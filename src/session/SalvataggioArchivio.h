@@ -12,6 +12,9 @@ inline const QString kNomeMancante = QStringLiteral("Nome Mancante!!");
 inline const QString kNomeNonCorretto = QStringLiteral("Nome File non corretto !!");
 inline const QString kFileEsiste = QStringLiteral("Attenzione il file esiste già !!");
 inline const QString kSostituirlo = QStringLiteral(" Sostituirlo ? ");
+// Said after kSostituirlo when the file to replace is read-only.
+inline const QString kSolaLettura
+    = QStringLiteral("\n\nIl file è in sola lettura: rispondendo Sì sarà sostituito comunque.");
 
 // A day as the archive names carry it: "08-12-2026".
 QString dataOggi(const QDate &today);
@@ -24,9 +27,16 @@ QString percorsoProposto(const SessionState &state, const QDate &today);
 
 // Why name cannot be saved to; empty when it can. Besides an empty name and
 // a blank before a dot, it refuses a name whose profile copy would be the
-// balance copy itself, a work file of the session, or lie outside the
-// balance copy's folder.
+// balance copy itself (the same name, or two names whose links lead to one
+// file), a work file of the session, or lie outside the balance copy's
+// folder, and a name of either copy that leads to something no file may
+// take the place of (a folder, a pipe, a socket, a device).
 QString verificaNome(const QString &name, const SessionState &state);
+
+// The question asked before the archive at name is replaced: kSostituirlo,
+// followed by kSolaLettura when the user made that file read-only, so that
+// the answer is given knowing it.
+QString domandaSostituzione(const QString &name);
 
 // Writes the work balance and the work profile as the pair at name (both
 // written aside first, then put in place) and records name as the session's

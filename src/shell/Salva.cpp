@@ -42,7 +42,8 @@ void Salva::PbEsegui()
     const QString rifiuto = verificaNome(nome, session());
     if (!rifiuto.isEmpty()) {
         ErrorBox(this, rifiuto);
-    } else if (!ArchivioBilancio::esisteFile(nome) || YesNoBox(this, kFileEsiste, kSostituirlo)) {
+    } else if (!ArchivioBilancio::esisteFile(nome)
+        || YesNoBox(this, kFileEsiste, domandaSostituzione(nome))) {
         const QString errore = salva(nome, session());
         if (!errore.isEmpty())
             ErrorBox(this, errore);

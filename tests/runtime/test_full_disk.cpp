@@ -222,3 +222,44 @@ TEST(FullDiskText, ReasonsReadTheSameInEveryLocale)
             systemErrorText(ETIMEDOUT), QStringLiteral("errore di sistema n. %1").arg(ETIMEDOUT));
     }
 }
+
+// Every reason the calls on the program's files can give (open, read,
+// write, the syncs, ftruncate, rename, link, mkdir, unlink, fchmod, flock:
+// their Linux manual pages; ENOSYS as a disk through FUSE answers fchmod)
+// reads as a sentence, never as a number.
+struct FileCallReason
+{
+    const char *name;
+    int errnum;
+};
+
+void PrintTo(const FileCallReason &r, std::ostream *out)
+{
+    *out << r.name;
+}
+
+class FileCallReasonText : public ::testing::TestWithParam<FileCallReason>
+{
+};
+
+TEST_P(FileCallReasonText, IsASentence)
+{
+    const QString text = systemErrorText(GetParam().errnum);
+    EXPECT_FALSE(text.startsWith("errore di sistema n.")) << text.toStdString();
+    EXPECT_NE(text, systemErrorText(0));
+    EXPECT_FALSE(text.isEmpty());
+}
+
+#define TV_REASON(e) (FileCallReason { #e, e })
+INSTANTIATE_TEST_SUITE_P(Reasons, FileCallReasonText,
+    ::testing::Values(TV_REASON(EACCES), TV_REASON(EAGAIN), TV_REASON(EBADF), TV_REASON(EBUSY),
+        TV_REASON(EDESTADDRREQ), TV_REASON(EDQUOT), TV_REASON(EEXIST), TV_REASON(EFAULT),
+        TV_REASON(EFBIG), TV_REASON(EINTR), TV_REASON(EINVAL), TV_REASON(EIO), TV_REASON(EISDIR),
+        TV_REASON(ELOOP), TV_REASON(EMFILE), TV_REASON(EMLINK), TV_REASON(ENAMETOOLONG),
+        TV_REASON(ENFILE), TV_REASON(ENODEV), TV_REASON(ENOENT), TV_REASON(ENOLCK),
+        TV_REASON(ENOMEM), TV_REASON(ENOSPC), TV_REASON(ENOSYS), TV_REASON(ENOTDIR),
+        TV_REASON(ENOTEMPTY), TV_REASON(ENOTSUP), TV_REASON(ENXIO), TV_REASON(EOPNOTSUPP),
+        TV_REASON(EOVERFLOW), TV_REASON(EPERM), TV_REASON(EPIPE), TV_REASON(EROFS),
+        TV_REASON(ESTALE), TV_REASON(ETXTBSY), TV_REASON(EWOULDBLOCK), TV_REASON(EXDEV)),
+    [](const auto &info) { return std::string(info.param.name); });
+#undef TV_REASON

@@ -6,7 +6,9 @@
 // makes its file where it leads, links in a loop are refused; and the
 // rename never leaves the end's folder, so a file moved in from another
 // disk gets there too.
+#include "DiskModes.h"
 #include "FileBytes.h"
+#include "UnimportableFiles.h"
 #include "runtime/PosixIo.h"
 #include "runtime/WholeFile.h"
 
@@ -35,6 +37,9 @@ struct WayIn
 {
     const char *name;
     bool moved; // a finished file moved in (moveFileInto), else bytes saved (saveFileWhole)
+    // Filled through temporaryPath() by a writer of its own, as the
+    // workbook is (WholeFileReplacement).
+    bool ownWriter = false;
 };
 
 void PrintTo(const WayIn &w, std::ostream *out)
@@ -43,6 +48,23 @@ void PrintTo(const WayIn &w, std::ostream *out)
 }
 
 const WayIn kWaysIn[] = { { "saved", false }, { "moved", true } };
+const WayIn kEveryWayIn[] = { kWaysIn[0], kWaysIn[1], { "written", false, true } };
+
+// bytes put at target by a writer that opens the temporary by its name.
+bool writeThroughTemporary(const QString &target, const QByteArray &bytes, QString &why)
+{
+    WholeFileReplacement replacement(target);
+    if (!replacement.begin(why))
+        return false;
+    QFile file(replacement.temporaryPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes) != bytes.size()) {
+        why = file.errorString();
+        return false;
+    }
+    file.close();
+    return replacement.commit(why);
+}
 
 // What a link holds, as written in it.
 QByteArray linkText(const QString &path)
@@ -104,6 +126,8 @@ protected:
     // the "staged" folder first.
     bool replace(const WayIn &way, const QString &target, const QByteArray &bytes, QString &why)
     {
+        if (way.ownWriter)
+            return writeThroughTemporary(target, bytes, why);
         if (!way.moved)
             return saveFileWhole(target, bytes, why);
         const QString staged = at("staged/copia.dbf");
@@ -341,5 +365,134 @@ TEST_F(LinkedFile, AFileFromAnotherDiskIsMovedInWithARenameInsideTheEndsFolderOn
     EXPECT_EQ(QFileInfo(g_renames[0].first).absolutePath(), endFolder);
     EXPECT_EQ(g_renames[0].second, endFolder + QStringLiteral("/Campo1.SAV"));
 }
+
+struct ModeRefusal
+{
+    const char *name;
+    int errnum;
+    bool saved; // the disk has no modes to set, so the file is replaced all the same
+};
+
+void PrintTo(const ModeRefusal &r, std::ostream *out)
+{
+    *out << r.name;
+}
+
+class DiskWithoutModes : public LinkedFile,
+                         public ::testing::WithParamInterface<std::tuple<WayIn, ModeRefusal>>
+{
+};
+
+// A FAT stick (through FUSE: ENOSYS) or a share with fixed modes (EPERM,
+// EOPNOTSUPP) has no mode to keep: the file is replaced and has the mode
+// the disk made it with. A disk that fails (EIO) fails the replacement, and
+// the old file stays as it was.
+TEST_P(DiskWithoutModes, ReplacesWithTheDisksModeButKeepsTheOldFileOnAFailure)
+{
+    const auto &[way, refusal] = GetParam();
+    writeFileBytes(at("data/Campo1.SAV"), "the old season");
+    ASSERT_EQ(::chmod(QFile::encodeName(at("data/Campo1.SAV")).constData(), 0600), 0);
+
+    QString why;
+    bool replaced = false;
+    {
+        const DiskModes disk(refusal.errnum);
+        replaced = replace(way, at("data/Campo1.SAV"), "the new season", why);
+    }
+
+    if (refusal.saved) {
+        ASSERT_TRUE(replaced) << why.toStdString();
+        EXPECT_EQ(readFileBytes(at("data/Campo1.SAV")), "the new season");
+        EXPECT_EQ(modeOf(at("data/Campo1.SAV")), mode_t(0644));
+    } else {
+        EXPECT_FALSE(replaced);
+        EXPECT_EQ(why, "errore di lettura o scrittura del disco");
+        EXPECT_EQ(readFileBytes(at("data/Campo1.SAV")), "the old season");
+        EXPECT_EQ(modeOf(at("data/Campo1.SAV")), mode_t(0600));
+    }
+    EXPECT_EQ(entries(at("data")), QStringList { "Campo1.SAV" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, DiskWithoutModes,
+    ::testing::Combine(::testing::ValuesIn(kEveryWayIn),
+        ::testing::Values(ModeRefusal { "ENOSYS", ENOSYS, true },
+            ModeRefusal { "EPERM", EPERM, true }, ModeRefusal { "EOPNOTSUPP", EOPNOTSUPP, true },
+            ModeRefusal { "EIO", EIO, false })),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+// What may be at a name that no file may take the place of.
+struct NotAFile
+{
+    const char *name;
+    // Makes it at path in folder (a link's end, if any, beside it); false
+    // when it cannot be made safely here.
+    bool (*make)(const QString &folder, const QString &path);
+    const char *refusal;
+};
+
+void PrintTo(const NotAFile &n, std::ostream *out)
+{
+    *out << n.name;
+}
+
+const NotAFile kNotFiles[] = {
+    { "Pipe", [](const QString &, const QString &path) { return !makePipe(path).isEmpty(); },
+        "è una pipe (FIFO), non un file" },
+    { "Socket", [](const QString &, const QString &path) { return !makeSocket(path).isEmpty(); },
+        "è un socket, non un file" },
+    { "Device", [](const QString &, const QString &path) { return makeDevice(path); },
+        "è un dispositivo, non un file" },
+    { "LinkToPipe",
+        [](const QString &folder, const QString &path) {
+            return !makeLink(makePipe(folder + "/tubo"), path).isEmpty();
+        },
+        "è una pipe (FIFO), non un file" },
+    { "LinkToDevice",
+        [](const QString &folder, const QString &path) {
+            return makeDevice(folder + "/dispositivo")
+                && !makeLink(folder + "/dispositivo", path).isEmpty();
+        },
+        "è un dispositivo, non un file" },
+};
+
+class NoFileInItsPlace : public LinkedFile,
+                         public ::testing::WithParamInterface<std::tuple<WayIn, NotAFile>>
+{
+};
+
+// A pipe, a socket or a device at the end of a name is somebody's channel:
+// refused in one sentence, and left as it was, with nothing beside it.
+TEST_P(NoFileInItsPlace, IsRefusedAndLeftAsItWas)
+{
+    const auto &[way, notAFile] = GetParam();
+    const QString name = at("data/Campo1.SAV");
+    if (!notAFile.make(at("store/real"), name))
+        GTEST_SKIP() << "no device node may be made here, and a real one is not put at stake";
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &before), 0);
+    const QStringList beside = entries(at("store/real"));
+
+    QString why;
+    EXPECT_FALSE(replace(way, name, "new", why));
+    EXPECT_EQ(why, QString::fromUtf8(notAFile.refusal));
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(entries(at("data")), QStringList { "Campo1.SAV" });
+    EXPECT_EQ(entries(at("store/real")), beside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NoFileInItsPlace,
+    ::testing::Combine(::testing::ValuesIn(kEveryWayIn), ::testing::ValuesIn(kNotFiles)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 } // namespace

@@ -169,7 +169,14 @@ TEST_P(ArchivioLinkedName, IsRefusedWhenItLeadsToTheWrongFile)
 
 INSTANTIATE_TEST_SUITE_P(Links, ArchivioLinkedName,
     ::testing::Values(LinkedNameCase { "profile_to_the_balance_not_yet_there", "Bilanci/ROSSI.ute",
-                          "ROSSI.SAV", "Bilanci/ROSSI.SAV", "usare l'estensione .SAV." },
+                          "ROSSI.SAV", "Bilanci/ROSSI.SAV",
+                          "\"ROSSI.SAV\" e \"ROSSI.ute\" portano allo stesso file attraverso "
+                          "collegamenti: il profilo del bilancio prenderebbe il posto del bilancio "
+                          "stesso." },
+        LinkedNameCase { "balance_to_the_profile_not_yet_there", "Bilanci/ROSSI.SAV", "ROSSI.ute",
+            "Bilanci/ROSSI.SAV",
+            "\"ROSSI.SAV\" e \"ROSSI.ute\" portano allo stesso file attraverso collegamenti: il "
+            "profilo del bilancio prenderebbe il posto del bilancio stesso." },
         LinkedNameCase { "profile_to_the_work_balance", "Bilanci/VERDI.ute", "../Utente100.irr",
             "Bilanci/VERDI.SAV", "è un file di lavoro della sessione corrente." },
         LinkedNameCase { "archive_to_the_work_profile", "Bilanci/BIANCHI.SAV", "../Profilo100.Irr",
@@ -181,6 +188,23 @@ TEST_F(ArchivioSaveName, RefusalsSayWhyInAWholeSentence)
     EXPECT_EQ(SalvataggioArchivio::verificaNome(path("Utente100.irr"), session()),
         "Nome File non corretto !!\n\"Utente100.irr\" è un file di lavoro della sessione "
         "corrente.");
+}
+
+// The advice to use the extension fits a name whose profile is the name
+// itself; an archive already saved whose profile's name is a link to it
+// (the name ends in .SAV already) is told what the two names do.
+TEST_F(ArchivioSaveName, TwoNamesOfOneFileAreToldApartFromANameEndingInUte)
+{
+    EXPECT_EQ(SalvataggioArchivio::verificaNome(path("Bilanci/ROSSI.ute"), session()),
+        "Nome File non corretto !!\nIl profilo del bilancio prenderebbe il posto del bilancio "
+        "stesso: usare l'estensione .SAV.");
+
+    archivio_test::writeBalance(path("Bilanci/ROSSI.SAV"), 3);
+    ASSERT_TRUE(QFile::link("ROSSI.SAV", path("Bilanci/ROSSI.ute")));
+    EXPECT_EQ(SalvataggioArchivio::verificaNome(path("Bilanci/ROSSI.SAV"), session()),
+        "Nome File non corretto !!\n\"ROSSI.SAV\" e \"ROSSI.ute\" portano allo stesso file "
+        "attraverso collegamenti: il profilo del bilancio prenderebbe il posto del bilancio "
+        "stesso.");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "DiskModes.h"
 #include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
+#include "UnimportableFiles.h"
 #include "session/test_archivio_tables.h"
 #include "shell_fixture.h"
 
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +68,12 @@ protected:
         QTest::mouseClick(sfoglia, Qt::LeftButton);
         ASSERT_EQ(edit->text(), name);
         QTest::mouseClick(esegui, Qt::LeftButton);
+    }
+    // An archive saved before: ROSSI.SAV of nine days and its profile.
+    void writeOldArchive()
+    {
+        writeBalance(path("Bilanci/ROSSI.SAV"), 9);
+        writeProfile(path("Bilanci/ROSSI.ute"), { "FERRARA", "A", "i", 20, 100 });
     }
     QStringList archiveFolder() const
     {
@@ -199,8 +208,7 @@ TEST_P(SalvaOverwrite, AsksBeforeReplacingAndReplacesBothOnlyOnYes)
     const bool yes = GetParam();
     const QString balance = path("Bilanci/ROSSI.SAV");
     const QString profile = path("Bilanci/ROSSI.ute");
-    writeBalance(balance, 9);
-    writeProfile(profile, { "FERRARA", "A", "i", 20, 100 });
+    writeOldArchive();
     const QByteArray oldBalance = bytesOf(balance);
     const QByteArray oldProfile = bytesOf(profile);
 
@@ -351,6 +359,145 @@ TEST_F(SalvaTest, AWorkBalanceInUseIsReportedAndNothingIsWritten)
     EXPECT_TRUE(prompt->shown().back().text.startsWith("Il bilancio non è stato salvato:"));
     EXPECT_TRUE(archiveFolder().isEmpty());
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+class SalvaOnADiskWithoutModes : public SalvaTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// The second Salva to a FAT stick (ENOSYS through FUSE) replaces the pair as
+// the first made it; a disk that fails to set a mode (EIO) leaves the old
+// pair as it was and says so.
+TEST_P(SalvaOnADiskWithoutModes, ReplacesThePairUnlessTheDiskFails)
+{
+    const bool fails = GetParam() == EIO;
+    const QString balance = path("Bilanci/ROSSI.SAV");
+    const QString profile = path("Bilanci/ROSSI.ute");
+    writeOldArchive();
+    const QByteArray oldBalance = bytesOf(balance);
+    const QByteArray oldProfile = bytesOf(profile);
+
+    prompt->answerYes();
+    {
+        const DiskModes disk(GetParam());
+        saveAs(balance);
+    }
+
+    if (fails) {
+        ASSERT_EQ(prompt->shown().size(), 3u);
+        EXPECT_EQ(prompt->shown()[2].kind, "error");
+        EXPECT_EQ(prompt->shown()[2].text,
+            QStringLiteral("Il bilancio non è stato salvato:\nimpossibile scrivere \"%1\": errore "
+                           "di lettura o scrittura del disco")
+                .arg(balance));
+        EXPECT_EQ(bytesOf(balance), oldBalance);
+        EXPECT_EQ(bytesOf(profile), oldProfile);
+        EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    } else {
+        ASSERT_EQ(prompt->shown().size(), 2u) << prompt->shown().back().text.toStdString();
+        EXPECT_EQ(readRecords(balance), readRecords(path("Utente100.irr")));
+        EXPECT_EQ(readRecords(profile), readRecords(path("Profilo100.Irr")));
+        EXPECT_EQ(session().cBilancioSalvato, balance);
+    }
+    EXPECT_EQ(archiveFolder(), (QStringList { "ROSSI.SAV", "ROSSI.ute" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, SalvaOnADiskWithoutModes, ::testing::Values(ENOSYS, EIO),
+    [](const auto &info) { return std::string(info.param == EIO ? "EIO" : "ENOSYS"); });
+
+// What may be at an archive's name that no file may take the place of.
+struct NotAnArchive
+{
+    const char *name;
+    const char *at; // in Bilanci
+    // Makes it at path (a link's end in elsewhere); false when it cannot be
+    // made safely here.
+    bool (*make)(const QString &elsewhere, const QString &path);
+    const char *kind;
+};
+
+void PrintTo(const NotAnArchive &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SalvaOverNotAFile : public SalvaTest, public ::testing::WithParamInterface<NotAnArchive>
+{
+};
+
+// A pipe, a socket or a device at the archive's name, or at its profile's,
+// is refused before anything is asked or written, and left as it was.
+TEST_P(SalvaOverNotAFile, IsRefusedBeforeAnyQuestion)
+{
+    const NotAnArchive &c = GetParam();
+    const QString there = path(QStringLiteral("Bilanci/") + c.at);
+    ASSERT_TRUE(QDir().mkpath(path("Altrove")));
+    if (!c.make(path("Altrove"), there))
+        GTEST_SKIP() << "no device node may be made here, and a real one is not put at stake";
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(there).constData(), &before), 0);
+
+    saveAs(path("Bilanci/ROSSI.SAV"));
+
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_EQ(prompt->shown()[1].text,
+        QStringLiteral("Nome File non corretto !!\n\"%1\" è %2, non un file.")
+            .arg(there, QString::fromUtf8(c.kind)));
+    EXPECT_FALSE(dialog->isVisible());
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(there).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(QDir(path("Bilanci"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { QString::fromUtf8(c.at) });
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SalvaOverNotAFile,
+    ::testing::Values(
+        NotAnArchive { "Pipe", "ROSSI.SAV",
+            [](const QString &, const QString &path) { return !makePipe(path).isEmpty(); },
+            "una pipe (FIFO)" },
+        NotAnArchive { "Socket", "ROSSI.SAV",
+            [](const QString &, const QString &path) { return !makeSocket(path).isEmpty(); },
+            "un socket" },
+        NotAnArchive { "Device", "ROSSI.SAV",
+            [](const QString &, const QString &path) { return makeDevice(path); },
+            "un dispositivo" },
+        NotAnArchive { "LinkToPipe", "ROSSI.SAV",
+            [](const QString &elsewhere, const QString &path) {
+                return !makeLink(makePipe(elsewhere + "/tubo"), path).isEmpty();
+            },
+            "una pipe (FIFO)" },
+        NotAnArchive { "ProfileIsAPipe", "ROSSI.ute",
+            [](const QString &, const QString &path) { return !makePipe(path).isEmpty(); },
+            "una pipe (FIFO)" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The user made the archive read-only: the question says so before the
+// answer, and a Yes replaces it all the same, read-only as it was.
+TEST_F(SalvaTest, AReadOnlyArchiveIsSaidToBeReadOnlyInTheQuestion)
+{
+    const QString balance = path("Bilanci/ROSSI.SAV");
+    writeBalance(balance, 9);
+    ASSERT_EQ(::chmod(QFile::encodeName(balance).constData(), 0444), 0);
+
+    prompt->answerYes();
+    saveAs(balance);
+
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "question");
+    EXPECT_EQ(prompt->shown()[1].title, "Attenzione il file esiste già !!");
+    EXPECT_EQ(prompt->shown()[1].text,
+        " Sostituirlo ? \n\nIl file è in sola lettura: rispondendo Sì sarà sostituito comunque.");
+    EXPECT_EQ(readRecords(balance), readRecords(path("Utente100.irr")));
+    EXPECT_EQ(modeOf(balance), mode_t(0444));
 }
 
 } // namespace

@@ -269,8 +269,9 @@ void install(int cutAt, Mode mode)
     g_calls = 0;
     g_files.clear();
     g_names.clear();
+    // A file's mode is not what a power cut takes away: the system's own.
     PosixIo::calls() = PosixIo::Calls { cutOpen, cutPwrite, cutWrite, cutFtruncate, cutFsync,
-        cutFdatasync, cutUnlink, cutRename, cutRenameReplacing };
+        cutFdatasync, cutUnlink, cutRename, cutRenameReplacing, ::fchmod };
 }
 
 void cutNow(int code)

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -50,21 +51,12 @@ std::vector<Unimportable> unimportableFiles()
     };
 }
 
-namespace {
-
 QString makePipe(const QString &path)
 {
     EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0) << path.toStdString();
     return path;
 }
 
-QString makeFolder(const QString &path)
-{
-    EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
-    return path;
-}
-
-// A local socket a program listens on: its name stays in the folder.
 QString makeSocket(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -84,6 +76,26 @@ QString makeLink(const QString &target, const QString &link)
 {
     EXPECT_TRUE(QFile::link(target, link)) << link.toStdString();
     return link;
+}
+
+bool makeDevice(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 3)) == 0)
+        return true;
+    // Root replaces what it likes in /dev: a link there would put the
+    // machine's own device at stake if the refusal ever failed.
+    if (::geteuid() == 0)
+        return false;
+    return ::symlink("/dev/null", name.constData()) == 0;
+}
+
+namespace {
+
+QString makeFolder(const QString &path)
+{
+    EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+    return path;
 }
 
 QString makeFile(const QString &path, const QByteArray &bytes)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "runtime/PosixIo.h"
+
+#include <cerrno>
+#include <sys/types.h>
+
+// While it lives, every fchmod through PosixIo fails with errnum, as a disk
+// answers that has no permissions to set (a FAT stick through FUSE: ENOSYS;
+// a share with fixed ones: EPERM, EOPNOTSUPP) or fails (EIO); the calls in
+// use before come back at its end.
+class DiskModes
+{
+public:
+    explicit DiskModes(int errnum)
+        : m_before(PosixIo::calls())
+    {
+        s_answer = errnum;
+        PosixIo::calls().fchmod = refuse;
+    }
+    ~DiskModes() { PosixIo::calls() = m_before; }
+    DiskModes(const DiskModes &) = delete;
+    DiskModes &operator=(const DiskModes &) = delete;
+
+private:
+    static int refuse(int, mode_t)
+    {
+        errno = s_answer;
+        return -1;
+    }
+
+    static inline int s_answer = 0;
+    PosixIo::Calls m_before;
+};
