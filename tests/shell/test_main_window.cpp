@@ -3,6 +3,7 @@
 
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
+#include "ToolBarMenus.h"
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
 #include "shell/App.h"
@@ -137,6 +138,13 @@ TEST_F(MainWindowTest, ToolbarHasEightButtonsWithTheirTips)
     }
     // The bar shows "I&nfo" as text, not the button's picture.
     EXPECT_TRUE(menu().item(MainMenu::Info)->icon().isNull());
+}
+
+// The toolbar is part of the window: no right click or menu key offers to
+// hide it.
+TEST_F(MainWindowTest, TheToolbarOffersNoMenuAndStays)
+{
+    EXPECT_EQ(expectNoToolBarMenu(window.get()), 1);
 }
 
 TEST_F(MainWindowTest, AtStartOnlyCaricaRicominciaAndInfoAreOn)

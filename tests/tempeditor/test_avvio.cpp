@@ -4,6 +4,7 @@
 
 #include "tempeditor_fixture.h"
 
+#include "ToolBarMenus.h"
 #include "runtime/RuntimeSettings.h"
 #include "runtime/XBaseFunctions.h"
 #include "shell/Contacts.h"
@@ -148,6 +149,14 @@ TEST_F(Avvio, ToolbarButtonsRunTheirItemsAndAreAvailableExactlyWhenTheyAre)
     EXPECT_EQ(editor->server()->recNo(), 7);
     QTest::mouseClick(button(2), Qt::LeftButton);
     EXPECT_EQ(editor->server()->recNo(), 1);
+}
+
+// The toolbar is part of the frame: no right click or menu key offers to
+// hide it, with an editor's buttons on it.
+TEST_F(Avvio, TheToolbarOffersNoMenuAndStays)
+{
+    auto frame = avvia();
+    EXPECT_EQ(expectNoToolBarMenu(frame.get()), 1);
 }
 
 TEST_F(Avvio, FirstAndLastDoNothingWithoutATable)

@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
+#include "ToolBarMenus.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "entry/CancellaRecord.h"
@@ -319,6 +320,15 @@ TEST_F(PrincipaleTest, MenuEBarraConIDieciComandi)
         "Calcoli statistici|Esci dal foglio|Guida in linea");
     EXPECT_EQ(immagini.join(','), "1,2,3,4,5,9,6,10,7,8");
     EXPECT_EQ(menu->ToolBar()->iconSize(), QSize(49, 49));
+    w->close();
+}
+
+// La barra fa parte della finestra: nessun clic destro né tasto menu la
+// offre da nascondere.
+TEST_F(PrincipaleTest, LaBarraNonHaMenuEResta)
+{
+    auto *w = proprietario.apri<Principale>();
+    EXPECT_EQ(expectNoToolBarMenu(w), 1);
     w->close();
 }
 
