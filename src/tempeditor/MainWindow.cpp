@@ -1,6 +1,7 @@
 #include "tempeditor/MainWindow.h"
 
 #include "gui/FixedToolBar.h"
+#include "gui/MenuBarKey.h"
 #include "tempeditor/MainMenu.h"
 #include "tempeditor/UnicaMenu.h"
 #include "tempeditor/UnicaWin.h"
@@ -58,6 +59,8 @@ MainWindow::MainWindow(QWidget *parent)
     fixToolBar(m_toolBar);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The captions mark no letter for Alt: F10 is the keyboard's way in.
+    addMenuBarKey(this);
     showMenuOf(nullptr);
 }
 

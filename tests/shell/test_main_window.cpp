@@ -147,6 +147,48 @@ TEST_F(MainWindowTest, TheToolbarOffersNoMenuAndStays)
     EXPECT_EQ(expectNoToolBarMenu(window.get()), 1);
 }
 
+// F10 takes the keyboard to the menu bar as Alt and a marked letter do: the
+// first menu opens, the arrows walk the bar, Return runs an item of the bar
+// itself, and Escape gives the keyboard back.
+TEST_F(MainWindowTest, F10TakesTheKeyboardToTheMenuBar)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto press = [](Qt::Key key) {
+        QWidget *target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    };
+
+    press(Qt::Key_F10);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu().popup(MainMenu::File));
+    press(Qt::Key_Right);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu().popup(MainMenu::Parametri));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(menu().activeAction(), menu().popup(MainMenu::Parametri)->menuAction());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(menu().activeAction(), nullptr);
+
+    // "I&nfo", an item of the bar itself, two steps to the right.
+    QString opened;
+    onNextModal([&](QWidget *modal) {
+        opened = modal->objectName();
+        modal->close();
+    });
+    press(Qt::Key_F10);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    ASSERT_EQ(menu().activeAction(), menu().item(MainMenu::Info));
+    press(Qt::Key_Return);
+    runQueuedCommands();
+    EXPECT_EQ(opened, "About");
+}
+
 TEST_F(MainWindowTest, AtStartOnlyCaricaRicominciaAndInfoAreOn)
 {
     EXPECT_EQ(switchedOnItems(menu()), (QStringList { "&Ricomincia", "&Carica", "I&nfo" }));

@@ -332,6 +332,43 @@ TEST_F(PrincipaleTest, LaBarraNonHaMenuEResta)
     w->close();
 }
 
+// F10 porta la tastiera sulla barra dei menu: le frecce la percorrono,
+// Invio esegue la voce, Esc rende la tastiera alla griglia.
+TEST_F(PrincipaleTest, F10PortaLaTastieraSullaBarraDeiMenu)
+{
+    auto *w = proprietario.apri<PrincipaleRegistrato>();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->browser()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->browser()->hasFocus(); }));
+    const auto premi = [](Qt::Key tasto) {
+        QWidget *dove = QApplication::activePopupWidget();
+        if (!dove)
+            dove = QApplication::focusWidget();
+        ASSERT_NE(dove, nullptr);
+        QTest::keyClick(dove, tasto);
+    };
+    const MenuPrincipale *menu = w->menuPrincipale();
+
+    premi(Qt::Key_F10);
+    ASSERT_EQ(menu->activeAction(), menu->actions().at(0)); // Inserisci
+    premi(Qt::Key_Escape);
+    EXPECT_EQ(menu->activeAction(), nullptr);
+    EXPECT_TRUE(w->browser()->hasFocus());
+
+    // Calcoli, otto passi a destra.
+    premi(Qt::Key_F10);
+    for (int i = 0; i < 7; ++i)
+        premi(Qt::Key_Right);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    ASSERT_EQ(menu->activeAction()->objectName(), "Calcoli");
+    premi(Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w->chiamate, QStringList({ "Calcoli" }));
+    EXPECT_TRUE(w->browser()->hasFocus());
+    w->close();
+}
+
 TEST_F(PrincipaleTest, OgniPulsanteFaCioCheFaLaSuaVoce)
 {
     auto *w = proprietario.apri<PrincipaleRegistrato>();
