@@ -32,11 +32,15 @@ struct Typed
     const char *keys;
     const char *shown;
     int refused;
+    bool cell = false; // a grid's cell rather than a dialog's number edit
 };
 
 void PrintTo(const Typed &c, std::ostream *os)
 {
-    *os << c.keys << " in " << c.length << "." << c.decimals;
+    if (c.cell)
+        *os << c.keys << " in a cell";
+    else
+        *os << c.keys << " in " << c.length << "." << c.decimals;
 }
 
 class NumberValidatorKeys : public ::testing::TestWithParam<Typed>
@@ -48,8 +52,9 @@ class NumberValidatorKeys : public ::testing::TestWithParam<Typed>
 TEST_P(NumberValidatorKeys, TakesEachKeyWholeOrRefusesItAloud)
 {
     const Typed &c = GetParam();
-    const std::unique_ptr<QLineEdit> edit(
-        NumberValidator::createEdit(nullptr, c.length, c.decimals, c.sign, &countRefusal));
+    const std::unique_ptr<QLineEdit> edit(c.cell
+            ? NumberValidator::createCellEdit(nullptr, &countRefusal)
+            : NumberValidator::createEdit(nullptr, c.length, c.decimals, c.sign, &countRefusal));
     edit->show();
     refusals = 0;
     for (const char *k = c.keys; *k; ++k)
@@ -120,29 +125,14 @@ TEST(NumberValidator, APasteGoesInWholeOrNotAtAll)
 
 // A grid's cell, whose reader judges the whole text when it is done: only
 // the decimal mark and blanks are looked at as they are typed, a blank
-// refused aloud wherever it falls, as in the dialogs' number edits.
-class CellEditKeys : public ::testing::TestWithParam<Typed>
-{
-};
-
-TEST_P(CellEditKeys, RefusesATypedBlankOrSecondMarkAloudAndLeavesTheRestToItsReader)
-{
-    const Typed &c = GetParam();
-    const std::unique_ptr<QLineEdit> edit(NumberValidator::createCellEdit(nullptr, &countRefusal));
-    edit->show();
-    refusals = 0;
-    for (const char *k = c.keys; *k; ++k)
-        QTest::keyClick(edit.get(), *k);
-    EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
-    EXPECT_EQ(refusals, c.refused);
-}
-
-// length, decimals and sign do not apply to a cell.
-INSTANTIATE_TEST_SUITE_P(Cella, CellEditKeys,
-    ::testing::Values(Typed { -1, -1, true, "x12,345,6", "x12.3456", 1 },
-        Typed { -1, -1, true, "2,5", "2.5", 0 }, Typed { -1, -1, true, " 5", "5", 1 },
-        Typed { -1, -1, true, "5 ", "5", 1 }, Typed { -1, -1, true, "2 5", "25", 1 },
-        Typed { -1, -1, true, "-4,75", "-4.75", 0 }, Typed { -1, -1, true, "  ", "", 2 }));
+// refused aloud wherever it falls, as in the dialogs' number edits. Length,
+// decimals and sign do not apply to a cell.
+INSTANTIATE_TEST_SUITE_P(Cella, NumberValidatorKeys,
+    ::testing::Values(Typed { -1, -1, true, "x12,345,6", "x12.3456", 1, true },
+        Typed { -1, -1, true, "2,5", "2.5", 0, true }, Typed { -1, -1, true, " 5", "5", 1, true },
+        Typed { -1, -1, true, "5 ", "5", 1, true }, Typed { -1, -1, true, "2 5", "25", 1, true },
+        Typed { -1, -1, true, "-4,75", "-4.75", 0, true },
+        Typed { -1, -1, true, "  ", "", 2, true }));
 
 // The rule replaces an edit's context menu with the standard one: it makes
 // its edits itself and takes none made elsewhere, whose menu may be its own.

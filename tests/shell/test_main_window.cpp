@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
 
+#include "PressKey.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "ToolBarMenus.h"
@@ -154,24 +155,14 @@ TEST_F(MainWindowTest, F10TakesTheKeyboardToTheMenuBar)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const auto press = [](Qt::Key key) {
-        QWidget *target = QApplication::activePopupWidget();
-        if (!target)
-            target = QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activeWindow();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key);
-    };
-
-    press(Qt::Key_F10);
+    pressKey(Qt::Key_F10);
     ASSERT_EQ(QApplication::activePopupWidget(), menu().popup(MainMenu::File));
-    press(Qt::Key_Right);
+    pressKey(Qt::Key_Right);
     EXPECT_EQ(QApplication::activePopupWidget(), menu().popup(MainMenu::Parametri));
-    press(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(menu().activeAction(), menu().popup(MainMenu::Parametri)->menuAction());
-    press(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     EXPECT_EQ(menu().activeAction(), nullptr);
 
     // "I&nfo", an item of the bar itself, two steps to the right.
@@ -180,11 +171,11 @@ TEST_F(MainWindowTest, F10TakesTheKeyboardToTheMenuBar)
         opened = modal->objectName();
         modal->close();
     });
-    press(Qt::Key_F10);
-    press(Qt::Key_Right);
-    press(Qt::Key_Right);
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Right);
     ASSERT_EQ(menu().activeAction(), menu().item(MainMenu::Info));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     runQueuedCommands();
     EXPECT_EQ(opened, "About");
 }

@@ -4,6 +4,7 @@
 
 #include "tempeditor_fixture.h"
 
+#include "PressKey.h"
 #include "ToolBarMenus.h"
 #include "runtime/RuntimeSettings.h"
 #include "runtime/XBaseFunctions.h"
@@ -224,23 +225,6 @@ TEST_F(Avvio, ClosingTheLastEditorGivesTheFrameItsOwnMenuBack)
         QStringList({ "File", "Primo", "Ultimo", "Esci", "Aiuto" }));
 }
 
-// Where a key goes now: the open menu, else the widget with the focus, else
-// the active window.
-QWidget *keyTarget()
-{
-    if (QWidget *popup = QApplication::activePopupWidget())
-        return popup;
-    QWidget *focus = QApplication::focusWidget();
-    return focus ? focus : QApplication::activeWindow();
-}
-
-void press(Qt::Key key)
-{
-    QWidget *target = keyTarget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, key);
-}
-
 // The captions mark no letter for Alt: F10 takes the keyboard to the menu
 // bar, whose menus and items the arrows walk and Return runs; Escape gives
 // the keyboard back to the grid.
@@ -260,32 +244,32 @@ TEST_F(Avvio, F10TakesTheKeyboardToTheMenuBarAndEveryCommandIsWithinReach)
 
     // The first menu opens; Right goes on to "Primo", an item of the bar
     // itself, which Return runs.
-    press(Qt::Key_F10);
+    pressKey(Qt::Key_F10);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "F10 opens no menu";
     EXPECT_EQ(QApplication::activePopupWidget(), editor->Menu()->file());
-    press(Qt::Key_Right);
+    pressKey(Qt::Key_Right);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(bar->activeAction(), azione(editor, "Primo"));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(editor->server()->recNo(), 1);
     EXPECT_EQ(bar->activeAction(), nullptr);
     EXPECT_TRUE(editor->grid()->hasFocus());
 
     // Down and Return run the first item of the menu: "Apri".
     prompt->cancelFile();
-    press(Qt::Key_F10);
-    press(Qt::Key_Down);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
     ASSERT_FALSE(prompt->shown().empty());
     EXPECT_EQ(prompt->shown().back().kind, "open");
     EXPECT_TRUE(prompt->allAnswersUsed());
 
     // Escape twice: the menu closes, then the bar lets the keyboard go.
-    press(Qt::Key_F10);
-    press(Qt::Key_Escape);
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_NE(bar->activeAction(), nullptr);
-    press(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     EXPECT_EQ(bar->activeAction(), nullptr);
     EXPECT_TRUE(editor->grid()->hasFocus());
 
@@ -296,9 +280,9 @@ TEST_F(Avvio, F10TakesTheKeyboardToTheMenuBarAndEveryCommandIsWithinReach)
     }));
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    press(Qt::Key_F10);
+    pressKey(Qt::Key_F10);
     EXPECT_EQ(bar->activeAction(), frame->Menu()->item(Pravello::MainMenu::Riapri));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(frame->editors().size(), 1);
 }
 

@@ -309,25 +309,16 @@ TEST_F(Editor, ABlankTypedInATemperatureIsRefusedAloudAndAPasteLosesOnlyTheBlank
             << rows[t.row].toStdString();
     }
 
-    // Pasted into the cell's editor with the paste keys.
+    // Pasted into the cell's editor with the paste keys: what the editor
+    // shows then.
     SubTem *grid = editor->grid();
-    const auto incolla = [&](int row, const QString &pasted) -> QString {
-        const QModelIndex index = grid->model()->index(row, 3);
-        grid->setCurrentIndex(index);
-        grid->edit(index);
-        QLineEdit *edit = nullptr;
-        for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
-            if (e->isVisible())
-                edit = e;
-        if (!edit)
-            return QStringLiteral("no editor");
-        edit->selectAll();
-        QApplication::clipboard()->setText(pasted);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        const QString shown = edit->text();
-        QTest::keyClick(edit, Qt::Key_Return);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto incolla = [&](int row, const QString &pasted) {
+        QString shown;
+        nellaCella(editor, row, 3, [&](QLineEdit *edit) {
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            shown = edit->text();
+        });
         return shown;
     };
     beeps = 0;

@@ -2,6 +2,7 @@
 
 #include "ControlsAtCentre.h"
 #include "FileSizeLimit.h"
+#include "PressKey.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "ToolBarMenus.h"
@@ -341,28 +342,21 @@ TEST_F(PrincipaleTest, F10PortaLaTastieraSullaBarraDeiMenu)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->browser()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->browser()->hasFocus(); }));
-    const auto premi = [](Qt::Key tasto) {
-        QWidget *dove = QApplication::activePopupWidget();
-        if (!dove)
-            dove = QApplication::focusWidget();
-        ASSERT_NE(dove, nullptr);
-        QTest::keyClick(dove, tasto);
-    };
     const MenuPrincipale *menu = w->menuPrincipale();
 
-    premi(Qt::Key_F10);
+    pressKey(Qt::Key_F10);
     ASSERT_EQ(menu->activeAction(), menu->actions().at(0)); // Inserisci
-    premi(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
     EXPECT_EQ(menu->activeAction(), nullptr);
     EXPECT_TRUE(w->browser()->hasFocus());
 
     // Calcoli, otto passi a destra.
-    premi(Qt::Key_F10);
+    pressKey(Qt::Key_F10);
     for (int i = 0; i < 7; ++i)
-        premi(Qt::Key_Right);
+        pressKey(Qt::Key_Right);
     ASSERT_NE(menu->activeAction(), nullptr);
     ASSERT_EQ(menu->activeAction()->objectName(), "Calcoli");
-    premi(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(w->chiamate, QStringList({ "Calcoli" }));
     EXPECT_TRUE(w->browser()->hasFocus());
