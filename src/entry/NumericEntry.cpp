@@ -10,11 +10,11 @@ namespace NumericEntry {
 
 QLineEdit *create(QWidget *parent, const FieldSpec &spec)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A refused keystroke sounds as the dialog's refusals do. The sign stays
     // typable in every field: the computation's range checks name the field.
-    NumberValidator::attach(edit, spec.length(), spec.decimals(), true, &AlertSound::play);
+    QLineEdit *edit = NumberValidator::createEdit(
+        parent, spec.length(), spec.decimals(), true, &AlertSound::play);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return edit;
 }
 

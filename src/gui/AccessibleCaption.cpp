@@ -3,6 +3,7 @@
 #include <QAccessibleObject>
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -162,6 +163,12 @@ namespace {
     }
 
 } // namespace
+
+void showValue(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
 
 void installForMenuItems()
 {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLabel;
+
 // What a screen reader reads for a control that shows a caption: the
 // caption without its mnemonic marks. A single "&" marks the letter shown
 // underlined (a caption may mark more than one, as "&Ca&lcoli" does), "&&"
@@ -16,5 +18,12 @@ QString withoutMnemonics(const QString &caption);
 // menu item tells a screen reader stays as the toolkit tells it. Run once,
 // by the application object, before a menu is read.
 void installForMenuItems();
+
+// Shows text in a label that a caption names to screen readers in place of
+// what it shows (a result under its heading, a message line): the caption
+// stays its name, and the text becomes its description, so that a screen
+// reader reads both, and hears of each change. Every change of such a
+// label's text goes through here.
+void showValue(QLabel *label, const QString &text);
 
 } // namespace AccessibleCaption

@@ -18,12 +18,18 @@ NumberValidator::NumberValidator(int length, int decimals, bool signAllowed, QOb
 {
 }
 
+NumberValidator::NumberValidator(Rule rule, QObject *parent)
+    : QValidator(parent)
+    , m_rule(rule)
+{
+}
+
 QValidator::State NumberValidator::validate(QString &input, int &pos) const
 {
     // The comma becomes the point in place: the characters and the caret
     // stay where they are.
     fixup(input);
-    if (m_pasting && !m_marksOnly) {
+    if (m_pasting) {
         // Blanks and a line end around a pasted number are no part of it: a
         // cell copied from a spreadsheet comes as "2,5\n". Blanks inside it
         // stay and are refused below, as a typed blank always is: taken out
@@ -49,8 +55,13 @@ QValidator::State NumberValidator::validate(QString &input, int &pos) const
         const QChar c = input.at(k);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             continue;
-        if (m_marksOnly && c != QLatin1Char('.'))
+        if (m_rule != Rule::Number && c != QLatin1Char('.')) {
+            // A blank typed in a number is a mistake to hear at once, not
+            // one its reader meets when the cell is done.
+            if (m_rule == Rule::MarkAndBlanks && c.isSpace())
+                return Invalid;
             continue;
+        }
         if (c != QLatin1Char('.') || mark >= 0 || m_decimals == 0)
             return Invalid;
         mark = k;
@@ -67,16 +78,21 @@ void NumberValidator::fixup(QString &input) const
     input.replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-NumberValidator *NumberValidator::attach(
-    QLineEdit *edit, int length, int decimals, bool signAllowed, void (*refusalSound)())
+QLineEdit *NumberValidator::createEdit(
+    QWidget *parent, int length, int decimals, bool signAllowed, void (*refusalSound)())
 {
+    auto *edit = new QLineEdit(parent);
     // The validator alone limits the length: a line edit's own limit would
     // cut a longer paste short and keep the digits that fit.
     edit->setMaxLength(32767);
-    auto *validator
-        = install(edit, new NumberValidator(length, decimals, signAllowed, edit), refusalSound);
-    edit->installEventFilter(validator);
-    return validator;
+    return installWithPastes(
+        edit, new NumberValidator(length, decimals, signAllowed, edit), refusalSound);
+}
+
+QLineEdit *NumberValidator::createCellEdit(QWidget *parent, void (*refusalSound)())
+{
+    auto *edit = new QLineEdit(parent);
+    return installWithPastes(edit, new NumberValidator(Rule::MarkAndBlanks, edit), refusalSound);
 }
 
 bool NumberValidator::eventFilter(QObject *watched, QEvent *event)
@@ -134,15 +150,21 @@ void NumberValidator::showContextMenu(QLineEdit *edit, const QPoint &globalPos)
 
 NumberValidator *NumberValidator::attachDecimalMark(QLineEdit *edit, void (*refusalSound)())
 {
-    auto *validator = new NumberValidator(-1, -1, true, edit);
-    validator->m_marksOnly = true;
-    return install(edit, validator, refusalSound);
+    auto *validator = new NumberValidator(Rule::MarkOnly, edit);
+    install(edit, validator, refusalSound);
+    return validator;
 }
 
-NumberValidator *NumberValidator::install(
-    QLineEdit *edit, NumberValidator *validator, void (*refusalSound)())
+void NumberValidator::install(QLineEdit *edit, NumberValidator *validator, void (*refusalSound)())
 {
     edit->setValidator(validator);
     QObject::connect(edit, &QLineEdit::inputRejected, edit, [refusalSound] { refusalSound(); });
-    return validator;
+}
+
+QLineEdit *NumberValidator::installWithPastes(
+    QLineEdit *edit, NumberValidator *validator, void (*refusalSound)())
+{
+    install(edit, validator, refusalSound);
+    edit->installEventFilter(validator);
+    return edit;
 }

@@ -23,7 +23,13 @@ public:
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        auto *edit = new QLineEdit(parent);
+        // A number is typed with either decimal mark and shows the point; a
+        // second mark and a typed blank beep as a refused cell does, and the
+        // blanks around a pasted number are left out. What the field cannot
+        // hold is refused when the cell is done, the text whole.
+        QLineEdit *edit = index.data(TableGridModel::NumberFieldRole).toBool()
+            ? NumberValidator::createCellEdit(parent, &Beep::play)
+            : new QLineEdit(parent);
         edit->setFrame(false);
         // Screen readers announce the edit by its column.
         edit->setAccessibleName(
@@ -31,11 +37,6 @@ public:
         const int length = index.data(TableGridModel::FieldLengthRole).toInt();
         if (length > 0)
             edit->setMaxLength(length);
-        // A number is typed with either decimal mark and shows the point; a
-        // second mark beeps as a refused cell does. What the field cannot
-        // hold is refused when the cell is done, the text whole.
-        if (index.data(TableGridModel::NumberFieldRole).toBool())
-            NumberValidator::attachDecimalMark(edit, &Beep::play);
         edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
         return edit;
     }

@@ -7,6 +7,7 @@
 #include "gui/DialogUnits.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Prompt.h"
+#include "gui/StatusNote.h"
 #include "session/ArchivioBilancio.h"
 #include "session/CaricamentoArchivio.h"
 #include "shell/MainWindow.h"
@@ -124,10 +125,14 @@ void Carica::PbEsegui()
     lCaricamentoInCorso = true;
     {
         BusyCursor busy;
-        m_owner->statusBar()->showMessage(kInCorso);
-        const QString errore = carica(piano, session());
+        QString errore;
+        {
+            // The line is there while the files are copied; the boxes that
+            // follow say how the load went.
+            const StatusNote inCorso(m_owner->statusBar(), kInCorso);
+            errore = carica(piano, session());
+        }
         if (!errore.isEmpty()) {
-            m_owner->statusBar()->clearMessage();
             lCaricamentoInCorso = false;
             ErrorBox(this, errore);
             return;

@@ -1,6 +1,7 @@
 #include "shell/MainMenu.h"
 
 #include "data/SessionState.h"
+#include "gui/FixedToolBar.h"
 #include "shell/ShellImages.h"
 
 #include <QAction>
@@ -101,11 +102,9 @@ void MainMenu::buildToolBar(QMainWindow *window)
 
     m_toolBar = new QToolBar(window);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
+    fixToolBar(m_toolBar);
     m_toolBar->setIconSize(QSize(ShellImages::toolBarTileSize, ShellImages::toolBarTileSize));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolBar->toggleViewAction()->setEnabled(false);
     window->addToolBar(Qt::TopToolBarArea, m_toolBar);
 
     const QList<QIcon> tiles = ShellImages::toolBarTiles();

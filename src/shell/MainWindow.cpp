@@ -4,6 +4,7 @@
 #include "data/SessionState.h"
 #include "gui/DataDialog.h"
 #include "gui/DataWindow.h"
+#include "gui/MenuBarKey.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
 #include "runtime/DriverMessages.h"
@@ -43,6 +44,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     m_menu = new MainMenu(this);
     setMenuBar(m_menu);
+    addMenuBarKey(this);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(false);
 

@@ -73,9 +73,8 @@ template <typename W> W *place(W *widget, const char *name, int x, int y, int w,
 // edit cannot take: typed silently away, "8,5" would read as 85.
 QLineEdit *numberEdit(QWidget *parent, int digits)
 {
-    auto *edit = new QLineEdit(parent);
+    QLineEdit *edit = NumberValidator::createEdit(parent, digits, 0, false, &AlertSound::play);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    NumberValidator::attach(edit, digits, 0, false, &AlertSound::play);
     edit->setFont(font1());
     return edit;
 }

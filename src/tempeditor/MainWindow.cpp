@@ -1,5 +1,7 @@
 #include "tempeditor/MainWindow.h"
 
+#include "gui/FixedToolBar.h"
+#include "gui/MenuBarKey.h"
 #include "tempeditor/MainMenu.h"
 #include "tempeditor/UnicaMenu.h"
 #include "tempeditor/UnicaWin.h"
@@ -52,10 +54,13 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_menu->item(MainMenu::Esci), &QAction::triggered, this, &MainWindow::EndWindow);
 
     menuBar()->setObjectName(QStringLiteral("MenuBar"));
-    m_toolBar = addToolBar(QStringLiteral("ToolBar"));
+    m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
-    m_toolBar->setMovable(false);
+    fixToolBar(m_toolBar);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The captions mark no letter for Alt: F10 is the keyboard's way in.
+    addMenuBarKey(this);
     showMenuOf(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/Bitmaps.h"
 #include "gui/AccessibleCaption.h"
+#include "gui/FixedToolBar.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -41,8 +42,7 @@ MenuPrincipale::MenuPrincipale(QMainWindow *window)
     setObjectName(QStringLiteral("MenuPrincipale"));
     m_toolBar = new QToolBar(window);
     m_toolBar->setObjectName(QStringLiteral("MenuPrincipaleToolBar"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
+    fixToolBar(m_toolBar);
     m_toolBar->setIconSize(QSize(ImageStrip::cellSize, ImageStrip::cellSize));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const RPrincipale strip;

@@ -3,6 +3,7 @@
 #include "controls/Icons.h"
 #include "entry/DialogControls.h"
 #include "entry/FittedLabel.h"
+#include "gui/AccessibleCaption.h"
 #include "gui/AlertSound.h"
 #include "gui/DialogStyle.h"
 #include "gui/MessageBoxes.h"
@@ -58,10 +59,10 @@ ParameterRowEditor::ParameterRowEditor(QWidget *owner, DBServer &server, const A
 
 void ParameterRowEditor::buildControls(QLineEdit *edit)
 {
-    m_ftChiave
-        = place(new QLabel(m_aspetto.segnapostoChiave, this), m_aspetto.nomeChiave, 10, 6, 200, 16);
+    m_ftChiave = place(new QLabel(this), m_aspetto.nomeChiave, 10, 6, 200, 16);
     m_ftChiave->setFont(carattere(true));
     m_ftChiave->setAccessibleName(m_aspetto.didascaliaChiave);
+    AccessibleCaption::showValue(m_ftChiave, m_aspetto.segnapostoChiave);
 
     const int pos = m_server.fieldPos(kFormula);
     m_larghezza = pos > 0 ? m_server.dbStruct()[size_t(pos - 1)].length : kLarghezzaFormula;
@@ -120,7 +121,7 @@ void ParameterRowEditor::FromServerToScreen()
 {
     m_recNo = m_server.eof() ? 0 : m_server.recNo();
     m_chiave = m_server.fieldGet(m_aspetto.campoChiave);
-    m_ftChiave->setText(m_chiave.toString());
+    AccessibleCaption::showValue(m_ftChiave, m_chiave.toString());
     // The field is filled with blanks up to its width; with them in the edit
     // no character could be added.
     setSleFormula(senzaBlanchiFinali(m_server.fieldGet(kFormula).toString()));
@@ -129,7 +130,7 @@ void ParameterRowEditor::FromServerToScreen()
 
 void ParameterRowEditor::rifiuta(const QString &messaggio)
 {
-    m_ftMsg->setText(messaggio);
+    AccessibleCaption::showValue(m_ftMsg, messaggio);
     m_ftMsg->show();
     AlertSound::play();
 }

@@ -9,6 +9,7 @@
 #include "entry/Modifica2.h"
 #include "entry/WinModifica.h"
 #include "gui/DialogStyle.h"
+#include "gui/MenuBarKey.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
 #include "runtime/DriverMessages.h"
@@ -43,6 +44,7 @@ Principale::Principale(QWidget *owner, std::unique_ptr<Bilancio> server)
 
     m_menu = new MenuPrincipale(this);
     setMenuBar(m_menu);
+    addMenuBarKey(this);
     collegaMenu();
 
     m_model = std::make_unique<BilancioModel>(*m_server);

@@ -4,6 +4,7 @@
 #include "gui/BusyCursor.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Prompt.h"
+#include "gui/StatusNote.h"
 #include "views/Report.h"
 #include "views/ReportBilancio.h"
 #include "views/ReportPainter.h"
@@ -11,7 +12,6 @@
 
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QPointer>
 #include <QStatusBar>
 
 namespace {
@@ -37,24 +37,13 @@ class IndicazioneStampa
 {
 public:
     explicit IndicazioneStampa(QWidget *owner)
-        : m_barra(barraDiStato(owner))
+        : m_nota(barraDiStato(owner), kStampaInCorso)
     {
-        if (m_barra) {
-            m_barra->showMessage(kStampaInCorso);
-            m_barra->repaint();
-        }
     }
-    ~IndicazioneStampa()
-    {
-        if (m_barra && m_barra->currentMessage() == kStampaInCorso)
-            m_barra->clearMessage();
-    }
-    IndicazioneStampa(const IndicazioneStampa &) = delete;
-    IndicazioneStampa &operator=(const IndicazioneStampa &) = delete;
 
 private:
     BusyCursor m_occupato;
-    QPointer<QStatusBar> m_barra;
+    StatusNote m_nota;
 };
 
 } // namespace

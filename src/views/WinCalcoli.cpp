@@ -4,6 +4,7 @@
 #include "controls/Icons.h"
 #include "controls/rightSLE.h"
 #include "data/Bilancio.h"
+#include "gui/AccessibleCaption.h"
 #include "gui/AlertSound.h"
 #include "gui/DialogStyle.h"
 #include "gui/DialogUnits.h"
@@ -14,9 +15,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-} // namespace
 
 WinCalcoli::WinCalcoli(Principale *owner)
     : DataDialog(owner)
@@ -167,7 +165,7 @@ void WinCalcoli::PbOk()
         // The day count and the sums keep the last accepted result.
         for (QLabel *label : { m_ftMediaEft, m_ftMediaEtc, m_ftIrriTot, m_ftPrecTot, m_ftNrPiogge,
                  m_ftNrIrrigazioni })
-            label->clear();
+            AccessibleCaption::showValue(label, QString());
         return;
     }
     m_ftMsg->setText(QString());
@@ -175,20 +173,24 @@ void WinCalcoli::PbOk()
     if (!s.danno.isEmpty()) {
         for (QLabel *label : { m_ftTotGG, m_ftSommaEtf, m_ftSommaEtc, m_ftMediaEft, m_ftMediaEtc,
                  m_ftIrriTot, m_ftPrecTot, m_ftNrPiogge, m_ftNrIrrigazioni })
-            label->clear();
+            AccessibleCaption::showValue(label, QString());
         // The balance's report names its file and says why: the end of our sentence.
         ErrorBox(this, QStringLiteral("Statistiche non calcolate: %1.").arg(asClause(s.danno)));
         return;
     }
-    m_ftTotGG->setText(FormattaStatistica(s.giorni, 0));
-    m_ftSommaEtf->setText(FormattaStatistica(s.sommaEtf, 2));
-    m_ftSommaEtc->setText(FormattaStatistica(s.sommaEtc, 2));
-    m_ftMediaEft->setText(FormattaStatistica(s.mediaEtf(), 2));
-    m_ftMediaEtc->setText(FormattaStatistica(s.mediaEtc(), 2));
-    m_ftIrriTot->setText(FormattaStatistica(s.sommaIrri, 1));
-    m_ftPrecTot->setText(FormattaStatistica(s.sommaPrec, 1));
-    m_ftNrPiogge->setText(FormattaStatistica(s.giorniPioggia, 0));
-    m_ftNrIrrigazioni->setText(FormattaStatistica(s.giorniIrrigazione, 0));
+    const std::pair<QLabel *, QString> risultati[] = {
+        { m_ftTotGG, FormattaStatistica(s.giorni, 0) },
+        { m_ftSommaEtf, FormattaStatistica(s.sommaEtf, 2) },
+        { m_ftSommaEtc, FormattaStatistica(s.sommaEtc, 2) },
+        { m_ftMediaEft, FormattaStatistica(s.mediaEtf(), 2) },
+        { m_ftMediaEtc, FormattaStatistica(s.mediaEtc(), 2) },
+        { m_ftIrriTot, FormattaStatistica(s.sommaIrri, 1) },
+        { m_ftPrecTot, FormattaStatistica(s.sommaPrec, 1) },
+        { m_ftNrPiogge, FormattaStatistica(s.giorniPioggia, 0) },
+        { m_ftNrIrrigazioni, FormattaStatistica(s.giorniIrrigazione, 0) },
+    };
+    for (const auto &[label, testo] : risultati)
+        AccessibleCaption::showValue(label, testo);
 }
 
 void WinCalcoli::PbEsci()

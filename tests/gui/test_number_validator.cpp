@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -30,11 +32,15 @@ struct Typed
     const char *keys;
     const char *shown;
     int refused;
+    bool cell = false; // a grid's cell rather than a dialog's number edit
 };
 
 void PrintTo(const Typed &c, std::ostream *os)
 {
-    *os << c.keys << " in " << c.length << "." << c.decimals;
+    if (c.cell)
+        *os << c.keys << " in a cell";
+    else
+        *os << c.keys << " in " << c.length << "." << c.decimals;
 }
 
 class NumberValidatorKeys : public ::testing::TestWithParam<Typed>
@@ -46,13 +52,14 @@ class NumberValidatorKeys : public ::testing::TestWithParam<Typed>
 TEST_P(NumberValidatorKeys, TakesEachKeyWholeOrRefusesItAloud)
 {
     const Typed &c = GetParam();
-    QLineEdit edit;
-    NumberValidator::attach(&edit, c.length, c.decimals, c.sign, &countRefusal);
-    edit.show();
+    const std::unique_ptr<QLineEdit> edit(c.cell
+            ? NumberValidator::createCellEdit(nullptr, &countRefusal)
+            : NumberValidator::createEdit(nullptr, c.length, c.decimals, c.sign, &countRefusal));
+    edit->show();
     refusals = 0;
     for (const char *k = c.keys; *k; ++k)
-        QTest::keyClick(&edit, *k);
-    EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown));
+        QTest::keyClick(edit.get(), *k);
+    EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
     EXPECT_EQ(refusals, c.refused);
 }
 
@@ -88,10 +95,10 @@ TEST(NumberValidator, ADecimalMarkEditLeavesTheRestToItsReader)
 // at all.
 TEST(NumberValidator, APasteGoesInWholeOrNotAtAll)
 {
-    QLineEdit edit;
-    NumberValidator::attach(&edit, 5, 1, true, &countRefusal);
-    edit.show();
-    edit.setFocus();
+    const std::unique_ptr<QLineEdit> edit(
+        NumberValidator::createEdit(nullptr, 5, 1, true, &countRefusal));
+    edit->show();
+    edit->setFocus();
     refusals = 0;
     const struct
     {
@@ -105,16 +112,44 @@ TEST(NumberValidator, APasteGoesInWholeOrNotAtAll)
         { "1 2", "7" }, { " \n", "" } };
     int refused = 0;
     for (const auto &c : cases) {
-        edit.setText(QStringLiteral("7"));
-        edit.selectAll();
+        edit->setText(QStringLiteral("7"));
+        edit->selectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
-        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown)) << c.pasted;
+        QTest::keyClick(edit.get(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown)) << c.pasted;
         if (QString::fromLatin1(c.shown) == QLatin1String("7"))
             ++refused;
         EXPECT_EQ(refusals, refused) << c.pasted;
     }
 }
+
+// A grid's cell, whose reader judges the whole text when it is done: only
+// the decimal mark and blanks are looked at as they are typed, a blank
+// refused aloud wherever it falls, as in the dialogs' number edits. Length,
+// decimals and sign do not apply to a cell.
+INSTANTIATE_TEST_SUITE_P(Cella, NumberValidatorKeys,
+    ::testing::Values(Typed { -1, -1, true, "x12,345,6", "x12.3456", 1, true },
+        Typed { -1, -1, true, "2,5", "2.5", 0, true }, Typed { -1, -1, true, " 5", "5", 1, true },
+        Typed { -1, -1, true, "5 ", "5", 1, true }, Typed { -1, -1, true, "2 5", "25", 1, true },
+        Typed { -1, -1, true, "-4,75", "-4.75", 0, true },
+        Typed { -1, -1, true, "  ", "", 2, true }));
+
+// The rule replaces an edit's context menu with the standard one: it makes
+// its edits itself and takes none made elsewhere, whose menu may be its own.
+template <class Rule, class Edit>
+concept HandedTo = requires(Edit *edit)
+{
+    Rule::attach(edit, 5, 1, true, &countRefusal);
+};
+
+class EditWithAMenuOfItsOwn : public QLineEdit
+{
+protected:
+    void contextMenuEvent(QContextMenuEvent *) override { }
+};
+
+static_assert(!HandedTo<NumberValidator, EditWithAMenuOfItsOwn>);
+static_assert(!HandedTo<NumberValidator, QLineEdit>);
 
 // Every way a paste reaches the edit leaves out the blanks around the
 // number, and refuses one inside it aloud.
@@ -164,16 +199,28 @@ void dropOnto(QLineEdit &edit, const QString &text)
     EXPECT_TRUE(drop.isAccepted());
 }
 
-class NumberValidatorPasteRoutes : public ::testing::TestWithParam<PasteRoute>
+// The edits the rule makes: a dialog's number edit and a grid's cell.
+struct EditKind
+{
+    const char *name;
+    QLineEdit *(*make)();
+};
+
+void PrintTo(const EditKind &k, std::ostream *os)
+{
+    *os << k.name;
+}
+
+class NumberValidatorPasteRoutes : public ::testing::TestWithParam<std::tuple<PasteRoute, EditKind>>
 {
 };
 
 TEST_P(NumberValidatorPasteRoutes, TrimTheNumberAndRefuseABlankInside)
 {
-    QLineEdit edit;
-    NumberValidator::attach(&edit, 5, 1, true, &countRefusal);
-    edit.show();
-    edit.setFocus();
+    const auto &[route, kind] = GetParam();
+    const std::unique_ptr<QLineEdit> edit(kind.make());
+    edit->show();
+    edit->setFocus();
     const struct
     {
         const char *pasted;
@@ -182,34 +229,42 @@ TEST_P(NumberValidatorPasteRoutes, TrimTheNumberAndRefuseABlankInside)
     } cases[] = { { " 2,5 \n", "2.5", 0 }, { "\t-4,5\r\n", "-4.5", 0 }, { "1 2", "", 1 },
         { " 2 ,5", "", 1 } };
     for (const auto &c : cases) {
-        edit.clear();
+        edit->clear();
         refusals = 0;
-        GetParam().paste(edit, QString::fromLatin1(c.pasted));
-        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown)) << c.pasted;
+        route.paste(*edit, QString::fromLatin1(c.pasted));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown)) << c.pasted;
         EXPECT_EQ(refusals, c.refused) << c.pasted;
     }
     // The paste is over: a blank typed next is refused aloud.
-    edit.setText(QStringLiteral("2"));
-    edit.end(false);
+    edit->setText(QStringLiteral("2"));
+    edit->end(false);
     refusals = 0;
-    QTest::keyClick(&edit, ' ');
-    EXPECT_EQ(edit.text(), "2");
+    QTest::keyClick(edit.get(), ' ');
+    EXPECT_EQ(edit->text(), "2");
     EXPECT_EQ(refusals, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Vie, NumberValidatorPasteRoutes,
-    ::testing::Values(PasteRoute { "CtrlV",
-                          [](QLineEdit &edit, const QString &text) {
-                              QApplication::clipboard()->setText(text);
-                              QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-                          } },
-        PasteRoute { "ShiftInsert",
-            [](QLineEdit &edit, const QString &text) {
-                QApplication::clipboard()->setText(text);
-                QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
-            } },
-        PasteRoute { "MenuContestuale", &pasteFromContextMenu },
-        PasteRoute { "Trascinamento", &dropOnto }),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::Values(PasteRoute { "CtrlV",
+                                             [](QLineEdit &edit, const QString &text) {
+                                                 QApplication::clipboard()->setText(text);
+                                                 QTest::keyClick(
+                                                     &edit, Qt::Key_V, Qt::ControlModifier);
+                                             } },
+                           PasteRoute { "ShiftInsert",
+                               [](QLineEdit &edit, const QString &text) {
+                                   QApplication::clipboard()->setText(text);
+                                   QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+                               } },
+                           PasteRoute { "MenuContestuale", &pasteFromContextMenu },
+                           PasteRoute { "Trascinamento", &dropOnto }),
+        ::testing::Values(
+            EditKind { "Numero",
+                [] { return NumberValidator::createEdit(nullptr, 5, 1, true, &countRefusal); } },
+            EditKind {
+                "Cella", [] { return NumberValidator::createCellEdit(nullptr, &countRefusal); } })),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 } // namespace

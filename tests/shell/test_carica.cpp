@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
 #include "session/test_archivio_tables.h"
 #include "shell_fixture.h"
@@ -345,7 +346,7 @@ TEST_F(CaricaTest, LoadDuringASessionReplacesTheWorkFilesAndTakesTheProfile)
 
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->lCaricamentoInCorso);
-    EXPECT_EQ(window->statusBar()->currentMessage(), kInCorso);
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
     ASSERT_TRUE(window->oPrincipaleStored());
     ASSERT_TRUE(window->oPrincipale);
     EXPECT_TRUE(window->oPrincipale->isVisible());
@@ -353,6 +354,85 @@ TEST_F(CaricaTest, LoadDuringASessionReplacesTheWorkFilesAndTakesTheProfile)
     EXPECT_TRUE(QDir(dataDir()).entryList({ "*.tmp" }, QDir::Files).isEmpty());
     EXPECT_TRUE(QFile::exists(archive)); // archives are only read
 }
+
+// --- The main window's status line during a load.
+
+class CaricaLine;
+
+struct LineCase
+{
+    const char *label;
+    // Chooses an archive (or cancels) and runs Esegui, as the user does.
+    std::function<void(CaricaLine &)> run;
+    // What the line said, in order, each with the number of boxes and file
+    // dialogs shown by then.
+    std::vector<std::pair<QString, size_t>> said;
+    const char *lastBoxKind;
+    QString lastBoxSays; // a part of the last box's text
+};
+
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class CaricaLine : public CaricaTest, public ::testing::WithParamInterface<LineCase>
+{
+public:
+    using CaricaTest::esegui;
+    using CaricaTest::load;
+    using CaricaTest::openDialog;
+    using CaricaTest::prompt;
+    using CaricaTest::sfoglia;
+    using CaricaTest::writeArchive;
+};
+
+// "Caricamento in corso" shows while the files are copied and goes once the
+// load is over, before the box that says how it went: never left standing
+// after a load, failed or not; a refused or cancelled choice never shows it.
+TEST_P(CaricaLine, SaysTheLoadOnlyWhileItRuns)
+{
+    startSession();
+    std::vector<std::pair<QString, size_t>> said;
+    QObject::connect(window->statusBar(), &QStatusBar::messageChanged, window.get(),
+        [&](const QString &text) { said.emplace_back(text, prompt->shown().size()); });
+
+    GetParam().run(*this);
+
+    EXPECT_EQ(said, GetParam().said);
+    ASSERT_FALSE(prompt->shown().empty());
+    EXPECT_EQ(prompt->shown().back().kind, GetParam().lastBoxKind);
+    EXPECT_TRUE(prompt->shown().back().text.contains(GetParam().lastBoxSays))
+        << prompt->shown().back().text.toStdString();
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    EXPECT_FALSE(dialog->lCaricamentoInCorso);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaricaLine,
+    ::testing::Values(
+        LineCase { "Loaded", [](CaricaLine &t) { t.load(t.writeArchive("BOLOGNA", 3, &kBologna)); },
+            { { kInCorso, 1 }, { QString(), 1 } }, "text", kRiuscito },
+        LineCase { "LoadedWithoutItsProfile",
+            [](CaricaLine &t) { t.load(t.writeArchive("SENZA", 3, nullptr)); },
+            { { kInCorso, 1 }, { QString(), 1 } }, "text", kRiuscito },
+        LineCase { "FailedOnAFullDisk",
+            [](CaricaLine &t) {
+                const QString archive = t.writeArchive("PIENO", 3, &kBologna);
+                const FileSizeLimit full(0);
+                t.load(archive);
+            },
+            { { kInCorso, 1 }, { QString(), 1 } }, "error", "il disco è pieno" },
+        LineCase { "Refused", [](CaricaLine &t) { t.load(t.writeArchive("ESTERO", 3, &kMilano)); },
+            {}, "error", kProvinciaSconosciuta },
+        LineCase { "Cancelled",
+            [](CaricaLine &t) {
+                t.openDialog();
+                t.prompt->cancelFile();
+                QTest::mouseClick(t.sfoglia, Qt::LeftButton);
+                QTest::mouseClick(t.esegui, Qt::LeftButton);
+            },
+            {}, "error", kFileNonValido }),
+    [](const auto &info) { return std::string(info.param.label); });
 
 // The session's work files kept elsewhere through links, the profile made
 // private: a load puts the archive in the files the links lead to, and

@@ -1,8 +1,10 @@
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
 
+#include "PressKey.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
+#include "ToolBarMenus.h"
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
 #include "shell/App.h"
@@ -137,6 +139,45 @@ TEST_F(MainWindowTest, ToolbarHasEightButtonsWithTheirTips)
     }
     // The bar shows "I&nfo" as text, not the button's picture.
     EXPECT_TRUE(menu().item(MainMenu::Info)->icon().isNull());
+}
+
+// The toolbar is part of the window: no right click or menu key offers to
+// hide it.
+TEST_F(MainWindowTest, TheToolbarOffersNoMenuAndStays)
+{
+    EXPECT_EQ(expectNoToolBarMenu(window.get()), 1);
+}
+
+// F10 takes the keyboard to the menu bar as Alt and a marked letter do: the
+// first menu opens, the arrows walk the bar, Return runs an item of the bar
+// itself, and Escape gives the keyboard back.
+TEST_F(MainWindowTest, F10TakesTheKeyboardToTheMenuBar)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    pressKey(Qt::Key_F10);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu().popup(MainMenu::File));
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu().popup(MainMenu::Parametri));
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(menu().activeAction(), menu().popup(MainMenu::Parametri)->menuAction());
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(menu().activeAction(), nullptr);
+
+    // "I&nfo", an item of the bar itself, two steps to the right.
+    QString opened;
+    onNextModal([&](QWidget *modal) {
+        opened = modal->objectName();
+        modal->close();
+    });
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Right);
+    ASSERT_EQ(menu().activeAction(), menu().item(MainMenu::Info));
+    pressKey(Qt::Key_Return);
+    runQueuedCommands();
+    EXPECT_EQ(opened, "About");
 }
 
 TEST_F(MainWindowTest, AtStartOnlyCaricaRicominciaAndInfoAreOn)

@@ -151,7 +151,8 @@ QString cell(const Pravello::UnicaWin *editor, int row, int column)
     return model->data(model->index(row, column)).toString().trimmed();
 }
 
-void scrivi(Pravello::UnicaWin *editor, int row, int column, const QString &text)
+void nellaCella(
+    Pravello::UnicaWin *editor, int row, int column, const std::function<void(QLineEdit *)> &act)
 {
     Pravello::SubTem *grid = editor->grid();
     const QModelIndex index = grid->model()->index(row, column);
@@ -163,10 +164,15 @@ void scrivi(Pravello::UnicaWin *editor, int row, int column, const QString &text
             edit = e;
     ASSERT_NE(edit, nullptr) << "the cell does not open an editor";
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    act(edit);
     QTest::keyClick(edit, Qt::Key_Return);
     // Enter commits the cell through a queued call.
     QApplication::processEvents();
     // The closed cell editor goes for good, so the next edit finds its own.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void scrivi(Pravello::UnicaWin *editor, int row, int column, const QString &text)
+{
+    nellaCella(editor, row, column, [&](QLineEdit *edit) { QTest::keyClicks(edit, text); });
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@ class UnicaWin;
 } // namespace Pravello
 
 class QAction;
+class QLineEdit;
 
 // One day of a temperature table as the fixtures write it.
 struct Giorno
@@ -71,5 +73,9 @@ private:
 
 // The text a cell of the editor's grid shows, without its padding.
 QString cell(const Pravello::UnicaWin *editor, int row, int column);
+// Opens a cell's editor as a user does, its text selected, lets act type or
+// paste into it, then ends the cell with Enter.
+void nellaCella(
+    Pravello::UnicaWin *editor, int row, int column, const std::function<void(QLineEdit *)> &act);
 // Types text into a cell of the grid as a user does: the cell editor, then Enter.
 void scrivi(Pravello::UnicaWin *editor, int row, int column, const QString &text);

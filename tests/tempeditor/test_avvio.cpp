@@ -4,6 +4,8 @@
 
 #include "tempeditor_fixture.h"
 
+#include "PressKey.h"
+#include "ToolBarMenus.h"
 #include "runtime/RuntimeSettings.h"
 #include "runtime/XBaseFunctions.h"
 #include "shell/Contacts.h"
@@ -15,6 +17,7 @@
 #include "tempeditor/UnicaWin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -150,6 +153,14 @@ TEST_F(Avvio, ToolbarButtonsRunTheirItemsAndAreAvailableExactlyWhenTheyAre)
     EXPECT_EQ(editor->server()->recNo(), 1);
 }
 
+// The toolbar is part of the frame: no right click or menu key offers to
+// hide it, with an editor's buttons on it.
+TEST_F(Avvio, TheToolbarOffersNoMenuAndStays)
+{
+    auto frame = avvia();
+    EXPECT_EQ(expectNoToolBarMenu(frame.get()), 1);
+}
+
 TEST_F(Avvio, FirstAndLastDoNothingWithoutATable)
 {
     auto frame = avvia();
@@ -212,6 +223,67 @@ TEST_F(Avvio, ClosingTheLastEditorGivesTheFrameItsOwnMenuBack)
     EXPECT_FALSE(frame->editors().first()->tabellaAperta());
     EXPECT_EQ(captions(frame->menuBar()->actions()),
         QStringList({ "File", "Primo", "Ultimo", "Esci", "Aiuto" }));
+}
+
+// The captions mark no letter for Alt: F10 takes the keyboard to the menu
+// bar, whose menus and items the arrows walk and Return runs; Escape gives
+// the keyboard back to the grid.
+TEST_F(Avvio, F10TakesTheKeyboardToTheMenuBarAndEveryCommandIsWithinReach)
+{
+    auto frame = avvia();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, creaTemCampione());
+    ASSERT_TRUE(editor->tabellaAperta());
+    esegui(azione(editor, "Ultimo"));
+    ASSERT_EQ(editor->server()->recNo(), 7);
+    editor->grid()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->grid()->hasFocus(); }));
+    QMenuBar *bar = frame->menuBar();
+
+    // The first menu opens; Right goes on to "Primo", an item of the bar
+    // itself, which Return runs.
+    pressKey(Qt::Key_F10);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "F10 opens no menu";
+    EXPECT_EQ(QApplication::activePopupWidget(), editor->Menu()->file());
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(bar->activeAction(), azione(editor, "Primo"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(editor->server()->recNo(), 1);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_TRUE(editor->grid()->hasFocus());
+
+    // Down and Return run the first item of the menu: "Apri".
+    prompt->cancelFile();
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    ASSERT_FALSE(prompt->shown().empty());
+    EXPECT_EQ(prompt->shown().back().kind, "open");
+    EXPECT_TRUE(prompt->allAnswersUsed());
+
+    // Escape twice: the menu closes, then the bar lets the keyboard go.
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_NE(bar->activeAction(), nullptr);
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_TRUE(editor->grid()->hasFocus());
+
+    // The frame's own menu, with no editor open: Return on "Riapri".
+    ASSERT_TRUE(editor->parentWidget()->close());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return captions(bar->actions()) == QStringList({ "Riapri", "Esci" });
+    }));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    pressKey(Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), frame->Menu()->item(Pravello::MainMenu::Riapri));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(frame->editors().size(), 1);
 }
 
 TEST_F(Avvio, FramesEsciEndsTheProgramAskingNothing)

@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -275,6 +276,63 @@ TEST_F(Editor, ACommaTypedInTheGridIsTheDecimalMark)
     ASSERT_EQ(rows.size(), 7);
     EXPECT_EQ(rows[2], "[62, \"2009-03-03\", 23.1, -4.75]");
     EXPECT_TRUE(rows[3].contains(", 23.1, ")) << rows[3].toStdString();
+}
+
+// A blank typed in a temperature is refused with the beep as it is typed,
+// as the dialogs' number edits refuse it; a pasted number loses only the
+// blanks and the line end around it, and one with a blank inside is refused
+// whole.
+TEST_F(Editor, ABlankTypedInATemperatureIsRefusedAloudAndAPasteLosesOnlyTheBlanksAround)
+{
+    const QString path = creaTemCampione();
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+
+    const struct
+    {
+        int row;
+        const char *typed;
+        int beeps;
+        const char *stored; // MAX of the row, as dbfread reads it
+    } typed[] = { { 0, " 5", 1, "5.0" }, { 1, "5 ", 1, "5.0" }, { 2, "2 5", 1, "25.0" },
+        { 3, "2,5", 0, "2.5" } };
+    for (const auto &t : typed) {
+        SCOPED_TRACE(t.typed);
+        beeps = 0;
+        scrivi(editor, t.row, 2, QString::fromLatin1(t.typed));
+        EXPECT_EQ(beeps, t.beeps);
+        const QStringList rows = PravelloTest::dbfread(path, nullptr);
+        ASSERT_EQ(rows.size(), 7);
+        EXPECT_TRUE(rows[t.row].contains(QStringLiteral("\", %1, ").arg(t.stored)))
+            << rows[t.row].toStdString();
+    }
+
+    // Pasted into the cell's editor with the paste keys: what the editor
+    // shows then.
+    SubTem *grid = editor->grid();
+    const auto incolla = [&](int row, const QString &pasted) {
+        QString shown;
+        nellaCella(editor, row, 3, [&](QLineEdit *edit) {
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            shown = edit->text();
+        });
+        return shown;
+    };
+    beeps = 0;
+    EXPECT_EQ(incolla(4, " -3,5\n").toStdString(), "-3.5");
+    EXPECT_EQ(beeps, 0);
+    const QString before = cell(editor, 5, 3);
+    const QString editing = grid->model()->index(5, 3).data(Qt::EditRole).toString();
+    // Refused whole: the editor keeps the cell's own text.
+    EXPECT_EQ(incolla(5, "2 5").toStdString(), editing.toStdString());
+    EXPECT_EQ(beeps, 1);
+    const QStringList rows = PravelloTest::dbfread(path, nullptr);
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_TRUE(rows[4].endsWith(", -3.5]")) << rows[4].toStdString();
+    EXPECT_EQ(cell(editor, 5, 3), before);
 }
 
 TEST_F(Editor, AValueTheFieldCannotHoldIsRefusedWithABeepAndChangesNothing)

@@ -20,6 +20,7 @@
 #include "views/WinFormule.h"
 #include "views/WinRA.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -331,6 +332,48 @@ TEST_F(EditoriParametriTest, KeyLabelShowsItsPlaceholderUntilTheRowIsLoaded)
     editorFormule.FromServerToScreen();
     EXPECT_EQ(editorFormule.chiave(), campo("SOGLIA PIOGGIA", 15));
     EXPECT_EQ(editorFormule.SleFormula(), "5");
+}
+
+// A screen reader reads the row's key and the message line each under its
+// caption with what they show, and follows every new message.
+TEST_F(EditoriParametriTest, AScreenReaderReadsTheKeyAndEachMessageWithTheirCaptions)
+{
+    const auto letto = [](ParameterRowEditor &editor, const char *nome) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(
+            editor.findChild<QLabel *>(QLatin1String(nome)));
+        return iface
+            ? std::make_pair(iface->text(QAccessible::Name), iface->text(QAccessible::Description))
+            : std::pair<QString, QString>();
+    };
+    const struct
+    {
+        Tabella tabella;
+        const char *chiave;
+        const char *didascalia;
+        QString mostrata;
+    } casi[] = { { Tabella::Ra, "FtLati", "Latitudine", campo("44.8", 4) },
+        { Tabella::Formule, "FtElem", "Elemento", campo("ET0 PRIMAVERILE", 15) } };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.chiave);
+        auto window = apri(c.tabella);
+        ASSERT_TRUE(modifica(*window, 1, [&](ParameterRowEditor &editor) {
+            EXPECT_EQ(letto(editor, c.chiave), std::make_pair(QString(c.didascalia), c.mostrata));
+            EXPECT_EQ(editor.chiave(), c.mostrata);
+            digita(editor, "1 0");
+            premi(editor, "PbOk");
+            EXPECT_EQ(letto(editor, "FtMsg"), std::make_pair(QString("Messaggio"), kSpazi));
+            digita(editor, "1/(IRRI-10)");
+            premi(editor, "PbOk");
+            EXPECT_EQ(letto(editor, "FtMsg"), std::make_pair(QString("Messaggio"), kErrata));
+        }));
+    }
+    // Before a row is loaded the key reads as the placeholder it shows.
+    RA ra;
+    ModificaRA vuoto(nullptr, ra);
+    QAccessibleInterface *iface
+        = QAccessible::queryAccessibleInterface(vuoto.findChild<QLabel *>("FtLati"));
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Description), "LATITUDINE");
 }
 
 // Each table's window, then its row editor with a refusal's message line.

@@ -2,8 +2,10 @@
 
 #include "ControlsAtCentre.h"
 #include "FileSizeLimit.h"
+#include "PressKey.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
+#include "ToolBarMenus.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "entry/CancellaRecord.h"
@@ -319,6 +321,45 @@ TEST_F(PrincipaleTest, MenuEBarraConIDieciComandi)
         "Calcoli statistici|Esci dal foglio|Guida in linea");
     EXPECT_EQ(immagini.join(','), "1,2,3,4,5,9,6,10,7,8");
     EXPECT_EQ(menu->ToolBar()->iconSize(), QSize(49, 49));
+    w->close();
+}
+
+// La barra fa parte della finestra: nessun clic destro né tasto menu la
+// offre da nascondere.
+TEST_F(PrincipaleTest, LaBarraNonHaMenuEResta)
+{
+    auto *w = proprietario.apri<Principale>();
+    EXPECT_EQ(expectNoToolBarMenu(w), 1);
+    w->close();
+}
+
+// F10 porta la tastiera sulla barra dei menu: le frecce la percorrono,
+// Invio esegue la voce, Esc rende la tastiera alla griglia.
+TEST_F(PrincipaleTest, F10PortaLaTastieraSullaBarraDeiMenu)
+{
+    auto *w = proprietario.apri<PrincipaleRegistrato>();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->browser()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->browser()->hasFocus(); }));
+    const MenuPrincipale *menu = w->menuPrincipale();
+
+    pressKey(Qt::Key_F10);
+    ASSERT_EQ(menu->activeAction(), menu->actions().at(0)); // Inserisci
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(menu->activeAction(), nullptr);
+    EXPECT_TRUE(w->browser()->hasFocus());
+
+    // Calcoli, otto passi a destra.
+    pressKey(Qt::Key_F10);
+    for (int i = 0; i < 7; ++i)
+        pressKey(Qt::Key_Right);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    ASSERT_EQ(menu->activeAction()->objectName(), "Calcoli");
+    pressKey(Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w->chiamate, QStringList({ "Calcoli" }));
+    EXPECT_TRUE(w->browser()->hasFocus());
     w->close();
 }
 

@@ -11,6 +11,7 @@
 #include "views/Principale.h"
 #include "views_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -134,6 +135,53 @@ TEST_F(WinCalcoliTest, CalcoloAccettatoMostraIRisultatiESpostaLaFinestra)
     // The balance window now stands on the first day of the period.
     EXPECT_EQ(finestra->server().Data().toDate(), giugno(2));
     EXPECT_EQ(finestra->browser()->currentIndex().row(), 1);
+}
+
+// What a screen reader reads for the label nome: its name, then what it
+// tells of the value it shows.
+std::pair<QString, QString> letto(const WinCalcoli &d, const char *nome)
+{
+    QAccessibleInterface *iface
+        = QAccessible::queryAccessibleInterface(d.findChild<QLabel *>(QLatin1String(nome)));
+    if (!iface)
+        return {};
+    return { iface->text(QAccessible::Name), iface->text(QAccessible::Description) };
+}
+
+// Each result is read with its caption and the value shown, and follows
+// every change: a computation, then a refusal that empties some of them.
+TEST_F(WinCalcoliTest, UnLettoreDiSchermoLeggeOgniRisultatoConLaSuaDidascalia)
+{
+    WinCalcoli d(finestra);
+    const std::pair<const char *, const char *> risultati[] = {
+        { "FtTotGG", "Giorni" },
+        { "FtNrPiogge", "Giorni di pioggia" },
+        { "FtPrecTot", "Pioggia totale" },
+        { "FtNrIrrigazioni", "Giorni di irrigazione" },
+        { "FtIrriTot", "Irrigazione totale" },
+        { "FtSommaEtf", "SOMMA ETF" },
+        { "FtMediaEft", "ETF MEDIA" },
+        { "FtSommaEtc", "SOMMA ETC" },
+        { "FtMediaEtc", "ETC MEDIA" },
+    };
+    scrivi(d, "SleNRec", "02/06/2025");
+    scrivi(d, "SleUltimoRec", "05/06/2025");
+    premi(d, "PbOk");
+    ASSERT_EQ(testo(d, "FtSommaEtf"), "   10.50");
+    for (const auto &[nome, didascalia] : risultati) {
+        EXPECT_EQ(letto(d, nome), std::make_pair(QString::fromUtf8(didascalia), testo(d, nome)))
+            << nome;
+        EXPECT_FALSE(testo(d, nome).isEmpty()) << nome;
+    }
+
+    scrivi(d, "SleNRec", "");
+    premi(d, "PbOk");
+    ASSERT_EQ(testo(d, "FtMediaEft"), "");
+    for (const auto &[nome, didascalia] : risultati)
+        EXPECT_EQ(letto(d, nome), std::make_pair(QString::fromUtf8(didascalia), testo(d, nome)))
+            << nome;
+    EXPECT_EQ(letto(d, "FtTotGG").second, "       4");
+    EXPECT_EQ(letto(d, "FtMsg").first, "DATA NON VALIDA !!");
 }
 
 // With the results and the message line shown, as after a computation.
