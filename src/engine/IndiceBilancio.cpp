@@ -1,11 +1,14 @@
 #include "engine/IndiceBilancio.h"
 
 #include "data/Bilancio.h"
+#include "engine/Decimale.h"
 #include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <array>
 
 QString IndiceBilancio::percorso(const QString &base)
 {
@@ -26,18 +29,28 @@ void IndiceBilancio::cancella(const QString &base)
 
 namespace {
 
-// The rain of the four days before `giorno`, looked up in date order.
-double pioggiaDeiQuattroGiorni(Bilancio &perData, const QDate &giorno)
+// Whether the rain of the four days before `giorno`, looked up in date
+// order, reaches 80 % of the volume.
+bool pioggiaDeiQuattroGiorni(Bilancio &perData, const QDate &giorno, double volume)
 {
-    double somma = 0.0;
+    std::array<double, 4> piogge {};
+    std::size_t trovati = 0;
     for (int k = 4; k >= 1; --k) {
         if (perData.seek(giorno.addDays(-k)))
-            somma += perData.Prec().toDouble();
+            piogge[trovati++] = perData.Prec().toDouble();
     }
-    return somma;
+    return pioggiaSufficiente(std::span(piogge.data(), trovati), volume);
 }
 
 } // namespace
+
+bool pioggiaSufficiente(std::span<const double> piogge, double nVolume)
+{
+    Decimale somma;
+    for (const double mm : piogge)
+        somma = somma + Decimale::di(mm);
+    return somma >= Decimale::di(nVolume).percento(80);
+}
 
 FinestraZero guardaIndietro(const QDate &ancora)
 {
@@ -71,7 +84,7 @@ bool SommaPiogge(const QDate &dDate, double nVolume)
     Bilancio b;
     if (!b.isOpen() || !IndiceBilancio::ordina(b))
         return false;
-    const bool raggiunta = pioggiaDeiQuattroGiorni(b, dDate) >= nVolume * 80 / 100;
+    const bool raggiunta = pioggiaDeiQuattroGiorni(b, dDate, nVolume);
     b.close();
     return raggiunta;
 }
@@ -80,5 +93,5 @@ bool SommaPiogge(Bilancio &perData, const QDate &dDate, double nVolume)
 {
     if (!dDate.isValid() || !perData.isOpen())
         return false;
-    return pioggiaDeiQuattroGiorni(perData, dDate) >= nVolume * 80 / 100;
+    return pioggiaDeiQuattroGiorni(perData, dDate, nVolume);
 }

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <span>
+
 class Bilancio;
 class DBServer;
 
@@ -33,6 +35,12 @@ void cancella(const QString &base);
 // two days would carry on. Works in date order on a balance server of its
 // own over the session's work table.
 FinestraZero guardaIndietro(const QDate &ancora);
+
+// True when the rain of the given days, each as PREC stores it, reaches 80 %
+// of nVolume (at least). Added and compared as the decimals they are (see
+// Decimale), so that 5.6, 11.2 and 7.2 mm reach 80 % of 30 as 24.0 does,
+// where adding their doubles falls short by a binary fraction.
+bool pioggiaSufficiente(std::span<const double> piogge, double nVolume);
 
 // True when the rain of the four days before dDate, sought by date in the
 // session's work balance, reaches 80 % of nVolume. Days absent from the
