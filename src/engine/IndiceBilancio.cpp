@@ -9,15 +9,42 @@
 #include <QFileInfo>
 
 #include <array>
+#include <utility>
 
 QString IndiceBilancio::percorso(const QString &base)
 {
     return resolveFilePath(RuntimeSettings::getDefault() + base + QStringLiteral(".ntx"));
 }
 
-bool IndiceBilancio::ordina(DBServer &server)
+namespace {
+
+IndiceBilancio::BeforeOrder &beforeOrder()
 {
-    return server.setMemoryOrder(chiaveData());
+    static IndiceBilancio::BeforeOrder step;
+    return step;
+}
+
+} // namespace
+
+QString IndiceBilancio::ordina(DBServer &server)
+{
+    if (beforeOrder()) {
+        if (const QString report = beforeOrder()(server); !report.isEmpty())
+            return report;
+    }
+    if (server.setMemoryOrder(chiaveData()))
+        return QString();
+    // A server that did not open keeps the reason in its status, as one the
+    // order was refused to does.
+    if (const QString report = server.status(); !report.isEmpty())
+        return report;
+    return QStringLiteral("l'ordine per data di \"%1\" non si può costruire")
+        .arg(server.filePath());
+}
+
+IndiceBilancio::BeforeOrder IndiceBilancio::setBeforeOrder(BeforeOrder step)
+{
+    return std::exchange(beforeOrder(), std::move(step));
 }
 
 void IndiceBilancio::cancella(const QString &base)
@@ -52,41 +79,25 @@ bool pioggiaSufficiente(std::span<const double> piogge, double nVolume)
     return somma >= Decimale::di(nVolume).percento(80);
 }
 
-FinestraZero guardaIndietro(const QDate &ancora)
+FinestraZero guardaIndietro(Bilancio &perData, const QDate &ancora)
 {
     FinestraZero finestra;
-    Bilancio b;
-    if (!b.isOpen() || !IndiceBilancio::ordina(b))
-        return finestra;
     for (int k = 2; k >= 1; --k) {
         const QDate giorno = ancora.addDays(-k);
-        if (!b.seek(giorno))
+        if (!perData.seek(giorno))
             continue;
-        const double etf = b.Etf().toDouble();
-        const double prec = b.Prec().toDouble();
-        const double irri = b.Irri().toDouble();
+        const double etf = perData.Etf().toDouble();
+        const double prec = perData.Prec().toDouble();
+        const double irri = perData.Irri().toDouble();
         // The day stored before it, in date order.
-        b.skip(-1);
+        perData.skip(-1);
         std::optional<double> precedente;
-        if (!b.bof())
-            precedente = b.Deficit().toDouble();
+        if (!perData.bof())
+            precedente = perData.Deficit().toDouble();
         if (regolaDeficit(true, precedente, etf, prec, irri, false).apreFinestra)
             finestra.apriDopo(giorno);
     }
-    b.close();
     return finestra;
-}
-
-bool SommaPiogge(const QDate &dDate, double nVolume)
-{
-    if (!dDate.isValid())
-        return false;
-    Bilancio b;
-    if (!b.isOpen() || !IndiceBilancio::ordina(b))
-        return false;
-    const bool raggiunta = pioggiaDeiQuattroGiorni(b, dDate, nVolume);
-    b.close();
-    return raggiunta;
 }
 
 bool SommaPiogge(Bilancio &perData, const QDate &dDate, double nVolume)
