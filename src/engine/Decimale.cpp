@@ -71,7 +71,9 @@ Decimale Decimale::di(double valore)
         cifre *= potenzaDiDieci(-decimali);
         decimali = 0;
     } else if (decimali > DecimaliMassimi) {
-        cifre = quozienteArrotondato(cifre, potenzaDiDieci(decimali - DecimaliMassimi));
+        // Digits that all lie past the 18th decimal round to 0.
+        const int oltre = decimali - DecimaliMassimi;
+        cifre = oltre > quante ? 0 : quozienteArrotondato(cifre, potenzaDiDieci(oltre));
         decimali = DecimaliMassimi;
     }
     return daIntero(negativo ? -cifre : cifre, decimali);

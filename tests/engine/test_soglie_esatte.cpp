@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Valori, DecimaleDi,
         Decimali { 0.1 + 0.2, "0.30000000000000004" }, // a sum, not a stored value
         Decimali { 1e14, "100000000000000" }, Decimali { 0.000123, "0.000123" },
         Decimali { 1e-19, "0.000000000000000000" }, // beyond 18 decimals
+        Decimali { 6e-18, "0.000000000000000006" }, Decimali { 4.9e-324, "0.000000000000000000" },
         Decimali { 1e300, "1000000000000000" }, // beyond every field
         Decimali { -HUGE_VAL, "-1000000000000000" }));
 
