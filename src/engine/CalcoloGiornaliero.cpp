@@ -79,7 +79,10 @@ public:
         QDate giorno = m_in.data;
         if (!vuoto) {
             giorno = m_b.Data().toDate().addDays(1);
-            m_deficit.riparti(giorno);
+            if (!m_deficit.riparti(giorno)) {
+                interrompi(giorno, m_deficit.motivo());
+                return m_esito;
+            }
         }
 
         bool trovato = m_tem.cerca(giorno);
@@ -124,9 +127,11 @@ private:
         if (!catena.ok())
             return interrompi(giorno, catena.descrizione());
 
-        const double deficit = m_deficit.deficit(
+        const std::optional<double> deficit = m_deficit.deficit(
             giorno, m_b.Deficit().toDouble(), catena.valori.etf, 0.0, 0.0, volume);
-        return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
+        if (!deficit)
+            return interrompi(giorno, m_deficit.motivo());
+        return scrivi(giorno, g, catena.valori, *deficit, Consiglio::perDeficit(*deficit, volume));
     }
 
     bool giornoScelto(bool vuoto)
@@ -143,8 +148,11 @@ private:
         if (!vuoto)
             precedente = m_b.Deficit().toDouble();
         const ValoriGiorno &v = catena.valori;
-        const double deficit = m_deficit.deficit(giorno, precedente, v.etf, v.prec, v.irri, volume);
-        return scrivi(giorno, g, catena.valori, deficit, Consiglio::perDeficit(deficit, volume));
+        const std::optional<double> deficit
+            = m_deficit.deficit(giorno, precedente, v.etf, v.prec, v.irri, volume);
+        if (!deficit)
+            return interrompi(giorno, m_deficit.motivo());
+        return scrivi(giorno, g, catena.valori, *deficit, Consiglio::perDeficit(*deficit, volume));
     }
 
     // Appends the day's record with its 15 fields, its values already as the

@@ -46,3 +46,8 @@ double CampoBilancio::valoreRegistrato(StrutturaBilancio::Campo campo, double va
         return valore;
     return DbfFormat::parseNumber(testo, f.lunghezza);
 }
+
+Decimale CampoBilancio::decimaleRegistrato(StrutturaBilancio::Campo campo, double valore)
+{
+    return Decimale::di(valoreRegistrato(campo, valore));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/StrutturaBilancio.h"
+#include "engine/Decimale.h"
 
 // A value as its balance field keeps it. The fields are named and sized once,
 // in StrutturaBilancio, and everything spells them from there.
@@ -14,5 +15,9 @@ namespace CampoBilancio {
 // so that a day computed again from its stored record comes out byte for
 // byte the same. (The formula chain applies it to its evaluator's answers.)
 double valoreRegistrato(StrutturaBilancio::Campo campo, double valore);
+
+// The same value as an exact decimal, for the thresholds a day's values meet
+// (see Decimale): 5.6 of PREC is 56 tenths.
+Decimale decimaleRegistrato(StrutturaBilancio::Campo campo, double valore);
 
 } // namespace CampoBilancio

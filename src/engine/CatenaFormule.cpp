@@ -114,10 +114,15 @@ std::optional<CatenaFormule> CatenaFormule::prepara(const RigheFormule &righe, i
 
 double CatenaFormule::et0cd(double et0, double prec, double irri) const
 {
+    // The stored rain and irrigation against the thresholds as their texts
+    // write them: rain of 5.1 mm is not above "5.1", and is above
+    // "5.09999999999999999999", whose double is that of 5.1.
     double valore = valoreRegistrato(StrutturaBilancio::Et0, et0);
-    if (valoreRegistrato(StrutturaBilancio::Prec, prec) > m_righe.numero(SogliaPioggia))
+    if (m_righe.soglia(SogliaPioggia)
+            .superataDa(CampoBilancio::decimaleRegistrato(StrutturaBilancio::Prec, prec)))
         valore = m_righe.numero(Et0cdPioggia);
-    else if (valoreRegistrato(StrutturaBilancio::Irri, irri) > m_righe.numero(SogliaIrrigazione))
+    else if (m_righe.soglia(SogliaIrrigazione)
+                 .superataDa(CampoBilancio::decimaleRegistrato(StrutturaBilancio::Irri, irri)))
         valore = m_righe.numero(Et0cdIrrigazione);
     return valoreRegistrato(StrutturaBilancio::Et0cd, valore);
 }
@@ -125,11 +130,12 @@ double CatenaFormule::et0cd(double et0, double prec, double irri) const
 ExpressionResult CatenaFormule::kcAutomatico(int nprog) const
 {
     ExpressionResult fisso;
-    if (nprog > m_righe.numero(FineKcAutunnale + m_s)) {
+    const Decimale giorno(nprog);
+    if (m_righe.soglia(FineKcAutunnale + m_s).superataDa(giorno)) {
         fisso.value = m_righe.numero(KcFinaleAutunnale + m_s);
         return risultatoRegistrato(StrutturaBilancio::Kc, fisso);
     }
-    if (nprog < m_righe.numero(InizioKcAutunnale + m_s)) {
+    if (m_righe.soglia(InizioKcAutunnale + m_s).nonRaggiuntaDa(giorno)) {
         fisso.value = m_righe.numero(KcInizialeAutunnale + m_s);
         return risultatoRegistrato(StrutturaBilancio::Kc, fisso);
     }
@@ -151,7 +157,8 @@ ExpressionResult CatenaFormule::etf(double etc, double kc, int profondita) const
     const double etcRegistrato = valoreRegistrato(StrutturaBilancio::Etc, etc);
     ExpressionResult risultato;
     if (profondita == 0
-        || valoreRegistrato(StrutturaBilancio::Kc, kc) < m_righe.numero(SogliaKcFalda)) {
+        || m_righe.soglia(SogliaKcFalda)
+               .nonRaggiuntaDa(CampoBilancio::decimaleRegistrato(StrutturaBilancio::Kc, kc))) {
         risultato.value = etcRegistrato;
     } else {
         risultato = CalcolaEtf(m_etf, profondita, etcRegistrato);

@@ -1,10 +1,17 @@
 #include "engine/Consiglio.h"
 
+#include "engine/Decimale.h"
+
 QString Consiglio::perDeficit(double deficit, double volume)
 {
-    if (deficit <= -volume)
+    // On the decimals as stored: a deficit of exactly the volume, or of
+    // exactly 70 % of it, is judged as that number, not as its binary
+    // neighbour.
+    const Decimale d = Decimale::di(deficit);
+    const Decimale v = Decimale::di(volume);
+    if (d <= -v)
         return Irriga;
-    if (deficit < -(volume * 70 / 100))
+    if (d < -v.percento(70))
         return Preparati;
     return Aspetta;
 }

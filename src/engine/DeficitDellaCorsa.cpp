@@ -2,6 +2,7 @@
 
 #include "data/Bilancio.h"
 #include "engine/IndiceBilancio.h"
+#include "runtime/DriverMessages.h"
 
 DeficitDellaCorsa::DeficitDellaCorsa(bool azzera)
     : m_azzera(azzera)
@@ -10,32 +11,45 @@ DeficitDellaCorsa::DeficitDellaCorsa(bool azzera)
 
 DeficitDellaCorsa::~DeficitDellaCorsa() = default;
 
-void DeficitDellaCorsa::riparti(const QDate &giorno)
+bool DeficitDellaCorsa::riparti(const QDate &giorno)
 {
-    m_finestra = m_azzera ? guardaIndietro(giorno) : FinestraZero();
+    m_finestra = FinestraZero();
+    if (!m_azzera)
+        return true;
+    Bilancio *b = perData();
+    if (!b)
+        return false;
+    m_finestra = guardaIndietro(*b, giorno);
+    return true;
 }
 
-double DeficitDellaCorsa::deficit(const QDate &giorno, std::optional<double> precedente, double etf,
-    double prec, double irri, double volume)
+std::optional<double> DeficitDellaCorsa::deficit(const QDate &giorno,
+    std::optional<double> precedente, double etf, double prec, double irri, double volume)
 {
     const Deficit d
         = regolaDeficit(m_azzera, precedente, etf, prec, irri, m_finestra.contiene(giorno));
     if (!m_azzera)
         return d.valore;
+    Bilancio *b = perData();
+    if (!b)
+        return std::nullopt;
     if (d.apreFinestra)
         m_finestra.apriDopo(giorno);
-    return pioggiaRaggiunta(giorno, volume) ? 0.0 : d.valore;
+    return SommaPiogge(*b, giorno, volume) ? 0.0 : d.valore;
 }
 
-bool DeficitDellaCorsa::pioggiaRaggiunta(const QDate &giorno, double volume)
+Bilancio *DeficitDellaCorsa::perData()
 {
-    // Opened at the first day that needs it: the days a run appends before
-    // then are in its date order all the same, the driver keeping it in step.
     if (!m_perData) {
-        m_perData = std::make_unique<Bilancio>();
-        m_inOrdine = IndiceBilancio::ordina(*m_perData);
+        auto b = std::make_unique<Bilancio>();
+        if (const QString motivo = IndiceBilancio::ordina(*b); !motivo.isEmpty()) {
+            m_motivo = QStringLiteral("i giorni del bilancio non si possono cercare per data (%1)")
+                           .arg(asClause(motivo));
+            return nullptr;
+        }
+        m_perData = std::move(b);
     }
-    return m_inOrdine ? SommaPiogge(*m_perData, giorno, volume) : SommaPiogge(giorno, volume);
+    return m_perData.get();
 }
 
 std::optional<double> deficitPrecedente(Bilancio &b)

@@ -3,6 +3,7 @@
 #include "engine/RegolaDeficit.h"
 
 #include <QDate>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -27,8 +28,10 @@ public:
 
     // The run goes on from the stored days before giorno: with the reset on,
     // the window those two days leave open (guardaIndietro), in place of any
-    // the run held.
-    void riparti(const QDate &giorno);
+    // the run held. False when the stored days cannot be sought by date:
+    // motivo() says why, and the run must stop, since the zero days it owes
+    // cannot be known.
+    [[nodiscard]] bool riparti(const QDate &giorno);
 
     // The deficit of giorno as DEFICIT stores it, from the previous day's
     // stored deficit (none for the first day of the balance), the day's ETF,
@@ -37,18 +40,30 @@ public:
     // with a surplus or received more than 5 mm, and its deficit is 0 when
     // the rain of the four days before it reaches 80 % of the volume: on
     // every day, as a recomputation cannot tell which days a run filled in.
-    double deficit(const QDate &giorno, std::optional<double> precedente, double etf, double prec,
-        double irri, double volume);
+    // Nothing when the rain of those days cannot be sought by date:
+    // motivo() says why, and the day must not be stored.
+    [[nodiscard]] std::optional<double> deficit(const QDate &giorno,
+        std::optional<double> precedente, double etf, double prec, double irri, double volume);
+
+    // Why riparti or deficit failed, as the clause of the sentence that
+    // stops the run: the days cannot be sought by date, with the driver's
+    // report ("errore di lettura in ...").
+    const QString &motivo() const { return m_motivo; }
 
 private:
-    bool pioggiaRaggiunta(const QDate &giorno, double volume);
+    // The server in date order that both look-backs seek days on, opened at
+    // the first that needs it; nullptr, with m_motivo set, when the balance
+    // cannot be opened or put in date order.
+    Bilancio *perData();
 
     const bool m_azzera;
     FinestraZero m_finestra;
-    // One server kept in date order for the rain look-back of every day:
-    // opening one per day would cost more than the day's computation.
+    // One server kept in date order for the look-backs of every day: opening
+    // one per day would cost more than the day's computation. The days a run
+    // appends after it opened are in its date order all the same, the driver
+    // keeping it in step.
     std::unique_ptr<Bilancio> m_perData;
-    bool m_inOrdine = false; // m_perData holds the date order
+    QString m_motivo;
 };
 
 // The stored deficit of the record before b's current one, in record order;

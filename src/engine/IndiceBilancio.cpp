@@ -1,20 +1,50 @@
 #include "engine/IndiceBilancio.h"
 
 #include "data/Bilancio.h"
+#include "engine/Decimale.h"
 #include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+#include <utility>
+
 QString IndiceBilancio::percorso(const QString &base)
 {
     return resolveFilePath(RuntimeSettings::getDefault() + base + QStringLiteral(".ntx"));
 }
 
-bool IndiceBilancio::ordina(DBServer &server)
+namespace {
+
+IndiceBilancio::BeforeOrder &beforeOrder()
 {
-    return server.setMemoryOrder(chiaveData());
+    static IndiceBilancio::BeforeOrder step;
+    return step;
+}
+
+} // namespace
+
+QString IndiceBilancio::ordina(DBServer &server)
+{
+    if (beforeOrder()) {
+        if (const QString report = beforeOrder()(server); !report.isEmpty())
+            return report;
+    }
+    if (server.setMemoryOrder(chiaveData()))
+        return QString();
+    // A server that did not open keeps the reason in its status, as one the
+    // order was refused to does.
+    if (const QString report = server.status(); !report.isEmpty())
+        return report;
+    return QStringLiteral("l'ordine per data di \"%1\" non si può costruire")
+        .arg(server.filePath());
+}
+
+IndiceBilancio::BeforeOrder IndiceBilancio::setBeforeOrder(BeforeOrder step)
+{
+    return std::exchange(beforeOrder(), std::move(step));
 }
 
 void IndiceBilancio::cancella(const QString &base)
@@ -26,59 +56,53 @@ void IndiceBilancio::cancella(const QString &base)
 
 namespace {
 
-// The rain of the four days before `giorno`, looked up in date order.
-double pioggiaDeiQuattroGiorni(Bilancio &perData, const QDate &giorno)
+// Whether the rain of the four days before `giorno`, looked up in date
+// order, reaches 80 % of the volume.
+bool pioggiaDeiQuattroGiorni(Bilancio &perData, const QDate &giorno, double volume)
 {
-    double somma = 0.0;
+    std::array<double, 4> piogge {};
+    std::size_t trovati = 0;
     for (int k = 4; k >= 1; --k) {
         if (perData.seek(giorno.addDays(-k)))
-            somma += perData.Prec().toDouble();
+            piogge[trovati++] = perData.Prec().toDouble();
     }
-    return somma;
+    return pioggiaSufficiente(std::span(piogge.data(), trovati), volume);
 }
 
 } // namespace
 
-FinestraZero guardaIndietro(const QDate &ancora)
+bool pioggiaSufficiente(std::span<const double> piogge, double nVolume)
+{
+    Decimale somma;
+    for (const double mm : piogge)
+        somma = somma + Decimale::di(mm);
+    return somma >= Decimale::di(nVolume).percento(80);
+}
+
+FinestraZero guardaIndietro(Bilancio &perData, const QDate &ancora)
 {
     FinestraZero finestra;
-    Bilancio b;
-    if (!b.isOpen() || !IndiceBilancio::ordina(b))
-        return finestra;
     for (int k = 2; k >= 1; --k) {
         const QDate giorno = ancora.addDays(-k);
-        if (!b.seek(giorno))
+        if (!perData.seek(giorno))
             continue;
-        const double etf = b.Etf().toDouble();
-        const double prec = b.Prec().toDouble();
-        const double irri = b.Irri().toDouble();
+        const double etf = perData.Etf().toDouble();
+        const double prec = perData.Prec().toDouble();
+        const double irri = perData.Irri().toDouble();
         // The day stored before it, in date order.
-        b.skip(-1);
+        perData.skip(-1);
         std::optional<double> precedente;
-        if (!b.bof())
-            precedente = b.Deficit().toDouble();
+        if (!perData.bof())
+            precedente = perData.Deficit().toDouble();
         if (regolaDeficit(true, precedente, etf, prec, irri, false).apreFinestra)
             finestra.apriDopo(giorno);
     }
-    b.close();
     return finestra;
-}
-
-bool SommaPiogge(const QDate &dDate, double nVolume)
-{
-    if (!dDate.isValid())
-        return false;
-    Bilancio b;
-    if (!b.isOpen() || !IndiceBilancio::ordina(b))
-        return false;
-    const bool raggiunta = pioggiaDeiQuattroGiorni(b, dDate) >= nVolume * 80 / 100;
-    b.close();
-    return raggiunta;
 }
 
 bool SommaPiogge(Bilancio &perData, const QDate &dDate, double nVolume)
 {
     if (!dDate.isValid() || !perData.isOpen())
         return false;
-    return pioggiaDeiQuattroGiorni(perData, dDate) >= nVolume * 80 / 100;
+    return pioggiaDeiQuattroGiorni(perData, dDate, nVolume);
 }

@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+#include <span>
+
 class Bilancio;
 class DBServer;
 
@@ -18,10 +21,19 @@ class DBServer;
 // still erases such a file, as one left behind would only mislead.
 namespace IndiceBilancio {
 QString percorso(const QString &base);
-// Makes the date order the active order of a server on the balance.
-bool ordina(DBServer &server);
+// Makes the date order the active order of a server on the balance. Empty
+// when it is; else the driver's report of why not (a record it could not
+// read while it built the order, a balance it could not open).
+[[nodiscard]] QString ordina(DBServer &server);
 // Erases the file; nothing to do when it does not exist.
 void cancella(const QString &base);
+
+// For tests: a step run on a server just before it is put in date order. A
+// report it answers (not empty) stands for the driver's, and the ordering
+// fails with it, as it does when a record cannot be read while the order is
+// built. The programs run none. Answers the step it replaces.
+using BeforeOrder = std::function<QString(DBServer &server)>;
+BeforeOrder setBeforeOrder(BeforeOrder step);
 } // namespace IndiceBilancio
 
 // The look-back at the start of a computation with the reset on: each of the
@@ -30,16 +42,19 @@ void cancella(const QString &base);
 // before it or from 0 for the first day of the balance, or more than 5 mm of
 // irrigation: regolaDeficit's apreFinestra) opens it again, the earlier day
 // first, so that the window a run starts with is the one a run through those
-// two days would carry on. Works in date order on a balance server of its
-// own over the session's work table.
-FinestraZero guardaIndietro(const QDate &ancora);
+// two days would carry on. Works over a balance server already in date order
+// (IndiceBilancio::ordina).
+FinestraZero guardaIndietro(Bilancio &perData, const QDate &ancora);
 
-// True when the rain of the four days before dDate, sought by date in the
-// session's work balance, reaches 80 % of nVolume. Days absent from the
-// balance add nothing, so that the answer is the same whether the day is
-// computed first (on an empty balance) or again later: with a volume of 0
-// even no rain at all reaches it.
-bool SommaPiogge(const QDate &dDate, double nVolume);
-// The same look-up over a balance server already open in date order
-// (IndiceBilancio::ordina), as a run that looks back on every day keeps one.
+// True when the rain of the given days, each as PREC stores it, reaches 80 %
+// of nVolume (at least). Added and compared as the decimals they are (see
+// Decimale), so that 5.6, 11.2 and 7.2 mm reach 80 % of 30 as 24.0 does,
+// where adding their doubles falls short by a binary fraction.
+bool pioggiaSufficiente(std::span<const double> piogge, double nVolume);
+
+// True when the rain of the four days before dDate, sought by date over a
+// balance server already in date order (IndiceBilancio::ordina), reaches 80 %
+// of nVolume. Days absent from the balance add nothing, so that the answer is
+// the same whether the day is computed first (on an empty balance) or again
+// later: with a volume of 0 even no rain at all reaches it.
 bool SommaPiogge(Bilancio &perData, const QDate &dDate, double nVolume);

@@ -17,6 +17,7 @@ Deficit regolaDeficit(bool azzera, std::optional<double> precedente, double etf,
     // kept as such, so that the tests against 0 below are not decided by the
     // binary noise of the sum.
     irri = valoreRegistrato(StrutturaBilancio::Irri, irri);
+    const bool oltreCinque = Decimale::di(irri) > Decimale(5);
     d.saldo = valoreRegistrato(StrutturaBilancio::Deficit,
         valoreRegistrato(StrutturaBilancio::Deficit, precedente.value_or(0.0))
             - valoreRegistrato(StrutturaBilancio::Etf, etf)
@@ -25,10 +26,10 @@ Deficit regolaDeficit(bool azzera, std::optional<double> precedente, double etf,
         d.valore = precedente && *precedente > 0 ? 0.0 : d.saldo;
         return d;
     }
-    d.apreFinestra = d.saldo > 0 || irri > 5;
+    d.apreFinestra = d.saldo > 0 || oltreCinque;
     if (!precedente)
         d.valore = d.saldo > 0 ? 0.0 : d.saldo;
     else
-        d.valore = giornoZero || d.saldo > 0 || irri > 5 ? 0.0 : d.saldo;
+        d.valore = giornoZero || d.saldo > 0 || oltreCinque ? 0.0 : d.saldo;
     return d;
 }

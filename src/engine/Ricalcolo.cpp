@@ -37,7 +37,10 @@ public:
 
     EsitoCalcolo esegui()
     {
-        m_deficit.riparti(m_in.data);
+        if (!m_deficit.riparti(m_in.data)) {
+            interrompi(m_in.data, m_deficit.motivo());
+            return m_esito;
+        }
         if (!giornoModificato())
             return m_esito;
         // A day's values reach the file when the server moves on; a move the
@@ -74,8 +77,11 @@ private:
             return interrompi(giorno, catena.descrizione());
         const ValoriGiorno &v = catena.valori;
 
-        const double e
+        const std::optional<double> deficit
             = m_deficit.deficit(giorno, deficitPrecedente(m_b), v.etf, v.prec, v.irri, volume);
+        if (!deficit)
+            return interrompi(giorno, m_deficit.motivo());
+        const double e = *deficit;
         const CopiaRecord copia(m_b);
         const bool scritto = m_b.Max(v.massima) && m_b.Min(v.minima) && m_b.Et0(v.et0)
             && m_b.Et0cd(v.et0cd) && m_b.Kc(v.kc) && m_b.Etc(v.etc)
@@ -132,7 +138,11 @@ private:
         if (!etf.ok())
             return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
 
-        const double d = m_deficit.deficit(giorno, m_precedente, etf.value, prec, irri, volume);
+        const std::optional<double> deficit
+            = m_deficit.deficit(giorno, m_precedente, etf.value, prec, irri, volume);
+        if (!deficit)
+            return interrompi(giorno, m_deficit.motivo());
+        const double d = *deficit;
         bool scritto = (!scriviKc || m_b.Kc(kc)) && m_b.Etc(etc.value);
         if (scritto && m_modifica.pdfSuccessivi)
             scritto = m_b.Pdf(Falda::testo(profondita));

@@ -52,7 +52,10 @@ public:
             };
             if (const QDate prima = m_b.Data().toDate(); !m_b.goTo(recordDi.value(riga.data)))
                 return nonSalvato(prima);
-            m_deficit.riparti(riga.data);
+            if (!m_deficit.riparti(riga.data)) {
+                interrompi(riga.data, m_deficit.motivo());
+                return m_esito;
+            }
             if (!giornoImportato(riga))
                 return m_esito;
             ++m_esito.applicate;
@@ -93,8 +96,11 @@ private:
         if (!etf.ok())
             return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
 
-        const double d
+        const std::optional<double> deficit
             = m_deficit.deficit(giorno, deficitPrecedente(m_b), etf.value, prec, irri, volume);
+        if (!deficit)
+            return interrompi(giorno, m_deficit.motivo());
+        const double d = *deficit;
         const CopiaRecord copia(m_b);
         const bool scritto = m_b.Et0cd(et0cd) && m_b.Etc(etc.value) && m_b.Etf(etf.value)
             && m_b.Prec(prec) && m_b.Irri(irri) && m_b.Deficit(d)
@@ -112,8 +118,11 @@ private:
     {
         const QDate giorno = m_b.Data().toDate();
         const double volume = EsecuzioneComune::volumeDelGiorno(m_stato, giorno);
-        const double d = m_deficit.deficit(giorno, m_precedente, m_b.Etf().toDouble(),
-            m_b.Prec().toDouble(), m_b.Irri().toDouble(), volume);
+        const std::optional<double> deficit = m_deficit.deficit(giorno, m_precedente,
+            m_b.Etf().toDouble(), m_b.Prec().toDouble(), m_b.Irri().toDouble(), volume);
+        if (!deficit)
+            return interrompi(giorno, m_deficit.motivo());
+        const double d = *deficit;
         const CopiaRecord copia(m_b);
         if (!m_b.Deficit(d) || !m_b.Risultato(Consiglio::perDeficit(d, volume)))
             return rifiutatoDallaTabella(giorno, copia);

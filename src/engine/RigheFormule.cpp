@@ -27,8 +27,10 @@ RigheFormule::RigheFormule(const std::array<QString, NumeroRigheFormule> &testi)
 
 void RigheFormule::leggiNumeri()
 {
-    for (std::size_t i = 0; i < m_testi.size(); ++i)
+    for (std::size_t i = 0; i < m_testi.size(); ++i) {
         m_numeri[i] = Val(m_testi[i]);
+        m_soglie[i] = Soglia::leggi(m_testi[i]);
+    }
 }
 
 namespace {
@@ -88,4 +90,11 @@ double RigheFormule::numero(int riga) const
     if (riga < 1 || riga > NumeroRigheFormule)
         return 0.0;
     return m_numeri[std::size_t(riga - 1)];
+}
+
+Soglia RigheFormule::soglia(int riga) const
+{
+    if (riga < 1 || riga > NumeroRigheFormule)
+        return Soglia();
+    return m_soglie[std::size_t(riga - 1)];
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Decimale.h"
+
 #include <QString>
 
 #include <array>
@@ -57,6 +59,9 @@ public:
     // Row 1 to 21; any other number gives an empty text.
     QString testo(int riga) const;
     double numero(int riga) const;
+    // A number row as a threshold, exactly as its text writes it (see
+    // Soglia): what the day's values are compared with.
+    Soglia soglia(int riga) const;
 
     // Empty, or why the rows were read from a table the computation must not
     // use: "Tabella FORMULE.IRR danneggiata al record 11" for a file cut
@@ -71,5 +76,6 @@ private:
     std::array<QString, NumeroRigheFormule> m_testi;
     // Val of each text, read once: the texts do not change during a run.
     std::array<double, NumeroRigheFormule> m_numeri {};
+    std::array<Soglia, NumeroRigheFormule> m_soglie {};
     QString m_danno;
 };

@@ -1,8 +1,8 @@
 #include "entry/Semaforo.h"
 
 #include "engine/Consiglio.h"
+#include "engine/Decimale.h"
 #include "gui/DialogStyle.h"
-#include "runtime/XBaseFunctions.h"
 
 namespace {
 // The wait caption is white on the red of its lamp.
@@ -34,7 +34,12 @@ Semaforo Semaforo::perConsiglio(const QString &risultato)
 
 double volumeLordo(double volume, double efficienza)
 {
+    // Worked out on the decimals of the volume and the efficiency (see
+    // Decimale), not on the binary fraction of efficiency / 100: a gross
+    // volume on a half hundredth (1 mm at 32 % is 3.125) rounds up, as the
+    // fields round.
+    const Decimale netto = Decimale::di(volume);
     if (efficienza <= 0.0)
-        return Round(volume, 2);
-    return Round(volume / (efficienza / 100.0), 2);
+        return netto.diviso(Decimale(1), 2).valore();
+    return netto.diviso(Decimale::di(efficienza).percento(1), 2).valore();
 }

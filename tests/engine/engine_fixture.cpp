@@ -3,6 +3,7 @@
 #include "data/SessionState.h"
 #include "data/Tem.h"
 #include "engine/Calendario.h"
+#include "engine/IndiceBilancio.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/DBServer.h"
 #include "runtime/ExpressionCache.h"
@@ -196,6 +197,22 @@ std::vector<GiornoLetto> EngineTest::giorni()
         letti.push_back(g);
     }
     return letti;
+}
+
+FinestraZero EngineTest::guardaIndietroDa(const QDate &ancora)
+{
+    Bilancio b;
+    const QString motivo = IndiceBilancio::ordina(b);
+    EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString();
+    return guardaIndietro(b, ancora);
+}
+
+bool EngineTest::sommaPiogge(const QDate &giorno, double volume)
+{
+    Bilancio b;
+    const QString motivo = IndiceBilancio::ordina(b);
+    EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString();
+    return SommaPiogge(b, giorno, volume);
 }
 
 ModificaGiorno moduloDelRecord(Bilancio &b)

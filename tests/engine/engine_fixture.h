@@ -2,6 +2,7 @@
 
 #include "../support/TempDataDir.h"
 #include "data/Bilancio.h"
+#include "engine/RegolaDeficit.h"
 #include "engine/Ricalcolo.h"
 #include "engine/RigheFormule.h"
 
@@ -81,6 +82,10 @@ protected:
     // left, values to be replaced included).
     void scriviGiorno(const GiornoLetto &giorno);
     std::vector<GiornoLetto> giorni();
+    // The look-backs over a server of their own on the stored days, put in
+    // date order as a run puts the one it keeps.
+    FinestraZero guardaIndietroDa(const QDate &ancora);
+    bool sommaPiogge(const QDate &giorno, double volume);
 
     TempDataDir m_dir;
     std::unique_ptr<Bilancio> m_bilancio;

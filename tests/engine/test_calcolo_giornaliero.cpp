@@ -748,14 +748,14 @@ TEST_F(CalcoloTest, AggiornaBilancioSaysWhenTheFileRefusesADay)
 // and none reaches more.
 TEST_F(CalcoloTest, RainLookBackCountsOnlyTheFourDaysBefore)
 {
-    EXPECT_TRUE(SommaPiogge(QDate(2026, 6, 1), 0));
-    EXPECT_FALSE(SommaPiogge(QDate(2026, 6, 1), 0.1));
+    EXPECT_TRUE(sommaPiogge(QDate(2026, 6, 1), 0));
+    EXPECT_FALSE(sommaPiogge(QDate(2026, 6, 1), 0.1));
     aggiungi(QDate(2026, 5, 30), -1.0, 0, 30);
     m_bilancio.reset();
-    EXPECT_TRUE(SommaPiogge(QDate(2026, 6, 1), 30));
-    EXPECT_FALSE(SommaPiogge(QDate(2026, 6, 4), 30)); // 5 days before
-    EXPECT_FALSE(SommaPiogge(QDate(2026, 5, 30), 30)); // its own day
-    EXPECT_TRUE(SommaPiogge(QDate(2026, 5, 30), 0));
+    EXPECT_TRUE(sommaPiogge(QDate(2026, 6, 1), 30));
+    EXPECT_FALSE(sommaPiogge(QDate(2026, 6, 4), 30)); // 5 days before
+    EXPECT_FALSE(sommaPiogge(QDate(2026, 5, 30), 30)); // its own day
+    EXPECT_TRUE(sommaPiogge(QDate(2026, 5, 30), 0));
 }
 
 } // namespace

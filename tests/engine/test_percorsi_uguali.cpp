@@ -1,9 +1,11 @@
 #include "FileBytes.h"
 #include "data/SessionState.h"
 #include "engine/CalcoloGiornaliero.h"
+#include "engine/Consiglio.h"
 #include "engine/Ricalcolo.h"
 #include "engine/RicalcoloPrecipitazioni.h"
 #include "engine_fixture.h"
+#include "runtime/DBServer.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -42,6 +44,10 @@ struct Percorsi
     std::vector<QDate> azzerati;
     // Days that must keep a running deficit: no reset reaches them.
     std::vector<QDate> inCorsa;
+    // A shipped province whose tables (its temperatures, the province,
+    // radiation and formula tables) the balance is computed with, as a user
+    // starts a season; none: the fixture's own.
+    const char *provincia = nullptr;
 };
 
 std::vector<QDate> dal(const QDate &primo, int quanti)
@@ -65,10 +71,34 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        session().nPrimaverile = GetParam().primaverile;
+        if (GetParam().provincia) {
+            ASSERT_NO_FATAL_FAILURE(spedite(QString::fromLatin1(GetParam().provincia)));
+            return;
+        }
         scriviTem([](int chiave) -> std::optional<std::pair<double, double>> {
             return std::pair { 20.0 + chiave % 7 + 0.5 * (chiave % 3), 11.0 + chiave % 4 };
         });
-        session().nPrimaverile = GetParam().primaverile;
+    }
+
+    // The shipped tables in place of the fixture's, with the indexes a
+    // session's start builds over them.
+    void spedite(const QString &provincia)
+    {
+        const QString tem = provincia + QStringLiteral(".TEM");
+        for (const QString &tabella : { QStringLiteral("Province.IRR"), QStringLiteral("Ra.IRR"),
+                 QStringLiteral("Formule.IRR"), tem })
+            ASSERT_TRUE(m_dir.copyShipped(tabella)) << tabella.toStdString();
+        DBServer province(dataFile(QStringLiteral("Province.IRR")));
+        ASSERT_TRUE(province.createIndex(
+            dataFile(QStringLiteral("Province.ntx")), QStringLiteral("_Field->Nome")));
+        province.close();
+        DBServer temperature(dataFile(tem));
+        ASSERT_TRUE(temperature.createIndex(
+            dataFile(provincia + QStringLiteral(".ntx")), QStringLiteral("_Field->NProg")));
+        temperature.close();
+        session().cProvincia = provincia;
+        session().cFileTem = tem;
     }
 
     QString file() const { return dataFile(session().cFileBilancio + QStringLiteral(".irr")); }
@@ -180,6 +210,11 @@ TEST_P(PercorsiUguali, EveryPathStoresTheSameRecords)
         };
         if (e(GetParam().azzerati)) {
             EXPECT_EQ(g.deficit, 0) << g.data.toString(Qt::ISODate).toStdString();
+            // A day with no deficit waits, whatever volume above 0.
+            if (GetParam().volume > 0) {
+                EXPECT_EQ(g.risultato.trimmed().toStdString(), Consiglio::Aspetta.toStdString())
+                    << g.data.toString(Qt::ISODate).toStdString();
+            }
         }
         if (e(GetParam().inCorsa)) {
             EXPECT_LT(g.deficit, 0) << g.data.toString(Qt::ISODate).toStdString();
@@ -251,7 +286,16 @@ INSTANTIATE_TEST_SUITE_P(Bilanci, PercorsiUguali,
         // A volume of 0 mm: no rain at all reaches 80 % of it, so the rain
         // look-back zeroes every day, the first (with no day before it), the
         // sixth day filled in and every later one too.
-        Percorsi { "VolumeZero", 0, QDate(2026, 7, 1), 12, 0, {}, dal(QDate(2026, 7, 1), 12), {} }),
+        Percorsi { "VolumeZero", 0, QDate(2026, 7, 1), 12, 0, {}, dal(QDate(2026, 7, 1), 12), {} },
+        // A spring season at FERRARA with a volume of 30 mm, from 1 May: the
+        // rain of 27, 28 and 29 June 2024, 5.6, 11.2 and 7.2 mm, is 24.0 mm,
+        // 80 % of the volume exactly (though its doubles add up to
+        // 23.999999999999996), so 30 June and 1 July, whose four days before
+        // hold it all, start again from 0; 2 July, whose four days hold
+        // 18.4 mm, runs on.
+        Percorsi { "RainOfEightyPercentOfTheVolumeExactly", 1, QDate(2024, 5, 1), 70, 30,
+            { { 57, 5.6, 0 }, { 58, 11.2, 0 }, { 59, 7.2, 0 } }, dal(QDate(2024, 6, 30), 2),
+            dal(QDate(2024, 7, 2), 8), "FERRARA" }),
     [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace

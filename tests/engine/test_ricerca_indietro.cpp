@@ -1,13 +1,21 @@
+#include "FileBytes.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
+#include "engine/CalcoloGiornaliero.h"
 #include "engine/FormulaRadiazione.h"
 #include "engine/IndiceBilancio.h"
+#include "engine/Ricalcolo.h"
+#include "engine/RicalcoloPrecipitazioni.h"
 #include "engine/RigheFormule.h"
 #include "engine_fixture.h"
+#include "runtime/DBServer.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 // The look-backs over stored days, and the tables read at the start of a run.
 
@@ -21,7 +29,7 @@ protected:
     FinestraZero finestra()
     {
         m_bilancio.reset(); // written and closed, as the computation finds it
-        return guardaIndietro(F);
+        return guardaIndietroDa(F);
     }
 };
 
@@ -109,7 +117,7 @@ TEST_F(EngineTest, WindowCrossesTheYearsEnd)
     aggiungi(QDate(2025, 12, 31), -1, 0, 0, 6); // day 365
     m_bilancio.reset();
     for (const int anno : { 2025, 2026 }) {
-        const FinestraZero f = guardaIndietro(QDate(anno, 1, 1));
+        const FinestraZero f = guardaIndietroDa(QDate(anno, 1, 1));
         EXPECT_EQ(f.primo, QDate(anno, 1, 1));
         EXPECT_EQ(f.secondo, QDate(anno, 1, 2));
     }
@@ -123,9 +131,9 @@ TEST_F(IndietroTest, RainSumByDateSkipsAbsentDays)
     // 7 July missing
     aggiungi(F.addDays(-1), -1, 0, 7.9);
     m_bilancio.reset();
-    EXPECT_FALSE(SommaPiogge(F, 30)); // 23.9 < 24
-    EXPECT_TRUE(SommaPiogge(F, 29.875)); // 23.9 = 80 %
-    EXPECT_TRUE(SommaPiogge(F.addDays(-2), 10));
+    EXPECT_FALSE(sommaPiogge(F, 30)); // 23.9 < 24
+    EXPECT_TRUE(sommaPiogge(F, 29.875)); // 23.9 = 80 %
+    EXPECT_TRUE(sommaPiogge(F.addDays(-2), 10));
     EXPECT_FALSE(QFileInfo::exists(IndiceBilancio::percorso(session().cFileBilancio)));
 }
 
@@ -140,9 +148,183 @@ TEST_F(IndietroTest, DaysOutOfRecordOrderAreFoundByDate)
     const FinestraZero f = finestra();
     EXPECT_EQ(f.primo, F);
     EXPECT_EQ(f.secondo, F.addDays(1));
-    EXPECT_FALSE(SommaPiogge(F, 30)); // 23.9 < 24
-    EXPECT_TRUE(SommaPiogge(F, 29.875));
+    EXPECT_FALSE(sommaPiogge(F, 30)); // 23.9 < 24
+    EXPECT_TRUE(sommaPiogge(F, 29.875));
 }
+
+// While it lives, putting the balance in date order fails as a record that
+// cannot be read makes it fail, with the driver's report.
+class OrdineIlleggibile
+{
+public:
+    OrdineIlleggibile()
+        : m_prima(IndiceBilancio::setBeforeOrder([this](DBServer &server) {
+            ++m_volte;
+            m_rapporto = QStringLiteral("errore di lettura in \"%1\"").arg(server.filePath());
+            return m_rapporto;
+        }))
+    {
+    }
+    ~OrdineIlleggibile() { IndiceBilancio::setBeforeOrder(m_prima); }
+    OrdineIlleggibile(const OrdineIlleggibile &) = delete;
+    OrdineIlleggibile &operator=(const OrdineIlleggibile &) = delete;
+
+    int volte() const { return m_volte; }
+    const QString &rapporto() const { return m_rapporto; }
+
+private:
+    IndiceBilancio::BeforeOrder m_prima;
+    int m_volte = 0;
+    QString m_rapporto;
+};
+
+class OrdineFallito;
+
+// Each run that looks back on the stored days by date.
+struct CorsaCase
+{
+    const char *nome;
+    // Stored days before the run, from F - 3 to F - 1.
+    bool giorniPrima;
+    // Runs on the fixture, the reset on or off; the day it stops at and its
+    // sentence, or the empty text when it went on.
+    std::function<std::pair<QDate, QString>(OrdineFallito &, const QDate &F, bool azzera)> esegui;
+    // The sentence of a stop at giorno for perche.
+    std::function<QString(const QDate &giorno, const QString &perche)> frase;
+};
+
+void PrintTo(const CorsaCase &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class OrdineFallito : public IndietroTest, public ::testing::WithParamInterface<CorsaCase>
+{
+protected:
+    void giorniPrima()
+    {
+        aggiungi(F.addDays(-3), -10, 2, 0, 0);
+        aggiungi(F.addDays(-2), -12, 2, 1, 0);
+        aggiungi(F.addDays(-1), -14, 2, 0, 0);
+        m_bilancio.reset();
+    }
+
+    QString file() const { return dataFile(session().cFileBilancio + QStringLiteral(".irr")); }
+
+public:
+    // The balance window's server, for the runs that work on it.
+    Bilancio &finestra() { return bilancio(); }
+};
+
+// The days cannot be sought by date: the zero days owed after a surplus or an
+// irrigation, and the rain look-back, cannot be known. The run stops at its
+// first day with the driver's report, and stores nothing.
+TEST_P(OrdineFallito, TheRunStopsWithTheDriversReportAndStoresNothing)
+{
+    const CorsaCase &c = GetParam();
+    if (c.giorniPrima) {
+        ASSERT_NO_FATAL_FAILURE(giorniPrima());
+    }
+    const QByteArray prima = readFileBytes(file());
+    OrdineIlleggibile illeggibile;
+    const auto [giorno, messaggio] = c.esegui(*this, F, true);
+    EXPECT_EQ(illeggibile.volte(), 1);
+    EXPECT_EQ(messaggio.toStdString(),
+        c.frase(giorno,
+             QStringLiteral("i giorni del bilancio non si possono cercare per data (%1)")
+                 .arg(illeggibile.rapporto()))
+            .toStdString());
+    m_bilancio.reset();
+    EXPECT_TRUE(readFileBytes(file()) == prima) << "the balance changed";
+}
+
+// Without the reset no day is sought by date, so the run does not need the
+// order and goes on.
+TEST_P(OrdineFallito, WithoutTheResetTheRunGoesOn)
+{
+    const CorsaCase &c = GetParam();
+    if (c.giorniPrima) {
+        ASSERT_NO_FATAL_FAILURE(giorniPrima());
+    }
+    OrdineIlleggibile illeggibile;
+    const auto [giorno, messaggio] = c.esegui(*this, F, false);
+    EXPECT_EQ(illeggibile.volte(), 0);
+    EXPECT_TRUE(messaggio.isEmpty()) << messaggio.toStdString();
+}
+
+std::pair<QDate, QString> calcola(OrdineFallito &t, const QDate &giorno, bool azzera)
+{
+    InserimentoGiorno in;
+    in.data = giorno;
+    in.azzera = azzera;
+    const EsitoCalcolo e = calcolaGiornaliero(t.finestra(), session(), in);
+    if (e.stato == EsitoCalcolo::Eseguito)
+        return {};
+    EXPECT_EQ(e.stato, EsitoCalcolo::Interrotto) << e.messaggio.toStdString();
+    EXPECT_EQ(e.giorniScritti, 0);
+    return { e.giornoInterrotto, e.messaggio };
+}
+
+QString calcoloInterrotto(const QDate &giorno, const QString &perche)
+{
+    return QStringLiteral("Calcolo interrotto al giorno %1: %2. I giorni precedenti restano "
+                          "registrati.")
+        .arg(giorno.toString(QStringLiteral("dd/MM/yyyy")), perche);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corse, OrdineFallito,
+    ::testing::Values(
+        // The look-back at the start of a run: F, the day after the last
+        // stored one, is filled in on the way to F + 1.
+        CorsaCase { "DailyComputationLookingBackAtTheStoredDays", true,
+            [](OrdineFallito &t, const QDate &F, bool azzera) {
+                const auto esito = calcola(t, F.addDays(1), azzera);
+                EXPECT_TRUE(!esito.first.isValid() || esito.first == F);
+                return esito;
+            },
+            calcoloInterrotto },
+        // An empty balance: no look-back at the start, the rain look-back of
+        // the first day.
+        CorsaCase { "DailyComputationOnAnEmptyBalance", false,
+            [](OrdineFallito &t, const QDate &F, bool azzera) { return calcola(t, F, azzera); },
+            calcoloInterrotto },
+        // The modification of the second stored day, unchanged.
+        CorsaCase { "ModificationRecomputation", true,
+            [](OrdineFallito &t, const QDate &F, bool azzera) -> std::pair<QDate, QString> {
+                Bilancio &b = t.finestra();
+                EXPECT_TRUE(b.goTo(2));
+                ModificaGiorno m = moduloDelRecord(b);
+                m.giorno.azzera = azzera;
+                const EsitoCalcolo e = ricalcola(b, session(), m);
+                if (e.stato == EsitoCalcolo::Eseguito)
+                    return {};
+                EXPECT_EQ(e.giornoInterrotto, F.addDays(-2));
+                EXPECT_EQ(e.giorniScritti, 0);
+                return { e.giornoInterrotto, e.messaggio };
+            },
+            [](const QDate &giorno, const QString &perche) {
+                return QStringLiteral("Ricalcolo interrotto al giorno %1: %2. I giorni "
+                                      "precedenti restano ricalcolati, quelli dal %1 in poi "
+                                      "restano come erano.")
+                    .arg(giorno.toString(QStringLiteral("dd/MM/yyyy")), perche);
+            } },
+        // The rain import onto the second stored day.
+        CorsaCase { "RainImportRecomputation", true,
+            [](OrdineFallito &, const QDate &F, bool azzera) -> std::pair<QDate, QString> {
+                const EsitoPrecipitazioni e
+                    = ricalcolaPrecipitazioni(session(), { { F.addDays(-2), 3, 0 } }, azzera);
+                if (e.stato == EsitoPrecipitazioni::Eseguito)
+                    return {};
+                EXPECT_EQ(e.giornoInterrotto, F.addDays(-2));
+                EXPECT_EQ(e.applicate, 0);
+                return { e.giornoInterrotto, e.messaggio };
+            },
+            [](const QDate &giorno, const QString &perche) {
+                return QStringLiteral("Ricalcolo interrotto al giorno %1: %2. Inserite nr.0 "
+                                      "modifiche; i giorni dal %1 in poi restano come erano.")
+                    .arg(giorno.toString(QStringLiteral("dd/MM/yyyy")), perche);
+            } }),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(EngineTest, RadiationFormulaOfTheProvinceLatitude)
 {
