@@ -7,13 +7,13 @@
 // rename never leaves the end's folder, so a file moved in from another
 // disk gets there too.
 #include "FileBytes.h"
+#include "TempFolder.h"
 #include "runtime/PosixIo.h"
 #include "runtime/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <climits>
@@ -112,7 +112,7 @@ protected:
     }
 
 private:
-    QTemporaryDir m_root;
+    TempFolder m_root;
     mode_t m_umask = 0;
 };
 
@@ -318,7 +318,7 @@ int recordingRename(const char *from, const char *to)
 // which no disk refuses.
 TEST_F(LinkedFile, AFileFromAnotherDiskIsMovedInWithARenameInsideTheEndsFolderOnly)
 {
-    QTemporaryDir inMemory(QStringLiteral("/dev/shm/tervanola-test-XXXXXX"));
+    TempFolder inMemory(QStringLiteral("/dev/shm/tervanola-test-XXXXXX"));
     const QString staged
         = (inMemory.isValid() ? inMemory.path() : at("staged")) + QStringLiteral("/copia.dbf");
     writeFileBytes(staged, "new");
