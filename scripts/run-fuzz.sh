@@ -11,4 +11,10 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$@"
 source scripts/timed.sh
 timed "fuzz build" cmake --build "$build_dir" --parallel "$(nproc)"
-timed "fuzz run" ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+# The targets write a few small files per input: a memory file system keeps
+# that from waiting on the disk. Each leaves its temporary folder empty.
+source scripts/own-tmpdir.sh
+tmp_parent=${TMPDIR:-/tmp}
+[ ! -d /dev/shm ] || tmp_parent=/dev/shm
+timed "fuzz run" in_own_tmpdir "$tmp_parent" \
+  ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600

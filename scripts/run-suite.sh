@@ -6,6 +6,8 @@
 # build with localedef), so no root and no installed locale are needed, and
 # every machine runs the pass in the same locale data.
 # Every test reader the suite uses is installed, so a skipped test fails.
+# The suite runs with a temporary folder of its own, which every test must
+# leave empty (scripts/own-tmpdir.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$1
@@ -21,5 +23,6 @@ fi
 export LC_ALL="$locale_name" LANG="$locale_name" LANGUAGE="${locale_name%%_*}"
 export QT_QPA_PLATFORM=offscreen
 export TV_NO_SKIPS=1
+source scripts/own-tmpdir.sh
 echo "== suite under $locale_name"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 600
+in_own_tmpdir "${TMPDIR:-/tmp}" ctest --test-dir "$build_dir" --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 600

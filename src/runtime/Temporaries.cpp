@@ -1,6 +1,7 @@
 #include "runtime/Temporaries.h"
 
 #include "runtime/Descriptor.h"
+#include "runtime/FolderNames.h"
 #include "runtime/PosixIo.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -81,40 +81,13 @@ Temporaries::Step &betweenOpenAndLock()
     return step;
 }
 
-// The names in the folder open at folderFd, read through a descriptor of
-// its own (closedir closes it; the caller's keeps its lock and its place).
-// False when the folder cannot be read to its end.
-bool namesIn(int folderFd, std::vector<QByteArray> &names)
-{
-    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0)
-        return false;
-    DIR *dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return false;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (!entry)
-            break;
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    const bool whole = errno == 0;
-    ::closedir(dir);
-    return whole;
-}
-
 // Whether the folder open at folderFd holds only what a writer puts in a
 // folder of parts: files with no other name, none a link, a folder, a pipe
 // or a socket. Anything else was put there by a user, a sync tool or
 // another program, and it is not ours to remove.
 bool holdsOnlyParts(int folderFd, std::vector<QByteArray> &parts)
 {
-    if (!namesIn(folderFd, parts))
+    if (!folderNamesAt(folderFd, parts))
         return false;
     for (const QByteArray &part : parts) {
         struct stat st
@@ -313,7 +286,7 @@ QStringList removeStale(const QString &folder)
     const Descriptor parent(
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::vector<QByteArray> entries;
-    if (parent.fd() < 0 || !namesIn(parent.fd(), entries))
+    if (parent.fd() < 0 || !folderNamesAt(parent.fd(), entries))
         return removed;
     std::sort(entries.begin(), entries.end());
     for (const QByteArray &entry : entries) {

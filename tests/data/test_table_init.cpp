@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "data/Bilancio.h"
 #include "data/Formule.h"
 #include "data/Province.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 // The common construction of the table classes: which file opens, how, with
 // which index and order, and what happens when the open fails.
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Data, IndexFiles,
 // in case opens the same table but counts as another file.
 TEST_F(TableInit, AnIndexFolderIsUsedOnlyForTheClasssOwnFile)
 {
-    QTemporaryDir elsewhere;
+    TempFolder elsewhere;
     indexProvinces(dataFile("Probe.dbf"), elsewhere.path() + "/Probe1.ntx");
     const std::vector<IndexDescription> indexes { IndexDescription {
         "Probe1.ntx", elsewhere.path() + "/", {} } };
@@ -326,7 +326,7 @@ TEST_F(TableInit, AnIndexFolderIsUsedOnlyForTheClasssOwnFile)
 
 TEST_F(TableInit, AFolderAloneGetsTheDefaultFileName)
 {
-    QTemporaryDir other;
+    TempFolder other;
     writeProvinces(other.path() + "/Province.IRR");
     Province p(other.path() + "/");
     ASSERT_TRUE(p.status().isEmpty()) << p.status().toStdString();
@@ -338,7 +338,7 @@ TEST_F(TableInit, AFolderAloneGetsTheDefaultFileName)
 
 TEST_F(TableInit, ABareFileNameIsTakenInTheCurrentDirectory)
 {
-    QTemporaryDir other;
+    TempFolder other;
     writeRows(other.path() + "/Province.IRR", provinceLayout, { { "LECCE", "", "40.3" } });
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(other.path()));
@@ -351,7 +351,7 @@ TEST_F(TableInit, ABareFileNameIsTakenInTheCurrentDirectory)
 
 TEST_F(TableInit, AFullPathElsewhereBecomesTheTablesFolder)
 {
-    QTemporaryDir other;
+    TempFolder other;
     writeRows(other.path() + "/Ra2.dbf",
         { { "LATITUDINE", 'C', 4, 0 }, { "FORMULA", 'C', 200, 0 } }, { { "41.1", "NPROG" } });
     // a doubled leading separator still names the same folder here

@@ -7,6 +7,7 @@
 #include "FileBytes.h"
 #include "ScriptedPrompt.h"
 #include "TempDataDir.h"
+#include "TempFolder.h"
 #include "entry_fixture.h"
 #include "program_fixture.h"
 #include "test_winmodifica_fixture.h"
@@ -27,7 +28,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
@@ -286,7 +286,7 @@ void dueGiorniDigitati(QChar segno)
 // balances are the same to the byte.
 TEST(DesktopItaliano, LaVirgolaDecimaleRegistraIlNumeroVoluto)
 {
-    QTemporaryDir out;
+    TempFolder out;
     ASSERT_TRUE(out.isValid());
     QByteArray bilanci[2];
     const char *const corse[] = { "DISABLED_NelDesktopItaliano.NumeriDigitatiConLaVirgola",

@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +32,9 @@ inline void must(bool done)
 
 inline const QString &folder()
 {
-    static QTemporaryDir dir;
+    // Named after the target, so that a folder a crash leaves says whose it is.
+    static QTemporaryDir dir(QDir::tempPath() + QLatin1Char('/')
+        + QFile::decodeName(program_invocation_short_name) + QStringLiteral("-XXXXXX"));
     static const bool quiet = [] {
         DBServer::setErrorHook([](const QString &) {});
         return true;

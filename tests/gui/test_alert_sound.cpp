@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "WarningCatcher.h"
 
 #include "gui/AlertSound.h"
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,7 +115,7 @@ class AlertSoundWithoutItsPlayer : public ::testing::TestWithParam<BrokenPlayerC
 TEST_P(AlertSoundWithoutItsPlayer, GoesOnSilentlyAndSaysWhyOnce)
 {
     const BrokenPlayerCase &c = GetParam();
-    QTemporaryDir folder;
+    TempFolder folder;
     ASSERT_TRUE(folder.isValid());
     if (c.fileContent) {
         QFile fake(folder.filePath(AlertSound::moduleFileName()));

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "gui/Prompt.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ private:
         f.setPermissions(f.permissions() | QFile::ExeOwner);
     }
 
-    QTemporaryDir m_bin;
+    TempFolder m_bin;
     QByteArray m_path;
     QString m_applications;
 };

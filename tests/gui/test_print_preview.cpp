@@ -1,5 +1,6 @@
 #include "PreviewOrientation.h"
 #include "ScriptedPrompt.h"
+#include "TempFolder.h"
 #include "gui/ModuleFolders.h"
 #include "printing/PrintModule.h"
 
@@ -15,7 +16,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -192,7 +192,7 @@ TEST(DesktopPrompt, APrintPreviewShowsThePagesUntilItIsClosed)
 // print job carries its name: not one "Report di stampa.pdf" for every report.
 TEST(DesktopPrompt, APrintToFileProposesTheDocumentsOwnFile)
 {
-    QTemporaryDir folder;
+    TempFolder folder;
     const QString pdf = folder.filePath("Bilancio MODENA 03-03-2010.pdf");
     DesktopPrompt prompt;
     QString proposed;
@@ -221,7 +221,7 @@ TEST(DesktopPrompt, APrintToFileProposesTheDocumentsOwnFile)
 // is painted.
 TEST(DesktopPrompt, WithoutThePrintModuleAnErrorBoxSaysWhy)
 {
-    QTemporaryDir empty;
+    TempFolder empty;
     ModuleFolders::setFolders({ empty.path() });
     DesktopPrompt prompt;
     int calls = 0;
@@ -264,7 +264,7 @@ class BrokenPrintModuleTest : public ::testing::TestWithParam<BrokenPrintModule>
 TEST_P(BrokenPrintModuleTest, AnErrorBoxNamesItAndWhatIsWrong)
 {
     const BrokenPrintModule &broken = GetParam();
-    QTemporaryDir folder;
+    TempFolder folder;
     const QString module = QDir(folder.path()).filePath(printModuleFileName());
     if (broken.library) {
         QString searched;

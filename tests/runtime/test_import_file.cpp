@@ -2,6 +2,7 @@
 // and its open: what was opened is asked again, so nothing but the regular
 // file looked at is read, and nothing waits for a pipe's writer.
 #include "FileBytes.h"
+#include "TempFolder.h"
 #include "UnimportableFiles.h"
 #include "Watchdog.h"
 
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,7 +59,7 @@ protected:
             ASSERT_EQ(std::rename(from.constData(), name.constData()), 0);
     }
 
-    QTemporaryDir m_dir;
+    TempFolder m_dir;
 };
 
 class ImportFileSwapTo : public ImportFileSwap, public ::testing::WithParamInterface<Unimportable>

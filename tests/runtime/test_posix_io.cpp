@@ -1,8 +1,8 @@
+#include "TempFolder.h"
 #include "runtime/PosixIo.h"
 #include "runtime/SystemErrorText.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
         PosixIo::calls() = m_saved;
     }
 
-    QTemporaryDir m_dir;
+    TempFolder m_dir;
     PosixIo::Calls m_saved {};
     int m_fd = -1;
 };
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, NoProgress,
 
 TEST(PosixIoRead, AWholeFileReadsInFull)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     ASSERT_TRUE(dir.isValid());
     QFile f(dir.filePath("dati"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -2,12 +2,12 @@
 // by the next start only when no running program holds them, and nothing
 // of a user's is ever taken for one.
 #include "FileBytes.h"
+#include "TempFolder.h"
 #include "WholeFileCrash.h"
 #include "runtime/Temporaries.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <fcntl.h>
@@ -74,7 +74,7 @@ protected:
     QString folder() const { return m_folder.path(); }
 
 private:
-    QTemporaryDir m_folder;
+    TempFolder m_folder;
 };
 
 // What a killed run left (a file, a folder with a writer's parts in it)

@@ -4,6 +4,7 @@
 // what it must not take from a running program: a temporary another cleaner
 // removed between its making and its locking is made again.
 #include "FileBytes.h"
+#include "TempFolder.h"
 #include "Watchdog.h"
 #include "WholeFileCrash.h"
 #include "runtime/Temporaries.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -119,7 +119,7 @@ protected:
     QString folder() const { return m_folder.path(); }
 
 private:
-    QTemporaryDir m_folder;
+    TempFolder m_folder;
 };
 
 // Something in a folder of parts that no writer of the programs puts there

@@ -2,12 +2,12 @@
 // leaves nothing beside it, a link is followed, and every failure says the
 // system's reason in the program's words.
 #include "FileBytes.h"
+#include "TempFolder.h"
 #include "runtime/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -29,7 +29,7 @@ mode_t modeOf(const QString &path)
 
 TEST(WholeFile, AReplacedFileKeepsItsPermissionsAndNothingIsLeftBeside)
 {
-    QTemporaryDir folder;
+    TempFolder folder;
     const QString path = folder.filePath("Profilo1.Irr");
     writeFileBytes(path, "old content, longer than the new");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
@@ -52,7 +52,7 @@ TEST(WholeFile, AReplacedFileKeepsItsPermissionsAndNothingIsLeftBeside)
 
 TEST(WholeFile, ALinkIsFollowedAndStaysALink)
 {
-    QTemporaryDir folder;
+    TempFolder folder;
     const QString target = folder.filePath("Formule.IRR");
     const QString link = folder.filePath("collegamento.IRR");
     writeFileBytes(target, "old");
@@ -84,7 +84,7 @@ class WholeFileFailureTest : public ::testing::TestWithParam<WholeFileFailure>
 // read the same in every locale; nothing is left in the folder.
 TEST_P(WholeFileFailureTest, SaysTheReasonAndLeavesNothing)
 {
-    QTemporaryDir folder;
+    TempFolder folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir("Bilanci"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("tubo")).constData(), 0600), 0);
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);

@@ -6,11 +6,10 @@
 // fails ProfileSavePowerCut; the folder's sync after an archive copy's move
 // (moveFileInto), ArchiveCopyPowerCut.
 #include "FileBytes.h"
+#include "TempFolder.h"
 #include "WholeFileCrash.h"
 #include "runtime/Temporaries.h"
 #include "runtime/WholeFile.h"
-
-#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <gtest/gtest-spi.h>
@@ -62,7 +61,7 @@ protected:
     }
 
 private:
-    QTemporaryDir m_folder;
+    TempFolder m_folder;
 };
 
 class ProfileSavePowerCut : public ProfileSave,
@@ -113,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, ArchiveCopyPowerCut, ::testing::ValuesIn(PowerCu
 // loop would find it answered before its first cut, in every case.
 // Its folder is made by the test's own process, before the loop's children,
 // so that it goes when the test ends (a child that is cut runs no clean-up).
-QTemporaryDir &bypassFolder()
+TempFolder &bypassFolder()
 {
-    static QTemporaryDir folder;
+    static TempFolder folder;
     return folder;
 }
 

@@ -8,6 +8,7 @@
 // disk gets there too.
 #include "DiskModes.h"
 #include "FileBytes.h"
+#include "TempFolder.h"
 #include "UnimportableFiles.h"
 #include "runtime/PosixIo.h"
 #include "runtime/WholeFile.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <climits>
@@ -136,7 +136,7 @@ protected:
     }
 
 private:
-    QTemporaryDir m_root;
+    TempFolder m_root;
     mode_t m_umask = 0;
 };
 
@@ -342,7 +342,7 @@ int recordingRename(const char *from, const char *to)
 // which no disk refuses.
 TEST_F(LinkedFile, AFileFromAnotherDiskIsMovedInWithARenameInsideTheEndsFolderOnly)
 {
-    QTemporaryDir inMemory(QStringLiteral("/dev/shm/tervanola-test-XXXXXX"));
+    TempFolder inMemory(QStringLiteral("/dev/shm/tervanola-test-XXXXXX"));
     const QString staged
         = (inMemory.isValid() ? inMemory.path() : at("staged")) + QStringLiteral("/copia.dbf");
     writeFileBytes(staged, "new");

@@ -1,4 +1,5 @@
 #include "SessionTest.h"
+#include "TempFolder.h"
 
 #include "FileSizeLimit.h"
 #include "data/SessionState.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <unistd.h>
 #include <utility>
@@ -67,7 +67,7 @@ TEST_F(StartUp, RuntimeSettingsIgnoreTheUserLocale)
 
 TEST_F(StartUp, MissingShippedTablesAreCopiedAndNothingIsOverwritten)
 {
-    QTemporaryDir share;
+    TempFolder share;
     QDir().mkpath(share.path() + "/tables");
     writeFile(share.path() + "/tables/Province.IRR", "shipped provinces");
     writeFile(share.path() + "/tables/Ra.IRR", "shipped radiation");
@@ -93,7 +93,7 @@ TEST_F(StartUp, MissingShippedTablesAreCopiedAndNothingIsOverwritten)
 // from a later one, and the user's own files still win over both.
 TEST_F(StartUp, SeveralShippedFoldersBringEachNameOnceFirstFolderFirst)
 {
-    QTemporaryDir share;
+    TempFolder share;
     const QString tables = share.path() + "/tables";
     const QString examples = share.path() + "/examples";
     QDir().mkpath(tables);
@@ -121,7 +121,7 @@ TEST_F(StartUp, SeveralShippedFoldersBringEachNameOnceFirstFolderFirst)
 // a name with accented letters matches the user's copy under another case.
 TEST_F(StartUp, ShippedFilesAreCopiedInNameOrderAndAccentedNamesMatchWithoutCase)
 {
-    QTemporaryDir share;
+    TempFolder share;
     const QString tables = share.path() + "/tables";
     QDir().mkpath(tables + "/Sotto.IRR");
     writeFile(tables + "/b.IRR", "b");
@@ -146,7 +146,7 @@ TEST_F(StartUp, ShippedFilesAreCopiedInNameOrderAndAccentedNamesMatchWithoutCase
 
 TEST_F(StartUp, DataFolderIsMadeWhenMissing)
 {
-    QTemporaryDir share;
+    TempFolder share;
     QDir().mkpath(share.path() + "/tables");
     writeFile(share.path() + "/tables/Formule.IRR", "formule");
     QDir(dataDir()).removeRecursively();
@@ -185,7 +185,7 @@ private:
 TEST_P(ShareFolder, IsTheFirstThatHoldsTables)
 {
     const ShareCase &c = GetParam();
-    QTemporaryDir tree;
+    TempFolder tree;
     ASSERT_TRUE(tree.isValid());
     const QString root = QDir::cleanPath(tree.path());
     for (const QString &folder : c.withTables) {
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(StartUp, ShareFolder,
 // a later start with room brings them in.
 TEST_F(StartUp, ShippedFilesThatDoNotFitAreNamedOnceAsAFullDisk)
 {
-    QTemporaryDir share;
+    TempFolder share;
     QDir().mkpath(share.path() + "/tables");
     QDir().mkpath(share.path() + "/examples");
     writeFile(share.path() + "/tables/Formule.IRR", QByteArray(300, 'f'));
@@ -249,7 +249,7 @@ TEST_F(StartUp, ShippedFilesThatDoNotFitAreNamedOnceAsAFullDisk)
 
 TEST_F(StartUp, ADataFolderThatCannotBeMadeIsSaid)
 {
-    QTemporaryDir share;
+    TempFolder share;
     QDir().mkpath(share.path() + "/tables");
     writeFile(share.path() + "/tables/Formule.IRR", "formule");
     // Named once: asking the fixture again would make the folder anew.
@@ -268,7 +268,7 @@ TEST_F(StartUp, ADataFolderThatCannotBeMadeIsSaid)
 TEST_F(StartUp, ShareFolderFromTheEnvironmentIsTheOnlyOneLookedIn)
 {
     const QByteArray previous = qgetenv("TV_SHARE_DIR");
-    QTemporaryDir tree;
+    TempFolder tree;
     QDir().mkpath(tree.path() + "/build/src/shell");
     QDir().mkpath(tree.path() + "/build/share/tervanola/tables");
     writeFile(tree.path() + "/build/share/tervanola/tables/Ra.IRR", "shipped radiation");

@@ -1,6 +1,7 @@
 #include "FileBytes.h"
 #include "ScriptedPrompt.h"
 #include "TempDataDir.h"
+#include "TempFolder.h"
 
 #include "session/DataFolder.h"
 #include "shell/App.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 // program started from the moved tree fills the data folder from it.
 TEST(InstalledProgram, MovedInstallationFillsTheDataFolderFromItsOwnTables)
 {
-    QTemporaryDir place;
+    TempFolder place;
     ASSERT_TRUE(place.isValid());
     const QString prefix = place.filePath("prefisso");
     QProcess install;
@@ -82,7 +82,7 @@ TEST(InstalledProgram, StartWithoutShippedTablesSaysWhereItLooked)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     TempDataDir data;
-    QTemporaryDir place;
+    TempFolder place;
     ASSERT_TRUE(place.isValid());
     const QString installed = place.filePath("share/tervanola");
     const QString empty = place.filePath("vuota/tervanola");
@@ -109,7 +109,7 @@ TEST(InstalledProgram, StartWithShippedTablesSaysNothing)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     TempDataDir data;
-    QTemporaryDir place;
+    TempFolder place;
     ASSERT_TRUE(place.isValid());
     const QString share = DataFolder::shareFolder(QApplication::applicationDirPath());
     ASSERT_FALSE(share.isEmpty());

@@ -3,6 +3,7 @@
 // irrigation), comma-separated, point as decimal mark, no empty cell, no
 // 29 February, and every cell fits the width the import stages it in.
 
+#include "TempFolder.h"
 #include "shipped_fixture.h"
 
 #include "runtime/DBFileSpec.h"
@@ -11,7 +12,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ std::vector<QStringList> dataLines(const QString &path)
 // delimited by commas) and returns the staged cells.
 std::vector<QStringList> staged(const QString &csv, const DBStructure &fields)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     const QString table = dir.path() + "/Temp1.dbf";
     DBFileSpec spec;
     EXPECT_TRUE(spec.create(table, fields)) << spec.error().toStdString();

@@ -2,12 +2,12 @@
 // the file and line of the fault, and writes nothing then; on good sources it
 // writes every table.
 
+#include "TempFolder.h"
 #include "shipped_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ class ShippedRefusedSource : public ::testing::TestWithParam<BadSource>
 TEST_P(ShippedRefusedSource, FailsTheBuildNamingFileAndLineAndWritesNothing)
 {
     const BadSource c = GetParam();
-    QTemporaryDir dir;
+    TempFolder dir;
     ASSERT_TRUE(copySourcesWith(dir.path(), c.file, c.line, c.replacement));
     const QString out = dir.path() + "/tables";
     const GeneratorRun run = runGenerator(dir.path(), out);
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, ShippedRefusedSource,
 
 TEST(ShippedTableGenerator, WritesEveryTableFromGoodSourcesAndDropsAStaleOne)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     const QString out = dir.path() + "/tables";
     ASSERT_TRUE(QDir().mkpath(out));
     QFile stale(out + "/ABOLITA.TEM");

@@ -1,7 +1,7 @@
 #include "ObeyFilePermissions.h"
+#include "TempFolder.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -48,7 +48,7 @@ ObeyFilePermissions::ObeyFilePermissions()
         m_dropped = true;
     }
     // Proof rather than trust: a read-only file must refuse to open for writing.
-    QTemporaryDir dir;
+    TempFolder dir;
     const QString probe = dir.filePath(QStringLiteral("probe"));
     QFile file(probe);
     if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "TempFolder.h"
 #include "gui/Prompt.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <deque>
 
 // Answers the program's message boxes and file dialogs from a script and
@@ -88,7 +88,7 @@ private:
     std::deque<QString> m_files;
     std::vector<Shown> m_shown;
     std::vector<FileDialogAsked> m_fileDialogs;
-    QTemporaryDir m_previewFolder;
+    TempFolder m_previewFolder;
     QStringList m_previews;
     QStringList m_proposedPdf;
     QStringList m_documents;

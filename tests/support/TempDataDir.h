@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TempFolder.h"
+
 #include <QString>
-#include <QTemporaryDir>
 
 // A fresh XDG_DATA_HOME for one test: the program's data folder
 // (<XDG_DATA_HOME>/Vesk/Zolvena and .../Vesk/irrigazione) lives under it and
@@ -25,7 +26,7 @@ public:
     static QString shippedDir();
 
 private:
-    QTemporaryDir m_dir;
+    TempFolder m_dir;
     QByteArray m_previous;
     bool m_hadPrevious;
 };

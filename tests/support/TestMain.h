@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTemporaryDir>
+#include "TempFolder.h"
+
 #include <QtGlobal>
 
 #include <clocale>
@@ -11,7 +12,7 @@
 // What both test mains do before their application object: every test
 // binary runs headless, and never in the user's real data folder
 // (XDG_DATA_HOME points at a temporary folder unless a test sets its own).
-inline void prepareTestEnvironment(const QTemporaryDir &home)
+inline void prepareTestEnvironment(const TempFolder &home)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -81,7 +82,7 @@ int runTestsIn(int &argc, char **argv, Started started)
     }
     if (!localeOfTheRunIsThere())
         return 1;
-    QTemporaryDir home;
+    TempFolder home;
     prepareTestEnvironment(home);
     Application app(argc, argv);
     started();

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "views/Esporta.h"
 
 #include "ControlsAtCentre.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -121,7 +121,7 @@ TEST_F(EsportaTest, IlComandoEsportaApreIlFoglioEChiudeLaFinestra)
 
 TEST_F(EsportaTest, UnaDestinazioneNonScrivibileDaUnSoloErroreENessunaApertura)
 {
-    QTemporaryDir cartella;
+    TempFolder cartella;
     const QString archivio = cartella.filePath(QStringLiteral("Bilanci/Campo1.SAV"));
     session().cBilancioSalvato = archivio;
     QPointer<Principale> w = proprietario.apri();
@@ -174,7 +174,7 @@ class EsportaOstacolata : public EsportaTest, public ::testing::WithParamInterfa
 TEST_P(EsportaOstacolata, DiceIlMotivoDelSistemaENonLasciaNulla)
 {
     const CasoOstacolo &caso = GetParam();
-    QTemporaryDir cartella;
+    TempFolder cartella;
     const QString bilanci = cartella.filePath(QStringLiteral("Bilanci"));
     ASSERT_TRUE(QDir().mkpath(bilanci));
     session().cBilancioSalvato = bilanci + QStringLiteral("/Campo1.SAV");

@@ -6,6 +6,7 @@
 // beside it; once it answered, the new one. Removing the workbook's sync or
 // its folder's fails ExportPowerCut.
 #include "FileBytes.h"
+#include "TempFolder.h"
 #include "WholeFileCrash.h"
 #include "runtime/Temporaries.h"
 #include "views/ExportToExcel.h"
@@ -13,7 +14,6 @@
 #include "views_fixture.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -100,7 +100,7 @@ protected:
     BilancioFixture fixture;
 
 private:
-    QTemporaryDir m_folder;
+    TempFolder m_folder;
 };
 
 class ExportPowerCut : public Export, public ::testing::WithParamInterface<WholeFileCrash::Case>

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "views/ExportToExcel.h"
 
 #include "data/Bilancio.h"
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -100,7 +100,7 @@ protected:
     }
 
     BilancioFixture fixture;
-    QTemporaryDir cartella;
+    TempFolder cartella;
     QString workbook;
 };
 
@@ -225,7 +225,7 @@ TEST_F(ExportToExcelTest, UnWorkbookGiaPresenteVieneSostituito)
 TEST(ExportToExcelErrori, UnaCartellaCheNonCeNonLasciaNullaEDiceIlPercorso)
 {
     BilancioFixture fixture;
-    QTemporaryDir cartella;
+    TempFolder cartella;
     const QString workbook = cartella.filePath(QStringLiteral("manca/Campo1.xlsx"));
     ExportToExcel esportazione(workbook);
     EXPECT_FALSE(esportazione.EsportaExcel(true));
@@ -237,7 +237,7 @@ TEST(ExportToExcelErrori, UnaCartellaCheNonCeNonLasciaNullaEDiceIlPercorso)
 TEST(ExportToExcelErrori, UnFileAlPostoDellaCartellaNonLasciaNulla)
 {
     BilancioFixture fixture;
-    QTemporaryDir cartella;
+    TempFolder cartella;
     QFile ostacolo(cartella.filePath(QStringLiteral("Bilanci")));
     ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
     ostacolo.close();
@@ -274,7 +274,7 @@ TEST(ExportToExcelErrori, UnBilancioDanneggiatoNonDiventaUnFoglioEDiceIlRecord)
             file.write("x"); // over the blank before the third day's " 8.5"
             file.close();
         }
-        QTemporaryDir cartella;
+        TempFolder cartella;
         const QString workbook = cartella.filePath(QStringLiteral("Campo1.xlsx"));
         ExportToExcel esportazione(workbook);
         EXPECT_FALSE(esportazione.EsportaExcel(true));
@@ -304,7 +304,7 @@ TEST(ExportToExcelErrori, UnBilancioTenutoDaUnAltroProgrammaEDettoInUnaFrase)
     const int altro = ::open(QFile::encodeName(fixture.fileBilancio()).constData(), O_RDONLY);
     ASSERT_GE(altro, 0);
     ASSERT_EQ(::flock(altro, LOCK_EX | LOCK_NB), 0);
-    QTemporaryDir cartella;
+    TempFolder cartella;
     const QString workbook = cartella.filePath(QStringLiteral("Campo1.xlsx"));
     ExportToExcel esportazione(workbook);
     EXPECT_FALSE(esportazione.EsportaExcel(true));

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "views/Report.h"
 
 #include "PreviewOrientation.h"
@@ -30,7 +31,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -428,7 +428,7 @@ TEST(ImpaginazioneReport, NienteTagliatoNeSovrapposto)
             session().cAbilitazione = QString::fromLatin1(livello);
             QString errore;
             const Report report = reportBilancio(errore);
-            QTemporaryDir cartella;
+            TempFolder cartella;
             QPdfWriter pdf(cartella.filePath("prova.pdf"));
             pdf.setPageSize(QPageSize(QPageSize::A4));
             pdf.setPageOrientation(orientamento);
@@ -684,7 +684,7 @@ TEST(ImpaginazioneReport, TroppeColonneLarghePerLaPaginaVannoACapo)
         riga.celle << QString(30, QChar(c < 12 ? 'D' + c : 'E' + c)); // D to S but P
     }
     report.righe.assign(3, riga);
-    QTemporaryDir cartella;
+    TempFolder cartella;
     const QString file = cartella.filePath("stretta.pdf");
     QPdfWriter pdf(file);
     pdf.setPageSize(QPageSize(QPageSize::A4));

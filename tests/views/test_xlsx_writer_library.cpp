@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "gui/ModuleFolders.h"
 #include "printing/PrintModule.h"
 #include "views/ExportToExcel.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -29,7 +29,7 @@ TEST(XlsxWriterLibrary, ComesWithTheFirstExport)
 
     BilancioFixture fixture;
     fixture.scrivi(BilancioFixture::stagione(QDate(2010, 3, 1), 2));
-    QTemporaryDir cartella;
+    TempFolder cartella;
     ExportToExcel esportazione(cartella.filePath(QStringLiteral("Campo1.xlsx")));
     EXPECT_TRUE(esportazione.EsportaExcel(true)) << esportazione.errore().toStdString();
     EXPECT_TRUE(QFile::exists(esportazione.cFileExcel()));
@@ -62,7 +62,7 @@ private:
 // written.
 TEST_F(ModuleAltrove, AMissingModuleIsNamedWithTheFoldersLookedIn)
 {
-    QTemporaryDir vuota;
+    TempFolder vuota;
     ModuleFolders::setFolders({ vuota.path() });
     const XlsxWriterLibrary lib = XlsxWriterLibrary::carica();
     EXPECT_FALSE(lib.caricata());
@@ -72,7 +72,7 @@ TEST_F(ModuleAltrove, AMissingModuleIsNamedWithTheFoldersLookedIn)
         << lib.errore().toStdString();
     EXPECT_TRUE(lib.errore().contains(vuota.path())) << lib.errore().toStdString();
     QString perche;
-    QTemporaryDir cartella;
+    TempFolder cartella;
     const QString workbook = cartella.filePath(QStringLiteral("Campo1.xlsx"));
     EXPECT_FALSE(lib.scrivi(workbook, cartella.path(), XlsxSheet {}, &perche));
     EXPECT_EQ(perche, lib.errore());
@@ -105,7 +105,7 @@ TEST_P(ModuloGuasto, EDettoConIlSuoPercorso)
     QString cercate;
     const QString stampa = ModuleFolders::find(printModuleFileName(), &cercate);
     ASSERT_FALSE(stampa.isEmpty()) << cercate.toStdString();
-    QTemporaryDir cartella;
+    TempFolder cartella;
     const QString falso = QDir(cartella.path()).filePath(xlsxModuleFileName());
     if (caso.libreria) {
         ASSERT_TRUE(QFile::copy(stampa, falso));

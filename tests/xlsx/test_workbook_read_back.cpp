@@ -3,12 +3,12 @@
 // each refused for its own fault; the same workbook sound, and one written
 // by libxlsxwriter itself, taken.
 #include "FileBytes.h"
+#include "TempFolder.h"
 
 #include "xlsx/WorkbookReadBack.h"
 
 #include <QFile>
 #include <QList>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -268,7 +268,7 @@ protected:
         return path;
     }
 
-    QTemporaryDir m_dir;
+    TempFolder m_dir;
 };
 
 } // namespace
