@@ -323,8 +323,7 @@ TEST_F(SalvaTest, AFullDiskNamesTheArchiveNotItsTemporaryCopy)
     ASSERT_EQ(prompt->shown().size(), 2u);
     EXPECT_EQ(prompt->shown()[1].kind, "error");
     const QString expected = QStringLiteral("Il bilancio non è stato salvato:\n"
-                                            "Impossibile copiare la tabella: impossibile scrivere "
-                                            "\"%1\": il disco è pieno.")
+                                            "Impossibile scrivere \"%1\": il disco è pieno.")
                                  .arg(path("Bilanci/ROSSI.SAV"));
     EXPECT_EQ(prompt->shown()[1].text, expected);
     EXPECT_TRUE(archiveFolder().isEmpty());
