@@ -81,6 +81,12 @@ Temporaries::Step &betweenOpenAndLock()
     return step;
 }
 
+Temporaries::Step &betweenPartsAndFolder()
+{
+    static Temporaries::Step step;
+    return step;
+}
+
 // The names in the folder open at folderFd, read through a descriptor of
 // its own (closedir closes it; the caller's keeps its lock and its place).
 // False when the folder cannot be read to its end.
@@ -132,8 +138,8 @@ bool holdsOnlyParts(int folderFd, std::vector<QByteArray> &parts)
 // whole when anything in it is not a part. The parts go through the
 // descriptor looked at and the folder only while its name still leads to
 // it, so a name given meanwhile to a link or another folder leads nowhere
-// else. True when it is gone.
-bool removeFolder(int parentFd, const char *name, int folderFd)
+// else. True when it is gone. path names it for the tests' step.
+bool removeFolder(int parentFd, const char *name, int folderFd, const QByteArray &path)
 {
     struct stat held
     {
@@ -145,6 +151,8 @@ bool removeFolder(int parentFd, const char *name, int folderFd)
         return false;
     for (const QByteArray &part : parts)
         ::unlinkat(folderFd, part.constData(), 0);
+    if (betweenPartsAndFolder())
+        betweenPartsAndFolder()(path);
     struct stat named
     {
     };
@@ -299,7 +307,7 @@ void Claim::remove()
         const Descriptor parent(::open(
             slash > 0 ? m_path.left(slash).constData() : "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (parent.fd() >= 0)
-            removeFolder(parent.fd(), m_path.constData() + slash + 1, m_fd);
+            removeFolder(parent.fd(), m_path.constData() + slash + 1, m_fd, m_path);
     } else
         PosixIo::calls().unlink(m_path.constData());
     release();
@@ -347,7 +355,8 @@ QStringList removeStale(const QString &folder)
             || ::fstatat(parent.fd(), entry.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
             || !sameFile(held, named))
             continue;
-        const bool gone = folderKind ? removeFolder(parent.fd(), entry.constData(), candidate.fd())
+        const bool gone = folderKind ? removeFolder(parent.fd(), entry.constData(), candidate.fd(),
+                              QFile::encodeName(folder) + '/' + entry)
                                      : ::unlinkat(parent.fd(), entry.constData(), 0) == 0;
         if (gone)
             removed << name;
@@ -378,6 +387,11 @@ Step setBetweenMakeAndLock(Step step)
 Step setBetweenOpenAndLock(Step step)
 {
     return std::exchange(betweenOpenAndLock(), std::move(step));
+}
+
+Step setBetweenPartsAndFolder(Step step)
+{
+    return std::exchange(betweenPartsAndFolder(), std::move(step));
 }
 
 } // namespace Temporaries

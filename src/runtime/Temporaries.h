@@ -97,5 +97,9 @@ bool enterFolder(const QString &folder);
 using Step = std::function<void(const QByteArray &path)>;
 Step setBetweenMakeAndLock(Step step);
 Step setBetweenOpenAndLock(Step step);
+// For tests: a step run while a folder of ours is removed, between the
+// removal of its parts and that of the folder (with the folder's path),
+// where another program may give the folder's name to a folder of its own.
+Step setBetweenPartsAndFolder(Step step);
 
 } // namespace Temporaries
