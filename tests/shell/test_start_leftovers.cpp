@@ -6,18 +6,25 @@
 // is writing.
 #include "FileBytes.h"
 #include "ScriptedPrompt.h"
+#include "Seam.h"
 #include "TempDataDir.h"
 #include "WholeFileCrash.h"
+#include "WholeZip.h"
+#include "session/test_archivio_tables.h"
 
+#include "data/SessionState.h"
 #include "runtime/DBServer.h"
 #include "runtime/Temporaries.h"
 #include "session/ProgramSetup.h"
 #include "shell/App.h"
 #include "shell/MainWindow.h"
+#include "views/ExportToExcel.h"
+#include "views/XlsxWriterLibrary.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -139,6 +146,69 @@ TEST_F(StartLeftovers, BesideAnotherRunTheStagingTablesStay)
     EXPECT_EQ(readFileBytes(folder + "Provvisorio41000.dbf"), "staging");
     EXPECT_EQ(readFileBytes(folder + "Tabella41000.dbf"), "staging");
     expectLookAlikesKept();
+}
+
+// A workbook exported through a link into a folder no start cleans (a
+// synced folder, a stick), killed at each of its steps: after the next
+// start that folder holds the old workbook or a whole new one, and nothing
+// of ours, the library's parts included.
+class ExportThroughALink : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(m_store.isValid());
+        start();
+        m_folder = m_data.zolvena();
+        archivio_test::writeBalance(m_folder + "Utente100.irr", 5);
+        // Loaded here, so that every child finds it loaded.
+        ASSERT_TRUE(XlsxWriterLibrary::instance().caricata())
+            << XlsxWriterLibrary::instance().errore().toStdString();
+        ASSERT_TRUE(QFile::link(workbook(), m_folder + "Bilanci/Campo1.xlsx"));
+    }
+
+    QString workbook() const { return m_store.filePath(QStringLiteral("Campo1.xlsx")); }
+
+    // The store as before the export, and the session the start left.
+    void prepare()
+    {
+        for (const QString &name : WholeFileCrash::entries(m_store.path()))
+            ASSERT_TRUE(QDir(m_store.path()).remove(name)) << name.toStdString();
+        writeFileBytes(workbook(), "un foglio esportato prima");
+        session().cFileBilancio = QStringLiteral("Utente100");
+    }
+
+    bool esporta() const
+    {
+        ExportToExcel esportazione(m_folder + "Bilanci/Campo1.xlsx");
+        return esportazione.EsportaExcel(true);
+    }
+
+    QString m_folder;
+    QTemporaryDir m_store;
+
+private:
+    TempDataDir m_data;
+    const Seam<DBServer::ErrorHook> m_errors { DBServer::setErrorHook, DBServer::ErrorHook() };
+};
+
+TEST_F(ExportThroughALink, KilledAtEachStepLeavesNothingOfOursAfterTheNextStart)
+{
+    int leftInTheStore = 0;
+    WholeFileCrash::killAtEveryStep([this] { prepare(); }, [this] { return esporta(); },
+        [&](bool finished) {
+            leftInTheStore += temporariesIn(m_store.path()).size();
+            start();
+            EXPECT_EQ(WholeFileCrash::entries(m_store.path()), QStringList { "Campo1.xlsx" });
+            const QByteArray found = readFileBytes(workbook());
+            EXPECT_TRUE(wholeZip(found) || (!finished && found == "un foglio esportato prima"))
+                << "neither old nor new: " << found.size() << " bytes";
+            EXPECT_TRUE(temporariesIn(m_folder).isEmpty());
+            EXPECT_TRUE(temporariesIn(m_folder + "Bilanci").isEmpty());
+            EXPECT_TRUE(QFileInfo(m_folder + "Bilanci/Campo1.xlsx").isSymLink());
+        });
+    EXPECT_GT(leftInTheStore, 0) << "no kill came with a temporary in the store";
 }
 
 class FirstStartKilled : public ::testing::TestWithParam<const char *>
