@@ -28,15 +28,7 @@ namespace {
 
 const QString kNote = QStringLiteral(".tervanola-cartelle-esterne");
 
-QStringList temporariesIn(const QString &folder)
-{
-    QStringList ours;
-    for (const QString &name : WholeFileCrash::entries(folder)) {
-        if (Temporaries::isOurs(name))
-            ours << name;
-    }
-    return ours;
-}
+using WholeFileCrash::temporariesIn;
 
 // A data folder with its "Bilanci", both cleaned by a start, and folders
 // elsewhere that no start cleans.
@@ -67,6 +59,28 @@ protected:
         return folders;
     }
     static QString real(const QString &folder) { return QFileInfo(folder).canonicalFilePath(); }
+
+    // A file outside, old, and no note yet.
+    QString archive() const { return outside("chiavetta/Campo1.SAV"); }
+    void prepareTheOldArchive() const
+    {
+        QFile::remove(data() + '/' + kNote);
+        writeFileBytes(archive(), "old");
+    }
+    bool saveTheNewArchive() const
+    {
+        QString why;
+        return saveFileWhole(archive(), "new", why);
+    }
+    // After the next start: the file old or new, and nothing beside it.
+    void expectOldOrNewAfterTheStart(bool done) const
+    {
+        start();
+        EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList { "Campo1.SAV" });
+        const QByteArray found = readFileBytes(archive());
+        EXPECT_TRUE(found == "new" || (!done && found == "old")) << found.toStdString();
+        EXPECT_EQ(temporariesIn(data()), QStringList());
+    }
 
     // What a start does with the temporaries.
     QStringList start() const
@@ -101,24 +115,12 @@ TEST_F(FolderNote, NamesEachFolderOutsideOnceAndNoneAStartCleans)
 // folder.
 TEST_F(FolderNote, AKillAtEveryStepLeavesNothingAfterTheNextStart)
 {
-    const QString file = outside("chiavetta/Campo1.SAV");
     int leftThere = 0;
-    WholeFileCrash::killAtEveryStep(
-        [&] {
-            QFile::remove(data() + '/' + kNote);
-            writeFileBytes(file, "old");
-        },
-        [&] {
-            QString why;
-            return saveFileWhole(file, "new", why);
-        },
+    WholeFileCrash::killAtEveryStep([this] { prepareTheOldArchive(); },
+        [this] { return saveTheNewArchive(); },
         [&](bool finished) {
             leftThere += temporariesIn(outside("chiavetta")).size();
-            start();
-            EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList { "Campo1.SAV" });
-            const QByteArray found = readFileBytes(file);
-            EXPECT_TRUE(found == "new" || (!finished && found == "old")) << found.toStdString();
-            EXPECT_EQ(temporariesIn(data()), QStringList());
+            expectOldOrNewAfterTheStart(finished);
             EXPECT_EQ(noted(), QStringList());
         });
     EXPECT_GT(leftThere, 0) << "no kill came with a temporary in the folder";
@@ -134,24 +136,9 @@ class FolderNotePowerCut : public FolderNote, public ::testing::WithParamInterfa
 
 TEST_P(FolderNotePowerCut, LeavesNothingAfterTheNextStart)
 {
-    const QString file = outside("chiavetta/Campo1.SAV");
     WholeFileCrash::cutAtEveryCall(
-        GetParam(),
-        [&] {
-            QFile::remove(data() + '/' + kNote);
-            writeFileBytes(file, "old");
-        },
-        [&] {
-            QString why;
-            return saveFileWhole(file, "new", why);
-        },
-        [&](bool answered) {
-            start();
-            EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList { "Campo1.SAV" });
-            const QByteArray found = readFileBytes(file);
-            EXPECT_TRUE(found == "new" || (!answered && found == "old")) << found.toStdString();
-            EXPECT_EQ(temporariesIn(data()), QStringList());
-        });
+        GetParam(), [this] { prepareTheOldArchive(); }, [this] { return saveTheNewArchive(); },
+        [this](bool answered) { expectOldOrNewAfterTheStart(answered); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FolderNotePowerCut, ::testing::ValuesIn(PowerCutIo::kModes),

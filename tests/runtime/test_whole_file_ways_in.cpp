@@ -7,7 +7,7 @@
 // rename never leaves the end's folder, so a file moved in from another
 // disk gets there too.
 #include "FileBytes.h"
-#include "Seam.h"
+#include "RecordedRenames.h"
 #include "WholeFileCrash.h"
 #include "runtime/PosixIo.h"
 #include "runtime/SystemErrorText.h"
@@ -302,15 +302,6 @@ INSTANTIATE_TEST_SUITE_P(Loops, LinkLoop,
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
-// Every rename the replacement asks for, from and to.
-std::vector<std::pair<QString, QString>> g_renames;
-
-int recordingRename(const char *from, const char *to)
-{
-    g_renames.emplace_back(QFile::decodeName(from), QFile::decodeName(to));
-    return ::rename(from, to);
-}
-
 // A file finished on another disk (a temporary folder in memory) and moved
 // in behind a link: its bytes reach the file at the link's end, and the only
 // rename is one inside that file's folder, which no disk refuses.
@@ -333,14 +324,13 @@ TEST_F(LinkedFile, AFileFromAnotherDiskIsMovedInWithARenameInsideTheEndsFolderOn
     writeFileBytes(at("store/real/Campo1.SAV"), "old");
     link(QFile::encodeName(at("store/real/Campo1.SAV")), "data/Campo1.SAV");
 
-    PosixIo::Calls recording = PosixIo::calls();
-    recording.rename = recordingRename;
-    g_renames.clear();
+    std::vector<std::pair<QString, QString>> renames;
     QString why;
     bool moved = false;
     {
-        const Seam io(setPosixIoCalls, recording);
+        const RecordedRenames recorded;
         moved = moveFileInto(staged, at("data/Campo1.SAV"), why);
+        renames = *recorded;
     }
 
     ASSERT_TRUE(moved) << why.toStdString();
@@ -348,9 +338,9 @@ TEST_F(LinkedFile, AFileFromAnotherDiskIsMovedInWithARenameInsideTheEndsFolderOn
     EXPECT_EQ(linkText(at("data/Campo1.SAV")), QFile::encodeName(at("store/real/Campo1.SAV")));
     EXPECT_FALSE(QFileInfo::exists(staged));
     const QString endFolder = QFileInfo(at("store/real")).canonicalFilePath();
-    ASSERT_EQ(g_renames.size(), 1u);
-    EXPECT_EQ(QFileInfo(g_renames[0].first).absolutePath(), endFolder);
-    EXPECT_EQ(g_renames[0].second, endFolder + QStringLiteral("/Campo1.SAV"));
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_EQ(QFileInfo(renames[0].first).absolutePath(), endFolder);
+    EXPECT_EQ(renames[0].second, endFolder + QStringLiteral("/Campo1.SAV"));
 }
 
 // A finished file that already is the target's file, under the target's

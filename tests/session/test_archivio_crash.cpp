@@ -6,7 +6,7 @@
 // start, because the run noted its folder in the data folder before making
 // it. Each table reaches its file through one replacement.
 #include "FileBytes.h"
-#include "Seam.h"
+#include "RecordedRenames.h"
 #include "SessionTest.h"
 #include "WholeFileCrash.h"
 #include "session/test_archivio_tables.h"
@@ -65,15 +65,7 @@ void PrintTo(const Nota &n, std::ostream *out)
 
 const Nota kNote[] = { { "StoreNotNotedYet", false }, { "StoreNotedBefore", true } };
 
-QStringList temporariesIn(const QString &folder)
-{
-    QStringList ours;
-    for (const QString &name : WholeFileCrash::entries(folder)) {
-        if (Temporaries::isOurs(name))
-            ours << name;
-    }
-    return ours;
-}
+using WholeFileCrash::temporariesIn;
 
 class ArchiveThroughLinks : public SessionTest
 {
@@ -239,15 +231,6 @@ INSTANTIATE_TEST_SUITE_P(Comandi, PowerCutThroughLinks,
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
-// Every rename a command asks for, from and to.
-std::vector<std::pair<QString, QString>> g_renames;
-
-int recordingRename(const char *from, const char *to)
-{
-    g_renames.emplace_back(QFile::decodeName(from), QFile::decodeName(to));
-    return ::rename(from, to);
-}
-
 class OneReplacementEach : public ArchiveThroughLinks, public ::testing::WithParamInterface<Comando>
 {
 };
@@ -257,16 +240,15 @@ class OneReplacementEach : public ArchiveThroughLinks, public ::testing::WithPar
 TEST_P(OneReplacementEach, TableIsWrittenOnceBesideItsFile)
 {
     ASSERT_NO_FATAL_FAILURE(layOut(GetParam()));
-    PosixIo::Calls calls = PosixIo::calls();
-    calls.rename = recordingRename;
-    g_renames.clear();
+    std::vector<std::pair<QString, QString>> renames;
     {
-        const Seam io(setPosixIoCalls, calls);
+        const RecordedRenames recorded;
         ASSERT_TRUE(run(GetParam()));
+        renames = *recorded;
     }
     const QString storeFolder = QFileInfo(store("")).canonicalFilePath();
     std::vector<QString> targets;
-    for (const auto &[from, to] : g_renames) {
+    for (const auto &[from, to] : renames) {
         // The temperature index Carica rebuilds lies in the data folder.
         if (to.endsWith(".ntx"))
             continue;

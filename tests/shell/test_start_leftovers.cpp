@@ -47,16 +47,7 @@ void start()
     App::startUp(shareFolder())->close();
 }
 
-// The names the programs give their temporaries, in a folder's listing.
-QStringList temporariesIn(const QString &folder)
-{
-    QStringList ours;
-    for (const QString &name : WholeFileCrash::entries(folder)) {
-        if (Temporaries::isOurs(name))
-            ours << name;
-    }
-    return ours;
-}
+using WholeFileCrash::temporariesIn;
 
 class StartLeftovers : public ::testing::Test
 {
@@ -64,7 +55,6 @@ protected:
     void SetUp() override
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        m_previous = DBServer::setErrorHook({});
         start(); // the data folder as a new user finds it
         folder = data.zolvena();
         // Left by killed runs: a save's temporary, an export's parts, an
@@ -86,7 +76,6 @@ protected:
         ASSERT_TRUE(QDir(folder).mkdir(".esportazione-Fo1der.xlsx"));
         ASSERT_TRUE(QFile::link(folder + "Provvisorio.dbf", folder + ".esportazione-L1nk00.xlsx"));
     }
-    void TearDown() override { DBServer::setErrorHook(m_previous); }
 
     QStringList users() const
     {
@@ -110,7 +99,7 @@ protected:
     QString folder;
 
 private:
-    DBServer::ErrorHook m_previous;
+    const Seam<DBServer::ErrorHook> m_errorHook { DBServer::setErrorHook, DBServer::ErrorHook() };
 };
 
 TEST_F(StartLeftovers, TheNextStartRemovesThemAndNothingOfTheUsers)
@@ -190,7 +179,7 @@ protected:
 
 private:
     TempDataDir m_data;
-    const Seam<DBServer::ErrorHook> m_errors { DBServer::setErrorHook, DBServer::ErrorHook() };
+    const Seam<DBServer::ErrorHook> m_errorHook { DBServer::setErrorHook, DBServer::ErrorHook() };
 };
 
 TEST_F(ExportThroughALink, KilledAtEachStepLeavesNothingOfOursAfterTheNextStart)
@@ -232,7 +221,7 @@ std::map<QString, QByteArray> filesOf(const QString &folder)
 TEST_P(FirstStartKilled, TheNextStartLeavesEveryTableWholeAndNothingBeside)
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    const Seam silent(DBServer::setErrorHook, DBServer::ErrorHook());
     std::map<QString, QByteArray> expected;
     {
         TempDataDir reference;
@@ -261,7 +250,6 @@ TEST_P(FirstStartKilled, TheNextStartLeavesEveryTableWholeAndNothingBeside)
         ASSERT_NE(it, found.end()) << name.toStdString();
         EXPECT_EQ(it->second, bytes) << name.toStdString();
     }
-    DBServer::setErrorHook(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(

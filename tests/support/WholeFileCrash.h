@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "KillAtStep.h"
 #include "PowerCutIo.h"
+#include "runtime/Temporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,17 @@ inline QStringList entries(const QString &folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+// The names the programs give their temporaries in folder's listing.
+inline QStringList temporariesIn(const QString &folder)
+{
+    QStringList ours;
+    for (const QString &name : entries(folder)) {
+        if (Temporaries::isOurs(name))
+            ours << name;
+    }
+    return ours;
 }
 
 // The hidden workbook an earlier release's killed export left in folder
