@@ -5,7 +5,7 @@
 // removed between its making and its locking is made again.
 #include "FileBytes.h"
 #include "Seam.h"
-#include "SpecialFiles.h"
+#include "UnimportableFiles.h"
 #include "Watchdog.h"
 #include "WholeFileCrash.h"
 #include "runtime/Temporaries.h"

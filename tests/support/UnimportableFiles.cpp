@@ -1,14 +1,15 @@
 #include "UnimportableFiles.h"
 
-#include "SpecialFiles.h"
-
 #include "runtime/ImportFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 void PrintTo(const Unimportable &c, std::ostream *os)
@@ -47,6 +48,33 @@ std::vector<Unimportable> unimportableFiles()
             "Impossibile leggere \"%1\": il nome di una delle sue cartelle contiene caratteri "
             "non scritti in UTF-8, che il programma non può rileggere: va rinominata." },
     };
+}
+
+QString makePipe(const QString &path)
+{
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0) << path.toStdString();
+    return path;
+}
+
+QString makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    EXPECT_LT(size_t(name.size()), sizeof address.sun_path) << path.toStdString();
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0)
+        << path.toStdString();
+    ::close(fd);
+    return path;
+}
+
+QString makeLink(const QString &target, const QString &link)
+{
+    EXPECT_TRUE(QFile::link(target, link)) << link.toStdString();
+    return link;
 }
 
 namespace {

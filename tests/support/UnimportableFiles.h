@@ -53,3 +53,10 @@ QString makeUnimportable(const Unimportable &c, const QString &folder, const QBy
 // The name and bytes of every regular file in folder, to show that a refused
 // import wrote nothing there.
 QMap<QString, QByteArray> regularFilesIn(const QString &folder);
+
+// Each makes what it names at path (link: a symbolic link to target) and
+// returns path, failing the test when it cannot.
+QString makePipe(const QString &path);
+// A local socket a program listens on: its name stays in the folder.
+QString makeSocket(const QString &path);
+QString makeLink(const QString &target, const QString &link);
