@@ -156,8 +156,9 @@ TEST_P(FolderOfPartsWith, StaysWholeWhenItsProgramDropsIt)
 INSTANTIATE_TEST_SUITE_P(Entries, FolderOfPartsWith, ::testing::ValuesIn(kForeign),
     [](const auto &info) { return std::string(info.param.id); });
 
-// What the programs leave in a folder of parts (a library's parts, an
-// archive copy and its temporary) is all of it removable.
+// What the programs leave in a folder of parts (a library's parts; an
+// archive copy and its temporary, as earlier builds wrote them) is all of it
+// removable.
 TEST_F(NotOurs, AFolderOfOnlyPartsGoes)
 {
     ASSERT_TRUE(QDir(folder()).mkdir(kStaleFolder));

@@ -58,7 +58,8 @@ protected:
         start(); // the data folder as a new user finds it
         folder = data.zolvena();
         // Left by killed runs: a save's temporary, an export's parts, an
-        // archive copy's folder, the two imports' staging tables.
+        // archive copy's folder (as earlier builds made one), the two
+        // imports' staging tables.
         writeFileBytes(folder + ".tervanola-aaaaaaaaaaaa.tmp", "half a profile");
         ASSERT_TRUE(QDir(folder).mkdir(".tervanola-bbbbbbbbbbbb.tmpdir"));
         writeFileBytes(folder + ".tervanola-bbbbbbbbbbbb.tmpdir/tmp.Ab12Cd", "a part");
