@@ -17,7 +17,8 @@ bool DBFileSpec::create(const QString &path, const DBStructure &fields)
         return false;
     }
     QString error;
-    if (!writeTableFile(target, DbfFormat::makeLayout(fields), QByteArray(), 0, error)) {
+    if (!writeTableFile(
+            target, tableFileBytes(DbfFormat::makeLayout(fields), QByteArray(), 0), error)) {
         m_error = QStringLiteral("Impossibile creare la tabella \"%1\": %2.").arg(path, error);
         reportError(m_error);
         return false;

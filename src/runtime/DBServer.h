@@ -213,6 +213,10 @@ public:
     [[nodiscard]] bool copyDB(const QString &target) const;
     // The same with only the named fields, in the order given.
     [[nodiscard]] bool copyDB(const QString &target, const QStringList &fields) const;
+    // The whole file copyDB writes, as bytes, for a caller that puts it where
+    // it goes itself (through one whole-file replacement of its own).
+    [[nodiscard]] bool copyDBBytes(QByteArray &bytes) const;
+    [[nodiscard]] bool copyDBBytes(QByteArray &bytes, const QStringList &fields) const;
     // Appends one record per line of a delimited text file; cells may be
     // quoted with "; each cell is cut to its field's width (N cells too,
     // before they are read as numbers; D cells are read whole, as dd/mm/yyyy

@@ -57,12 +57,35 @@ bool DBServer::copyDB(const QString &target, const QStringList &fields) const
 {
     if (!d->ready())
         return false;
-    d->writeBack();
     QString path = resolveFilePath(target);
     if (FileSpec(path).extension().isEmpty())
         path = resolveFilePath(path + QStringLiteral(".dbf"));
     if (TablePaths::sameFile(path, d->table->path()))
         return d->refuse(QStringLiteral("Impossibile copiare \"%1\" su se stessa.").arg(path));
+    QByteArray bytes;
+    if (!copyDBBytes(bytes, fields))
+        return false;
+    QString why;
+    if (!writeTableFile(path, bytes, why))
+        return d->refuse(QStringLiteral("Impossibile copiare la tabella: %1.").arg(why));
+    return true;
+}
+
+bool DBServer::copyDBBytes(QByteArray &bytes) const
+{
+    QStringList all;
+    if (d->ready()) {
+        for (const DBField &f : d->layout().fields)
+            all << f.name;
+    }
+    return copyDBBytes(bytes, all);
+}
+
+bool DBServer::copyDBBytes(QByteArray &bytes, const QStringList &fields) const
+{
+    if (!d->ready())
+        return false;
+    d->writeBack();
     const auto &source = d->layout();
     DBStructure structure;
     std::vector<int> from;
@@ -94,9 +117,7 @@ bool DBServer::copyDB(const QString &target, const QStringList &fields) const
         records += out;
         ++kept;
     }
-    QString why;
-    if (!writeTableFile(path, layout, records, kept, why))
-        return d->refuse(QStringLiteral("Impossibile copiare la tabella: %1.").arg(why));
+    bytes = tableFileBytes(layout, records, kept);
     return true;
 }
 

@@ -24,16 +24,20 @@ bool tableFileInUse(const QString &path)
     return busy;
 }
 
-bool writeTableFile(const QString &path, const DbfFormat::Layout &layout, const QByteArray &records,
-    int count, QString &error)
+QByteArray tableFileBytes(const DbfFormat::Layout &layout, const QByteArray &records, int count)
+{
+    QByteArray bytes = DbfFormat::buildHeader(layout, quint32(count), QDate::currentDate());
+    bytes += records;
+    bytes += DbfFormat::kFileEnd;
+    return bytes;
+}
+
+bool writeTableFile(const QString &path, const QByteArray &bytes, QString &error)
 {
     if (tableFileInUse(path)) {
         error = QStringLiteral("il file \"%1\" è aperto: impossibile sostituirlo").arg(path);
         return false;
     }
-    QByteArray bytes = DbfFormat::buildHeader(layout, quint32(count), QDate::currentDate());
-    bytes += records;
-    bytes += DbfFormat::kFileEnd;
     QString why;
     if (!saveFileWhole(path, bytes, why)) {
         error = QStringLiteral("impossibile scrivere \"%1\": %2").arg(path, why);

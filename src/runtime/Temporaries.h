@@ -81,6 +81,25 @@ private:
 // time. Returns the names removed, sorted.
 QStringList removeStale(const QString &folder);
 
+// The folders a start of this program cleans (removeStale): folder, which
+// also holds the note, and alsoCleaned. A temporary made anywhere else (the
+// file at the end of a link, a workbook exported to a stick) is a copy of the
+// user's data in a folder no start looks at: before it is made, its folder is
+// written in the note, a hidden file of folder named ".tervanola-cartelle-
+// esterne", and the note synced, so that the next start finds what a kill
+// left there (removeStaleInNotedFolders). Until this is called nothing is
+// noted. A note that cannot be written does not stop the temporary: what a
+// kill leaves there then goes with the next file written whole into that
+// folder, as it always does. An empty folder: nothing is noted again.
+void setFolderNote(const QString &folder, const QStringList &alsoCleaned = QStringList());
+
+// removeStale of every folder in the note; then the note forgets each
+// folder left with no temporary of ours. A folder that still holds one (a
+// running program's, one that could not be removed) or that cannot be read
+// (a stick taken out, a share not mounted, a folder gone) stays in it for the
+// next start. Returns the paths removed, folder by folder.
+QStringList removeStaleInNotedFolders();
+
 // Marks folder as worked in by this run, until the next call or the end of
 // the process (a shared flock on the folder, dropped by the kernel however
 // the process ends). True when no other run held it at the call: then the
@@ -97,5 +116,9 @@ bool enterFolder(const QString &folder);
 using Step = std::function<void(const QByteArray &path)>;
 Step setBetweenMakeAndLock(Step step);
 Step setBetweenOpenAndLock(Step step);
+// For tests: a step run while a folder of ours is removed, between the
+// removal of its parts and that of the folder (with the folder's path),
+// where another program may give the folder's name to a folder of its own.
+Step setBetweenPartsAndFolder(Step step);
 
 } // namespace Temporaries

@@ -179,9 +179,9 @@ bool WholeFileReplacement::begin(QString &why)
     }
     m_target = end.path;
     const QString folder = QFile::decodeName(m_target.left(m_target.lastIndexOf('/') + 1));
-    // What a killed save left in this folder goes now: a table or an index
-    // outside the data folder (Pravello opens tables anywhere), or a file a
-    // link leads to, is never cleaned by a start.
+    // What a killed save left in this folder goes now: a folder outside the
+    // ones a start cleans (Pravello opens tables anywhere; a link leads
+    // anywhere) is cleaned by a start only once a run noted it there.
     Temporaries::removeStale(folder);
     if (!m_temporary.makeFile(folder))
         return failWith(errno, why);

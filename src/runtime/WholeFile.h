@@ -73,10 +73,12 @@ private:
 [[nodiscard]] bool saveFileWhole(const QString &path, const QByteArray &bytes, QString &why);
 
 // Puts the finished file at from (written and closed, anywhere: another
-// folder, another disk) in place of target, then removes it: its bytes go
-// through a WholeFileReplacement of target, so the links, the permissions
-// and the steps to the disk are those of every save. A from that is already
-// target's file stays as it is.
+// folder, another disk; an import's staging table) in place of target, then
+// removes it: its bytes go through a WholeFileReplacement of target, so the
+// links, the permissions and the steps to the disk are those of every save.
+// A from that is already target's file (the same name, another name of it,
+// a link to it) stays as it is: written over itself and then removed, it
+// would be lost.
 [[nodiscard]] bool moveFileInto(const QString &from, const QString &target, QString &why);
 
 // The whole content of the regular file at path.

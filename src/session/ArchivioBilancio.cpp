@@ -119,40 +119,23 @@ QStringList fileDiLavoro(const SessionState &state)
     return files;
 }
 
-bool sostituisci(const QString &from, const QString &to, QString *error)
+bool copiaTabella(const QString &source, bool shared, QByteArray &copia, QString *errore)
 {
-    QString why;
-    if (moveFileInto(from, to, why))
+    DriverMessages errori;
+    DBServer table(source, shared);
+    if (table.isOpen() && table.copyDBBytes(copia))
         return true;
-    if (error)
-        *error = QStringLiteral("impossibile scrivere \"%1\": %2").arg(to, why);
+    *errore = errori.why(table);
     return false;
 }
 
-QString copiaAccanto(const QString &source, bool shared, const QString &target,
-    Temporaries::Claim &cartella, QString *errore)
+bool scriviCopia(const QByteArray &copia, const QString &to, QString *errore)
 {
-    // A kill between the copy and its move leaves a folder of ours, which
-    // the next start or the next save there removes.
-    const QString folder = QFileInfo(target).absolutePath();
-    Temporaries::removeStale(folder);
-    if (!cartella.makeFolder(folder)) {
-        *errore = QStringLiteral("impossibile scrivere nella cartella \"%1\": %2")
-                      .arg(folder, systemErrorText(errno));
-        return QString();
-    }
-    DriverMessages errori;
-    DBServer table(source, shared);
-    // Named with an extension of its own: the copy adds ".dbf" to a name
-    // without one, and the target's may have none.
-    const QString provvisorio = cartella.pathName() + QStringLiteral("/copia.dbf");
-    if (table.isOpen() && table.copyDB(provvisorio))
-        return provvisorio;
-    // The copy is to become target: the user knows that name, never the
-    // hidden folder it is written in first.
-    *errore = errori.why(table).replace(provvisorio, target);
-    cartella.remove();
-    return QString();
+    QString why;
+    if (saveFileWhole(to, copia, why))
+        return true;
+    *errore = QStringLiteral("Impossibile scrivere \"%1\": %2.").arg(to, why);
+    return false;
 }
 
 } // namespace ArchivioBilancio

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "runtime/DBServer.h"
-#include "runtime/Temporaries.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -47,16 +47,17 @@ bool stessoFile(const QString &a, const QString &b);
 // The session's three work files (balance, its date index, profile), as full paths.
 QStringList fileDiLavoro(const SessionState &state);
 
-// Moves from over to (replacing it at once, never leaving it half written,
-// and on the disk when it says so: moveFileInto); on failure *error says why.
-[[nodiscard]] bool sostituisci(const QString &from, const QString &to, QString *error);
+// The copy of the table at source (opened shared, or for exclusive use so
+// that nobody changes it halfway through) that a save or a load puts where
+// it goes: a new table with its fields and its live records in order
+// (DBServer::copyDBBytes), read whole before any file is written; false with
+// *errore saying why.
+[[nodiscard]] bool copiaTabella(
+    const QString &source, bool shared, QByteArray &copia, QString *errore);
 
-// Copies the table at source (opened shared or for exclusive use) to a new
-// file in a temporary folder of ours beside target (cartella, which the
-// caller holds until the copy has replaced target, and which removes what
-// is left in it when dropped), the file that is then to replace target; the
-// new file's path, or empty with *errore saying why (nothing is left
-// behind).
-[[nodiscard]] QString copiaAccanto(const QString &source, bool shared, const QString &target,
-    Temporaries::Claim &cartella, QString *errore);
+// Puts copia at to through one whole-file replacement (saveFileWhole): to
+// is replaced at once, never left half written, and on the disk when it
+// says so; the links that lead to it stay, and the file at their end is
+// the one replaced. On failure *errore says why, naming to.
+[[nodiscard]] bool scriviCopia(const QByteArray &copia, const QString &to, QString *errore);
 } // namespace ArchivioBilancio

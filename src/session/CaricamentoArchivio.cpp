@@ -138,27 +138,19 @@ QString carica(const Piano &piano, SessionState &state)
     const QString dir = SessionState::dataDirectory();
     const bool conProfilo = !piano.profilo.isEmpty();
 
-    // Both copies are written aside first: a failure leaves the work files alone.
     QString errore;
     if (conProfilo && !SessionStart::rebuildTemperatureIndex(piano.provincia, &errore))
         return QStringLiteral("L'indice della tabella delle temperature di %1 non si può "
                               "ricostruire:\n%2")
             .arg(piano.provincia, errore);
 
-    // A copy that is not moved goes with its folder.
-    Temporaries::Claim cartellaBilancio;
-    Temporaries::Claim cartellaProfilo;
-    const QString bilancio = copiaAccanto(
-        piano.bilancio, false, dir + QStringLiteral("Carica.irr"), cartellaBilancio, &errore);
-    if (bilancio.isEmpty())
+    // Both copies are read whole first: a failure leaves the work files alone.
+    QByteArray bilancio;
+    if (!copiaTabella(piano.bilancio, false, bilancio, &errore))
         return QStringLiteral("Il bilancio non si può copiare:\n%1").arg(errore);
-    QString profilo;
-    if (conProfilo) {
-        profilo = copiaAccanto(
-            piano.profilo, false, dir + QStringLiteral("Carica.ute"), cartellaProfilo, &errore);
-        if (profilo.isEmpty())
-            return QStringLiteral("Il profilo del bilancio non si può copiare:\n%1").arg(errore);
-    }
+    QByteArray profilo;
+    if (conProfilo && !copiaTabella(piano.profilo, false, profilo, &errore))
+        return QStringLiteral("Il profilo del bilancio non si può copiare:\n%1").arg(errore);
 
     const SessionState prima = state;
     if (!state.lInizializzato) {
@@ -172,7 +164,7 @@ QString carica(const Piano &piano, SessionState &state)
     }
     const bool nuovaSessione = !prima.lInizializzato;
 
-    if (!sostituisci(bilancio, resolveFilePath(dir + state.cFileBilancio + QStringLiteral(".irr")),
+    if (!scriviCopia(bilancio, resolveFilePath(dir + state.cFileBilancio + QStringLiteral(".irr")),
             &errore)) {
         if (nuovaSessione) {
             WorkFiles::eraseOrLog(dir + state.cFileProfilo);
@@ -182,7 +174,7 @@ QString carica(const Piano &piano, SessionState &state)
     }
 
     if (conProfilo) {
-        if (!sostituisci(profilo, resolveFilePath(dir + state.cFileProfilo), &errore))
+        if (!scriviCopia(profilo, resolveFilePath(dir + state.cFileProfilo), &errore))
             return QStringLiteral("Il bilancio è stato caricato ma il suo profilo no:\n%1")
                 .arg(errore);
         applicaProfilo(piano.valori, piano.provincia, state);

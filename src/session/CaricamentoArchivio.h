@@ -46,11 +46,10 @@ struct Piano
 // when the load may go on (piano then says what to do).
 [[nodiscard]] QString verifica(const QString &percorso, Piano &piano);
 
-// Copies the pair over the work files (both written aside first, then put in
-// place), names the work files when the session has none yet, and takes the
-// archived profile into the session. Returns the failure to show, empty on
-// success. On failure the session and its work files are as before, except
-// when the profile could not be put in place after the balance was (the
-// message says so).
+// Copies the pair over the work files (both read whole first, then each
+// written in place through one replacement), names the work files when the session has none yet,
+// and takes the archived profile into the session. Returns the failure to show, empty on success.
+// On failure the session and its work files are as before, except when the profile could not be put
+// in place after the balance was (the message says so).
 [[nodiscard]] QString carica(const Piano &piano, SessionState &state);
 } // namespace CaricamentoArchivio

@@ -23,6 +23,9 @@ void applyRuntimeSettings()
     RuntimeSettings::setEpoch(1960);
     RuntimeSettings::setDeleted(true);
     RuntimeSettings::setDefault(SessionState::dataDirectory());
+    // The folders the start cleans; a temporary anywhere else is noted first.
+    Temporaries::setFolderNote(SessionState::dataDirectory(),
+        { SessionState::dataDirectory() + QStringLiteral("Bilanci") });
 }
 
 void resetSession()
@@ -85,6 +88,7 @@ QStringList removeLeftovers()
     const QString dataDir = SessionState::dataDirectory();
     QStringList removed = Temporaries::removeStale(dataDir);
     removed += Temporaries::removeStale(dataDir + QStringLiteral("Bilanci"));
+    removed += Temporaries::removeStaleInNotedFolders();
     if (Temporaries::enterFolder(dataDir))
         removed += CsvStaging::rimuoviAvanzi(dataDir,
             { QLatin1String(ImportazioneTemperature::kPrefissoAppoggio),

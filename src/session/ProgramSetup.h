@@ -6,7 +6,9 @@
 // The steps that make a run ready before any window opens, in the order the
 // program takes them. None needs a screen, so tests take them one by one.
 namespace ProgramSetup {
-// The runtime's date and table conventions of this program.
+// The runtime's date and table conventions of this program, and the
+// folders its start cleans (the data folder and "Bilanci"): a temporary made
+// anywhere else is noted first (Temporaries::setFolderNote).
 void applyRuntimeSettings();
 // The session values of a new run.
 void resetSession();
@@ -20,9 +22,11 @@ void resetSession();
 // line per journal, and past the first few a count and the folder, so that
 // the box stays within the screen however many there were.
 [[nodiscard]] QString settleJournals();
-// Removes what killed runs left in the data folder and its "Bilanci"
-// folder: the temporaries of whole-file saves, archive copies and exports
-// that no running program holds (Temporaries::removeStale) and, when no
+// Removes what killed runs left in the data folder, its "Bilanci" folder
+// and every other folder where a run noted it made a temporary (the end of
+// a link, an export's folder): the temporaries of whole-file saves and
+// exports that no running program holds (Temporaries::removeStale,
+// Temporaries::removeStaleInNotedFolders) and, when no
 // other run works in the data folder, the imports' staging tables. Marks
 // the data folder as this run's for the others' starts. Returns the names
 // removed (for the log).

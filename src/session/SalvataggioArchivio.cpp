@@ -96,26 +96,22 @@ QString salva(const QString &name, SessionState &state)
     const QString bilancio = resolveFilePath(name);
     const QString profilo = resolveFilePath(percorsoProfilo(name));
 
-    // The balance is read for exclusive use, so that nobody changes it
-    // halfway through the copy.
+    // Both copies are read whole before either file is written: a table
+    // that cannot be read leaves the archive as it was. The balance is read
+    // for exclusive use, so that nobody changes it halfway through.
     QString errore;
-    Temporaries::Claim cartellaBilancio;
-    Temporaries::Claim cartellaProfilo;
-    const QString nuovoBilancio
-        = copiaAccanto(resolveFilePath(dir + state.cFileBilancio + QStringLiteral(".irr")), false,
-            bilancio, cartellaBilancio, &errore);
-    if (nuovoBilancio.isEmpty())
+    QByteArray copiaBilancio;
+    QByteArray copiaProfilo;
+    if (!copiaTabella(resolveFilePath(dir + state.cFileBilancio + QStringLiteral(".irr")), false,
+            copiaBilancio, &errore))
         return QStringLiteral("Il bilancio non è stato salvato:\n%1").arg(errore);
-    const QString nuovoProfilo = copiaAccanto(
-        resolveFilePath(dir + state.cFileProfilo), true, profilo, cartellaProfilo, &errore);
-    if (nuovoProfilo.isEmpty())
+    if (!copiaTabella(resolveFilePath(dir + state.cFileProfilo), true, copiaProfilo, &errore))
         return QStringLiteral("Il bilancio non è stato salvato: il profilo non si può copiare:\n%1")
             .arg(errore);
 
-    // A copy that is not moved goes with its folder.
-    if (!sostituisci(nuovoBilancio, bilancio, &errore))
+    if (!scriviCopia(copiaBilancio, bilancio, &errore))
         return QStringLiteral("Il bilancio non è stato salvato:\n%1").arg(errore);
-    if (!sostituisci(nuovoProfilo, profilo, &errore))
+    if (!scriviCopia(copiaProfilo, profilo, &errore))
         return QStringLiteral("Il bilancio è stato salvato ma il suo profilo no:\n%1").arg(errore);
     state.cBilancioSalvato = name.trimmed();
     return QString();

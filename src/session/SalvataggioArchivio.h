@@ -39,7 +39,8 @@ QString verificaNome(const QString &name, const SessionState &state);
 QString domandaSostituzione(const QString &name);
 
 // Writes the work balance and the work profile as the pair at name (both
-// written aside first, then put in place) and records name as the session's
+// read whole first, then each written in place through one replacement)
+// and records name as the session's
 // archive only when both are in place. Returns the failure to show, empty on
 // success.
 QString salva(const QString &name, SessionState &state);

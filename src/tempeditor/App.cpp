@@ -36,6 +36,16 @@ void App::applyRuntimeSettings()
     const QString folder = dataDirectory();
     QDir().mkpath(folder);
     RuntimeSettings::setDefault(folder);
+    // The folder the start cleans; a temporary anywhere else (beside a table
+    // opened from another folder) is noted first.
+    Temporaries::setFolderNote(folder);
+}
+
+QStringList App::removeLeftovers()
+{
+    // A table saved whole (its index, a table rewritten) goes through a
+    // temporary beside it, in this folder or wherever the table lies.
+    return Temporaries::removeStale(dataDirectory()) + Temporaries::removeStaleInNotedFolders();
 }
 
 int App::Start()
@@ -48,9 +58,7 @@ int App::Start()
         QApplication::installTranslator(&qtTranslator);
 
     applyRuntimeSettings();
-    // What a killed run left in the folder: a table saved whole (its index,
-    // a table rewritten) goes through a temporary beside it.
-    for (const QString &name : Temporaries::removeStale(dataDirectory()))
+    for (const QString &name : removeLeftovers())
         qInfo().noquote() << "removed what an earlier run left:" << name;
     // The driver's reports go to the log: the window whose action met a
     // failure says it to the user, once, in its own sentence.

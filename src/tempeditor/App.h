@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Pravello {
 
@@ -21,6 +22,11 @@ public:
     // asks otherwise, deleted records hidden, two-digit years from 1960, and
     // the data folder (created when missing) as the default folder.
     static void applyRuntimeSettings();
+    // Removes what killed runs left in the data folder and in every folder
+    // where a run noted it made a temporary (beside a table opened from
+    // another folder): the temporaries no running program holds. Returns
+    // the names removed, for the log.
+    static QStringList removeLeftovers();
 };
 
 } // namespace Pravello

@@ -218,7 +218,8 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
         return fallisce(perche);
     // The library's own parts, in a folder of ours removed once it is done,
     // beside the workbook's temporary: that folder is the one the next
-    // export there cleans, wherever the user's links lead.
+    // export there, and the next start, clean, wherever the user's links
+    // lead.
     Temporaries::Claim parti;
     if (!parti.makeFolder(QFileInfo(workbook.temporaryPath()).absolutePath()))
         return fallisce(systemErrorText(errno));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Seam.h"
 #include "controls/CalcSingleLineEdit.h"
 #include "controls/PopupCalc.h"
 
@@ -19,9 +20,7 @@ public:
     explicit ScriptedPopupCalc(Script script)
         : m_script(std::move(script))
     {
-        m_previous = PopupCalc::installRunner([this](PopupCalc &popup) { run(popup); });
     }
-    ~ScriptedPopupCalc() { PopupCalc::installRunner(m_previous); }
 
     int opened = 0;
     QString startText; // what the display showed when it opened
@@ -47,7 +46,8 @@ private:
     }
 
     Script m_script;
-    PopupCalc::Runner m_previous;
+    const Seam<PopupCalc::Runner> m_runner { PopupCalc::installRunner,
+        [this](PopupCalc &popup) { run(popup); } };
 };
 
 // Clicks the calculator keys of a sequence of captions separated by blanks;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Seam.h"
 #include "controls/PECalendar.h"
 #include "controls/dlgPECalendar.h"
 #include "gui/Beep.h"
@@ -14,16 +15,11 @@
 class BeepCounter
 {
 public:
-    BeepCounter()
-    {
-        m_previous = Beep::install([this] { ++m_count; });
-    }
-    ~BeepCounter() { Beep::install(m_previous); }
     int count() const { return m_count; }
 
 private:
     int m_count = 0;
-    std::function<void()> m_previous;
+    const Seam<std::function<void()>> m_beep { Beep::install, [this] { ++m_count; } };
 };
 
 // Runs the calendar popup without a blocking loop while it lives: the popup is
@@ -38,9 +34,7 @@ public:
     explicit ScriptedCalendar(Script script)
         : m_script(std::move(script))
     {
-        m_previous = dlgPECalendar::installRunner([this](dlgPECalendar &popup) { run(popup); });
     }
-    ~ScriptedCalendar() { dlgPECalendar::installRunner(m_previous); }
 
     int opened = 0;
     bool closedByItself = false;
@@ -68,7 +62,8 @@ private:
     }
 
     Script m_script;
-    dlgPECalendar::Runner m_previous;
+    const Seam<dlgPECalendar::Runner> m_runner { dlgPECalendar::installRunner,
+        [this](dlgPECalendar &popup) { run(popup); } };
 };
 
 // Where a day of the shown month sits in the calendar, for mouse clicks (a

@@ -1,3 +1,4 @@
+#include "Seam.h"
 #include "data/Bilancio.h"
 #include "data_fixture.h"
 #include "runtime/DBFileSpec.h"
@@ -18,12 +19,6 @@ protected:
     {
         DataTest::SetUp();
         errors.clear();
-        m_previous = DBServer::setErrorHook([this](const QString &m) { errors << m; });
-    }
-    void TearDown() override
-    {
-        DBServer::setErrorHook(m_previous);
-        DataTest::TearDown();
     }
 
     // A balance file whose fields stand in reverse order, without `lacking`.
@@ -40,7 +35,8 @@ protected:
     }
 
     QStringList errors;
-    DBServer::ErrorHook m_previous;
+    const Seam<DBServer::ErrorHook> m_errorHook { DBServer::setErrorHook,
+        [this](const QString &m) { errors << m; } };
 };
 
 TEST_F(DescribedFields, FieldsInAnotherOrderAreReachedByTheirNames)

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "Seam.h"
 #include "data/SessionState.h"
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/IndiceBilancio.h"
@@ -657,10 +658,11 @@ TEST_F(CalcoloTest, ValueTooWideForItsFieldWithdrawsTheDay)
     scriviFormule(std::vector<QString>(righe.begin(), righe.end()));
     aggiungi(QDate(2026, 2, 17), -5.0);
     int avvisiDelDriver = 0; // the run reports it once, itself
-    const auto gancio
-        = DBServer::setErrorHook([&avvisiDelDriver](const QString &) { ++avvisiDelDriver; });
-    const EsitoCalcolo e = calcola(giorno(QDate(2026, 2, 19)));
-    DBServer::setErrorHook(gancio);
+    const EsitoCalcolo e = [&] {
+        const Seam gancio(
+            DBServer::setErrorHook, [&avvisiDelDriver](const QString &) { ++avvisiDelDriver; });
+        return calcola(giorno(QDate(2026, 2, 19)));
+    }();
     EXPECT_EQ(avvisiDelDriver, 0);
     EXPECT_TRUE(e.messaggio.contains(QLatin1String("ETC"))) << e.messaggio.toStdString();
     EXPECT_EQ(e.stato, EsitoCalcolo::Interrotto);

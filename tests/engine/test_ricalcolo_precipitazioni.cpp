@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "Seam.h"
 #include "data/SessionState.h"
 #include "data/StrutturaBilancio.h"
 #include "engine/Calendario.h"
@@ -465,14 +466,14 @@ TEST_F(RicalcoloPrecipitazioniTest, ADayThatCannotBePutBackIsSaidSo)
     giorno(m1, -9999999); // DEFICIT N 8.2: m2's -10000001 does not fit
     giorno(m2, -9999999);
     const QString percorso = bilancio().filePath();
-    const EsecuzioneComune::BeforePutBack prima
-        = EsecuzioneComune::setBeforePutBack([](DBServer &b) {
-              ASSERT_TRUE(b.goBottom());
-              b.skip(1);
-              ASSERT_TRUE(b.eof());
-          });
-    const EsitoPrecipitazioni e = importa({ riga(m2, 0, 1) });
-    EsecuzioneComune::setBeforePutBack(prima);
+    const EsitoPrecipitazioni e = [&] {
+        const Seam primaDelRipristino(EsecuzioneComune::setBeforePutBack, [](DBServer &b) {
+            ASSERT_TRUE(b.goBottom());
+            b.skip(1);
+            ASSERT_TRUE(b.eof());
+        });
+        return importa({ riga(m2, 0, 1) });
+    }();
     ASSERT_EQ(e.stato, EsitoPrecipitazioni::Interrotto) << e.messaggio.toStdString();
     EXPECT_EQ(e.giornoInterrotto, m2);
     EXPECT_EQ(e.messaggio.toStdString(),

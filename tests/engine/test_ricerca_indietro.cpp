@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "Seam.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "engine/CalcoloGiornaliero.h"
@@ -157,25 +158,18 @@ TEST_F(IndietroTest, DaysOutOfRecordOrderAreFoundByDate)
 class OrdineIlleggibile
 {
 public:
-    OrdineIlleggibile()
-        : m_prima(IndiceBilancio::setBeforeOrder([this](DBServer &server) {
-            ++m_volte;
-            m_rapporto = QStringLiteral("errore di lettura in \"%1\"").arg(server.filePath());
-            return m_rapporto;
-        }))
-    {
-    }
-    ~OrdineIlleggibile() { IndiceBilancio::setBeforeOrder(m_prima); }
-    OrdineIlleggibile(const OrdineIlleggibile &) = delete;
-    OrdineIlleggibile &operator=(const OrdineIlleggibile &) = delete;
-
     int volte() const { return m_volte; }
     const QString &rapporto() const { return m_rapporto; }
 
 private:
-    IndiceBilancio::BeforeOrder m_prima;
     int m_volte = 0;
     QString m_rapporto;
+    const Seam<IndiceBilancio::BeforeOrder> m_ordine { IndiceBilancio::setBeforeOrder,
+        [this](DBServer &server) {
+            ++m_volte;
+            m_rapporto = QStringLiteral("errore di lettura in \"%1\"").arg(server.filePath());
+            return m_rapporto;
+        } };
 };
 
 class OrdineFallito;

@@ -1,6 +1,7 @@
 #include "entry_fixture.h"
 
 #include "ScriptedPrompt.h"
+#include "Seam.h"
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
@@ -111,7 +112,7 @@ TEST(Inserimento, UnreadableProfileOpensWithTheNewProfilesChoices)
     f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4, "150") });
     ASSERT_TRUE(QFile::remove(SessionState::dataFile(session().cFileProfilo)));
     QStringList segnalati;
-    auto hook = DBServer::setErrorHook([&](const QString &m) { segnalati << m; });
+    const Seam hook(DBServer::setErrorHook, [&](const QString &m) { segnalati << m; });
     ScriptedPrompt::Scope prompt;
 
     Inserimento d(&f.finestra(), f.bilancio());
@@ -130,7 +131,6 @@ TEST(Inserimento, UnreadableProfileOpensWithTheNewProfilesChoices)
                        "\"%1\": il file non esiste.")
             .arg(SessionState::dataFile(session().cFileProfilo)));
     EXPECT_FALSE(QFile::exists(SessionState::dataFile(session().cFileProfilo)));
-    DBServer::setErrorHook(hook);
 }
 
 TEST(Inserimento, ShowsItsControlsWithTheirTextsAndNames)

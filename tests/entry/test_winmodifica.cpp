@@ -1,5 +1,7 @@
 #include "test_winmodifica_fixture.h"
 
+#include "Seam.h"
+
 #include "controls/Informazioni.h"
 #include "data/SessionState.h"
 #include "engine/EsecuzioneComune.h"
@@ -389,15 +391,15 @@ TEST_F(WinModificaTest, ADayThatCannotBePutBackIsSaidInTheBox)
 {
     f.scriviBilancio(giorni(QDate(2025, 6, 8), 4, -9999999)); // DEFICIT N 8.2
     const QString percorso = f.bilancio().filePath();
-    const EsecuzioneComune::BeforePutBack prima
-        = EsecuzioneComune::setBeforePutBack([](DBServer &b) {
-              ASSERT_TRUE(b.goBottom());
-              b.skip(1);
-              ASSERT_TRUE(b.eof());
-          });
-    apri(QDate(2025, 6, 9));
-    calcola();
-    EsecuzioneComune::setBeforePutBack(prima);
+    {
+        const Seam primaDelRipristino(EsecuzioneComune::setBeforePutBack, [](DBServer &b) {
+            ASSERT_TRUE(b.goBottom());
+            b.skip(1);
+            ASSERT_TRUE(b.eof());
+        });
+        apri(QDate(2025, 6, 9));
+        calcola();
+    }
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].kind, QStringLiteral("error"));
     EXPECT_EQ(prompt->shown()[0].text.toStdString(),

@@ -1,3 +1,4 @@
+#include "ReportingAsInTheProgram.h"
 #include "ScriptedPrompt.h"
 #include "gui/BusyCursor.h"
 #include "gui/MessageBoxes.h"
@@ -7,6 +8,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 // Warnings caught while a test replaces the message handler.
@@ -79,15 +81,16 @@ TEST(TableErrorReportingTest, DriverFailuresAreLoggedAndShowNoBox)
                 loggedWarnings() << message;
         });
     loggedWarnings().clear();
-    const DBServer::ErrorHook previousHook = DBServer::setErrorHook({});
-    installTableErrorReporting();
-    DBServer table("/nonexistent/folder/Nothing.IRR");
-    DBServer::setErrorHook(previousHook);
+    std::optional<DBServer> table;
+    {
+        const ReportingAsInTheProgram reporting;
+        table.emplace("/nonexistent/folder/Nothing.IRR");
+    }
     qInstallMessageHandler(previousHandler);
 
-    EXPECT_FALSE(table.isOpen());
+    EXPECT_FALSE(table->isOpen());
     EXPECT_TRUE(prompt->shown().empty()) << prompt->texts().join('\n').toStdString();
     ASSERT_EQ(loggedWarnings().size(), 1) << loggedWarnings().join('\n').toStdString();
     EXPECT_TRUE(loggedWarnings()[0].contains("Nothing.IRR"));
-    EXPECT_TRUE(loggedWarnings()[0].contains(table.status()));
+    EXPECT_TRUE(loggedWarnings()[0].contains(table->status()));
 }

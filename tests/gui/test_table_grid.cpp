@@ -5,6 +5,7 @@
 #include "runtime/RuntimeSettings.h"
 
 #include "FileSizeLimit.h"
+#include "Seam.h"
 #include "TempDataDir.h"
 
 #include <QAbstractItemModelTester>
@@ -34,8 +35,6 @@ protected:
         RuntimeSettings::setDefault(m_data.zolvena());
         RuntimeSettings::setExclusive(false);
         RuntimeSettings::setDeleted(true);
-        m_previousHook = DBServer::setErrorHook([this](const QString &m) { errors << m; });
-        m_previousBeep = Beep::install([this] { ++beeps; });
         path = m_data.zolvena() + "Temper.dbf";
         DBFileSpec spec;
         ASSERT_TRUE(spec.create(path,
@@ -43,12 +42,7 @@ protected:
                 { "NOTA", 'C', 6, 0 }, { "VALIDO", 'L', 1, 0 } }))
             << spec.error().toStdString();
     }
-    void TearDown() override
-    {
-        Beep::install(m_previousBeep);
-        DBServer::setErrorHook(m_previousHook);
-        RuntimeSettings::setDefault(QString());
-    }
+    void TearDown() override { RuntimeSettings::setDefault(QString()); }
 
     void fill(int days)
     {
@@ -84,8 +78,9 @@ protected:
 
 private:
     TempDataDir m_data;
-    DBServer::ErrorHook m_previousHook;
-    std::function<void()> m_previousBeep;
+    const Seam<DBServer::ErrorHook> m_errorHook { DBServer::setErrorHook,
+        [this](const QString &m) { errors << m; } };
+    const Seam<std::function<void()>> m_beep { Beep::install, [this] { ++beeps; } };
 };
 
 QString cell(const TableGridModel &m, int row, int column)

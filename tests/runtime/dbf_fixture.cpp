@@ -10,12 +10,10 @@ void DbfTest::SetUp()
     RuntimeSettings::setDefault(m_data.zolvena());
     RuntimeSettings::setExclusive(false);
     RuntimeSettings::setDeleted(true);
-    m_previousHook = DBServer::setErrorHook([this](const QString &m) { errors << m; });
 }
 
 void DbfTest::TearDown()
 {
-    DBServer::setErrorHook(m_previousHook);
     RuntimeSettings::setDefault(QString());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Seam.h"
 #include "TempDataDir.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/DBServer.h"
@@ -30,5 +31,6 @@ protected:
 
 private:
     TempDataDir m_data;
-    DBServer::ErrorHook m_previousHook;
+    const Seam<DBServer::ErrorHook> m_errorHook { DBServer::setErrorHook,
+        [this](const QString &m) { errors << m; } };
 };

@@ -1,3 +1,4 @@
+#include "KillAtStep.h"
 #include "dbf_fixture.h"
 #include "runtime/PosixIo.h"
 #include "runtime/SystemErrorText.h"
@@ -7,10 +8,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,13 +157,6 @@ struct RefusedGroupCase
 
 class RefusedGroup : public GroupTest, public ::testing::WithParamInterface<RefusedGroupCase>
 {
-protected:
-    void TearDown() override
-    {
-        PosixIo::calls() = m_saved;
-        GroupTest::TearDown();
-    }
-    PosixIo::Calls m_saved = PosixIo::calls();
 };
 
 TEST_P(RefusedGroup, SaysItInOneSentence)
@@ -172,9 +165,12 @@ TEST_P(RefusedGroup, SaysItInOneSentence)
     ASSERT_TRUE(db.beginAtomic());
     ASSERT_TRUE(db.goTo(2));
     ASSERT_TRUE(db.fieldPut("NOTE", QStringLiteral("dopo")));
-    PosixIo::calls().pwrite = GetParam().pwrite;
-    EXPECT_FALSE(db.endAtomic());
-    PosixIo::calls() = m_saved;
+    PosixIo::Calls refusing = PosixIo::calls();
+    refusing.pwrite = GetParam().pwrite;
+    {
+        const Seam io(setPosixIoCalls, refusing);
+        EXPECT_FALSE(db.endAtomic());
+    }
     EXPECT_EQ(db.status(), QString::fromUtf8(GetParam().message).arg(path, journal()));
 }
 
@@ -243,26 +239,14 @@ struct KillCase
     bool after; // the table as after the group, not as before
 };
 
-const char *g_killStep = nullptr;
-int g_killLeft = 0;
-
-void killAtStep(const char *step)
-{
-    if (std::strcmp(step, g_killStep) == 0 && --g_killLeft == 0)
-        ::raise(SIGKILL);
-}
-
 // Runs the group in a child process stopped at the case's step; the status
 // of the child, as waitpid gives it.
 int runGroupInChild(const QString &path, const KillCase *kill)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (kill) {
-            g_killStep = kill->step;
-            g_killLeft = kill->occurrence;
-            PosixIo::setStepHook(killAtStep);
-        }
+        if (kill)
+            KillAtStep::arm(kill->step, kill->occurrence);
         DBServer db(path);
         if (!db.isOpen())
             ::_exit(3);
@@ -373,12 +357,15 @@ TEST_F(LeftoverJournalTest, AnUndoTheDiskRefusesKeepsTheTableClosed)
 {
     leaveJournal();
     const QByteArray halfWritten = fileBytes(path);
-    const PosixIo::Calls saved = PosixIo::calls();
-    PosixIo::calls().pwrite = refusesEveryWrite;
-    DBServer db(path);
-    PosixIo::calls() = saved;
-    EXPECT_FALSE(db.isOpen());
-    EXPECT_EQ(db.status(),
+    PosixIo::Calls refusing = PosixIo::calls();
+    refusing.pwrite = refusesEveryWrite;
+    std::optional<DBServer> db;
+    {
+        const Seam io(setPosixIoCalls, refusing);
+        db.emplace(path);
+    }
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_EQ(db->status(),
         QStringLiteral("Impossibile aprire la tabella \"%1\": la modifica interrotta non si è "
                        "potuta annullare: il disco è pieno.")
             .arg(path));

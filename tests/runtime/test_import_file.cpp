@@ -2,6 +2,7 @@
 // and its open: what was opened is asked again, so nothing but the regular
 // file looked at is read, and nothing waits for a pipe's writer.
 #include "FileBytes.h"
+#include "Seam.h"
 #include "TempFolder.h"
 #include "UnimportableFiles.h"
 #include "Watchdog.h"
@@ -19,22 +20,6 @@
 namespace {
 
 const QByteArray kPicked = "NPROG,TMIN,TMAX\n1,2.5,12.5\n";
-
-// Runs step between the look and the open while it lives.
-class BetweenLookAndOpen
-{
-public:
-    explicit BetweenLookAndOpen(ImportFile::Step step)
-        : m_saved(ImportFile::setBetweenLookAndOpen(std::move(step)))
-    {
-    }
-    ~BetweenLookAndOpen() { ImportFile::setBetweenLookAndOpen(std::move(m_saved)); }
-    BetweenLookAndOpen(const BetweenLookAndOpen &) = delete;
-    BetweenLookAndOpen &operator=(const BetweenLookAndOpen &) = delete;
-
-private:
-    ImportFile::Step m_saved;
-};
 
 class ImportFileSwap : public ::testing::Test
 {
@@ -87,7 +72,8 @@ std::vector<Unimportable> swappedIn()
 TEST_P(ImportFileSwapTo, IsRefusedAsWhatItIsWithoutWaiting)
 {
     const QString other = makeUnimportable(GetParam(), folder(), kPicked);
-    const BetweenLookAndOpen swap([&](const QByteArray &name) { giveTheNameTo(name, other); });
+    const Seam swap(ImportFile::setBetweenLookAndOpen,
+        [&](const QByteArray &name) { giveTheNameTo(name, other); });
     QByteArray bytes = "left from before";
     QString why;
     {
@@ -110,7 +96,8 @@ TEST_F(ImportFileSwap, AnotherRegularFileIsNotRead)
     for (const bool read : { true, false }) {
         writeFileBytes(picked(), kPicked);
         writeFileBytes(other, "NPROG,TMIN,TMAX\n1,99,99\n");
-        const BetweenLookAndOpen swap([&](const QByteArray &name) { giveTheNameTo(name, other); });
+        const Seam swap(ImportFile::setBetweenLookAndOpen,
+            [&](const QByteArray &name) { giveTheNameTo(name, other); });
         QByteArray bytes;
         const QString why = read ? ImportFile::read(picked(), bytes) : ImportFile::check(picked());
         EXPECT_EQ(why, expected) << (read ? "read" : "check");
@@ -121,7 +108,7 @@ TEST_F(ImportFileSwap, AnotherRegularFileIsNotRead)
 TEST_F(ImportFileSwap, TheFileLookedAtIsReadWhenNothingChanges)
 {
     int looks = 0;
-    const BetweenLookAndOpen step([&](const QByteArray &name) {
+    const Seam step(ImportFile::setBetweenLookAndOpen, [&](const QByteArray &name) {
         EXPECT_EQ(name, QFile::encodeName(picked()));
         ++looks;
     });

@@ -1,3 +1,4 @@
+#include "Seam.h"
 #include "TempFolder.h"
 #include "runtime/PosixIo.h"
 #include "runtime/SystemErrorText.h"
@@ -23,6 +24,15 @@ ssize_t writesNothing(int, const void *, size_t)
     return 0;
 }
 
+// The system's calls, but for writes that move nothing.
+PosixIo::Calls writingNothing()
+{
+    PosixIo::Calls calls = PosixIo::calls();
+    calls.pwrite = writesNothingAt;
+    calls.write = writesNothing;
+    return calls;
+}
+
 struct NoProgressCase
 {
     const char *name;
@@ -35,9 +45,6 @@ class NoProgress : public ::testing::TestWithParam<NoProgressCase>
 protected:
     void SetUp() override
     {
-        m_saved = PosixIo::calls();
-        PosixIo::calls().pwrite = writesNothingAt;
-        PosixIo::calls().write = writesNothing;
         ASSERT_TRUE(m_dir.isValid());
         QFile f(m_dir.filePath("dati"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -50,12 +57,11 @@ protected:
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        PosixIo::calls() = m_saved;
     }
 
     TempFolder m_dir;
-    PosixIo::Calls m_saved {};
     int m_fd = -1;
+    const Seam<PosixIo::Calls> m_io { setPosixIoCalls, writingNothing() };
 };
 
 TEST_P(NoProgress, FailsWithItsOwnReason)

@@ -2,6 +2,7 @@
 #include "LeftJournal.h"
 #include "ObeyFilePermissions.h"
 #include "PowerCutIo.h"
+#include "Seam.h"
 #include "WholeFileCrash.h"
 #include "dbf_fixture.h"
 #include "runtime/PosixIo.h"
@@ -378,8 +379,8 @@ TEST_F(JournalTest, ASetAsideTheDiskMayNotKeepIsSaid)
     ASSERT_TRUE(QFile::copy(path, twin));
     const QByteArray bytes = leave(twin, journalFor(twin));
     ASSERT_TRUE(QFile::rename(TableJournal::pathFor(twin), journal()));
-    const PosixIo::Calls saved = PosixIo::calls();
-    PosixIo::calls().fsync = [](int fd) {
+    PosixIo::Calls foldersRefused = PosixIo::calls();
+    foldersRefused.fsync = [](int fd) {
         struct stat st
         {
         };
@@ -390,10 +391,10 @@ TEST_F(JournalTest, ASetAsideTheDiskMayNotKeepIsSaid)
         return ::fsync(fd);
     };
     {
+        const Seam io(setPosixIoCalls, foldersRefused);
         DBServer db(path);
         EXPECT_TRUE(db.isOpen()) << db.status().toStdString();
     }
-    PosixIo::calls() = saved;
     const QString aside = journal() + QStringLiteral("-scartato");
     EXPECT_EQ(readFileBytes(aside), bytes);
     EXPECT_EQ(fileBytes(path), before);

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Names, TemporaryName,
         Name { ".tervanola-0a1b-c3d4e5f.tmp", false },
         Name { ".tervanola-0a1b2c3d4e5f.TMP", false }, Name { "BARLETTA.TEM", false },
         Name { "Profilo1.Irr", false },
+        // The note of the folders outside where temporaries were made.
+        Name { ".tervanola-cartelle-esterne", false },
         // An earlier release's exported workbook, and what only looks like it.
         Name { ".esportazione-Ab12Cd.xlsx", false, true },
         Name { ".esportazione-000000.xlsx", false, true },

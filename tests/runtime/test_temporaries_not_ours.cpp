@@ -4,7 +4,9 @@
 // what it must not take from a running program: a temporary another cleaner
 // removed between its making and its locking is made again.
 #include "FileBytes.h"
+#include "Seam.h"
 #include "TempFolder.h"
+#include "UnimportableFiles.h"
 #include "Watchdog.h"
 #include "WholeFileCrash.h"
 #include "runtime/Temporaries.h"
@@ -14,61 +16,14 @@
 #include <QMap>
 
 #include <cstdio>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kStaleFolder = QStringLiteral(".tervanola-bbbbbbbbbbbb.tmpdir");
 const QString kStaleFile = QStringLiteral(".tervanola-aaaaaaaaaaaa.tmp");
-
-// Runs a step between a temporary's open and its lock while it lives.
-class Seam
-{
-public:
-    using Setter = Temporaries::Step (*)(Temporaries::Step);
-    Seam(Setter set, Temporaries::Step step)
-        : m_set(set)
-        , m_saved(set(std::move(step)))
-    {
-    }
-    ~Seam() { m_set(std::move(m_saved)); }
-    Seam(const Seam &) = delete;
-    Seam &operator=(const Seam &) = delete;
-
-private:
-    Setter m_set;
-    Temporaries::Step m_saved;
-};
-
-void makePipe(const QString &path)
-{
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
-}
-
-// A local socket a program listens on: its name stays in the folder.
-void makeSocket(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(size_t(name.size()), sizeof address.sun_path) << path.toStdString();
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fd, 0);
-    const int bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
-    ::close(fd);
-    ASSERT_EQ(bound, 0) << path.toStdString();
-}
-
-void makeLink(const QString &target, const QString &link)
-{
-    ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
-}
 
 // Everything under root, links not followed: each entry's path, its kind
 // and what it holds (a file's bytes, a link's target).
@@ -201,8 +156,9 @@ TEST_P(FolderOfPartsWith, StaysWholeWhenItsProgramDropsIt)
 INSTANTIATE_TEST_SUITE_P(Entries, FolderOfPartsWith, ::testing::ValuesIn(kForeign),
     [](const auto &info) { return std::string(info.param.id); });
 
-// What the programs leave in a folder of parts (a library's parts, an
-// archive copy and its temporary) is all of it removable.
+// What the programs leave in a folder of parts (a library's parts; an
+// archive copy and its temporary, as earlier builds wrote them) is all of it
+// removable.
 TEST_F(NotOurs, AFolderOfOnlyPartsGoes)
 {
     ASSERT_TRUE(QDir(folder()).mkdir(kStaleFolder));
@@ -225,7 +181,7 @@ struct NamedLikeOurs
 {
     const char *id;
     const char *name;
-    void (*make)(const QString &path);
+    QString (*make)(const QString &path);
 };
 
 void PrintTo(const NamedLikeOurs &n, std::ostream *out)
@@ -339,6 +295,47 @@ TEST_P(NameGivenAway, BetweenTheCleanersOpenAndLock)
 
 INSTANTIATE_TEST_SUITE_P(Swaps, NameGivenAway, ::testing::ValuesIn(kSwaps),
     [](const auto &info) { return std::string(info.param.id); });
+
+// Between the removal of a folder of ours' parts and that of the folder
+// itself, another program moved it away and gave its name to an empty
+// folder of its own: that folder stays, whether the folder of ours was a
+// killed run's or its own program dropped it.
+class NameGivenAwayAfterTheParts : public NotOurs, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(NameGivenAwayAfterTheParts, TheOtherProgramsFolderStays)
+{
+    const bool dropped = GetParam();
+    Temporaries::Claim claim;
+    if (dropped) {
+        ASSERT_TRUE(claim.makeFolder(folder()));
+    } else {
+        ASSERT_TRUE(QDir(folder()).mkdir(kStaleFolder));
+    }
+    const QString ours = dropped ? claim.pathName() : at(kStaleFolder);
+    writeFileBytes(ours + "/0.part", "a writer's part");
+    ASSERT_TRUE(QDir(folder()).mkdir("vuota"));
+    int steps = 0;
+    {
+        const Seam seam(Temporaries::setBetweenPartsAndFolder, [&](const QByteArray &path) {
+            ++steps;
+            EXPECT_EQ(QFile::decodeName(path), ours);
+            rename(ours, at("spostata"));
+            rename(at("vuota"), ours);
+        });
+        if (dropped)
+            claim.remove();
+        else
+            EXPECT_TRUE(Temporaries::removeStale(folder()).isEmpty());
+    }
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(QFileInfo(ours).isDir()) << "the other program's folder went";
+    EXPECT_EQ(WholeFileCrash::entries(at("spostata")), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NameGivenAwayAfterTheParts, ::testing::Bool(),
+    [](const auto &info) { return std::string(info.param ? "DroppedByItsProgram" : "Stale"); });
 
 // A cleaner of another run took the lock of a temporary just made, before
 // its maker did, and removed it: the maker makes another, so what it holds

@@ -3,8 +3,8 @@
 // or killed at each of its steps: the next start finds the old profile or
 // the new one, whole, and nothing beside it; once the save has answered,
 // the new one. Removing the file's sync or the folder's from the protocol
-// fails ProfileSavePowerCut; the folder's sync after an archive copy's move
-// (moveFileInto), ArchiveCopyPowerCut.
+// fails ProfileSavePowerCut; the folder's sync after a finished file's move
+// (moveFileInto), FinishedFileMovedInPowerCut.
 #include "FileBytes.h"
 #include "TempFolder.h"
 #include "WholeFileCrash.h"
@@ -80,11 +80,11 @@ TEST_P(ProfileSavePowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
 INSTANTIATE_TEST_SUITE_P(
     Modes, ProfileSavePowerCut, WholeFileCrash::everyCase(), WholeFileCrash::caseName);
 
-// An archive copy is written whole into a folder of ours beside its
-// target, then moved over it (moveFileInto): the same commit, the same
-// outcome.
-class ArchiveCopyPowerCut : public ProfileSave,
-                            public ::testing::WithParamInterface<PowerCutIo::Mode>
+// A finished file (as an import's staging table is), here written whole
+// into a folder of ours beside its target, then moved over it
+// (moveFileInto): the same commit, the same outcome.
+class FinishedFileMovedInPowerCut : public ProfileSave,
+                                    public ::testing::WithParamInterface<PowerCutIo::Mode>
 {
 protected:
     bool copyAndMove() const
@@ -98,14 +98,15 @@ protected:
     }
 };
 
-TEST_P(ArchiveCopyPowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
+TEST_P(FinishedFileMovedInPowerCut, IsOldOrNewAtEveryCallAndNewOnceAnswered)
 {
     WholeFileCrash::cutAtEveryCall(
         GetParam(), [this] { prepare(true); }, [this] { return copyAndMove(); },
         [this](bool answered) { expectOldOrNew(true, answered); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ArchiveCopyPowerCut, ::testing::ValuesIn(PowerCutIo::kModes),
+INSTANTIATE_TEST_SUITE_P(Modes, FinishedFileMovedInPowerCut,
+    ::testing::ValuesIn(PowerCutIo::kModes),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A save that wrote past PosixIo, where no cut reaches: the power-cut

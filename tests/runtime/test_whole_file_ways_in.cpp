@@ -8,9 +8,12 @@
 // disk gets there too.
 #include "DiskModes.h"
 #include "FileBytes.h"
+#include "RecordedRenames.h"
 #include "TempFolder.h"
 #include "UnimportableFiles.h"
+#include "WholeFileCrash.h"
 #include "runtime/PosixIo.h"
+#include "runtime/SystemErrorText.h"
 #include "runtime/WholeFile.h"
 
 #include <QDir>
@@ -21,7 +24,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
@@ -31,6 +36,8 @@
 #include <vector>
 
 namespace {
+
+using WholeFileCrash::entries;
 
 // The two ways a file is replaced whole.
 struct WayIn
@@ -91,19 +98,19 @@ mode_t modeOf(const QString &path)
     return st.st_mode & 07777;
 }
 
-// Everything in folder, hidden names included, sorted.
-QStringList entries(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
 // A data folder, a store of two folders its links lead into ("store/mid",
 // "store/real"), and the folder a moved file is finished in.
 class LinkedFile : public ::testing::Test
 {
+public:
+    QString at(const QString &name) const { return m_root.filePath(name); }
+
+    void link(const QByteArray &text, const QString &name)
+    {
+        ASSERT_EQ(::symlink(text.constData(), QFile::encodeName(at(name)).constData()), 0)
+            << name.toStdString();
+    }
+
 protected:
     void SetUp() override
     {
@@ -113,14 +120,6 @@ protected:
         m_umask = ::umask(022);
     }
     void TearDown() override { ::umask(m_umask); }
-
-    QString at(const QString &name) const { return m_root.filePath(name); }
-
-    void link(const QByteArray &text, const QString &name)
-    {
-        ASSERT_EQ(::symlink(text.constData(), QFile::encodeName(at(name)).constData()), 0)
-            << name.toStdString();
-    }
 
     // bytes put at target the way in asked; a moved file is finished in
     // the "staged" folder first.
@@ -327,43 +326,45 @@ INSTANTIATE_TEST_SUITE_P(Loops, LinkLoop,
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
-// Every rename the replacement asks for, from and to.
-std::vector<std::pair<QString, QString>> g_renames;
-
-int recordingRename(const char *from, const char *to)
-{
-    g_renames.emplace_back(QFile::decodeName(from), QFile::decodeName(to));
-    return ::rename(from, to);
-}
-
-// A file finished on another disk (a temporary folder in memory, where the
-// system has one) and moved in behind a link: its bytes reach the file at
-// the link's end, and the only rename is one inside that file's folder,
-// which no disk refuses.
+// A file finished on another disk (a temporary folder in memory) and moved
+// in behind a link: its bytes reach the file at the link's end, and the only
+// rename is one inside that file's folder, which no disk refuses.
 TEST_F(LinkedFile, AFileFromAnotherDiskIsMovedInWithARenameInsideTheEndsFolderOnly)
 {
     TempFolder inMemory(QStringLiteral("/dev/shm/tervanola-test-XXXXXX"));
-    const QString staged
-        = (inMemory.isValid() ? inMemory.path() : at("staged")) + QStringLiteral("/copia.dbf");
+    struct stat memory
+    {
+    };
+    struct stat disk
+    {
+    };
+    if (!inMemory.isValid() || ::stat(QFile::encodeName(inMemory.path()).constData(), &memory) != 0
+        || ::stat(QFile::encodeName(at("store")).constData(), &disk) != 0
+        || memory.st_dev == disk.st_dev)
+        GTEST_SKIP() << "no other disk to move the file from: /dev/shm is missing, or on the "
+                        "disk of the test's folder";
+    const QString staged = inMemory.path() + QStringLiteral("/copia.dbf");
     writeFileBytes(staged, "new");
     writeFileBytes(at("store/real/Campo1.SAV"), "old");
     link(QFile::encodeName(at("store/real/Campo1.SAV")), "data/Campo1.SAV");
 
-    const PosixIo::Calls system = PosixIo::calls();
-    PosixIo::calls().rename = recordingRename;
-    g_renames.clear();
+    std::vector<std::pair<QString, QString>> renames;
     QString why;
-    const bool moved = moveFileInto(staged, at("data/Campo1.SAV"), why);
-    PosixIo::calls() = system;
+    bool moved = false;
+    {
+        const RecordedRenames recorded;
+        moved = moveFileInto(staged, at("data/Campo1.SAV"), why);
+        renames = *recorded;
+    }
 
     ASSERT_TRUE(moved) << why.toStdString();
     EXPECT_EQ(readFileBytes(at("store/real/Campo1.SAV")), "new");
     EXPECT_EQ(linkText(at("data/Campo1.SAV")), QFile::encodeName(at("store/real/Campo1.SAV")));
     EXPECT_FALSE(QFileInfo::exists(staged));
     const QString endFolder = QFileInfo(at("store/real")).canonicalFilePath();
-    ASSERT_EQ(g_renames.size(), 1u);
-    EXPECT_EQ(QFileInfo(g_renames[0].first).absolutePath(), endFolder);
-    EXPECT_EQ(g_renames[0].second, endFolder + QStringLiteral("/Campo1.SAV"));
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_EQ(QFileInfo(renames[0].first).absolutePath(), endFolder);
+    EXPECT_EQ(renames[0].second, endFolder + QStringLiteral("/Campo1.SAV"));
 }
 
 struct ModeRefusal
@@ -494,5 +495,110 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NoFileInItsPlace,
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+// A finished file that already is the target's file, under the target's
+// own name, under another name of the same file or at the end of the
+// target's link: moved over itself and then removed, it would be lost.
+// It stays as it is, and so does every name.
+struct AlreadyThere
+{
+    const char *name;
+    const char *from; // the finished file's name
+    void (*lay)(LinkedFile &test); // after the file is made at data/Campo1.SAV
+};
+
+void PrintTo(const AlreadyThere &a, std::ostream *out)
+{
+    *out << a.name;
+}
+
+// Each name in data and store/real, with its kind and what it leads to.
+std::map<QString, QByteArray> namesAndBytes(const LinkedFile &test)
+{
+    std::map<QString, QByteArray> found;
+    for (const char *folder : { "data", "store/real" }) {
+        for (const QString &name : entries(test.at(QString::fromLatin1(folder)))) {
+            const QString path = test.at(QString::fromLatin1(folder) + '/' + name);
+            found[path] = (QFileInfo(path).isSymLink() ? "link: " : "file: ") + readFileBytes(path);
+        }
+    }
+    return found;
+}
+
+class MovedOntoItself : public LinkedFile, public ::testing::WithParamInterface<AlreadyThere>
+{
+};
+
+TEST_P(MovedOntoItself, StaysAsItIs)
+{
+    writeFileBytes(at("data/Campo1.SAV"), "the user's archive");
+    ASSERT_NO_FATAL_FAILURE(GetParam().lay(*this));
+    const std::map<QString, QByteArray> before = namesAndBytes(*this);
+
+    QString why;
+    EXPECT_TRUE(moveFileInto(at(GetParam().from), at("data/Campo1.SAV"), why)) << why.toStdString();
+
+    EXPECT_EQ(namesAndBytes(*this), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MovedOntoItself,
+    ::testing::Values(AlreadyThere { "ItsOwnName", "data/Campo1.SAV", [](LinkedFile &) {} },
+        AlreadyThere { "AnotherNameOfItsFile", "store/real/Campo1.SAV",
+            [](LinkedFile &t) {
+                ASSERT_EQ(::link(QFile::encodeName(t.at("data/Campo1.SAV")).constData(),
+                              QFile::encodeName(t.at("store/real/Campo1.SAV")).constData()),
+                    0);
+            } },
+        AlreadyThere { "TheEndOfItsLink", "store/real/Campo1.SAV",
+            [](LinkedFile &t) {
+                ASSERT_TRUE(QFile::rename(t.at("data/Campo1.SAV"), t.at("store/real/Campo1.SAV")));
+                t.link("../store/real/Campo1.SAV", "data/Campo1.SAV");
+            } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The system follows at most 40 links in one path, and so does a save: a
+// chain of 40 leads to the file, one of 41 is refused with the system's
+// own reason, and every link stays as it was.
+class LongChain : public LinkedFile, public ::testing::WithParamInterface<int>
+{
+protected:
+    // data/Campo1.SAV, then store/mid/1, 2... up to links in all, the last
+    // to store/real/Campo1.SAV.
+    void layChain(int links)
+    {
+        link(links == 1 ? "../store/real/Campo1.SAV" : "../store/mid/1", "data/Campo1.SAV");
+        for (int i = 1; i < links; ++i) {
+            const QByteArray next
+                = i + 1 < links ? QByteArray::number(i + 1) : QByteArray("../real/Campo1.SAV");
+            link(next, "store/mid/" + QString::number(i));
+        }
+    }
+};
+
+TEST_P(LongChain, IsFollowedAsTheSystemFollowsIt)
+{
+    const int links = GetParam();
+    writeFileBytes(at("store/real/Campo1.SAV"), "old");
+    ASSERT_NO_FATAL_FAILURE(layChain(links));
+    const int fd
+        = ::open(QFile::encodeName(at("data/Campo1.SAV")).constData(), O_RDONLY | O_CLOEXEC);
+    const bool systemFollows = fd >= 0;
+    const int failure = errno;
+    if (fd >= 0)
+        ::close(fd);
+    EXPECT_TRUE(systemFollows || failure == ELOOP) << failure;
+
+    QString why;
+    EXPECT_EQ(saveFileWhole(at("data/Campo1.SAV"), "new", why), systemFollows) << why.toStdString();
+    EXPECT_EQ(systemFollows, links <= 40);
+    EXPECT_EQ(readFileBytes(at("store/real/Campo1.SAV")), systemFollows ? "new" : "old");
+    EXPECT_EQ(why, systemFollows ? QString() : systemErrorText(ELOOP));
+    EXPECT_EQ(linkText(at("data/Campo1.SAV")),
+        links == 1 ? "../store/real/Campo1.SAV" : "../store/mid/1");
+    EXPECT_EQ(entries(at("store/mid")).size(), qsizetype(links - 1));
+    EXPECT_EQ(entries(at("store/real")), QStringList { "Campo1.SAV" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LongChain, ::testing::Values(40, 41),
+    [](const auto &info) { return std::to_string(info.param); });
 
 } // namespace

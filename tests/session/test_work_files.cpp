@@ -1,4 +1,5 @@
 #include "LeftJournal.h"
+#include "Seam.h"
 #include "SessionTest.h"
 
 #include "data/SessionState.h"
@@ -273,11 +274,12 @@ TEST_F(WorkFileNames, AStaleProfileThatCannotGoIsLoggedAndTheStartGoesOn)
     ASSERT_TRUE(QDir(dataDir()).mkpath(".Profilo7.Irr-journal"));
     touch(path(".Profilo7.Irr-journal/inside"));
     QStringList logged;
-    const DriverErrorHook previous
-        = setDriverErrorHook([&logged](const QString &m) { logged << m; });
     QString error;
-    const bool prepared = SessionStart::prepareNewSession(state, &error);
-    setDriverErrorHook(previous);
+    bool prepared = false;
+    {
+        const Seam hook(setDriverErrorHook, [&logged](const QString &m) { logged << m; });
+        prepared = SessionStart::prepareNewSession(state, &error);
+    }
     EXPECT_TRUE(prepared) << error.toStdString();
     EXPECT_FALSE(QFile::exists(path("Profilo7.Irr")));
     ASSERT_EQ(logged.size(), 1) << logged.join('\n').toStdString();

@@ -3,6 +3,7 @@
 #include "LeftJournal.h"
 #include "ObeyFilePermissions.h"
 #include "ScriptedPrompt.h"
+#include "Seam.h"
 #include "TempDataDir.h"
 
 #include "runtime/DBServer.h"
@@ -175,13 +176,7 @@ std::vector<DamageCase> damageCases()
 class ProvinceRepair : public ::testing::TestWithParam<DamageCase>
 {
 protected:
-    void SetUp() override
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        m_previousHook = DBServer::setErrorHook({});
-        DBServer::setErrorHook(m_previousHook);
-    }
-    void TearDown() override { DBServer::setErrorHook(m_previousHook); }
+    void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
 
     QString table() const { return m_data.zolvena() + "Province.IRR"; }
     QString index() const { return m_data.zolvena() + "Province.ntx"; }
@@ -214,7 +209,8 @@ protected:
     }
 
     TempDataDir m_data;
-    DBServer::ErrorHook m_previousHook;
+    // The start installs the programs' own reporting: the test's goes back after.
+    const Seam<DBServer::ErrorHook> m_errorHook { DBServer::setErrorHook, DBServer::ErrorHook() };
 };
 
 TEST_P(ProvinceRepair, AtStart)
@@ -300,7 +296,7 @@ TEST(ProvinceRepairCopies, AreNumberedWithinADay)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     TempDataDir data;
-    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    const Seam silent(DBServer::setErrorHook, DBServer::ErrorHook());
     const QByteArray shipped = readFileBytes(TempDataDir::shippedDir() + "/Province.IRR");
     const QString stem
         = data.zolvena() + "Province-danneggiata-" + QDate::currentDate().toString("yyyyMMdd");
@@ -313,7 +309,6 @@ TEST(ProvinceRepairCopies, AreNumberedWithinADay)
     EXPECT_EQ(readFileBytes(stem + ".IRR"), withCount(shipped, 3));
     EXPECT_EQ(readFileBytes(stem + "-2.IRR"), withCount(shipped, 5));
     EXPECT_EQ(readFileBytes(data.zolvena() + "Province.IRR").size(), shipped.size());
-    DBServer::setErrorHook(previous);
 }
 
 // A table spelt otherwise on disk is the same table: it is mended in place
@@ -322,7 +317,7 @@ TEST(ProvinceRepairNames, FollowTheFileAsItIsSpelt)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     TempDataDir data;
-    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    const Seam silent(DBServer::setErrorHook, DBServer::ErrorHook());
     const QByteArray shipped = readFileBytes(TempDataDir::shippedDir() + "/Province.IRR");
     writeFileBytes(data.zolvena() + "PROVINCE.IRR", withCount(shipped, 3));
 
@@ -339,7 +334,6 @@ TEST(ProvinceRepairNames, FollowTheFileAsItIsSpelt)
         (QStringList { "PROVINCE.IRR",
             "Province-danneggiata-" + QDate::currentDate().toString("yyyyMMdd") + ".IRR" }));
     EXPECT_EQ(namesIn(readFileBytes(data.zolvena() + "PROVINCE.IRR")), namesIn(shipped));
-    DBServer::setErrorHook(previous);
 }
 
 // Where no copy of the damaged file can be kept (a data folder the user may
@@ -351,7 +345,7 @@ TEST(ProvinceRepairCopies, WithoutRoomForTheCopyNothingIsTouched)
     const ObeyFilePermissions asAUser;
     if (!asAUser.enforced())
         GTEST_SKIP() << asAUser.whyNot().toStdString();
-    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    const Seam silent(DBServer::setErrorHook, DBServer::ErrorHook());
     {
         ScriptedPrompt::Scope prompt;
         App::startUp(shareFolder())->close(); // the data folder as a new user finds it
@@ -380,7 +374,6 @@ TEST(ProvinceRepairCopies, WithoutRoomForTheCopyNothingIsTouched)
         << prompt->shown().front().text.toStdString();
     EXPECT_EQ(readFileBytes(table), damaged);
     EXPECT_FALSE(QFileInfo::exists(copy));
-    DBServer::setErrorHook(previous);
 }
 
 // A journal of another table beside the province table (a work balance's,
@@ -390,7 +383,7 @@ TEST(ProvinceTableJournal, OfAnotherTableIsSetAsideAndSaidOnceAtStart)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     TempDataDir data;
-    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    const Seam silent(DBServer::setErrorHook, DBServer::ErrorHook());
     {
         ScriptedPrompt::Scope prompt;
         App::startUp(shareFolder())->close(); // the data folder as a new user finds it
@@ -424,7 +417,6 @@ TEST(ProvinceTableJournal, OfAnotherTableIsSetAsideAndSaidOnceAtStart)
     ScriptedPrompt::Scope again;
     App::startUp(shareFolder())->close();
     EXPECT_TRUE(again->shown().empty());
-    DBServer::setErrorHook(previous);
 }
 
 } // namespace
@@ -437,13 +429,12 @@ TEST(FirstStartOnAFullDisk, SaysOnceWhichShippedTablesAreMissing)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     TempDataDir data;
-    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    const Seam silent(DBServer::setErrorHook, DBServer::ErrorHook());
     ScriptedPrompt::Scope prompt;
     {
         FileSizeLimit limit(0);
         App::startUp(shareFolder())->close();
     }
-    DBServer::setErrorHook(previous);
 
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown().front().kind, "error");

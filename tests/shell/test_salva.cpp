@@ -331,8 +331,7 @@ TEST_F(SalvaTest, AFullDiskNamesTheArchiveNotItsTemporaryCopy)
     ASSERT_EQ(prompt->shown().size(), 2u);
     EXPECT_EQ(prompt->shown()[1].kind, "error");
     const QString expected = QStringLiteral("Il bilancio non è stato salvato:\n"
-                                            "Impossibile copiare la tabella: impossibile scrivere "
-                                            "\"%1\": il disco è pieno.")
+                                            "Impossibile scrivere \"%1\": il disco è pieno.")
                                  .arg(path("Bilanci/ROSSI.SAV"));
     EXPECT_EQ(prompt->shown()[1].text, expected);
     EXPECT_TRUE(archiveFolder().isEmpty());
@@ -387,8 +386,8 @@ TEST_P(SalvaOnADiskWithoutModes, ReplacesThePairUnlessTheDiskFails)
         ASSERT_EQ(prompt->shown().size(), 3u);
         EXPECT_EQ(prompt->shown()[2].kind, "error");
         EXPECT_EQ(prompt->shown()[2].text,
-            QStringLiteral("Il bilancio non è stato salvato:\nimpossibile scrivere \"%1\": errore "
-                           "di lettura o scrittura del disco")
+            QStringLiteral("Il bilancio non è stato salvato:\nImpossibile scrivere \"%1\": errore "
+                           "di lettura o scrittura del disco.")
                 .arg(balance));
         EXPECT_EQ(bytesOf(balance), oldBalance);
         EXPECT_EQ(bytesOf(profile), oldProfile);

@@ -1,6 +1,7 @@
 #include "FileBytes.h"
 #include "LeftJournal.h"
 #include "ScriptedPrompt.h"
+#include "Seam.h"
 #include "TempDataDir.h"
 
 #include "runtime/DBServer.h"
@@ -50,7 +51,7 @@ TEST_P(StartJournalNotice, ListsAFewThenCountsTheRestWithinTheScreen)
     const ManyJournals c = GetParam();
     QApplication::setQuitOnLastWindowClosed(false);
     TempDataDir data;
-    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    const Seam silent(DBServer::setErrorHook, DBServer::ErrorHook());
     {
         ScriptedPrompt::Scope prompt;
         App::startUp(shareFolder())->close(); // the data folder as a new user finds it
@@ -76,7 +77,6 @@ TEST_P(StartJournalNotice, ListsAFewThenCountsTheRestWithinTheScreen)
         App::startUp(shareFolder())->close();
         shown = prompt->shown();
     }
-    DBServer::setErrorHook(previous);
 
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.front().kind, "warning");

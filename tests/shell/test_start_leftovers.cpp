@@ -6,14 +6,21 @@
 // is writing.
 #include "FileBytes.h"
 #include "ScriptedPrompt.h"
+#include "Seam.h"
 #include "TempDataDir.h"
+#include "TempFolder.h"
 #include "WholeFileCrash.h"
+#include "WholeZip.h"
+#include "session/test_archivio_tables.h"
 
+#include "data/SessionState.h"
 #include "runtime/DBServer.h"
 #include "runtime/Temporaries.h"
 #include "session/ProgramSetup.h"
 #include "shell/App.h"
 #include "shell/MainWindow.h"
+#include "views/ExportToExcel.h"
+#include "views/XlsxWriterLibrary.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,16 +47,7 @@ void start()
     App::startUp(shareFolder())->close();
 }
 
-// The names the programs give their temporaries, in a folder's listing.
-QStringList temporariesIn(const QString &folder)
-{
-    QStringList ours;
-    for (const QString &name : WholeFileCrash::entries(folder)) {
-        if (Temporaries::isOurs(name))
-            ours << name;
-    }
-    return ours;
-}
+using WholeFileCrash::temporariesIn;
 
 class StartLeftovers : public ::testing::Test
 {
@@ -57,11 +55,11 @@ protected:
     void SetUp() override
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        m_previous = DBServer::setErrorHook({});
         start(); // the data folder as a new user finds it
         folder = data.zolvena();
         // Left by killed runs: a save's temporary, an export's parts, an
-        // archive copy's folder, the two imports' staging tables.
+        // archive copy's folder (as earlier builds made one), the two
+        // imports' staging tables.
         writeFileBytes(folder + ".tervanola-aaaaaaaaaaaa.tmp", "half a profile");
         ASSERT_TRUE(QDir(folder).mkdir(".tervanola-bbbbbbbbbbbb.tmpdir"));
         writeFileBytes(folder + ".tervanola-bbbbbbbbbbbb.tmpdir/tmp.Ab12Cd", "a part");
@@ -79,7 +77,6 @@ protected:
         ASSERT_TRUE(QDir(folder).mkdir(".esportazione-Fo1der.xlsx"));
         ASSERT_TRUE(QFile::link(folder + "Provvisorio.dbf", folder + ".esportazione-L1nk00.xlsx"));
     }
-    void TearDown() override { DBServer::setErrorHook(m_previous); }
 
     QStringList users() const
     {
@@ -103,7 +100,7 @@ protected:
     QString folder;
 
 private:
-    DBServer::ErrorHook m_previous;
+    const Seam<DBServer::ErrorHook> m_errorHook { DBServer::setErrorHook, DBServer::ErrorHook() };
 };
 
 TEST_F(StartLeftovers, TheNextStartRemovesThemAndNothingOfTheUsers)
@@ -141,6 +138,69 @@ TEST_F(StartLeftovers, BesideAnotherRunTheStagingTablesStay)
     expectLookAlikesKept();
 }
 
+// A workbook exported through a link into a folder no start cleans (a
+// synced folder, a stick), killed at each of its steps: after the next
+// start that folder holds the old workbook or a whole new one, and nothing
+// of ours, the library's parts included.
+class ExportThroughALink : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(m_store.isValid());
+        start();
+        m_folder = m_data.zolvena();
+        archivio_test::writeBalance(m_folder + "Utente100.irr", 5);
+        // Loaded here, so that every child finds it loaded.
+        ASSERT_TRUE(XlsxWriterLibrary::instance().caricata())
+            << XlsxWriterLibrary::instance().errore().toStdString();
+        ASSERT_TRUE(QFile::link(workbook(), m_folder + "Bilanci/Campo1.xlsx"));
+    }
+
+    QString workbook() const { return m_store.filePath(QStringLiteral("Campo1.xlsx")); }
+
+    // The store as before the export, and the session the start left.
+    void prepare()
+    {
+        for (const QString &name : WholeFileCrash::entries(m_store.path()))
+            ASSERT_TRUE(QDir(m_store.path()).remove(name)) << name.toStdString();
+        writeFileBytes(workbook(), "un foglio esportato prima");
+        session().cFileBilancio = QStringLiteral("Utente100");
+    }
+
+    bool esporta() const
+    {
+        ExportToExcel esportazione(m_folder + "Bilanci/Campo1.xlsx");
+        return esportazione.EsportaExcel(true);
+    }
+
+    QString m_folder;
+    TempFolder m_store;
+
+private:
+    TempDataDir m_data;
+    const Seam<DBServer::ErrorHook> m_errorHook { DBServer::setErrorHook, DBServer::ErrorHook() };
+};
+
+TEST_F(ExportThroughALink, KilledAtEachStepLeavesNothingOfOursAfterTheNextStart)
+{
+    int leftInTheStore = 0;
+    WholeFileCrash::killAtEveryStep([this] { prepare(); }, [this] { return esporta(); },
+        [&](bool finished) {
+            leftInTheStore += temporariesIn(m_store.path()).size();
+            start();
+            EXPECT_EQ(WholeFileCrash::entries(m_store.path()), QStringList { "Campo1.xlsx" });
+            const QByteArray found = readFileBytes(workbook());
+            EXPECT_TRUE(wholeZip(found) || (!finished && found == "un foglio esportato prima"))
+                << "neither old nor new: " << found.size() << " bytes";
+            EXPECT_TRUE(temporariesIn(m_folder).isEmpty());
+            EXPECT_TRUE(temporariesIn(m_folder + "Bilanci").isEmpty());
+            EXPECT_TRUE(QFileInfo(m_folder + "Bilanci/Campo1.xlsx").isSymLink());
+        });
+    EXPECT_GT(leftInTheStore, 0) << "no kill came with a temporary in the store";
+}
+
 class FirstStartKilled : public ::testing::TestWithParam<const char *>
 {
 };
@@ -162,7 +222,7 @@ std::map<QString, QByteArray> filesOf(const QString &folder)
 TEST_P(FirstStartKilled, TheNextStartLeavesEveryTableWholeAndNothingBeside)
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    const DBServer::ErrorHook previous = DBServer::setErrorHook({});
+    const Seam silent(DBServer::setErrorHook, DBServer::ErrorHook());
     std::map<QString, QByteArray> expected;
     {
         TempDataDir reference;
@@ -191,7 +251,6 @@ TEST_P(FirstStartKilled, TheNextStartLeavesEveryTableWholeAndNothingBeside)
         ASSERT_NE(it, found.end()) << name.toStdString();
         EXPECT_EQ(it->second, bytes) << name.toStdString();
     }
-    DBServer::setErrorHook(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Seam.h"
 #include "runtime/PosixIo.h"
 
 #include <cerrno>
@@ -13,16 +14,18 @@ class DiskModes
 {
 public:
     explicit DiskModes(int errnum)
-        : m_before(PosixIo::calls())
+        : m_io(setPosixIoCalls, refusingWith(errnum))
     {
-        s_answer = errnum;
-        PosixIo::calls().fchmod = refuse;
     }
-    ~DiskModes() { PosixIo::calls() = m_before; }
-    DiskModes(const DiskModes &) = delete;
-    DiskModes &operator=(const DiskModes &) = delete;
 
 private:
+    static PosixIo::Calls refusingWith(int errnum)
+    {
+        s_answer = errnum;
+        PosixIo::Calls calls = PosixIo::calls();
+        calls.fchmod = refuse;
+        return calls;
+    }
     static int refuse(int, mode_t)
     {
         errno = s_answer;
@@ -30,5 +33,5 @@ private:
     }
 
     static inline int s_answer = 0;
-    PosixIo::Calls m_before;
+    const Seam<PosixIo::Calls> m_io;
 };

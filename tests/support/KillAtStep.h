@@ -19,9 +19,16 @@ inline void arm(const char *step, int occurrence)
     g_step = step;
     g_left = occurrence;
     PosixIo::setStepHook([](const char *reached) {
-        if (std::strcmp(reached, g_step) == 0 && --g_left == 0)
+        if ((g_step == nullptr || std::strcmp(reached, g_step) == 0) && --g_left == 0)
             ::raise(SIGKILL);
     });
+}
+
+// The same at the occurrence-th step of any name: a command killed at each
+// of its steps in turn, whatever they are.
+inline void armAtAnyStep(int occurrence)
+{
+    arm(nullptr, occurrence);
 }
 
 } // namespace KillAtStep

@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "KillAtStep.h"
 #include "PowerCutIo.h"
+#include "runtime/Temporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,35 @@ inline bool killAt(const char *step, const std::function<bool()> &body)
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// command killed (KillAtStep) at the first step it reaches on its way to
+// the disk, then at the second, and so on until it runs to its end: prepare()
+// lays the folders out before each run, check(finished) looks at what the
+// kill left (finished: nothing killed it). Stops at the first failure. A
+// command that reaches no step fails: no case was killed.
+inline void killAtEveryStep(const std::function<void()> &prepare,
+    const std::function<bool()> &command, const std::function<void(bool finished)> &check)
+{
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        prepare();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            KillAtStep::armAtAnyStep(step);
+            ::_exit(command() ? 0 : 3);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "the command failed: " << status;
+        ASSERT_FALSE(!killed && step == 1) << "the command reached no step";
+        check(!killed);
+        if (::testing::Test::HasFailure() || !killed)
+            return;
+        ASSERT_LT(step, 1000) << "it never ends";
+    }
+}
+
 // Where the file lies before the command: replaced, or made anew.
 struct Before
 {
@@ -131,6 +161,17 @@ inline QStringList entries(const QString &folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+// The names the programs give their temporaries in folder's listing.
+inline QStringList temporariesIn(const QString &folder)
+{
+    QStringList ours;
+    for (const QString &name : entries(folder)) {
+        if (Temporaries::isOurs(name))
+            ours << name;
+    }
+    return ours;
 }
 
 // The hidden workbook an earlier release's killed export left in folder

@@ -19,14 +19,10 @@
 void PravelloTest::SetUp()
 {
     Pravello::App::applyRuntimeSettings();
-    m_previousHook = DBServer::setErrorHook([this](const QString &m) { driverErrors << m; });
-    Beep::install([this] { ++beeps; });
 }
 
 void PravelloTest::TearDown()
 {
-    Beep::install({});
-    DBServer::setErrorHook(m_previousHook);
     RuntimeSettings::setDefault(QString());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ScriptedPrompt.h"
+#include "Seam.h"
 #include "TempDataDir.h"
+#include "gui/Beep.h"
 #include "runtime/DBServer.h"
 
 #include <QDate>
@@ -68,7 +70,9 @@ protected:
     int beeps = 0;
 
 private:
-    DBServer::ErrorHook m_previousHook;
+    const Seam<DBServer::ErrorHook> m_errorHook { DBServer::setErrorHook,
+        [this](const QString &m) { driverErrors << m; } };
+    const Seam<std::function<void()>> m_beep { Beep::install, [this] { ++beeps; } };
 };
 
 // The text a cell of the editor's grid shows, without its padding.

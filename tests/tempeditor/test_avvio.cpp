@@ -4,9 +4,14 @@
 
 #include "tempeditor_fixture.h"
 
+#include "FileBytes.h"
 #include "PressKey.h"
+#include "TempFolder.h"
 #include "ToolBarMenus.h"
+#include "WholeFileCrash.h"
+
 #include "runtime/RuntimeSettings.h"
+#include "runtime/WholeFile.h"
 #include "runtime/XBaseFunctions.h"
 #include "shell/Contacts.h"
 #include "tempeditor/App.h"
@@ -81,6 +86,29 @@ TEST_F(Avvio, SettingsAreTheProgramsOwnWhateverTheLocale)
     EXPECT_EQ(Pravello::App::dataDirectory(), m_data.root() + "/Vesk/irrigazione/");
     EXPECT_EQ(DToC(QDate(2010, 3, 15)), "15/03/2010");
     QLocale::setDefault(QLocale::c());
+}
+
+// A table opened from another folder and rewritten whole there, the run
+// killed once the temporary beside it is made: the next start removes the
+// temporary, which no start would look for there unless the run had noted
+// that folder first.
+TEST_F(Avvio, TheStartRemovesWhatAKillLeftBesideATableInAnotherFolder)
+{
+    TempFolder other;
+    ASSERT_TRUE(other.isValid());
+    const QString table = other.filePath(QStringLiteral("BARLETTA.TEM"));
+    writeFileBytes(table, "old");
+    ASSERT_TRUE(WholeFileCrash::killAt("whole-file-temporary", [&] {
+        QString why;
+        return saveFileWhole(table, "new", why);
+    }));
+    ASSERT_EQ(WholeFileCrash::entries(other.path()).size(), 2);
+
+    const QStringList removed = Pravello::App::removeLeftovers();
+
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(WholeFileCrash::entries(other.path()), QStringList { "BARLETTA.TEM" });
+    EXPECT_EQ(readFileBytes(table), "old");
 }
 
 TEST_F(Avvio, FrameCaptionNamesTheProgramAndItsMakerAsTervanolaDoes)

@@ -8,6 +8,7 @@
 #include "FileSizeLimit.h"
 #include "KillAtStep.h"
 #include "ObeyFilePermissions.h"
+#include "ReportingAsInTheProgram.h"
 #include "UnimportableFiles.h"
 #include "Watchdog.h"
 #include "gui/TableErrorReporting.h"
@@ -362,18 +363,18 @@ TEST_F(Importa, AFileTheDiskDoesNotTakeLeavesTheTableAsItWas)
     const qint64 lastRecord = QFileInfo(path).size() - 1 - 22;
     const QByteArray before = bytes(path);
 
-    const DBServer::ErrorHook collector = DBServer::setErrorHook({});
-    installTableErrorReporting();
-    m_frame = avvia();
-    UnicaWin *editor = m_frame->editors().first();
-    apri(editor, path);
-    prompt->clear();
-    const QString csv = creaCsv("l.csv", "NPROG,DATA,MAX,MIN\n1,01/01/10,5,4\n366,02/01/10,7,3\n");
+    UnicaWin *editor = nullptr;
     {
+        const ReportingAsInTheProgram reporting;
+        m_frame = avvia();
+        editor = m_frame->editors().first();
+        apri(editor, path);
+        prompt->clear();
+        const QString csv
+            = creaCsv("l.csv", "NPROG,DATA,MAX,MIN\n1,01/01/10,5,4\n366,02/01/10,7,3\n");
         FileSizeLimit limit(lastRecord);
         importa(editor, csv);
     }
-    DBServer::setErrorHook(collector);
 
     ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
     const ScriptedPrompt::Shown &box = prompt->shown()[1];

@@ -7,6 +7,7 @@
 #include "FileSizeLimit.h"
 #include "LeftJournal.h"
 #include "ObeyFilePermissions.h"
+#include "ReportingAsInTheProgram.h"
 #include "gui/TableErrorReporting.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/TableJournal.h"
@@ -58,24 +59,6 @@ qint64 posizione(const QString &path, int recNo, int offset)
     return headerLength + qint64(recNo - 1) * recordLength + offset;
 }
 
-// The program's own reporting of the driver's failures (the log), in place
-// of the fixture's collector, while it lives.
-class ReportingAsInTheProgram
-{
-public:
-    ReportingAsInTheProgram()
-        : m_previous(DBServer::setErrorHook({}))
-    {
-        installTableErrorReporting();
-    }
-    ~ReportingAsInTheProgram() { DBServer::setErrorHook(m_previous); }
-    ReportingAsInTheProgram(const ReportingAsInTheProgram &) = delete;
-    ReportingAsInTheProgram &operator=(const ReportingAsInTheProgram &) = delete;
-
-private:
-    DBServer::ErrorHook m_previous;
-};
-
 // MAX sits after the flag, NPROG (3) and DATA (8).
 constexpr int kMaxOffset = 12;
 
@@ -96,7 +79,7 @@ TEST_F(Editor, ADamagedTableIsSaidOnceHoweverOftenTheGridShowsIt)
             f.write(text);
         }
     }
-    ReportingAsInTheProgram reporting;
+    const ReportingAsInTheProgram reporting;
     auto frame = avvia();
     UnicaWin *editor = frame->editors().first();
     apri(editor, path);
@@ -126,7 +109,7 @@ TEST_F(Editor, ADamagedTableIsSaidOnceHoweverOftenTheGridShowsIt)
 TEST_F(Editor, AValueTheFileDoesNotTakeIsSaidOnceAndStaysPending)
 {
     const QString path = creaTemCampione();
-    ReportingAsInTheProgram reporting;
+    const ReportingAsInTheProgram reporting;
     auto frame = avvia();
     UnicaWin *editor = frame->editors().first();
     apri(editor, path);
@@ -157,7 +140,7 @@ TEST_F(Editor, AValueTheFileDoesNotTakeIsSaidOnceAndStaysPending)
 TEST_F(Editor, ClosingOnAChangeTheFileDidNotTakeSaysItIsLost)
 {
     const QString path = creaTemCampione();
-    ReportingAsInTheProgram reporting;
+    const ReportingAsInTheProgram reporting;
     auto frame = avvia();
     UnicaWin *editor = frame->editors().first();
     apri(editor, path);

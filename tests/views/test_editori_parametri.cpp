@@ -6,6 +6,7 @@
 #include "parametri_fixture.h"
 
 #include "ControlsAtCentre.h"
+#include "ReportingAsInTheProgram.h"
 #include "controls/rightSLE.h"
 #include "data/Formule.h"
 #include "data/RA.h"
@@ -59,23 +60,6 @@ QStringList comeNelFile(const std::vector<std::pair<QString, QString>> &righe, i
 }
 
 enum class Tabella { Ra, Formule };
-
-// The driver's failures reported as the program reports them (logged, no
-// box), so that a test sees whether the window says a failure once, or not
-// at all.
-class ConSegnalazioneDelProgramma
-{
-public:
-    ConSegnalazioneDelProgramma()
-        : m_precedente(DBServer::setErrorHook([](const QString &) {}))
-    {
-        installTableErrorReporting();
-    }
-    ~ConSegnalazioneDelProgramma() { DBServer::setErrorHook(m_precedente); }
-
-private:
-    DBServer::ErrorHook m_precedente;
-};
 
 // A typed text and what OK makes of it on the middle row.
 struct Caso
@@ -454,7 +438,7 @@ TEST_F(EditoriParametriTest, AWriteTheTableRefusesIsReportedAndTheEditorStaysOpe
 {
     RA soloLettura(std::nullopt, true, true);
     ASSERT_TRUE(soloLettura.isOpen());
-    ConSegnalazioneDelProgramma segnalazione;
+    const ReportingAsInTheProgram segnalazione;
     WinRA window(nullptr, &soloLettura);
     window.show();
     bool aperto = false;
@@ -478,7 +462,7 @@ TEST_F(EditoriParametriTest, ATableCutShortIsSaidOnceWhenItsGridIsShown)
     QFile f(path("Ra.IRR"));
     ASSERT_TRUE(f.resize(f.size() - 100));
     f.close();
-    ConSegnalazioneDelProgramma segnalazione;
+    const ReportingAsInTheProgram segnalazione;
     auto window = apri(Tabella::Ra);
     ASSERT_TRUE(window->tableOpened());
     for (int i = 0; i < 3; ++i) {
@@ -496,7 +480,7 @@ TEST_F(EditoriParametriTest, ATableCutShortIsSaidOnceWhenItsGridIsShown)
 TEST_F(EditoriParametriTest, AMissingTableIsReportedOnceAndTheWindowIsNotShown)
 {
     QFile::remove(path("Ra.IRR"));
-    ConSegnalazioneDelProgramma segnalazione;
+    const ReportingAsInTheProgram segnalazione;
     WinRA window(nullptr);
     EXPECT_FALSE(window.tableOpened());
     ASSERT_EQ(prompt().shown().size(), 1u);

@@ -8,6 +8,7 @@
 #include "FileBytes.h"
 #include "TempFolder.h"
 #include "WholeFileCrash.h"
+#include "WholeZip.h"
 #include "runtime/Temporaries.h"
 #include "views/ExportToExcel.h"
 #include "views/XlsxWriterLibrary.h"
@@ -23,22 +24,6 @@
 namespace {
 
 const QByteArray kOld = "un foglio esportato prima";
-
-// A zip written to its end: its end-of-central-directory record closes the
-// file and points back at a central directory that ends right before it.
-// A workbook cut short, or lost to a cut, has none.
-bool wholeZip(const QByteArray &bytes)
-{
-    constexpr qsizetype kEnd = 22;
-    if (bytes.size() < kEnd + 4 || !bytes.startsWith("PK\x03\x04"))
-        return false;
-    const char *end = bytes.constData() + bytes.size() - kEnd;
-    if (QByteArray(end, 4) != QByteArray("PK\x05\x06", 4))
-        return false;
-    const quint32 size = qFromLittleEndian<quint32>(end + 12);
-    const quint32 offset = qFromLittleEndian<quint32>(end + 16);
-    return qint64(offset) + size == bytes.size() - kEnd;
-}
 
 mode_t modeOf(const QString &path)
 {

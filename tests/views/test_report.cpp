@@ -2,6 +2,7 @@
 #include "views/Report.h"
 
 #include "PreviewOrientation.h"
+#include "ReportingAsInTheProgram.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "data/Bilancio.h"
@@ -261,11 +262,11 @@ TEST_P(ReportParametriIlleggibile, UnSoloErroreCheNominaIlFileENessunaAnteprima)
     const QStringList prima = QDir(fixture.cartella()).entryList(QDir::Files);
 
     ScriptedPrompt::Scope prompt;
-    // As in the program: the driver logs its failures, the command says them.
-    const DBServer::ErrorHook precedente = DBServer::setErrorHook({});
-    installTableErrorReporting();
-    stampaParametri(nullptr);
-    DBServer::setErrorHook(precedente);
+    {
+        // As in the program: the driver logs its failures, the command says them.
+        const ReportingAsInTheProgram reporting;
+        stampaParametri(nullptr);
+    }
 
     ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
     EXPECT_EQ(prompt->shown()[0].kind, "error");
