@@ -19,11 +19,14 @@ Intero potenzaDiDieci(int esponente)
     return p;
 }
 
-// Half away from zero, as the fields round: n / d with d > 0.
+// Half away from zero, as the fields round: n / d with d > 0. The remainder
+// is weighed against what is left of d, never doubled: n may already fill
+// most of the integer.
 Intero quozienteArrotondato(Intero n, Intero d)
 {
     const Intero assoluto = n < 0 ? -n : n;
-    const Intero q = (2 * assoluto + d) / (2 * d);
+    const Intero resto = assoluto % d;
+    const Intero q = assoluto / d + (resto >= d - resto ? 1 : 0);
     return n < 0 ? -q : q;
 }
 
@@ -89,9 +92,12 @@ Decimale Decimale::diviso(const Decimale &divisore, int decimali) const
     if (divisore.m_unita == 0)
         return Decimale(0, decimali);
     // (a / 10^da) / (b / 10^db) in units of 10^-decimali:
-    // a × 10^(db + decimali) / (b × 10^da).
-    Intero n = m_unita * potenzaDiDieci(divisore.m_decimali + decimali);
-    Intero d = divisore.m_unita * potenzaDiDieci(m_decimali);
+    // a × 10^(db + decimali - da) / b, the power of ten on whichever side it
+    // is whole. a stays below 10^15 × 10^da and b below 10^17 × 100, so
+    // neither side passes 10^37.
+    const int esponente = divisore.m_decimali + decimali - m_decimali;
+    Intero n = m_unita * potenzaDiDieci(std::max(esponente, 0));
+    Intero d = divisore.m_unita * potenzaDiDieci(std::max(-esponente, 0));
     if (d < 0) {
         n = -n;
         d = -d;

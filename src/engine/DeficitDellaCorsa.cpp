@@ -19,7 +19,10 @@ bool DeficitDellaCorsa::riparti(const QDate &giorno)
     Bilancio *b = perData();
     if (!b)
         return false;
-    m_finestra = guardaIndietro(*b, giorno);
+    const std::optional<FinestraZero> finestra = guardaIndietro(*b, giorno, m_motivo);
+    if (!finestra)
+        return false;
+    m_finestra = *finestra;
     return true;
 }
 
@@ -35,7 +38,10 @@ std::optional<double> DeficitDellaCorsa::deficit(const QDate &giorno,
         return std::nullopt;
     if (d.apreFinestra)
         m_finestra.apriDopo(giorno);
-    return SommaPiogge(*b, giorno, volume) ? 0.0 : d.valore;
+    const std::optional<bool> raggiunta = SommaPiogge(*b, giorno, volume, m_motivo);
+    if (!raggiunta)
+        return std::nullopt;
+    return *raggiunta ? 0.0 : d.valore;
 }
 
 Bilancio *DeficitDellaCorsa::perData()

@@ -28,9 +28,9 @@ public:
 
     // The run goes on from the stored days before giorno: with the reset on,
     // the window those two days leave open (guardaIndietro), in place of any
-    // the run held. False when the stored days cannot be sought by date:
-    // motivo() says why, and the run must stop, since the zero days it owes
-    // cannot be known.
+    // the run held. False when the stored days cannot be sought by date, or
+    // one of those it reads cannot be read: motivo() says why, and the run
+    // must stop, since the zero days it owes cannot be known.
     [[nodiscard]] bool riparti(const QDate &giorno);
 
     // The deficit of giorno as DEFICIT stores it, from the previous day's
@@ -40,14 +40,15 @@ public:
     // with a surplus or received more than 5 mm, and its deficit is 0 when
     // the rain of the four days before it reaches 80 % of the volume: on
     // every day, as a recomputation cannot tell which days a run filled in.
-    // Nothing when the rain of those days cannot be sought by date:
-    // motivo() says why, and the day must not be stored.
+    // Nothing when the rain of those days cannot be sought by date, or a
+    // stored one of them cannot be read: motivo() says why, and the day must
+    // not be stored.
     [[nodiscard]] std::optional<double> deficit(const QDate &giorno,
         std::optional<double> precedente, double etf, double prec, double irri, double volume);
 
     // Why riparti or deficit failed, as the clause of the sentence that
-    // stops the run: the days cannot be sought by date, with the driver's
-    // report ("errore di lettura in ...").
+    // stops the run: the days cannot be sought by date, or a day cannot be
+    // read, with the driver's report ("errore di lettura in ...").
     const QString &motivo() const { return m_motivo; }
 
 private:

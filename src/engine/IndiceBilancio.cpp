@@ -2,6 +2,7 @@
 
 #include "data/Bilancio.h"
 #include "engine/Decimale.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -56,15 +57,61 @@ void IndiceBilancio::cancella(const QString &base)
 
 namespace {
 
+QString testoData(const QDate &giorno)
+{
+    return giorno.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Why a day sought by date cannot be read, as the clause of the sentence
+// that stops the run, with the driver's report.
+QString illeggibile(const Bilancio &perData, const QDate &giorno)
+{
+    return QStringLiteral("il giorno %1 del bilancio non si può leggere (%2)")
+        .arg(testoData(giorno), asClause(perData.status()));
+}
+
+// The same for the day stored before giorno, whose date is not known.
+QString precedenteIlleggibile(const Bilancio &perData, const QDate &giorno)
+{
+    return QStringLiteral("il giorno che precede il %1 nel bilancio non si può leggere (%2)")
+        .arg(testoData(giorno), asClause(perData.status()));
+}
+
+// Seeks giorno by date: true with its record current, false when it is not
+// stored. A stored record the driver could not read leaves the blank record
+// past the end current, which must not be taken for the day's values:
+// nothing then, with motivo set.
+std::optional<bool> cerca(Bilancio &perData, const QDate &giorno, QString &motivo)
+{
+    if (!perData.seek(giorno))
+        return false;
+    if (perData.eof()) {
+        motivo = illeggibile(perData, giorno);
+        return std::nullopt;
+    }
+    return true;
+}
+
 // Whether the rain of the four days before `giorno`, looked up in date
 // order, reaches 80 % of the volume.
-bool pioggiaDeiQuattroGiorni(Bilancio &perData, const QDate &giorno, double volume)
+std::optional<bool> pioggiaDeiQuattroGiorni(
+    Bilancio &perData, const QDate &giorno, double volume, QString &motivo)
 {
     std::array<double, 4> piogge {};
     std::size_t trovati = 0;
+    const int danneggiatiPrima = perData.damagedReads();
     for (int k = 4; k >= 1; --k) {
-        if (perData.seek(giorno.addDays(-k)))
-            piogge[trovati++] = perData.Prec().toDouble();
+        const QDate giornoPrima = giorno.addDays(-k);
+        const std::optional<bool> trovato = cerca(perData, giornoPrima, motivo);
+        if (!trovato)
+            return std::nullopt;
+        if (!*trovato)
+            continue;
+        piogge[trovati++] = perData.Prec().toDouble();
+        if (perData.damagedReads() > danneggiatiPrima) {
+            motivo = illeggibile(perData, giornoPrima);
+            return std::nullopt;
+        }
     }
     return pioggiaSufficiente(std::span(piogge.data(), trovati), volume);
 }
@@ -79,30 +126,45 @@ bool pioggiaSufficiente(std::span<const double> piogge, double nVolume)
     return somma >= Decimale::di(nVolume).percento(80);
 }
 
-FinestraZero guardaIndietro(Bilancio &perData, const QDate &ancora)
+std::optional<FinestraZero> guardaIndietro(Bilancio &perData, const QDate &ancora, QString &motivo)
 {
     FinestraZero finestra;
+    const int danneggiatiPrima = perData.damagedReads();
     for (int k = 2; k >= 1; --k) {
         const QDate giorno = ancora.addDays(-k);
-        if (!perData.seek(giorno))
+        const std::optional<bool> trovato = cerca(perData, giorno, motivo);
+        if (!trovato)
+            return std::nullopt;
+        if (!*trovato)
             continue;
         const double etf = perData.Etf().toDouble();
         const double prec = perData.Prec().toDouble();
         const double irri = perData.Irri().toDouble();
+        if (perData.damagedReads() > danneggiatiPrima) {
+            motivo = illeggibile(perData, giorno);
+            return std::nullopt;
+        }
         // The day stored before it, in date order.
         perData.skip(-1);
         std::optional<double> precedente;
-        if (!perData.bof())
-            precedente = perData.Deficit().toDouble();
+        if (!perData.bof()) {
+            if (!perData.eof())
+                precedente = perData.Deficit().toDouble();
+            if (perData.eof() || perData.damagedReads() > danneggiatiPrima) {
+                motivo = precedenteIlleggibile(perData, giorno);
+                return std::nullopt;
+            }
+        }
         if (regolaDeficit(true, precedente, etf, prec, irri, false).apreFinestra)
             finestra.apriDopo(giorno);
     }
     return finestra;
 }
 
-bool SommaPiogge(Bilancio &perData, const QDate &dDate, double nVolume)
+std::optional<bool> SommaPiogge(
+    Bilancio &perData, const QDate &dDate, double nVolume, QString &motivo)
 {
     if (!dDate.isValid() || !perData.isOpen())
         return false;
-    return pioggiaDeiQuattroGiorni(perData, dDate, nVolume);
+    return pioggiaDeiQuattroGiorni(perData, dDate, nVolume, motivo);
 }

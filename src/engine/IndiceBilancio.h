@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 class Bilancio;
@@ -43,8 +44,10 @@ BeforeOrder setBeforeOrder(BeforeOrder step);
 // irrigation: regolaDeficit's apreFinestra) opens it again, the earlier day
 // first, so that the window a run starts with is the one a run through those
 // two days would carry on. Works over a balance server already in date order
-// (IndiceBilancio::ordina).
-FinestraZero guardaIndietro(Bilancio &perData, const QDate &ancora);
+// (IndiceBilancio::ordina). Nothing, with motivo set, when a stored day it
+// seeks cannot be read: its values are not known, and neither is the window.
+[[nodiscard]] std::optional<FinestraZero> guardaIndietro(
+    Bilancio &perData, const QDate &ancora, QString &motivo);
 
 // True when the rain of the given days, each as PREC stores it, reaches 80 %
 // of nVolume (at least). Added and compared as the decimals they are (see
@@ -56,5 +59,7 @@ bool pioggiaSufficiente(std::span<const double> piogge, double nVolume);
 // balance server already in date order (IndiceBilancio::ordina), reaches 80 %
 // of nVolume. Days absent from the balance add nothing, so that the answer is
 // the same whether the day is computed first (on an empty balance) or again
-// later: with a volume of 0 even no rain at all reaches it.
-bool SommaPiogge(Bilancio &perData, const QDate &dDate, double nVolume);
+// later: with a volume of 0 even no rain at all reaches it. A day that is
+// stored but cannot be read is neither: nothing, with motivo set.
+[[nodiscard]] std::optional<bool> SommaPiogge(
+    Bilancio &perData, const QDate &dDate, double nVolume, QString &motivo);

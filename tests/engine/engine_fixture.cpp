@@ -204,7 +204,10 @@ FinestraZero EngineTest::guardaIndietroDa(const QDate &ancora)
     Bilancio b;
     const QString motivo = IndiceBilancio::ordina(b);
     EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString();
-    return guardaIndietro(b, ancora);
+    QString illeggibile;
+    const std::optional<FinestraZero> finestra = guardaIndietro(b, ancora, illeggibile);
+    EXPECT_TRUE(finestra.has_value()) << illeggibile.toStdString();
+    return finestra.value_or(FinestraZero());
 }
 
 bool EngineTest::sommaPiogge(const QDate &giorno, double volume)
@@ -212,7 +215,10 @@ bool EngineTest::sommaPiogge(const QDate &giorno, double volume)
     Bilancio b;
     const QString motivo = IndiceBilancio::ordina(b);
     EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString();
-    return SommaPiogge(b, giorno, volume);
+    QString illeggibile;
+    const std::optional<bool> raggiunta = SommaPiogge(b, giorno, volume, illeggibile);
+    EXPECT_TRUE(raggiunta.has_value()) << illeggibile.toStdString();
+    return raggiunta.value_or(false);
 }
 
 ModificaGiorno moduloDelRecord(Bilancio &b)

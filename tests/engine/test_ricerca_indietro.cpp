@@ -2,6 +2,7 @@
 #include "Seam.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
+#include "data/StrutturaBilancio.h"
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/FormulaRadiazione.h"
 #include "engine/IndiceBilancio.h"
@@ -317,6 +318,133 @@ INSTANTIATE_TEST_SUITE_P(Corse, OrdineFallito,
                 return QStringLiteral("Ricalcolo interrotto al giorno %1: %2. Inserite nr.0 "
                                       "modifiche; i giorni dal %1 in poi restano come erano.")
                     .arg(giorno.toString(QStringLiteral("dd/MM/yyyy")), perche);
+            } }),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// Where the stored days lie in the balance file, from its own header.
+struct Disposizione
+{
+    qint64 intestazione = 0;
+    qint64 record = 0;
+    // The first byte of field campo of record r (1-based), past its flag.
+    qint64 campo(int r, StrutturaBilancio::Campo c) const
+    {
+        qint64 at = intestazione + (r - 1) * record + 1;
+        for (int k = 0; k < c; ++k)
+            at += StrutturaBilancio::forme[std::size_t(k)].lunghezza;
+        return at;
+    }
+};
+
+// What goes wrong under the balance once its date order is held (the
+// balance window builds it when it opens) and the run has checked the
+// records it reads, and the clause that must stop the run.
+struct GuastoCase
+{
+    const char *nome;
+    std::function<void(const QString &file, const Disposizione &d)> guasta;
+    std::function<QString(const QString &file, const QDate &F)> motivo;
+};
+
+void PrintTo(const GuastoCase &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class GiornoIlleggibile : public IndietroTest, public ::testing::WithParamInterface<GuastoCase>
+{
+};
+
+// A look-back must not take a day it cannot read for a dry one, nor for one
+// that is not there: the run stops with the driver's report, and stores
+// nothing. Rain of 24 mm on F - 2 would reset F's deficit.
+TEST_P(GiornoIlleggibile, StopsTheRunWithTheDriversReport)
+{
+    const GuastoCase &c = GetParam();
+    aggiungi(F.addDays(-4), -10, 2, 0, 0);
+    aggiungi(F.addDays(-3), -12, 2, 0, 0);
+    aggiungi(F.addDays(-2), -14, 2, 24, 0);
+    aggiungi(F.addDays(-1), -16, 2, 0, 0);
+    m_bilancio.reset();
+    Bilancio &finestra = bilancio(); // holds the date order, as the window does
+    const QString file = dataFile(session().cFileBilancio + QStringLiteral(".irr"));
+    const QByteArray intestazione = readFileBytes(file).left(12);
+    ASSERT_EQ(intestazione.size(), 12);
+    const auto parola = [&](int at) {
+        return qint64(quint8(intestazione.at(at))) | qint64(quint8(intestazione.at(at + 1))) << 8;
+    };
+    const Disposizione d { parola(8), parola(10) };
+
+    const IndiceBilancio::BeforeOrder prima = IndiceBilancio::setBeforeOrder([&](DBServer &) {
+        c.guasta(file, d);
+        return QString();
+    });
+    InserimentoGiorno in;
+    in.data = F;
+    in.azzera = true;
+    const EsitoCalcolo e = calcolaGiornaliero(finestra, session(), in);
+    IndiceBilancio::setBeforeOrder(prima);
+
+    EXPECT_EQ(e.stato, EsitoCalcolo::Interrotto) << e.messaggio.toStdString();
+    EXPECT_EQ(e.giornoInterrotto, F);
+    EXPECT_EQ(e.messaggio.toStdString(), calcoloInterrotto(F, c.motivo(file, F)).toStdString());
+    EXPECT_EQ(e.giorniScritti, 0);
+}
+
+// A field's text replaced in place, under the driver.
+void scriviSulDisco(const QString &file, qint64 at, const QByteArray &testo)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_EQ(f.write(testo), testo.size());
+}
+
+QString data(const QDate &giorno)
+{
+    return giorno.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString danneggiato(const QString &file, int record, const char *campo, const char *testo)
+{
+    return QStringLiteral("tabella %1 danneggiata al record %2: il campo %3 contiene \"%4\", "
+                          "che non è un numero")
+        .arg(QFileInfo(file).fileName())
+        .arg(record)
+        .arg(QLatin1String(campo), QLatin1String(testo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Guasti, GiornoIlleggibile,
+    ::testing::Values(
+        // The file ends after F - 3, as a failing disk reads it: the
+        // look-back at the start meets F - 2 first.
+        GuastoCase { "ARecordTheDiskCannotRead",
+            [](const QString &file, const Disposizione &d) {
+                EXPECT_TRUE(QFile::resize(file, d.intestazione + 2 * d.record));
+            },
+            [](const QString &file, const QDate &F) {
+                return QStringLiteral("il giorno %1 del bilancio non si può leggere (errore di "
+                                      "lettura in \"%2\")")
+                    .arg(data(F.addDays(-2)), file);
+            } },
+        // The deficit of F - 3, the day before F - 2, is no number.
+        GuastoCase { "ADeficitBeforeTheLookBackThatIsNoNumber",
+            [](const QString &file, const Disposizione &d) {
+                scriviSulDisco(file, d.campo(2, StrutturaBilancio::Deficit), "  -1x.00");
+            },
+            [](const QString &file, const QDate &F) {
+                return QStringLiteral("il giorno che precede il %1 nel bilancio non si può "
+                                      "leggere (%2)")
+                    .arg(data(F.addDays(-2)), danneggiato(file, 2, "DEFICIT", "-1x.00"));
+            } },
+        // F - 4's rain is no number: the rain look-back of F meets it.
+        GuastoCase { "ARainThatIsNoNumber",
+            [](const QString &file, const Disposizione &d) {
+                scriviSulDisco(file, d.campo(1, StrutturaBilancio::Prec), " 2x.0");
+            },
+            [](const QString &file, const QDate &F) {
+                return QStringLiteral("il giorno %1 del bilancio non si può leggere (%2)")
+                    .arg(data(F.addDays(-4)), danneggiato(file, 1, "PREC", "2x.0"));
             } }),
     [](const auto &info) { return std::string(info.param.nome); });
 

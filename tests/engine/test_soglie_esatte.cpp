@@ -91,6 +91,22 @@ TEST(Decimale, AddsSharesAndDividesExactly)
     EXPECT_EQ(Decimale(2235, 2).valore(), 22.35);
 }
 
+// The longest numbers a double gives (17 digits), over a share of one with
+// 18 decimals: the quotient is exact however wide the scaled operands grow.
+TEST(Decimale, DividesTheLongestNumbersExactly)
+{
+    const Decimale divisore = Decimale::di(0.0012345678901234567).percento(1);
+    ASSERT_EQ(divisore.testo().toStdString(), "0.00001234567890123457");
+    EXPECT_EQ(Decimale::di(123456789012345.67).diviso(divisore, 2).testo().toStdString(),
+        "9999999999999997570.00");
+    EXPECT_EQ(
+        Decimale::di(0.9999999999999999).diviso(divisore, 2).testo().toStdString(), "81000.00");
+    EXPECT_EQ(
+        Decimale::di(0.17976931348623157).diviso(divisore, 2).testo().toStdString(), "14561.31");
+    EXPECT_EQ((-Decimale::di(0.17976931348623157)).diviso(divisore, 2).testo().toStdString(),
+        "-14561.31");
+}
+
 // The issue's own days: 5.6, 11.2 and 7.2 mm are 24.0 mm, 80 % of 30.
 TEST(PioggiaSufficiente, RainOfTwentyFourReachesEightyPercentOfThirty)
 {
