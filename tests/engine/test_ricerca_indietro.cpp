@@ -375,15 +375,16 @@ TEST_P(GiornoIlleggibile, StopsTheRunWithTheDriversReport)
     };
     const Disposizione d { parola(8), parola(10) };
 
-    const IndiceBilancio::BeforeOrder prima = IndiceBilancio::setBeforeOrder([&](DBServer &) {
-        c.guasta(file, d);
-        return QString();
-    });
     InserimentoGiorno in;
     in.data = F;
     in.azzera = true;
-    const EsitoCalcolo e = calcolaGiornaliero(finestra, session(), in);
-    IndiceBilancio::setBeforeOrder(prima);
+    const EsitoCalcolo e = [&] {
+        const Seam guasto(IndiceBilancio::setBeforeOrder, [&](DBServer &) {
+            c.guasta(file, d);
+            return QString();
+        });
+        return calcolaGiornaliero(finestra, session(), in);
+    }();
 
     EXPECT_EQ(e.stato, EsitoCalcolo::Interrotto) << e.messaggio.toStdString();
     EXPECT_EQ(e.giornoInterrotto, F);
