@@ -78,18 +78,18 @@ QString precedenteIlleggibile(const Bilancio &perData, const QDate &giorno)
 }
 
 // Seeks giorno by date: true with its record current, false when it is not
-// stored. A stored record the driver could not read leaves the blank record
-// past the end current, which must not be taken for the day's values:
-// nothing then, with motivo set.
+// stored. A stored day the driver could not read is neither, and must not
+// be taken for a day that is not there: nothing then, with motivo set.
 std::optional<bool> cerca(Bilancio &perData, const QDate &giorno, QString &motivo)
 {
-    if (!perData.seek(giorno))
-        return false;
-    if (perData.eof()) {
+    const int fallitePrima = perData.failedReads();
+    if (perData.seek(giorno))
+        return true;
+    if (perData.failedReads() > fallitePrima) {
         motivo = illeggibile(perData, giorno);
         return std::nullopt;
     }
-    return true;
+    return false;
 }
 
 // Whether the rain of the four days before `giorno`, looked up in date
@@ -145,15 +145,13 @@ std::optional<FinestraZero> guardaIndietro(Bilancio &perData, const QDate &ancor
             return std::nullopt;
         }
         // The day stored before it, in date order.
-        perData.skip(-1);
+        const bool letto = perData.skip(-1);
         std::optional<double> precedente;
-        if (!perData.bof()) {
-            if (!perData.eof())
-                precedente = perData.Deficit().toDouble();
-            if (perData.eof() || perData.damagedReads() > danneggiatiPrima) {
-                motivo = precedenteIlleggibile(perData, giorno);
-                return std::nullopt;
-            }
+        if (letto && !perData.bof())
+            precedente = perData.Deficit().toDouble();
+        if (!letto || perData.damagedReads() > danneggiatiPrima) {
+            motivo = precedenteIlleggibile(perData, giorno);
+            return std::nullopt;
         }
         if (regolaDeficit(true, precedente, etf, prec, irri, false).apreFinestra)
             finestra.apriDopo(giorno);
