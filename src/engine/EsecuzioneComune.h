@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Bilancio;
 class DBServer;
@@ -46,6 +47,13 @@ EsitoCalcolo nonSalvato(const QString &motivo);
 // campaign is the set of days in that table.
 EsitoCalcolo fuoriCampagna(const QDate &giorno);
 
+// What a run that takes giorno's temperatures from the province's table
+// checks before it writes anything: the refusal of a table that cannot be
+// trusted (damaged, or unable to give that day's temperatures), missing or
+// in use, or of a day outside the campaign. Nothing when the day's
+// temperatures are read.
+std::optional<EsitoCalcolo> rifiutoDelleTemperature(TemperatureProvincia &tem, const QDate &giorno);
+
 // The most rain and irrigation a day may carry, in mm; neither may be
 // negative. A typed day and an imported row are held to the same bounds, so
 // that a day the entry takes from the keyboard the import takes from a file.
@@ -70,7 +78,9 @@ double volumeDelGiorno(SessionState &stato, const QDate &giorno);
 // The chain inputs of the day the form describes (in.data, day number
 // nprog): its rain, irrigation and depth, the typed Kc in manual Kc mode, and
 // the typed temperatures or, with automatic ones, the table's for that day.
-IngressoGiorno ingressoDalModulo(const InserimentoGiorno &in, int nprog, TemperatureProvincia &tem);
+// Nothing, with motivo set, when the table cannot give them.
+std::optional<IngressoGiorno> ingressoDalModulo(
+    const InserimentoGiorno &in, int nprog, TemperatureProvincia &tem, QString &motivo);
 
 // Runs `corsa` with the balance's notifications held: at its end the server
 // goes to its last record and the browser gets a single refresh. A date

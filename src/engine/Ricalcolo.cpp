@@ -68,7 +68,12 @@ private:
     {
         const QDate giorno = m_in.data;
         const double volume = volumeDelGiorno(m_stato, giorno);
-        IngressoGiorno g = ingressoDalModulo(m_in, m_b.Nprog().toInt(), m_tem);
+        QString motivo;
+        std::optional<IngressoGiorno> ingresso
+            = ingressoDalModulo(m_in, m_b.Nprog().toInt(), m_tem, motivo);
+        if (!ingresso)
+            return interrompi(giorno, motivo);
+        IngressoGiorno &g = *ingresso;
         g.ra = m_b.Ra().toDouble();
         m_profondita = g.profondita;
 
@@ -193,12 +198,8 @@ EsitoCalcolo ricalcola(Bilancio &bilancio, SessionState &stato, const ModificaGi
     if (!in.temperatureManuali) {
         // Without the day's historical temperatures there is nothing to
         // compute it with: the user types them or the day stays as it is.
-        if (const QString danno = tem.danno(); !danno.isEmpty())
-            return tabellaDanneggiata(danno);
-        if (!tem.aperta())
-            return rifiuto(tem.tabellaNonDisponibile());
-        if (!tem.cerca(in.data))
-            return fuoriCampagna(in.data);
+        if (std::optional<EsitoCalcolo> rifiutato = rifiutoDelleTemperature(tem, in.data))
+            return *std::move(rifiutato);
     }
 
     // The radiation is not recomputed: each day keeps its stored RA.
