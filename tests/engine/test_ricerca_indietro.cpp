@@ -436,9 +436,8 @@ INSTANTIATE_TEST_SUITE_P(Guasti, GiornoIlleggibile,
         // The deficit of F - 3, the day before F - 2, is no number.
         // The disk fails every read of F - 3, the day before F - 2.
         GuastoCase { "ADayBeforeTheLookBackTheDiskCannotRead",
-            [](const QString &file, const Disposizione &d) {
-                return std::make_unique<FailingReads>(
-                    file, d.intestazione + d.record, d.intestazione + 2 * d.record);
+            [](const QString &file, const Disposizione &) {
+                return FailingReads::ofRecords(file, 2, 2);
             },
             [](const QString &file, const QDate &F) {
                 return QStringLiteral("il giorno che precede il %1 nel bilancio non si può "

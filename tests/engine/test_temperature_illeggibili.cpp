@@ -120,9 +120,8 @@ QString discoGuasto(const QString &tem)
 
 INSTANTIATE_TEST_SUITE_P(Guasti, TemperatureIlleggibili,
     ::testing::Values(GuastoCase { "AFillInDayTheDiskCannotRead",
-                          [](const QString &tem, const Disposizione &d) {
-                              return std::make_unique<FailingReads>(
-                                  tem, d.record(47), d.record(48));
+                          [](const QString &tem, const Disposizione &) {
+                              return FailingReads::ofRecords(tem, 47, 47);
                           },
                           QDate(2026, 2, 16), 0, discoGuasto },
         GuastoCase { "AFillInDayPastTheEndOfAFileCutShort",
@@ -149,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Guasti, TemperatureIlleggibili,
                                       "contiene \"12x.5\", che non è un numero");
             } },
         GuastoCase { "TheTypedDayTheDiskCannotRead",
-            [](const QString &tem, const Disposizione &d) {
-                return std::make_unique<FailingReads>(tem, d.record(50), d.record(51));
+            [](const QString &tem, const Disposizione &) {
+                return FailingReads::ofRecords(tem, 50, 50);
             },
             QDate(2026, 2, 19), 3, discoGuasto }),
     [](const auto &info) { return std::string(info.param.nome); });

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -57,11 +57,11 @@ protected:
     // The records from `from` on cannot be read from now on.
     void breakFrom(Guasto guasto, int from)
     {
-        const qint64 at = m_header + qint64(from - 1) * m_record;
         if (guasto == Guasto::FileCutShort) {
-            ASSERT_TRUE(QFile::resize(m_path, at));
+            ASSERT_TRUE(QFile::resize(m_path, m_header + qint64(from - 1) * m_record));
         } else {
-            m_disk.emplace(m_path, at);
+            m_disk = FailingReads::ofRecords(m_path, from);
+            ASSERT_TRUE(m_disk);
         }
     }
 
@@ -75,7 +75,7 @@ protected:
     QString m_path;
     qint64 m_header = 0;
     qint64 m_record = 0;
-    std::optional<FailingReads> m_disk;
+    std::unique_ptr<FailingReads> m_disk;
 };
 
 class MoveOntoAnUnreadableRecord

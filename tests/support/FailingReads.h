@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 
 // While it lives, every read this process makes of the bytes from `from` up
@@ -25,6 +26,23 @@ public:
     }
     FailingReads(const FailingReads &) = delete;
     FailingReads &operator=(const FailingReads &) = delete;
+
+    // Every read of records first to last (1-based; last 0: to the end of
+    // the file) of the table at path, as its header lays them out.
+    static std::unique_ptr<FailingReads> ofRecords(const QString &path, int first, int last = 0)
+    {
+        QFile file(path);
+        const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
+        if (head.size() < 12)
+            return nullptr;
+        const auto word = [&](int at) {
+            return qint64(quint8(head.at(at))) | qint64(quint8(head.at(at + 1))) << 8;
+        };
+        const qint64 header = word(8);
+        const qint64 record = word(10);
+        return std::make_unique<FailingReads>(path, header + (first - 1) * record,
+            last > 0 ? header + last * record : std::numeric_limits<qint64>::max());
+    }
 
     // How many reads failed so far.
     static int failed() { return state().failed; }
