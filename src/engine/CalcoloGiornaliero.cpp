@@ -244,7 +244,9 @@ EsitoCalcolo calcolaGiornaliero(
         = bilancioDanneggiato(bilancio, bilancio.recCount() - GiorniLettiPrimaDelCalcolo + 1);
         !danno.isEmpty())
         return tabellaDanneggiata(danno);
-    bilancio.goBottom();
+    // A last day the file does not give must not make the balance look empty.
+    if (!bilancio.goBottom())
+        return tabellaDanneggiata(asSentence(bilancio.status()));
     const bool vuoto = bilancio.bof() || bilancio.eof();
     const QDate ultimo = vuoto ? QDate() : bilancio.Data().toDate();
 
@@ -286,9 +288,10 @@ bool AggiornaBilancio(QString *errore)
 {
     SessionState &stato = session();
     Bilancio b;
-    // A move the file refuses (the day's advice did not reach it) ends the
-    // pass rather than rewriting the same day for ever, and is said: the
-    // days from there on keep their old advice.
+    // A move the file refuses (the day's advice did not reach it, or the
+    // next day cannot be read) ends the pass rather than rewriting the same
+    // day for ever or taking the end for near, and is said: the days from
+    // there on keep their old advice.
     bool avanti = b.isOpen() && b.goTop();
     while (avanti && !b.eof()) {
         stato.nVolumeIrriguo

@@ -2,6 +2,9 @@
 
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/CatenaFormule.h"
+#include "engine/IndiceBilancio.h"
+#include "runtime/DBServer.h"
+#include "runtime/DriverMessages.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -162,6 +165,33 @@ protected:
         return false;
     }
 
+    // Moves the server on from giorno, whose values reach the file as it
+    // leaves: false, with the run stopped, when the file refuses them (the
+    // server stays on giorno, and the run does not compute it for ever) or
+    // the record after it cannot be read. Reaching the end is no failure.
+    bool avanza(const QDate &giorno)
+    {
+        const int fallitePrima = m_server.failedReads();
+        if (m_server.skip(1))
+            return true;
+        if (m_server.failedReads() > fallitePrima)
+            return interrompi(giorno.addDays(1),
+                giornoIlleggibile(m_server, giorno, GiornoDelBilancio::Successivo));
+        return nonSalvato(giorno);
+    }
+
+    // Moves the server from giorno's record to record, the day dopo: false,
+    // with the run stopped, as avanza.
+    bool vaiA(const QDate &giorno, int record, const QDate &dopo)
+    {
+        const int fallitePrima = m_server.failedReads();
+        if (m_server.goTo(record))
+            return true;
+        if (m_server.failedReads() > fallitePrima)
+            return interrompi(dopo, giornoIlleggibile(m_server, dopo));
+        return nonSalvato(giorno);
+    }
+
     // Stops the run at giorno, whose values the table refused, with the
     // record put back from copia. When the put-back is refused too, giorno
     // keeps what was written of it, and only the days after it stay as
@@ -177,6 +207,12 @@ protected:
     Esito m_esito;
 
 private:
+    bool nonSalvato(const QDate &giorno)
+    {
+        return interrompi(giorno,
+            QStringLiteral("il giorno non è stato salvato (%1)").arg(asClause(m_server.status())));
+    }
+
     DBServer &m_server;
 };
 

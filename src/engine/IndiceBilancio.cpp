@@ -55,27 +55,24 @@ void IndiceBilancio::cancella(const QString &base)
         QFile::remove(file);
 }
 
+QString giornoIlleggibile(const DBServer &server, const QDate &giorno, GiornoDelBilancio quale)
+{
+    const QString data = giorno.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString motivo = asClause(server.status());
+    switch (quale) {
+    case GiornoDelBilancio::Precedente:
+        return QStringLiteral("il giorno che precede il %1 nel bilancio non si può leggere (%2)")
+            .arg(data, motivo);
+    case GiornoDelBilancio::Successivo:
+        return QStringLiteral("il giorno che segue il %1 nel bilancio non si può leggere (%2)")
+            .arg(data, motivo);
+    case GiornoDelBilancio::Stesso:
+        break;
+    }
+    return QStringLiteral("il giorno %1 del bilancio non si può leggere (%2)").arg(data, motivo);
+}
+
 namespace {
-
-QString testoData(const QDate &giorno)
-{
-    return giorno.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-// Why a day sought by date cannot be read, as the clause of the sentence
-// that stops the run, with the driver's report.
-QString illeggibile(const Bilancio &perData, const QDate &giorno)
-{
-    return QStringLiteral("il giorno %1 del bilancio non si può leggere (%2)")
-        .arg(testoData(giorno), asClause(perData.status()));
-}
-
-// The same for the day stored before giorno, whose date is not known.
-QString precedenteIlleggibile(const Bilancio &perData, const QDate &giorno)
-{
-    return QStringLiteral("il giorno che precede il %1 nel bilancio non si può leggere (%2)")
-        .arg(testoData(giorno), asClause(perData.status()));
-}
 
 // Seeks giorno by date: true with its record current, false when it is not
 // stored. A stored day the driver could not read is neither, and must not
@@ -86,7 +83,7 @@ std::optional<bool> cerca(Bilancio &perData, const QDate &giorno, QString &motiv
     if (perData.seek(giorno))
         return true;
     if (perData.failedReads() > fallitePrima) {
-        motivo = illeggibile(perData, giorno);
+        motivo = giornoIlleggibile(perData, giorno);
         return std::nullopt;
     }
     return false;
@@ -109,7 +106,7 @@ std::optional<bool> pioggiaDeiQuattroGiorni(
             continue;
         piogge[trovati++] = perData.Prec().toDouble();
         if (perData.damagedReads() > danneggiatiPrima) {
-            motivo = illeggibile(perData, giornoPrima);
+            motivo = giornoIlleggibile(perData, giornoPrima);
             return std::nullopt;
         }
     }
@@ -141,7 +138,7 @@ std::optional<FinestraZero> guardaIndietro(Bilancio &perData, const QDate &ancor
         const double prec = perData.Prec().toDouble();
         const double irri = perData.Irri().toDouble();
         if (perData.damagedReads() > danneggiatiPrima) {
-            motivo = illeggibile(perData, giorno);
+            motivo = giornoIlleggibile(perData, giorno);
             return std::nullopt;
         }
         // The day stored before it, in date order.
@@ -150,7 +147,7 @@ std::optional<FinestraZero> guardaIndietro(Bilancio &perData, const QDate &ancor
         if (letto && !perData.bof())
             precedente = perData.Deficit().toDouble();
         if (!letto || perData.damagedReads() > danneggiatiPrima) {
-            motivo = precedenteIlleggibile(perData, giorno);
+            motivo = giornoIlleggibile(perData, giorno, GiornoDelBilancio::Precedente);
             return std::nullopt;
         }
         if (regolaDeficit(true, precedente, etf, prec, irri, false).apreFinestra)

@@ -43,17 +43,9 @@ public:
         }
         if (!giornoModificato())
             return m_esito;
-        // A day's values reach the file when the server moves on; a move the
-        // file refuses leaves the server on that day, so the run stops there
-        // instead of computing the same day for ever.
         while (true) {
-            const QDate giorno = m_b.Data().toDate();
-            if (!m_b.skip(1)) {
-                interrompi(giorno,
-                    QStringLiteral("il giorno non è stato salvato (%1)")
-                        .arg(asClause(m_b.status())));
+            if (!avanza(m_b.Data().toDate()))
                 return m_esito;
-            }
             if (m_b.eof())
                 break;
             if (!giornoSuccessivo())
@@ -82,8 +74,11 @@ private:
             return interrompi(giorno, catena.descrizione());
         const ValoriGiorno &v = catena.valori;
 
+        std::optional<double> precedente;
+        if (!deficitPrecedente(m_b, precedente, motivo))
+            return interrompi(giorno, motivo);
         const std::optional<double> deficit
-            = m_deficit.deficit(giorno, deficitPrecedente(m_b), v.etf, v.prec, v.irri, volume);
+            = m_deficit.deficit(giorno, precedente, v.etf, v.prec, v.irri, volume);
         if (!deficit)
             return interrompi(giorno, m_deficit.motivo());
         const double e = *deficit;
