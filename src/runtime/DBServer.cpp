@@ -184,8 +184,10 @@ std::vector<int> DBServer::liveRecords()
     const bool hide = RuntimeSettings::deletedHidden();
     QByteArray rec(d->table->recordLength(), ' ');
     for (int r = 1; r <= n; ++r) {
-        // A walk ends at a record it cannot read; so does the list.
+        // A walk ends at a record it cannot read; so does the list, which
+        // counts and says it as a move does.
         if (!d->table->read(r, rec.data())) {
+            ++d->failedReads;
             d->report(d->table->lastError());
             break;
         }

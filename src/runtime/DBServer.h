@@ -99,7 +99,9 @@ public:
     // The record numbers a walk from goTop in record order visits, in that
     // order (every record, less the deleted ones while they are hidden), for
     // a grid that lists the rows and reads their fields only when shown. Reads
-    // no field and moves no cursor, so it costs a small part of the walk.
+    // no field and moves no cursor, so it costs a small part of the walk. A
+    // record that cannot be read ends the list as it ends a walk: counted in
+    // failedReads() and said.
     std::vector<int> liveRecords();
     // The first record from number from on, deleted ones aside, holding a
     // value the strict read refuses (a number or date field whose text is

@@ -172,4 +172,19 @@ TEST_F(FailedReadTest, AWalkReadsEveryWholeRecordOfAFileCutShort)
             .toStdString());
 }
 
+// The list a grid shows its rows by ends where a walk would, and says so.
+TEST_F(FailedReadTest, TheListOfLiveRecordsEndsAtOneTheDiskCannotRead)
+{
+    DBServer db(m_path);
+    ASSERT_NO_FATAL_FAILURE(breakFrom(Guasto::DiskError, 4));
+    errors.clear();
+    EXPECT_EQ(db.liveRecords(), (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ(db.failedReads(), 1);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(db.status().toStdString(),
+        QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
+            .arg(m_path)
+            .toStdString());
+}
+
 } // namespace
