@@ -117,10 +117,17 @@ Esito importa(DBServer &table, const QString &csvPath)
         esito.errore = messages.lastOr(table.status());
         return esito;
     }
-    for (; !table.eof(); table.skip()) {
+    // A record the file does not give may be a day of the file's: its line
+    // must not be passed over as one for a day the table lacks.
+    bool mosso = true;
+    for (; mosso && !table.eof(); mosso = table.skip()) {
         const int day = qRound(table.fieldGet(QStringLiteral("NPROG")).toDouble());
         if (!records.contains(day))
             records.insert(day, table.recNo());
+    }
+    if (!mosso) {
+        esito.errore = nonEseguita(QFileInfo(csvPath).fileName(), messages.lastOr(table.status()));
+        return esito;
     }
     std::vector<Modifica> modifiche;
     for (const StrictCsv::Row &row : letto.rows) {

@@ -19,6 +19,8 @@
 #include "tempeditor/SubTem.h"
 #include "tempeditor/UnicaWin.h"
 
+#include "FailingReads.h"
+
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
@@ -350,6 +352,30 @@ TEST_F(Importa, AValueTheTableCannotHoldRefusesTheWholeFile)
     m_frame.reset();
     EXPECT_EQ(bytes(path), before); // line 2 is not applied either
     EXPECT_TRUE(staging(folder()).isEmpty());
+}
+
+// A day of the table the disk does not give may be one of the file's: its
+// line is not passed over as one for a day the table lacks, and the file is
+// refused whole.
+TEST_F(Importa, ADayTheDiskCannotReadRefusesTheWholeFile)
+{
+    UnicaWin *editor = apriCampione();
+    const QString path = editor->server()->filePath();
+    const QByteArray before = bytes(path);
+    {
+        const auto disco = FailingReads::ofRecords(path, 5, 5);
+        importa(editor, creaCsv("r.csv", "NPROG,DATA,MAX,MIN\n60,01/03/10,5,4\n66,07/03/10,7,4\n"));
+    }
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    const ScriptedPrompt::Shown &box = prompt->shown()[1];
+    EXPECT_EQ(box.kind, "error");
+    EXPECT_EQ(box.text.toStdString(),
+        QStringLiteral("Importazione di \"r.csv\" non eseguita: errore di lettura in \"%1\": "
+                       "errore di lettura o scrittura del disco.")
+            .arg(path)
+            .toStdString());
+    m_frame.reset();
+    EXPECT_EQ(bytes(path), before);
 }
 
 TEST_F(Importa, AFileTheDiskDoesNotTakeLeavesTheTableAsItWas)
