@@ -50,12 +50,15 @@ std::optional<double> Statistiche::mediaEtc() const
 LimitiBilancio LeggiLimitiBilancio(DBServer &server)
 {
     LimitiBilancio limiti;
-    server.goBottom();
-    if (!server.eof())
+    const bool ultimo = server.goBottom();
+    if (ultimo && !server.eof())
         limiti.ultimaData = dataDelRecord(server);
-    server.goTop();
-    if (!server.eof())
+    const bool primo = ultimo && server.goTop();
+    if (primo && !server.eof())
         limiti.primaData = dataDelRecord(server);
+    // A first or last day the file does not give is no end of the balance.
+    if (!primo && server.isOpen())
+        limiti = LimitiBilancio { .primaData = {}, .ultimaData = {}, .danno = server.status() };
     return limiti;
 }
 
