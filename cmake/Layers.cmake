@@ -50,6 +50,14 @@ function(tv_add_tests layer)
     get_filename_component(_n ${_t} NAME_WE)
     set(_exe "${layer}_${_n}")
     add_executable(${_exe} ${_t})
+    # moc runs only over a test that declares a class of its own with
+    # Q_OBJECT (and includes its "test_foo.moc"), as found when CMake runs:
+    # for the others a moc step and an empty object per program cost time
+    # for nothing.
+    file(STRINGS ${_t} _declares_qobject REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(NOT _declares_qobject)
+      set_target_properties(${_exe} PROPERTIES AUTOMOC OFF)
+    endif()
     # The test main finds the locales of a pass in the build (TestLocales.cmake).
     add_dependencies(${_exe} test-locales)
     target_link_libraries(${_exe} PRIVATE ${_fixture} ${_main} ${T_LIBS})
