@@ -1,5 +1,7 @@
 #include "entry_fixture.h"
 
+#include "FailingReads.h"
+
 #include "ScriptedPrompt.h"
 #include "Seam.h"
 
@@ -102,6 +104,30 @@ TEST_P(InserimentoApertura, OpensFromProfileAndLastDay)
 
 INSTANTIATE_TEST_SUITE_P(Profili, InserimentoApertura, ::testing::ValuesIn(kAperture),
     [](const auto &info) { return std::string(info.param.caso); });
+
+// A last day the disk does not give proposes nothing of its own, as an
+// empty balance would, and the user hears why.
+TEST(Inserimento, ALastDayTheDiskCannotReadProposesNothingAndIsSaid)
+{
+    EntryFixture f;
+    f.scriviProfilo(ProfiloUtente::KC, "M");
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 8), -1, "ASS"),
+        EntryFixture::giorno(QDate(2025, 6, 9), -4, "150") });
+    f.bilancio().goTop();
+    const QString file = f.bilancio().filePath();
+    ScriptedPrompt::Scope prompt;
+    const auto disco = FailingReads::ofRecords(file, 2, 2);
+    Inserimento d(&f.finestra(), f.bilancio());
+    EXPECT_EQ(d.CbPdf(), "ASS");
+    EXPECT_EQ(d.findChild<QLineEdit *>("Kc")->text(), "0.00");
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text.toStdString(),
+        QStringLiteral("L'ultimo giorno del bilancio non si può leggere: errore di lettura in "
+                       "\"%1\": errore di lettura o scrittura del disco.")
+            .arg(file)
+            .toStdString());
+}
 
 // A profile that cannot be read (here: gone from the data folder) is told by
 // the table driver; the dialog then opens as a new profile would, with the
