@@ -27,14 +27,18 @@ QString predefinito(ProfiloUtente::Field campo)
 
 namespace ProfiloScelte {
 
-QString leggi(ProfiloUtente::Field campo)
+QString leggi(ProfiloUtente::Field campo, QString &illeggibile)
 {
     if (session().cFileProfilo.isEmpty())
         return predefinito(campo);
     DBServer profilo(fileProfilo());
     if (!profilo.isOpen())
         return predefinito(campo);
-    profilo.goTop();
+    if (!profilo.goTop()) {
+        illeggibile = QStringLiteral("Il profilo della sessione non si può leggere: %1.")
+                          .arg(asClause(profilo.status()));
+        return predefinito(campo);
+    }
     const QString valore
         = profilo.eof() ? predefinito(campo) : profilo.fieldGet(campo).toString().trimmed();
     profilo.close();

@@ -61,8 +61,15 @@ void WinModifica::PostInit()
     m_rbManuali->setChecked(true);
     mostraTemperature(true);
 
-    setCbAzzera(ProfiloScelte::leggi(ProfiloUtente::AZZERA) == QLatin1String("S"));
-    if (ProfiloScelte::leggi(ProfiloUtente::KC) == QLatin1String("A")) {
+    // A profile the disk does not give opens as a new one would, and is said.
+    QString profiloIlleggibile;
+    setCbAzzera(
+        ProfiloScelte::leggi(ProfiloUtente::AZZERA, profiloIlleggibile) == QLatin1String("S"));
+    const bool kcAutomatico
+        = ProfiloScelte::leggi(ProfiloUtente::KC, profiloIlleggibile) == QLatin1String("A");
+    if (!profiloIlleggibile.isEmpty())
+        ErrorBox(this, profiloIlleggibile);
+    if (kcAutomatico) {
         m_rbAutomatico->setChecked(true);
         mostraKc(false);
     } else {

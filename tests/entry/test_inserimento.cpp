@@ -8,6 +8,7 @@
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "entry/Inserimento.h"
+#include "entry/WinModifica.h"
 #include "gui/AlertSound.h"
 #include "runtime/DBServer.h"
 
@@ -158,6 +159,58 @@ TEST(Inserimento, UnreadableProfileOpensWithTheNewProfilesChoices)
             .arg(SessionState::dataFile(session().cFileProfilo)));
     EXPECT_FALSE(QFile::exists(SessionState::dataFile(session().cFileProfilo)));
 }
+
+// A profile whose record the disk does not give is not a missing one: the
+// dialogs that read its choices open as a new profile would, as above, but
+// say why, since the user's choices may be others.
+struct DialogoConLeScelte
+{
+    const char *nome;
+    std::unique_ptr<QDialog> (*apri)(EntryFixture &f);
+};
+
+const DialogoConLeScelte kDialoghiConLeScelte[] = {
+    { "Inserimento",
+        [](EntryFixture &f) -> std::unique_ptr<QDialog> {
+            return std::make_unique<Inserimento>(&f.finestra(), f.bilancio());
+        } },
+    { "WinModifica",
+        [](EntryFixture &f) -> std::unique_ptr<QDialog> {
+            EXPECT_TRUE(f.bilancio().goBottom());
+            return std::make_unique<WinModifica>(&f.finestra(), f.bilancio());
+        } },
+};
+
+class ProfiloIlleggibile : public ::testing::TestWithParam<DialogoConLeScelte>
+{
+};
+
+TEST_P(ProfiloIlleggibile, OpensWithTheNewProfilesChoicesAndSaysWhy)
+{
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4, "150") });
+    f.scriviProfilo(ProfiloUtente::AZZERA, "N");
+    f.scriviProfilo(ProfiloUtente::KC, "M");
+    const QString profilo = SessionState::dataFile(session().cFileProfilo);
+    ScriptedPrompt::Scope prompt;
+    std::unique_ptr<QDialog> d;
+    {
+        const auto disco = FailingReads::ofRecords(profilo, 1, 1);
+        d = GetParam().apri(f);
+    }
+    EXPECT_TRUE(premuto(d.get(), "CbAzzera"));
+    EXPECT_TRUE(premuto(d.get(), "RbAutomatico"));
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text.toStdString(),
+        QStringLiteral("Il profilo della sessione non si può leggere: errore di lettura in "
+                       "\"%1\": errore di lettura o scrittura del disco.")
+            .arg(profilo)
+            .toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialoghi, ProfiloIlleggibile, ::testing::ValuesIn(kDialoghiConLeScelte),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(Inserimento, ShowsItsControlsWithTheirTextsAndNames)
 {
