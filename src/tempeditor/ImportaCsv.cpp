@@ -112,14 +112,11 @@ Esito importa(DBServer &table, const QString &csvPath)
 
     // The first record of each day number, as a seek through an index on
     // NPROG would find it; later records of the same day keep their values.
+    // A record the file does not give, the first included, may be a day of
+    // the file's: its line must not be passed over as one for a day the
+    // table lacks.
     QHash<int, int> records;
-    if (!table.goTop() && !table.status().isEmpty()) {
-        esito.errore = messages.lastOr(table.status());
-        return esito;
-    }
-    // A record the file does not give may be a day of the file's: its line
-    // must not be passed over as one for a day the table lacks.
-    bool mosso = true;
+    bool mosso = table.goTop();
     for (; mosso && !table.eof(); mosso = table.skip()) {
         const int day = qRound(table.fieldGet(QStringLiteral("NPROG")).toDouble());
         if (!records.contains(day))
