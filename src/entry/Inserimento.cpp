@@ -350,15 +350,9 @@ void Inserimento::PostInit()
             QStringLiteral("L'ultimo giorno del bilancio non si può leggere: %1.")
                 .arg(asClause(m_bilancio.status())));
 
-    // A profile the disk does not give opens as a new one would, and is said.
-    QString profiloIlleggibile;
-    setCbAzzera(
-        ProfiloScelte::leggi(ProfiloUtente::AZZERA, profiloIlleggibile) == QLatin1String("S"));
-    const bool kcAutomatico
-        = ProfiloScelte::leggi(ProfiloUtente::KC, profiloIlleggibile) == QLatin1String("A");
-    if (!profiloIlleggibile.isEmpty())
-        ErrorBox(this, profiloIlleggibile);
-    if (kcAutomatico) {
+    const ProfiloScelte::Scelte scelte = ProfiloScelte::leggiScelte(this);
+    setCbAzzera(scelte.azzera);
+    if (scelte.kcAutomatico) {
         m_rbAutomatico->setChecked(true);
         mostraKc(false);
     } else {

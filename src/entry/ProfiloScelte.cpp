@@ -45,6 +45,17 @@ QString leggi(ProfiloUtente::Field campo, QString &illeggibile)
     return valore;
 }
 
+Scelte leggiScelte(QWidget *owner)
+{
+    QString illeggibile;
+    Scelte scelte;
+    scelte.azzera = leggi(ProfiloUtente::AZZERA, illeggibile) == QLatin1String("S");
+    scelte.kcAutomatico = leggi(ProfiloUtente::KC, illeggibile) == QLatin1String("A");
+    if (!illeggibile.isEmpty())
+        ErrorBox(owner, illeggibile);
+    return scelte;
+}
+
 bool scrivi(ProfiloUtente::Field campo, const QString &valore, QWidget *owner)
 {
     if (session().cFileProfilo.isEmpty())

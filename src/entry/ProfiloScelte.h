@@ -19,6 +19,14 @@ namespace ProfiloScelte {
 // illeggibile set to the sentence that says why (left as it is otherwise),
 // which the caller says before anything is computed with the choice.
 QString leggi(ProfiloUtente::Field campo, QString &illeggibile);
+// The two choices the entry dialogs open with, as leggi reads them; a
+// profile the disk does not give is said in an error box over owner.
+struct Scelte
+{
+    bool azzera = false;
+    bool kcAutomatico = false;
+};
+Scelte leggiScelte(QWidget *owner);
 // False when the profile could not be opened or the value did not reach the
 // file; the user is then told why in an error box over owner.
 bool scrivi(ProfiloUtente::Field campo, const QString &valore, QWidget *owner);

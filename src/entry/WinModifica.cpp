@@ -61,15 +61,9 @@ void WinModifica::PostInit()
     m_rbManuali->setChecked(true);
     mostraTemperature(true);
 
-    // A profile the disk does not give opens as a new one would, and is said.
-    QString profiloIlleggibile;
-    setCbAzzera(
-        ProfiloScelte::leggi(ProfiloUtente::AZZERA, profiloIlleggibile) == QLatin1String("S"));
-    const bool kcAutomatico
-        = ProfiloScelte::leggi(ProfiloUtente::KC, profiloIlleggibile) == QLatin1String("A");
-    if (!profiloIlleggibile.isEmpty())
-        ErrorBox(this, profiloIlleggibile);
-    if (kcAutomatico) {
+    const ProfiloScelte::Scelte scelte = ProfiloScelte::leggiScelte(this);
+    setCbAzzera(scelte.azzera);
+    if (scelte.kcAutomatico) {
         m_rbAutomatico->setChecked(true);
         mostraKc(false);
     } else {
