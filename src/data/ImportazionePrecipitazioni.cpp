@@ -56,12 +56,20 @@ std::vector<RigaPrecipitazioni> leggi(const QString &path, QString *errore)
                 : asSentence(why);
         return righe;
     }
-    for (tabella.goTop(); !tabella.eof(); tabella.skip()) {
+    bool letto = tabella.goTop();
+    for (; letto && !tabella.eof(); letto = tabella.skip()) {
         RigaPrecipitazioni r;
         r.data = tabella.fieldGet(StrutturaBilancio::nome(StrutturaBilancio::Data)).toDate();
         r.prec = tabella.fieldGet(StrutturaBilancio::nome(StrutturaBilancio::Prec)).toDouble();
         r.irri = tabella.fieldGet(StrutturaBilancio::nome(StrutturaBilancio::Irri)).toDouble();
         righe.push_back(r);
+    }
+    // A row the file does not give ends no import short without a word.
+    if (!letto) {
+        if (errore)
+            *errore = asSentence(messages.why(tabella));
+        righe.clear();
+        return righe;
     }
     tabella.close();
     if (errore)

@@ -42,7 +42,8 @@ FileAppoggio fileAppoggio(const QString &dataDirectory);
 [[nodiscard]] QString importa(const QString &csvFile, const FileAppoggio &files);
 
 // Every row of the typed table at path, in file order. An empty answer in
-// errore, or why the table could not be read.
+// errore, or why the table could not be read: then no row at all, as a
+// part of them would be taken for the whole.
 std::vector<RigaPrecipitazioni> leggi(const QString &path, QString *errore = nullptr);
 
 } // namespace ImportazionePrecipitazioni

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <optional>
 
 namespace {
 const QString kPrefisso = QStringLiteral("+ ");
@@ -21,14 +22,18 @@ QString senzaSpaziFinali(QString text)
 }
 
 // The first row whose name is exactly nome (the field's blank filling
-// aside); the table is left at EOF when there is none.
-bool trovaRiga(Province &province, const QString &nome)
+// aside); the table is left at EOF when there is none. Nothing when a row
+// cannot be read: it may be the one, and must not be added again.
+std::optional<bool> trovaRiga(Province &province, const QString &nome)
 {
     const QString cercato = senzaSpaziFinali(nome);
-    for (province.goTop(); !province.eof(); province.skip()) {
+    bool letto = province.goTop();
+    for (; letto && !province.eof(); letto = province.skip()) {
         if (senzaSpaziFinali(province.Nome().toString()) == cercato)
             return true;
     }
+    if (!letto)
+        return std::nullopt;
     return false;
 }
 
@@ -55,13 +60,21 @@ QStringList TabelleUtente::elenco(const QString &provinciaCorrente, QString *err
     QStringList nomi;
     DriverMessages messages;
     Province province;
-    if (!province.isOpen() && errore)
-        *errore = nonAperta(messages, province);
-    for (province.goTop(); !province.eof(); province.skip()) {
+    if (!province.isOpen()) {
+        if (errore)
+            *errore = nonAperta(messages, province);
+        return nomi;
+    }
+    bool letto = province.goTop();
+    for (; letto && !province.eof(); letto = province.skip()) {
         const QString nome = province.Nome().toString();
         if (nome.startsWith(kPrefisso) && nome.trimmed() != provinciaCorrente.trimmed())
             nomi << nome.trimmed();
     }
+    // A row the file does not give would drop a table from the list unsaid.
+    if (!letto && errore)
+        *errore = QStringLiteral("L'elenco delle tabelle è incompleto: %1.")
+                      .arg(motivo(messages, province));
     province.close();
     nomi.sort();
     return nomi;
@@ -74,7 +87,9 @@ QString TabelleUtente::scriviProvincia(const QString &nome, const QString &latit
     if (!province.isOpen())
         return nonAperta(messages, province);
     bool scritto = false;
-    if (trovaRiga(province, nome)) {
+    if (const std::optional<bool> trovata = trovaRiga(province, nome); !trovata) {
+        scritto = false;
+    } else if (*trovata) {
         scritto = province.Latitud(latitudine);
     } else {
         scritto = province.append() && province.Nome(nome) && province.Latitud(latitudine);
@@ -115,7 +130,8 @@ QString TabelleUtente::rimuovi(const QString &nome, const QString &dataDirectory
         return nonAperta(messages, province);
     // The table file is gone already: a row left behind is said, so the
     // user knows the list still names it.
-    if ((trovaRiga(province, nome.trimmed()) && !province.deleteRecord()) || !province.commit()) {
+    const std::optional<bool> trovata = trovaRiga(province, nome.trimmed());
+    if (!trovata || (*trovata && !province.deleteRecord()) || !province.commit()) {
         const QString errore
             = QStringLiteral("La tabella è stata rimossa, ma non la sua riga nell'elenco delle "
                              "province: %1.")

@@ -11,7 +11,8 @@ namespace TabelleUtente {
 
 // The names (trimmed) of the user provinces other than the current one, in
 // ascending order: the ones that may be removed. When the province table
-// cannot be opened the list is empty and errore (if given) says why.
+// cannot be opened the list is empty, and when a row of it cannot be read
+// the list stops there; errore (if given) says why.
 QStringList elenco(const QString &provinciaCorrente, QString *errore = nullptr);
 
 // The province row of a new or replaced table: the row whose name is exactly

@@ -85,15 +85,21 @@ public:
             }
         }
 
-        bool trovato = m_tem.cerca(giorno);
-        while (giorno < m_in.data && trovato) {
+        std::optional<bool> trovato = m_tem.cerca(giorno);
+        while (giorno < m_in.data && trovato.value_or(false)) {
             if (!giornoMancante(giorno))
                 return m_esito;
             giorno = giorno.addDays(1);
             trovato = m_tem.cerca(giorno);
         }
 
+        // A day whose temperatures cannot be read is no day outside the
+        // campaign, and no day of 0 °C.
         if (!trovato) {
+            interrompi(giorno, m_tem.illeggibile());
+            return m_esito;
+        }
+        if (!*trovato) {
             m_esito.stato = EsitoCalcolo::FuoriCampagna;
             m_esito.giornoFuoriCampagna = giorno;
             m_esito.messaggio
@@ -138,7 +144,12 @@ private:
     {
         const QDate &giorno = m_in.data;
         const double volume = volumeDelGiorno(m_stato, giorno);
-        const IngressoGiorno g = ingressoDalModulo(m_in, Calendario::nprog(giorno), m_tem);
+        QString motivo;
+        const std::optional<IngressoGiorno> ingresso
+            = ingressoDalModulo(m_in, Calendario::nprog(giorno), m_tem, motivo);
+        if (!ingresso)
+            return interrompi(giorno, motivo);
+        const IngressoGiorno &g = *ingresso;
 
         const EsitoCatena catena = m_catena.calcola(g);
         if (!catena.ok())
@@ -233,23 +244,20 @@ EsitoCalcolo calcolaGiornaliero(
         = bilancioDanneggiato(bilancio, bilancio.recCount() - GiorniLettiPrimaDelCalcolo + 1);
         !danno.isEmpty())
         return tabellaDanneggiata(danno);
-    bilancio.goBottom();
+    // A last day the file does not give must not make the balance look empty.
+    if (!bilancio.goBottom())
+        return tabellaDanneggiata(asSentence(bilancio.status()));
     const bool vuoto = bilancio.bof() || bilancio.eof();
     const QDate ultimo = vuoto ? QDate() : bilancio.Data().toDate();
 
     if (!ingresso.data.isValid() || (!vuoto && !ultimo.isValid()))
         return rifiuto(QStringLiteral("DATA ERRATA !!!"));
 
-    // A damaged table is said as such before any date is judged by it: a
-    // table that cannot be read must not make a good date look outside the
-    // campaign, nor lend a fill-in day a value it could not read.
+    // The whole table is checked first: a value it cannot read must not
+    // lend a fill-in day a temperature either.
     TemperatureProvincia tem(stato.cFileTem, stato.cProvincia);
-    if (const QString danno = tem.danno(); !danno.isEmpty())
-        return tabellaDanneggiata(danno);
-    if (!tem.aperta())
-        return rifiuto(tem.tabellaNonDisponibile());
-    if (!tem.cerca(ingresso.data))
-        return fuoriCampagna(ingresso.data);
+    if (std::optional<EsitoCalcolo> rifiutato = rifiutoDelleTemperature(tem, ingresso.data))
+        return *std::move(rifiutato);
     if (!vuoto && ingresso.data <= ultimo)
         return rifiuto(QStringLiteral("DATA ERRATA !!!"));
     if (const QString errore = controllaValori(ingresso); !errore.isEmpty())
@@ -280,9 +288,10 @@ bool AggiornaBilancio(QString *errore)
 {
     SessionState &stato = session();
     Bilancio b;
-    // A move the file refuses (the day's advice did not reach it) ends the
-    // pass rather than rewriting the same day for ever, and is said: the
-    // days from there on keep their old advice.
+    // A move the file refuses (the day's advice did not reach it, or the
+    // next day cannot be read) ends the pass rather than rewriting the same
+    // day for ever or taking the end for near, and is said: the days from
+    // there on keep their old advice.
     bool avanti = b.isOpen() && b.goTop();
     while (avanti && !b.eof()) {
         stato.nVolumeIrriguo

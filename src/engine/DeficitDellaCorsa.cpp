@@ -58,13 +58,24 @@ Bilancio *DeficitDellaCorsa::perData()
     return m_perData.get();
 }
 
-std::optional<double> deficitPrecedente(Bilancio &b)
+bool deficitPrecedente(Bilancio &b, std::optional<double> &precedente, QString &motivo)
 {
     const int corrente = b.recNo();
-    b.skip(-1);
-    std::optional<double> precedente;
-    if (!b.bof() && b.recNo() != corrente)
+    const QDate giorno = b.Data().toDate();
+    const int danneggiatiPrima = b.damagedReads();
+    precedente.reset();
+    const bool letto = b.skip(-1);
+    if (letto && !b.bof() && b.recNo() != corrente)
         precedente = b.Deficit().toDouble();
-    b.goTo(corrente);
-    return precedente;
+    if (!letto || b.damagedReads() > danneggiatiPrima) {
+        motivo = giornoIlleggibile(b, giorno, GiornoDelBilancio::Precedente);
+        // Back where it was, if it can be: the run stops there all the same.
+        static_cast<void>(b.goTo(corrente));
+        return false;
+    }
+    if (!b.goTo(corrente)) {
+        motivo = giornoIlleggibile(b, giorno);
+        return false;
+    }
+    return true;
 }

@@ -67,6 +67,9 @@ private:
     QString m_motivo;
 };
 
-// The stored deficit of the record before b's current one, in record order;
-// none for the first record of the balance. b comes back onto its record.
-std::optional<double> deficitPrecedente(Bilancio &b);
+// The stored deficit of the record before b's current one, in record order
+// (none for the first record of the balance), with b back onto its record.
+// False, with motivo set, when either record cannot be read: the one before
+// must not read as a deficit of 0, nor b be left elsewhere.
+[[nodiscard]] bool deficitPrecedente(
+    Bilancio &b, std::optional<double> &precedente, QString &motivo);

@@ -88,6 +88,23 @@ EsitoCalcolo fuoriCampagna(const QDate &giorno)
     return rifiuto(QStringLiteral("DATA ") + DToC(giorno) + QStringLiteral(" FUORI CAMPAGNA!!"));
 }
 
+std::optional<EsitoCalcolo> rifiutoDelleTemperature(TemperatureProvincia &tem, const QDate &giorno)
+{
+    // A damaged table is said as such before any date is judged by it: a
+    // table that cannot be read must not make a good date look outside the
+    // campaign.
+    if (const QString danno = tem.danno(); !danno.isEmpty())
+        return tabellaDanneggiata(danno);
+    if (!tem.aperta())
+        return rifiuto(tem.tabellaNonDisponibile());
+    const std::optional<bool> trovato = tem.cerca(giorno);
+    if (!trovato)
+        return tabellaDanneggiata(asSentence(tem.illeggibile()));
+    if (!*trovato)
+        return fuoriCampagna(giorno);
+    return std::nullopt;
+}
+
 bool precipitazioniAmmesse(double mm)
 {
     return mm >= 0 && mm <= PrecipitazioniMassime;
@@ -120,7 +137,8 @@ double volumeDelGiorno(SessionState &stato, const QDate &giorno)
     return stato.nVolumeIrriguo;
 }
 
-IngressoGiorno ingressoDalModulo(const InserimentoGiorno &in, int nprog, TemperatureProvincia &tem)
+std::optional<IngressoGiorno> ingressoDalModulo(
+    const InserimentoGiorno &in, int nprog, TemperatureProvincia &tem, QString &motivo)
 {
     IngressoGiorno g;
     g.nprog = nprog;
@@ -131,7 +149,14 @@ IngressoGiorno ingressoDalModulo(const InserimentoGiorno &in, int nprog, Tempera
         g.massima = in.massima;
         g.minima = in.minima;
     } else {
-        tem.cerca(in.data);
+        // Read again, under the run: what the check before it found may
+        // have gone since (a disk that fails, a file changed under it).
+        const std::optional<bool> trovato = tem.cerca(in.data);
+        if (!trovato || !*trovato) {
+            motivo = trovato ? QStringLiteral("il giorno non è più nella tabella delle temperature")
+                             : tem.illeggibile();
+            return std::nullopt;
+        }
         g.massima = tem.massima();
         g.minima = tem.minima();
     }

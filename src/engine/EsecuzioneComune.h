@@ -2,11 +2,15 @@
 
 #include "engine/CalcoloGiornaliero.h"
 #include "engine/CatenaFormule.h"
+#include "engine/IndiceBilancio.h"
+#include "runtime/DBServer.h"
+#include "runtime/DriverMessages.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Bilancio;
 class DBServer;
@@ -46,6 +50,13 @@ EsitoCalcolo nonSalvato(const QString &motivo);
 // campaign is the set of days in that table.
 EsitoCalcolo fuoriCampagna(const QDate &giorno);
 
+// What a run that takes giorno's temperatures from the province's table
+// checks before it writes anything: the refusal of a table that cannot be
+// trusted (damaged, or unable to give that day's temperatures), missing or
+// in use, or of a day outside the campaign. Nothing when the day's
+// temperatures are read.
+std::optional<EsitoCalcolo> rifiutoDelleTemperature(TemperatureProvincia &tem, const QDate &giorno);
+
 // The most rain and irrigation a day may carry, in mm; neither may be
 // negative. A typed day and an imported row are held to the same bounds, so
 // that a day the entry takes from the keyboard the import takes from a file.
@@ -70,7 +81,9 @@ double volumeDelGiorno(SessionState &stato, const QDate &giorno);
 // The chain inputs of the day the form describes (in.data, day number
 // nprog): its rain, irrigation and depth, the typed Kc in manual Kc mode, and
 // the typed temperatures or, with automatic ones, the table's for that day.
-IngressoGiorno ingressoDalModulo(const InserimentoGiorno &in, int nprog, TemperatureProvincia &tem);
+// Nothing, with motivo set, when the table cannot give them.
+std::optional<IngressoGiorno> ingressoDalModulo(
+    const InserimentoGiorno &in, int nprog, TemperatureProvincia &tem, QString &motivo);
 
 // Runs `corsa` with the balance's notifications held: at its end the server
 // goes to its last record and the browser gets a single refresh. A date
@@ -152,6 +165,33 @@ protected:
         return false;
     }
 
+    // Moves the server on from giorno, whose values reach the file as it
+    // leaves: false, with the run stopped, when the file refuses them (the
+    // server stays on giorno, and the run does not compute it for ever) or
+    // the record after it cannot be read. Reaching the end is no failure.
+    bool avanza(const QDate &giorno)
+    {
+        const int fallitePrima = m_server.failedReads();
+        if (m_server.skip(1))
+            return true;
+        if (m_server.failedReads() > fallitePrima)
+            return interrompi(giorno.addDays(1),
+                giornoIlleggibile(m_server, giorno, GiornoDelBilancio::Successivo));
+        return nonSalvato(giorno);
+    }
+
+    // Moves the server from giorno's record to record, the day dopo: false,
+    // with the run stopped, as avanza.
+    bool vaiA(const QDate &giorno, int record, const QDate &dopo)
+    {
+        const int fallitePrima = m_server.failedReads();
+        if (m_server.goTo(record))
+            return true;
+        if (m_server.failedReads() > fallitePrima)
+            return interrompi(dopo, giornoIlleggibile(m_server, dopo));
+        return nonSalvato(giorno);
+    }
+
     // Stops the run at giorno, whose values the table refused, with the
     // record put back from copia. When the put-back is refused too, giorno
     // keeps what was written of it, and only the days after it stay as
@@ -167,6 +207,12 @@ protected:
     Esito m_esito;
 
 private:
+    bool nonSalvato(const QDate &giorno)
+    {
+        return interrompi(giorno,
+            QStringLiteral("il giorno non è stato salvato (%1)").arg(asClause(m_server.status())));
+    }
+
     DBServer &m_server;
 };
 

@@ -29,6 +29,8 @@ FormulaRadiazione scegliFormulaRadiazione(const QString &provincia)
         if (!scelta.danno.isEmpty())
             return scelta;
         const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
+        // A province the file does not give is not a province it lacks.
+        const int fallitePrima = province.failedReads();
         if (province.order() > 0) {
             scelta.provinciaTrovata = province.seek(chiave);
         } else {
@@ -40,6 +42,11 @@ FormulaRadiazione scegliFormulaRadiazione(const QString &provincia)
                     break;
                 }
             }
+        }
+        if (province.failedReads() > fallitePrima) {
+            scelta.provinciaTrovata = false;
+            scelta.danno = TabellaDanneggiata::nonLeggibile(province);
+            return scelta;
         }
         // LATITUD is the third field, read by position.
         scelta.latitudine = province.fieldGet(3).toString().trimmed();
@@ -57,6 +64,9 @@ FormulaRadiazione scegliFormulaRadiazione(const QString &provincia)
     scelta.danno = TabellaDanneggiata::delFile(ra);
     if (!scelta.danno.isEmpty())
         return scelta;
+    // Every record is read: the last that matches wins, so one the file
+    // does not give may be the formula.
+    const int fallitePrima = ra.failedReads();
     for (ra.goTop(); !ra.eof(); ra.skip(1)) {
         const QString latitudineRa = ra.fieldGet(1).toString();
         if (!TabellaDanneggiata::numeroLeggibile(latitudineRa.trimmed())) {
@@ -69,6 +79,11 @@ FormulaRadiazione scegliFormulaRadiazione(const QString &provincia)
             scelta.trovata = true;
             scelta.formula = ra.Formula().toString();
         }
+    }
+    if (ra.failedReads() > fallitePrima) {
+        scelta.danno = TabellaDanneggiata::nonLeggibile(ra);
+        scelta.trovata = false;
+        scelta.formula.clear();
     }
     ra.close();
     return scelta;

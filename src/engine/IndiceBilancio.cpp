@@ -55,41 +55,38 @@ void IndiceBilancio::cancella(const QString &base)
         QFile::remove(file);
 }
 
+QString giornoIlleggibile(const DBServer &server, const QDate &giorno, GiornoDelBilancio quale)
+{
+    const QString data = giorno.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString motivo = asClause(server.status());
+    switch (quale) {
+    case GiornoDelBilancio::Precedente:
+        return QStringLiteral("il giorno che precede il %1 nel bilancio non si può leggere (%2)")
+            .arg(data, motivo);
+    case GiornoDelBilancio::Successivo:
+        return QStringLiteral("il giorno che segue il %1 nel bilancio non si può leggere (%2)")
+            .arg(data, motivo);
+    case GiornoDelBilancio::Stesso:
+        break;
+    }
+    return QStringLiteral("il giorno %1 del bilancio non si può leggere (%2)").arg(data, motivo);
+}
+
 namespace {
 
-QString testoData(const QDate &giorno)
-{
-    return giorno.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-// Why a day sought by date cannot be read, as the clause of the sentence
-// that stops the run, with the driver's report.
-QString illeggibile(const Bilancio &perData, const QDate &giorno)
-{
-    return QStringLiteral("il giorno %1 del bilancio non si può leggere (%2)")
-        .arg(testoData(giorno), asClause(perData.status()));
-}
-
-// The same for the day stored before giorno, whose date is not known.
-QString precedenteIlleggibile(const Bilancio &perData, const QDate &giorno)
-{
-    return QStringLiteral("il giorno che precede il %1 nel bilancio non si può leggere (%2)")
-        .arg(testoData(giorno), asClause(perData.status()));
-}
-
 // Seeks giorno by date: true with its record current, false when it is not
-// stored. A stored record the driver could not read leaves the blank record
-// past the end current, which must not be taken for the day's values:
-// nothing then, with motivo set.
+// stored. A stored day the driver could not read is neither, and must not
+// be taken for a day that is not there: nothing then, with motivo set.
 std::optional<bool> cerca(Bilancio &perData, const QDate &giorno, QString &motivo)
 {
-    if (!perData.seek(giorno))
-        return false;
-    if (perData.eof()) {
-        motivo = illeggibile(perData, giorno);
+    const int fallitePrima = perData.failedReads();
+    if (perData.seek(giorno))
+        return true;
+    if (perData.failedReads() > fallitePrima) {
+        motivo = giornoIlleggibile(perData, giorno);
         return std::nullopt;
     }
-    return true;
+    return false;
 }
 
 // Whether the rain of the four days before `giorno`, looked up in date
@@ -109,7 +106,7 @@ std::optional<bool> pioggiaDeiQuattroGiorni(
             continue;
         piogge[trovati++] = perData.Prec().toDouble();
         if (perData.damagedReads() > danneggiatiPrima) {
-            motivo = illeggibile(perData, giornoPrima);
+            motivo = giornoIlleggibile(perData, giornoPrima);
             return std::nullopt;
         }
     }
@@ -141,19 +138,17 @@ std::optional<FinestraZero> guardaIndietro(Bilancio &perData, const QDate &ancor
         const double prec = perData.Prec().toDouble();
         const double irri = perData.Irri().toDouble();
         if (perData.damagedReads() > danneggiatiPrima) {
-            motivo = illeggibile(perData, giorno);
+            motivo = giornoIlleggibile(perData, giorno);
             return std::nullopt;
         }
         // The day stored before it, in date order.
-        perData.skip(-1);
+        const bool letto = perData.skip(-1);
         std::optional<double> precedente;
-        if (!perData.bof()) {
-            if (!perData.eof())
-                precedente = perData.Deficit().toDouble();
-            if (perData.eof() || perData.damagedReads() > danneggiatiPrima) {
-                motivo = precedenteIlleggibile(perData, giorno);
-                return std::nullopt;
-            }
+        if (letto && !perData.bof())
+            precedente = perData.Deficit().toDouble();
+        if (!letto || perData.damagedReads() > danneggiatiPrima) {
+            motivo = giornoIlleggibile(perData, giorno, GiornoDelBilancio::Precedente);
+            return std::nullopt;
         }
         if (regolaDeficit(true, precedente, etf, prec, irri, false).apreFinestra)
             finestra.apriDopo(giorno);

@@ -37,6 +37,14 @@ using BeforeOrder = std::function<QString(DBServer &server)>;
 BeforeOrder setBeforeOrder(BeforeOrder step);
 } // namespace IndiceBilancio
 
+// Why a stored day of the balance cannot be read, as the clause of the
+// sentence that stops a run, with the driver's report (server's status):
+// the day giorno itself, or the one stored before or after it, whose date
+// is not known.
+enum class GiornoDelBilancio { Stesso, Precedente, Successivo };
+QString giornoIlleggibile(const DBServer &server, const QDate &giorno,
+    GiornoDelBilancio quale = GiornoDelBilancio::Stesso);
+
 // The look-back at the start of a computation with the reset on: each of the
 // two stored days before `ancora` that opened the zero-day window when it was
 // computed (a surplus before its reset, from the deficit of the day stored

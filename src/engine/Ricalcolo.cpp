@@ -43,17 +43,9 @@ public:
         }
         if (!giornoModificato())
             return m_esito;
-        // A day's values reach the file when the server moves on; a move the
-        // file refuses leaves the server on that day, so the run stops there
-        // instead of computing the same day for ever.
         while (true) {
-            const QDate giorno = m_b.Data().toDate();
-            if (!m_b.skip(1)) {
-                interrompi(giorno,
-                    QStringLiteral("il giorno non è stato salvato (%1)")
-                        .arg(asClause(m_b.status())));
+            if (!avanza(m_b.Data().toDate()))
                 return m_esito;
-            }
             if (m_b.eof())
                 break;
             if (!giornoSuccessivo())
@@ -68,7 +60,12 @@ private:
     {
         const QDate giorno = m_in.data;
         const double volume = volumeDelGiorno(m_stato, giorno);
-        IngressoGiorno g = ingressoDalModulo(m_in, m_b.Nprog().toInt(), m_tem);
+        QString motivo;
+        std::optional<IngressoGiorno> ingresso
+            = ingressoDalModulo(m_in, m_b.Nprog().toInt(), m_tem, motivo);
+        if (!ingresso)
+            return interrompi(giorno, motivo);
+        IngressoGiorno &g = *ingresso;
         g.ra = m_b.Ra().toDouble();
         m_profondita = g.profondita;
 
@@ -77,8 +74,11 @@ private:
             return interrompi(giorno, catena.descrizione());
         const ValoriGiorno &v = catena.valori;
 
+        std::optional<double> precedente;
+        if (!deficitPrecedente(m_b, precedente, motivo))
+            return interrompi(giorno, motivo);
         const std::optional<double> deficit
-            = m_deficit.deficit(giorno, deficitPrecedente(m_b), v.etf, v.prec, v.irri, volume);
+            = m_deficit.deficit(giorno, precedente, v.etf, v.prec, v.irri, volume);
         if (!deficit)
             return interrompi(giorno, m_deficit.motivo());
         const double e = *deficit;
@@ -193,12 +193,8 @@ EsitoCalcolo ricalcola(Bilancio &bilancio, SessionState &stato, const ModificaGi
     if (!in.temperatureManuali) {
         // Without the day's historical temperatures there is nothing to
         // compute it with: the user types them or the day stays as it is.
-        if (const QString danno = tem.danno(); !danno.isEmpty())
-            return tabellaDanneggiata(danno);
-        if (!tem.aperta())
-            return rifiuto(tem.tabellaNonDisponibile());
-        if (!tem.cerca(in.data))
-            return fuoriCampagna(in.data);
+        if (std::optional<EsitoCalcolo> rifiutato = rifiutoDelleTemperature(tem, in.data))
+            return *std::move(rifiutato);
     }
 
     // The radiation is not recomputed: each day keeps its stored RA.

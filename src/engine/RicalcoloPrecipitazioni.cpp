@@ -41,17 +41,8 @@ public:
             // The pass over the following days stops where the next row's
             // own work begins; after the last row it runs to the end.
             const QDate prossima = i + 1 < righe.size() ? righe[i + 1].data : QDate();
-            // A day's values reach the file when the server moves on; a move
-            // the file refuses leaves the server on that day, and the run
-            // stops there instead of going round it for ever.
-            const auto nonSalvato = [this](const QDate &giorno) {
-                interrompi(giorno,
-                    QStringLiteral("il giorno non è stato salvato (%1)")
-                        .arg(asClause(m_b.status())));
+            if (!vaiA(m_b.Data().toDate(), recordDi.value(riga.data), riga.data))
                 return m_esito;
-            };
-            if (const QDate prima = m_b.Data().toDate(); !m_b.goTo(recordDi.value(riga.data)))
-                return nonSalvato(prima);
             if (!m_deficit.riparti(riga.data)) {
                 interrompi(riga.data, m_deficit.motivo());
                 return m_esito;
@@ -60,9 +51,8 @@ public:
                 return m_esito;
             ++m_esito.applicate;
             while (true) {
-                const QDate giorno = m_b.Data().toDate();
-                if (!m_b.skip(1))
-                    return nonSalvato(giorno);
+                if (!avanza(m_b.Data().toDate()))
+                    return m_esito;
                 if (m_b.eof() || m_b.Data().toDate() == prossima)
                     break;
                 if (!giornoSeguente())
@@ -96,8 +86,11 @@ private:
         if (!etf.ok())
             return interrompi(giorno, descrizione(FormulaEtfFalda, etf));
 
+        std::optional<double> precedente;
+        if (QString motivo; !deficitPrecedente(m_b, precedente, motivo))
+            return interrompi(giorno, motivo);
         const std::optional<double> deficit
-            = m_deficit.deficit(giorno, deficitPrecedente(m_b), etf.value, prec, irri, volume);
+            = m_deficit.deficit(giorno, precedente, etf.value, prec, irri, volume);
         if (!deficit)
             return interrompi(giorno, m_deficit.motivo());
         const double d = *deficit;
@@ -180,13 +173,17 @@ EsitoPrecipitazioni ricalcolaPrecipitazioni(
         return rifiutato(danno);
 
     // The rows that will not be applied go first, so that no pass stops at
-    // a day whose row is then passed over.
+    // a day whose row is then passed over. A day the file does not give
+    // would make its row look like one for a day the balance lacks.
     QHash<QDate, int> recordDi;
-    for (bilancio.goTop(); !bilancio.eof(); bilancio.skip(1)) {
+    bool letto = bilancio.goTop();
+    for (; letto && !bilancio.eof(); letto = bilancio.skip(1)) {
         const QDate data = bilancio.Data().toDate();
         if (data.isValid() && !recordDi.contains(data))
             recordDi.insert(data, bilancio.recNo());
     }
+    if (!letto)
+        return rifiutato(asSentence(bilancio.status()));
     std::vector<RigaPrecipitazioni> applicabili;
     for (const RigaPrecipitazioni &r : righe) {
         if (recordDi.contains(r.data) && precipitazioniAmmesse(r.prec)

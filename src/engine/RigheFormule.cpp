@@ -57,7 +57,10 @@ RigheFormule RigheFormule::leggi(Formule &tabella)
     RigheFormule righe;
     righe.m_danno = TabellaDanneggiata::delFile(tabella);
     // Read and step 21 times without an end test: past the end the field
-    // reads blank, which is the empty text the missing rows stand for.
+    // reads blank, which is the empty text the missing rows stand for. A row
+    // the file does not give stands for nothing: the table is refused.
+    const int fallitePrima = tabella.failedReads();
+    tabella.goTop();
     for (int riga = 1; riga <= NumeroRigheFormule; ++riga) {
         QString &testo = righe.m_testi[std::size_t(riga - 1)];
         testo = tabella.Formula().toString().trimmed();
@@ -66,6 +69,8 @@ RigheFormule RigheFormule::leggi(Formule &tabella)
             righe.m_danno = numeroNonLeggibile(tabella, riga, testo);
         tabella.skip(1);
     }
+    if (righe.m_danno.isEmpty() && tabella.failedReads() > fallitePrima)
+        righe.m_danno = TabellaDanneggiata::nonLeggibile(tabella);
     righe.leggiNumeri();
     return righe;
 }

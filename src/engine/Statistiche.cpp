@@ -19,7 +19,8 @@ double numero(const DBServer &server, StrutturaBilancio::Campo campo)
 // Moves to the first record dated giorno, or past the last record when the
 // balance has none: a plain scan, since the balance carries no index. False
 // when a move is refused (the record being left keeps a change the file did
-// not take), which would otherwise keep the scan on one record for ever.
+// not take), which would otherwise keep the scan on one record for ever, or
+// a record on the way cannot be read, which is no end of the balance.
 bool trovaGiorno(DBServer &server, const QDate &giorno)
 {
     if (!server.goTop())
@@ -50,12 +51,15 @@ std::optional<double> Statistiche::mediaEtc() const
 LimitiBilancio LeggiLimitiBilancio(DBServer &server)
 {
     LimitiBilancio limiti;
-    server.goBottom();
-    if (!server.eof())
+    const bool ultimo = server.goBottom();
+    if (ultimo && !server.eof())
         limiti.ultimaData = dataDelRecord(server);
-    server.goTop();
-    if (!server.eof())
+    const bool primo = ultimo && server.goTop();
+    if (primo && !server.eof())
         limiti.primaData = dataDelRecord(server);
+    // A first or last day the file does not give is no end of the balance.
+    if (!primo && server.isOpen())
+        limiti = LimitiBilancio { .primaData = {}, .ultimaData = {}, .danno = server.status() };
     return limiti;
 }
 

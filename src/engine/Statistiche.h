@@ -34,6 +34,10 @@ struct LimitiBilancio
 {
     QDate primaData;
     QDate ultimaData;
+    // Empty, or why they could not be read (the driver's report): the
+    // first or the last day the file does not give. Both dates are then
+    // null, as no period can be judged by them.
+    QString danno;
 };
 
 // Reads the bounds of the balance open in server (moves its cursor).

@@ -3,6 +3,7 @@
 #include "data/TableServer.h"
 #include "runtime/DBServer.h"
 #include "runtime/DbfFormat.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
 
@@ -48,6 +49,12 @@ QString nome(const QString &file)
 QString alRecord(const QString &file, int record)
 {
     return QStringLiteral("Tabella %1 danneggiata al record %2").arg(nome(file)).arg(record);
+}
+
+QString nonLeggibile(const DBServer &tabella)
+{
+    return QStringLiteral("Tabella %1 non leggibile: %2")
+        .arg(nome(tabella.filePath()), asClause(tabella.status()));
 }
 
 QString illeggibile(const QString &file)

@@ -12,6 +12,11 @@ class TableServer;
 // advised from a value that could not be read.
 namespace TabellaDanneggiata {
 
+// A table whose file does not give a record the computation reads (a disk
+// that fails the read, a file cut short after it was opened): "Tabella
+// <NOME> non leggibile: " and the driver's report, which says why.
+QString nonLeggibile(const DBServer &tabella);
+
 // The file's name as the user finds it in the data folder, upper case.
 QString nome(const QString &file);
 

@@ -3,8 +3,10 @@
 #include "data/Tem.h"
 #include "engine/Calendario.h"
 #include "engine/TabellaDanneggiata.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
+#include "runtime/XBaseFunctions.h"
 
 #include <QFileInfo>
 
@@ -55,19 +57,24 @@ QString TemperatureProvincia::danno()
     return motivo;
 }
 
-bool TemperatureProvincia::cerca(const QDate &giorno)
+std::optional<bool> TemperatureProvincia::cerca(const QDate &giorno)
 {
+    m_illeggibile.clear();
     if (!m_tem.isOpen() || m_tem.order() == 0 || !giorno.isValid())
         return false;
-    return m_tem.seek(double(Calendario::chiaveTem(giorno)));
-}
-
-double TemperatureProvincia::massima() const
-{
-    return m_tem.fieldGet(Tem::MAX).toDouble();
-}
-
-double TemperatureProvincia::minima() const
-{
-    return m_tem.fieldGet(Tem::MIN).toDouble();
+    const int fallitePrima = m_tem.failedReads();
+    const int danneggiatePrima = m_tem.damagedReads();
+    if (m_tem.seek(double(Calendario::chiaveTem(giorno)))) {
+        m_massima = m_tem.fieldGet(Tem::MAX).toDouble();
+        m_minima = m_tem.fieldGet(Tem::MIN).toDouble();
+        if (m_tem.damagedReads() == danneggiatePrima)
+            return true;
+    } else if (m_tem.failedReads() == fallitePrima) {
+        return false;
+    }
+    m_illeggibile
+        = QStringLiteral("le temperature del %1 non si possono leggere dalla tabella "
+                         "%2 (%3)")
+              .arg(DToC(giorno), TabellaDanneggiata::nome(m_file), asClause(m_tem.status()));
+    return std::nullopt;
 }

@@ -30,10 +30,18 @@ public:
     QString danno();
 
     // Looks the day up by its key (a leap year's days after 28 February one
-    // number lower); on success the day's temperatures can be read.
-    bool cerca(const QDate &giorno);
-    double massima() const;
-    double minima() const;
+    // number lower) and reads its temperatures: true when they are read,
+    // false when the table does not hold the day (it is outside the
+    // campaign). Nothing when the table holds the day but its temperatures
+    // cannot be read (the file fails the read, or a value in it is damaged:
+    // never 0 °C in their place), with illeggibile() saying why.
+    [[nodiscard]] std::optional<bool> cerca(const QDate &giorno);
+    // Why the last cerca read nothing, as the clause that stops a run: the
+    // day, the table and the driver's report.
+    QString illeggibile() const { return m_illeggibile; }
+    // The temperatures of the day the last cerca read.
+    double massima() const { return m_massima; }
+    double minima() const { return m_minima; }
 
     void chiudi() { m_tem.close(); }
 
@@ -43,4 +51,7 @@ private:
     QString m_file; // the path looked for, resolved
     bool m_inUso = false; // the open failed: another program holds the table
     std::optional<QString> m_danno; // set by the first danno()
+    double m_massima = 0.0;
+    double m_minima = 0.0;
+    QString m_illeggibile;
 };

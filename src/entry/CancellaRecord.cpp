@@ -84,12 +84,18 @@ void CancellaRecord::buildControls()
 void CancellaRecord::PostInit()
 {
     {
-        // A server of its own: the balance window's stays where it is.
+        // A server of its own: the balance window's stays where it is. A
+        // first or last day the file does not give leaves its date blank,
+        // which no day passes, and is said.
         Bilancio bilancio;
-        bilancio.goBottom();
+        const bool ultimo = bilancio.goBottom();
         setSleUltimoRec(bilancio.Data().toDate());
-        bilancio.goTop();
+        const bool primo = ultimo && bilancio.goTop();
         dPrimoRec = bilancio.Data().toDate();
+        if (!primo)
+            ErrorBox(this,
+                QStringLiteral("Il bilancio non si può leggere: %1.")
+                    .arg(asClause(bilancio.status())));
     }
     setSleNrec(m_bilancio.Data().toDate());
 }

@@ -19,6 +19,7 @@
 #include "gui/DialogStyle.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
+#include "runtime/DriverMessages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -340,17 +341,23 @@ void Inserimento::PostInit()
     const StatoProprio apertura(*this);
     mostraImmagini();
 
-    // The server stays on the last day until the computation runs.
-    m_bilancio.goBottom();
-    const bool vuoto = m_bilancio.bof() || m_bilancio.eof();
+    // The server stays on the last day until the computation runs. A last
+    // day the file does not give proposes nothing of its own, and is said.
+    const bool letto = m_bilancio.goBottom();
+    const bool vuoto = !letto || m_bilancio.bof() || m_bilancio.eof();
+    if (!letto)
+        ErrorBox(this,
+            QStringLiteral("L'ultimo giorno del bilancio non si può leggere: %1.")
+                .arg(asClause(m_bilancio.status())));
 
-    setCbAzzera(ProfiloScelte::leggi(ProfiloUtente::AZZERA) == QLatin1String("S"));
-    if (ProfiloScelte::leggi(ProfiloUtente::KC) == QLatin1String("A")) {
+    const ProfiloScelte::Scelte scelte = ProfiloScelte::leggiScelte(this);
+    setCbAzzera(scelte.azzera);
+    if (scelte.kcAutomatico) {
         m_rbAutomatico->setChecked(true);
         mostraKc(false);
     } else {
         m_rbManuale->setChecked(true);
-        setKc(m_bilancio.Kc().toDouble());
+        setKc(vuoto ? 0.0 : m_bilancio.Kc().toDouble());
         mostraKc(true);
     }
 

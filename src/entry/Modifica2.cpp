@@ -95,7 +95,8 @@ bool Modifica2::cerca(const QDate &data, QString *errore)
     // The balance holds one record per day in ascending date order: the scan
     // stops on the day, on the first later day or at the end.
     // A refused move (the day being left keeps a change the file did not
-    // take) ends the scan: the server would stay on one record for ever.
+    // take, or the next day cannot be read) ends the scan and is said: the
+    // server would stay on one record for ever, or a day be passed over.
     bool trovato = false;
     bool mosso = m_bilancio.goTop();
     while (mosso && !m_bilancio.eof() && data >= m_bilancio.Data().toDate() && !trovato) {

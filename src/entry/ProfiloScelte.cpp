@@ -27,18 +27,33 @@ QString predefinito(ProfiloUtente::Field campo)
 
 namespace ProfiloScelte {
 
-QString leggi(ProfiloUtente::Field campo)
+QString leggi(ProfiloUtente::Field campo, QString &illeggibile)
 {
     if (session().cFileProfilo.isEmpty())
         return predefinito(campo);
     DBServer profilo(fileProfilo());
     if (!profilo.isOpen())
         return predefinito(campo);
-    profilo.goTop();
+    if (!profilo.goTop()) {
+        illeggibile = QStringLiteral("Il profilo della sessione non si può leggere: %1.")
+                          .arg(asClause(profilo.status()));
+        return predefinito(campo);
+    }
     const QString valore
         = profilo.eof() ? predefinito(campo) : profilo.fieldGet(campo).toString().trimmed();
     profilo.close();
     return valore;
+}
+
+Scelte leggiScelte(QWidget *owner)
+{
+    QString illeggibile;
+    Scelte scelte;
+    scelte.azzera = leggi(ProfiloUtente::AZZERA, illeggibile) == QLatin1String("S");
+    scelte.kcAutomatico = leggi(ProfiloUtente::KC, illeggibile) == QLatin1String("A");
+    if (!illeggibile.isEmpty())
+        ErrorBox(owner, illeggibile);
+    return scelte;
 }
 
 bool scrivi(ProfiloUtente::Field campo, const QString &valore, QWidget *owner)

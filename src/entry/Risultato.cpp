@@ -8,6 +8,8 @@
 #include "entry/FittedLabel.h"
 #include "entry/Semaforo.h"
 #include "gui/DialogStyle.h"
+#include "gui/MessageBoxes.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/XBaseFunctions.h"
 
 #include <QLabel>
@@ -80,17 +82,22 @@ void Risultato::PostInit()
 
     // A server of its own: the balance window's stays where it is.
     Bilancio bilancio;
-    bilancio.goBottom();
+    const bool letto = bilancio.goBottom();
     const QDate data = bilancio.Data().toDate();
     const double deficit = bilancio.Deficit().toDouble();
     const QString risultato = bilancio.Risultato().toString();
+    const QString perche = bilancio.status();
     bilancio.close();
 
     const SessionState &stato = session();
-    m_ftData->setText(DToC(data));
-    m_ftDeficit->setText(QStringLiteral("DEFICIT: ") + dueDecimali(deficit));
     m_ftVi->setText(QStringLiteral("VOLUME IRRIGUO: ")
         + dueDecimali(volumeLordo(stato.nVolumeIrriguo, stato.nEfficienza)));
+    // A day the file does not give has no deficit and no advice to show:
+    // every lamp stays off, and the user hears why.
+    if (letto) {
+        m_ftData->setText(DToC(data));
+        m_ftDeficit->setText(QStringLiteral("DEFICIT: ") + dueDecimali(deficit));
+    }
 
     const Semaforo semaforo = Semaforo::perConsiglio(risultato);
     // A screen reader cannot see which lamp is lit: each lamp says it.
@@ -106,10 +113,16 @@ void Risultato::PostInit()
         { m_fb3, Semaforo::Verde, verde.pixmap(), QStringLiteral("Luce verde") },
     };
     for (const auto &l : lampade) {
-        const bool accesa = semaforo.accesa == l.colore;
+        const bool accesa = letto && semaforo.accesa == l.colore;
         l.lampada->setPixmap(accesa ? l.accesa : spento.pixmap());
         l.lampada->setAccessibleName(
             l.nome + (accesa ? QStringLiteral(" accesa") : QStringLiteral(" spenta")));
+    }
+    if (!letto) {
+        ErrorBox(this,
+            QStringLiteral("L'ultimo giorno del bilancio non si può leggere: %1.")
+                .arg(asClause(perche)));
+        return;
     }
     m_ftMsg->setText(semaforo.messaggio);
     DialogControls::colours(m_ftMsg, semaforo.testo, semaforo.sfondo);

@@ -61,8 +61,9 @@ void WinModifica::PostInit()
     m_rbManuali->setChecked(true);
     mostraTemperature(true);
 
-    setCbAzzera(ProfiloScelte::leggi(ProfiloUtente::AZZERA) == QLatin1String("S"));
-    if (ProfiloScelte::leggi(ProfiloUtente::KC) == QLatin1String("A")) {
+    const ProfiloScelte::Scelte scelte = ProfiloScelte::leggiScelte(this);
+    setCbAzzera(scelte.azzera);
+    if (scelte.kcAutomatico) {
         m_rbAutomatico->setChecked(true);
         mostraKc(false);
     } else {

@@ -212,8 +212,14 @@ const TableGridModel::Row *TableGridModel::row(int r) const
 TableGridModel::Row TableGridModel::readRow(int recNo) const
 {
     Row r(m_columns.size());
-    if (!m_reader.goTo(recNo))
+    const int failedBefore = m_reader.failedReads();
+    if (!m_reader.goTo(recNo)) {
+        // A row the file does not give shows blank, and is said once, as a
+        // damaged value is: never passed off as a row of blanks.
+        if (m_reader.failedReads() > failedBefore)
+            sayDamaged(m_reader.status());
         return r;
+    }
     const int damagedBefore = m_reader.damagedReads();
     for (size_t c = 0; c < m_columns.size(); ++c) {
         if (!m_fields[c].name.isEmpty())
@@ -268,6 +274,7 @@ void TableGridModel::reread()
     beginResetModel();
     forgetAll();
     m_recNo.clear();
+    int failedBefore = 0;
     if (m_server.isOpen()) {
         // Beside the server rather than a second open of the file: a table
         // the window holds exclusively keeps every other open out.
@@ -276,6 +283,7 @@ void TableGridModel::reread()
             m_damageSaid = false; // another table: its own damage is news
         // Only the record numbers: the fields are read when a row is shown; a
         // reader refused beside the server is closed and lists none.
+        failedBefore = m_reader.failedReads();
         m_recNo = m_reader.liveRecords();
     } else {
         m_reader.close();
@@ -283,6 +291,9 @@ void TableGridModel::reread()
     resolveFields();
     m_currentRow = -1;
     endResetModel();
+    // A record the file does not give ends the list: said, once, as damage is.
+    if (m_reader.isOpen() && m_reader.failedReads() > failedBefore)
+        sayDamaged(m_reader.status());
 }
 
 void TableGridModel::followServer()
@@ -298,8 +309,9 @@ void TableGridModel::goToRow(int r)
     // no choice of the user and must not move the server.
     if (m_updating || r == m_currentRow || r < 0 || r >= int(m_recNo.size()))
         return;
-    // Refused only when the record being left keeps a change the file did
-    // not take: the server stays there and the user hears why.
+    // Refused when the record being left keeps a change the file did not
+    // take (the server stays there) or the row cannot be read: the user
+    // hears why.
     if (!m_server.goTo(m_recNo[size_t(r)])) {
         emit failed(m_server.status());
         followServer();

@@ -141,6 +141,11 @@ int DBServer::damagedReads() const
     return d->damagedReads;
 }
 
+int DBServer::failedReads() const
+{
+    return d->failedReads;
+}
+
 QString DBServer::filePath() const
 {
     return d->ready() ? d->table->path() : QString();
@@ -156,15 +161,16 @@ bool DBServer::goTop()
     d->table->refresh();
     const NtxOrder *o = d->activeOrder();
     const int p = d->visibleFrom(o, 0, 1);
+    bool read = true;
     if (p < d->count()) {
-        d->load(d->recAt(o, p));
+        read = d->load(d->recAt(o, p));
         d->bof = false;
     } else {
         d->phantom();
         d->bof = true;
     }
     notify(NotifyGoTop);
-    return true;
+    return read;
 }
 
 std::vector<int> DBServer::liveRecords()
@@ -178,8 +184,10 @@ std::vector<int> DBServer::liveRecords()
     const bool hide = RuntimeSettings::deletedHidden();
     QByteArray rec(d->table->recordLength(), ' ');
     for (int r = 1; r <= n; ++r) {
-        // A walk ends at a record it cannot read; so does the list.
+        // A walk ends at a record it cannot read; so does the list, which
+        // counts and says it as a move does.
         if (!d->table->read(r, rec.data())) {
+            ++d->failedReads;
             d->report(d->table->lastError());
             break;
         }
@@ -199,15 +207,16 @@ bool DBServer::goBottom()
     d->table->refresh();
     const NtxOrder *o = d->activeOrder();
     const int p = d->visibleFrom(o, d->count() - 1, -1);
+    bool read = true;
     if (p >= 0) {
-        d->load(d->recAt(o, p));
+        read = d->load(d->recAt(o, p));
         d->bof = false;
     } else {
         d->phantom();
         d->bof = true; // an empty table: both ends at once
     }
     notify(NotifyGoBottom);
-    return true;
+    return read;
 }
 
 bool DBServer::skip(int count)
@@ -219,34 +228,35 @@ bool DBServer::skip(int count)
     notify(NotifyIntentToMove);
     const NtxOrder *o = d->activeOrder();
     const int n = d->count();
+    bool read = true;
     if (count == 0) {
         if (!d->eof)
-            d->load(d->recNo); // re-read the current record
+            read = d->load(d->recNo); // re-read the current record
     } else if (count > 0) {
         d->bof = false;
-        for (int i = 0; i < count && !d->eof; ++i)
-            d->loadNextVisible(o, d->posOf(o, d->recNo) + 1);
+        for (int i = 0; read && i < count && !d->eof; ++i)
+            read = d->loadNextVisible(o, d->posOf(o, d->recNo) + 1);
     } else {
         // In 64 bits: the count may be INT_MIN, whose negation an int cannot hold.
-        for (qint64 i = 0; i < -qint64(count); ++i) {
+        for (qint64 i = 0; read && i < -qint64(count); ++i) {
             const int from = d->eof ? n - 1 : d->posOf(o, d->recNo) - 1;
             const int p = d->visibleFrom(o, from, -1);
             if (p < 0) {
                 // Before the first record: stay on the first visible one.
                 const int first = d->visibleFrom(o, 0, 1);
                 if (first < n)
-                    d->load(d->recAt(o, first));
+                    read = d->load(d->recAt(o, first));
                 else
                     d->phantom();
                 d->bof = true;
                 break;
             }
-            d->load(d->recAt(o, p));
+            read = d->load(d->recAt(o, p));
             d->bof = false;
         }
     }
     notify(NotifyRecordChange);
-    return true;
+    return read;
 }
 
 bool DBServer::goTo(int recNo)
@@ -257,13 +267,14 @@ bool DBServer::goTo(int recNo)
         return false; // the record keeps its unsaved change
     notify(NotifyIntentToMove);
     const bool inRange = recNo >= 1 && recNo <= d->count();
+    bool read = false;
     if (inRange)
-        d->load(recNo);
+        read = d->load(recNo);
     else
         d->phantom();
     d->bof = false;
     notify(NotifyRecordChange);
-    return inRange;
+    return read;
 }
 
 bool DBServer::eof() const
@@ -595,8 +606,10 @@ bool DBServer::abortAtomic()
     const bool ok = d->table->abortAtomic();
     // Back where the group found this cursor, when it began it.
     if (began) {
+        // A record the file no longer gives is counted and said: the table
+        // is as before the group all the same.
         if (d->groupStart >= 1 && d->groupStart <= d->count())
-            d->load(d->groupStart);
+            static_cast<void>(d->load(d->groupStart));
         else
             d->phantom();
         notify(NotifyRecordChange);

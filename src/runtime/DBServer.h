@@ -80,10 +80,16 @@ public:
     // --- Moving. Deleted records are skipped when RuntimeSettings::deletedHidden().
     // goTop and goBottom also pick up records that other programs sharing the
     // file have appended and committed.
+    // A move answers false when the server is not open, when the record it
+    // leaves keeps a change the file did not take (the cursor stays on it),
+    // or when a record it had to read cannot be read from the file (a disk
+    // error, a file cut short under the program): the blank record past the
+    // end is then current, never passed off as that record, failedReads()
+    // counts it and status() says why. Reaching the end is no failure.
     bool goTop();
     bool goBottom();
     bool skip(int count = 1);
-    bool goTo(int recNo); // physical record number, 1-based
+    bool goTo(int recNo); // physical record number, 1-based; false outside 1..recCount() too
     bool eof() const; // past the last record (the phantom record is current)
     bool bof() const; // tried to move before the first; true after GoBottom on an empty table
     int recNo() const; // physical number of the current record; recCount()+1 at EOF
@@ -93,7 +99,9 @@ public:
     // The record numbers a walk from goTop in record order visits, in that
     // order (every record, less the deleted ones while they are hidden), for
     // a grid that lists the rows and reads their fields only when shown. Reads
-    // no field and moves no cursor, so it costs a small part of the walk.
+    // no field and moves no cursor, so it costs a small part of the walk. A
+    // record that cannot be read ends the list as it ends a walk: counted in
+    // failedReads() and said.
     std::vector<int> liveRecords();
     // The first record from number from on, deleted ones aside, holding a
     // value the strict read refuses (a number or date field whose text is
@@ -118,6 +126,11 @@ public:
     // date field whose text is neither), repeats included: a reader that
     // must say so once per table compares it before and after a read.
     int damagedReads() const;
+    // How many times this server could not read a record from the file
+    // (see Moving): a caller that must tell a record that is not there from
+    // one it could not read (a seek that found nothing, a walk that ended)
+    // compares it before and after.
+    int failedReads() const;
     QVariant fieldGet(const QString &name) const;
     // Refused (false, status set, error hook told) at EOF, on a read-only or
     // failed server, for a bad position, or when the value cannot fit the
@@ -202,7 +215,9 @@ public:
     void clearOrders();
     // Seek on the active order: N and D exact; a C key shorter than the field
     // finds the first key beginning with it, a full-width key needs an exact
-    // match. Not found: EOF (or, with softSeek, the next greater key).
+    // match. Not found: EOF (or, with softSeek, the next greater key). A
+    // key whose record cannot be read is not found either: EOF, with
+    // failedReads() counting it and status() saying why.
     bool seek(const QVariant &key, bool softSeek = false);
     bool found() const;
 

@@ -181,8 +181,10 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
     }
     if (!d->table->flush())
         return takeBack(d->table->lastError());
+    // The records are in the file: one that cannot be read back is said,
+    // and the cursor is past the end.
     if (appended > 0)
-        d->load(d->count());
+        static_cast<void>(d->load(d->count()));
     if (!problems.isEmpty())
         d->report(QStringLiteral("Valori non validi in \"%1\", lasciati vuoti: %2.")
                       .arg(path, problems.mid(0, 5).join(QStringLiteral("; "))));

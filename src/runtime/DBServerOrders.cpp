@@ -168,14 +168,14 @@ bool DBServer::seek(const QVariant &key, bool softSeek)
     const int n = d->count();
     int p = o->lowerBound(k);
     p = d->visibleFrom(o, p, 1);
-    if (p < n && o->keyStartsWith(p, k)) {
-        d->found = true;
-        d->load(o->recordAt(p));
-    } else if (softSeek && p < n) {
-        d->load(o->recordAt(p));
-    } else {
+    // Found only when the record is read: one the file does not give is
+    // neither found nor absent (failedReads() tells it apart).
+    if (p < n && o->keyStartsWith(p, k))
+        d->found = d->load(o->recordAt(p));
+    else if (softSeek && p < n)
+        static_cast<void>(d->load(o->recordAt(p)));
+    else
         d->phantom();
-    }
     d->bof = false;
     notify(NotifyRecordChange);
     return d->found;

@@ -57,6 +57,7 @@ struct DBServer::Private : TableClient
     quint64 binding = 0; // see DBServer::binding()
     QSet<quint64> damagedReported; // (record << 16 | field) already said damaged
     int damagedReads = 0; // values read that were damaged, repeats included
+    int failedReads = 0; // records the cursor could not read from the file
 
     bool mark(char flag, int code);
     // fieldGet for all but a plain number on a real record.
@@ -103,38 +104,47 @@ struct DBServer::Private : TableClient
         return false;
     }
 
-    void load(int r)
+    // Makes record r current. A record the file does not give leaves the
+    // blank record past the end current instead, never taken for r's
+    // values: false, counted and said.
+    [[nodiscard]] bool load(int r)
     {
-        if (!table->read(r, rec.data())) {
-            report(table->lastError());
-            phantom();
-            return;
-        }
+        if (!table->read(r, rec.data()))
+            return unreadable();
         recNo = r;
         eof = false;
         dirty = false;
+        return true;
+    }
+
+    bool unreadable()
+    {
+        ++failedReads;
+        report(table->lastError());
+        phantom();
+        return false;
     }
 
     // Loads the first visible record from position p on, or the phantom
-    // record past the end. Each record is read once, its deletion mark
-    // seen in the copy loaded: a walk does this for every record.
-    void loadNextVisible(const NtxOrder *o, int p)
+    // record past the end: false only when a record on the way could not
+    // be read. Each record is read once, its deletion mark seen in the copy
+    // loaded: a walk does this for every record.
+    [[nodiscard]] bool loadNextVisible(const NtxOrder *o, int p)
     {
         const bool hide = RuntimeSettings::deletedHidden();
         for (const int n = count(); p < n; ++p) {
             const int r = recAt(o, p);
-            if (!table->read(r, rec.data())) {
-                report(table->lastError());
-                break;
-            }
+            if (!table->read(r, rec.data()))
+                return unreadable();
             if (!hide || rec.at(0) != DbfFormat::kDeleted) {
                 recNo = r;
                 eof = false;
                 dirty = false;
-                return;
+                return true;
             }
         }
         phantom();
+        return true;
     }
 
     void phantom()
@@ -200,7 +210,8 @@ struct DBServer::Private : TableClient
             if (recNo > count())
                 phantom();
             else if (!dirty)
-                load(recNo);
+                // Counted and said: the next move, or failedReads(), tells.
+                static_cast<void>(load(recNo));
         }
         q->notify(NotifyFileChange);
     }

@@ -300,12 +300,34 @@ bool DBTable::fillCache(int recNo)
     int first = recNo;
     if (backward)
         first = qMax(1, recNo - window + 1);
-    const int n = qMin(window, m_diskCount - first + 1);
-    m_cache.resize(qsizetype(n) * rl);
-    if (!preadAll(
-            m_fd, m_cache.data(), qint64(n) * rl, m_layout.headerLength + qint64(first - 1) * rl)) {
-        m_cacheCount = 0;
-        m_error = QStringLiteral("errore di lettura in \"%1\"").arg(m_path);
+    int n = qMin(window, m_diskCount - first + 1);
+    m_cacheCount = 0;
+    const auto readRecords = [&] {
+        m_cache.resize(qsizetype(n) * rl);
+        return preadAll(
+            m_fd, m_cache.data(), qint64(n) * rl, m_layout.headerLength + qint64(first - 1) * rl);
+    };
+    // A window the disk refuses may hold records it would give one by one
+    // (the file cut short past the record asked): that record alone, then.
+    bool read = readRecords();
+    if (!read && n > 1) {
+        first = recNo;
+        n = 1;
+        read = readRecords();
+    }
+    if (!read) {
+        const int reason = errno;
+        // A file cut short under the program (by another program, or a disk
+        // that lost its end) gives no errno of its own: said as what it is.
+        struct stat st
+        {
+        };
+        const bool shorter
+            = ::fstat(m_fd, &st) == 0 && st.st_size < m_layout.headerLength + qint64(recNo) * rl;
+        m_error = QStringLiteral("errore di lettura in \"%1\": %2")
+                      .arg(m_path,
+                          shorter ? QStringLiteral("il file finisce prima del record %1").arg(recNo)
+                                  : systemErrorText(reason));
         return false;
     }
     m_cacheFirst = first;

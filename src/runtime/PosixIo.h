@@ -17,7 +17,8 @@
 namespace PosixIo {
 
 // The calls that change what the disk holds, as the table files, their
-// journals and the whole-file replacements (runtime/WholeFile) make them. A
+// journals and the whole-file replacements (runtime/WholeFile) make them,
+// and the one that reads a part of a file back (preadAll). A
 // test replaces them with a layer that records what was written and synced,
 // and at a chosen call acts as a power cut does: it drops everything not yet
 // synced. The programs keep the system's own.
@@ -38,6 +39,9 @@ struct Calls
     // Gives a file the permissions of the one it is to replace; some disks
     // have none to give (FAT, some network shares) and refuse.
     int (*fchmod)(int fd, mode_t mode);
+    // Reads a part of a file; here so that a test can make it fail as a
+    // failing disk does, which no file on a sound one can be made to do.
+    ssize_t (*pread)(int fd, void *out, size_t size, off_t offset);
 };
 
 inline int systemOpen(const char *path, int flags, mode_t mode)
@@ -62,7 +66,7 @@ inline int systemRenameNoReplace(const char *from, const char *to)
 inline Calls &calls()
 {
     static Calls current { systemOpen, ::pwrite, ::write, ::ftruncate, ::fsync, ::fdatasync,
-        ::unlink, systemRenameNoReplace, ::rename, ::fchmod };
+        ::unlink, systemRenameNoReplace, ::rename, ::fchmod, ::pread };
     return current;
 }
 
@@ -87,7 +91,7 @@ void step(const char *name);
 inline bool preadAll(int fd, char *out, qint64 size, qint64 offset)
 {
     while (size > 0) {
-        const ssize_t n = ::pread(fd, out, size_t(size), off_t(offset));
+        const ssize_t n = calls().pread(fd, out, size_t(size), off_t(offset));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -6,10 +6,10 @@ namespace {
 // The reasons a user can meet with the program's files, in the words of the
 // program's own language: the system's text would change with the desktop's
 // language, and some of it is English whatever the desktop. Every reason
-// the calls on those files can give (open, read, write, the syncs, rename,
-// link, mkdir, unlink, fchmod, the locks) has its sentence; a disk that
-// answers what its calls should not (FUSE passes on anything) is said by
-// number.
+// the calls on those files can give (open, read, pread, lseek, stat, write,
+// the syncs, rename, link, mkdir, unlink, readlink, realpath, fchmod, the
+// locks) has its sentence; a disk that answers what its calls should not
+// (FUSE passes on anything) is said by number.
 const char *italianReason(int errnum)
 {
     switch (errnum) {
@@ -51,6 +51,10 @@ const char *italianReason(int errnum)
         return "il dispositivo non esiste";
     case EINVAL:
         return "operazione non valida per questo file";
+    case ESPIPE:
+        // A read at an offset of a pipe, a socket or a terminal: a name the
+        // user gave may lead to one.
+        return "non è un file su disco ma una pipe o un flusso";
     case ESTALE:
         return "il file non è più raggiungibile";
     case EOPNOTSUPP:

@@ -29,14 +29,26 @@ namespace {
             return false;
         }
         const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
-        if (province.order() > 0)
-            return province.seek(chiave) && province.Nome().toString() == chiave;
+        // A row the file does not give may be the province: not one the
+        // table lacks.
+        const int fallitePrima = province.failedReads();
+        const auto illeggibile = [&] {
+            *errore = QStringLiteral("La tabella delle province non si può leggere.\n%1")
+                          .arg(errori.why(province));
+            return false;
+        };
+        if (province.order() > 0) {
+            if (province.seek(chiave))
+                return province.Nome().toString() == chiave;
+            return province.failedReads() > fallitePrima ? illeggibile() : false;
+        }
         // Without its name index the table is read through.
-        for (province.goTop(); !province.eof(); province.skip(1)) {
+        bool letto = province.goTop();
+        for (; letto && !province.eof(); letto = province.skip(1)) {
             if (province.Nome().toString() == chiave)
                 return true;
         }
-        return false;
+        return letto ? false : illeggibile();
     }
 
     QString leggiProfilo(Piano &piano)
@@ -49,7 +61,10 @@ namespace {
         if (profilo.fieldCount() < ProfiloUtente::EFF)
             return QStringLiteral("Il file \"%1\" non è il profilo di un bilancio.")
                 .arg(piano.profilo);
-        profilo.goTop();
+        // A record the file does not give is no blank profile.
+        if (!profilo.goTop())
+            return QStringLiteral("Il profilo del bilancio non si può leggere:\n%1")
+                .arg(errori.why(profilo));
         piano.valori.utente = profilo.fieldGet(ProfiloUtente::UTENTE).toString();
         piano.valori.bietola = profilo.fieldGet(ProfiloUtente::BIETOLA).toString();
         piano.valori.rotolone = profilo.fieldGet(ProfiloUtente::ROTOLONE).toString();

@@ -84,7 +84,27 @@ QString verificaNome(const QString &name, const SessionState &state)
 
 QString domandaSostituzione(const QString &name)
 {
-    return solaLettura(name) ? kSostituirlo + kSolaLettura : kSostituirlo;
+    const QString profilo = percorsoProfilo(name);
+    const bool bilancioProtetto = solaLettura(name);
+    const bool profiloProtetto = solaLettura(profilo);
+    if (!esisteFile(name) && !profiloProtetto)
+        return QString();
+    const QString nomeBilancio = QFileInfo(name).fileName();
+    const QString nomeProfilo = QFileInfo(profilo).fileName();
+    QString protetti;
+    if (bilancioProtetto && profiloProtetto)
+        protetti = QStringLiteral("Il file \"%1\" e il file del profilo \"%2\" sono in sola "
+                                  "lettura: rispondendo Sì saranno sostituiti comunque.")
+                       .arg(nomeBilancio, nomeProfilo);
+    else if (bilancioProtetto)
+        protetti = QStringLiteral("Il file \"%1\" è in sola lettura: rispondendo Sì sarà "
+                                  "sostituito comunque.")
+                       .arg(nomeBilancio);
+    else if (profiloProtetto)
+        protetti = QStringLiteral("Il file del profilo \"%1\" è in sola lettura: rispondendo Sì "
+                                  "sarà sostituito comunque.")
+                       .arg(nomeProfilo);
+    return protetti.isEmpty() ? kSostituirlo : kSostituirlo + QStringLiteral("\n\n") + protetti;
 }
 
 QString salva(const QString &name, SessionState &state)

@@ -12,9 +12,6 @@ inline const QString kNomeMancante = QStringLiteral("Nome Mancante!!");
 inline const QString kNomeNonCorretto = QStringLiteral("Nome File non corretto !!");
 inline const QString kFileEsiste = QStringLiteral("Attenzione il file esiste già !!");
 inline const QString kSostituirlo = QStringLiteral(" Sostituirlo ? ");
-// Said after kSostituirlo when the file to replace is read-only.
-inline const QString kSolaLettura
-    = QStringLiteral("\n\nIl file è in sola lettura: rispondendo Sì sarà sostituito comunque.");
 
 // A day as the archive names carry it: "08-12-2026".
 QString dataOggi(const QDate &today);
@@ -33,9 +30,12 @@ QString percorsoProposto(const SessionState &state, const QDate &today);
 // take the place of (a folder, a pipe, a socket, a device).
 QString verificaNome(const QString &name, const SessionState &state);
 
-// The question asked before the archive at name is replaced: kSostituirlo,
-// followed by kSolaLettura when the user made that file read-only, so that
-// the answer is given knowing it.
+// The question asked before the archive at name is replaced, under the
+// title kFileEsiste: kSostituirlo, followed by which of the pair (the
+// balance copy, its profile copy, or both) the user made read-only, so that
+// the answer is given knowing it. Asked when the balance copy is there, and
+// when a profile copy made read-only is there without it: a file the user
+// protected is never replaced unasked. Empty when no question is due.
 QString domandaSostituzione(const QString &name);
 
 // Writes the work balance and the work profile as the pair at name (both

@@ -133,9 +133,9 @@ bool SessionStart::prepareNewSession(SessionState &state, QString *error)
 bool SessionStart::readProfile(const SessionState &state, ProfileValues &values)
 {
     DBServer profile(SessionState::dataFile(state.cFileProfilo));
-    if (!profile.isOpen())
+    // A record the file does not give is no blank profile.
+    if (!profile.isOpen() || !profile.goTop())
         return false;
-    profile.goTop();
     values.utente = profile.fieldGet(ProfiloUtente::UTENTE).toString();
     values.bietola = profile.fieldGet(ProfiloUtente::BIETOLA).toString();
     values.rotolone = profile.fieldGet(ProfiloUtente::ROTOLONE).toString();
@@ -190,9 +190,9 @@ bool SessionStart::emptyWorkBalance(
     if (state.cFileBilancio.isEmpty())
         return false;
     DBServer balance(SessionState::dataFile(state.cFileBilancio + extension), false);
-    bool emptied = balance.isOpen();
+    // A day the file does not give is not the end of the balance.
+    bool emptied = balance.isOpen() && balance.goTop();
     if (emptied) {
-        balance.goTop();
         while (emptied && !balance.eof())
             emptied = balance.deleteRecord() && balance.skip(1);
         emptied = emptied && balance.pack();
@@ -231,7 +231,14 @@ SessionStart::Outcome SessionStart::entra(const SessionChoices &choices, Session
                          .arg(asClause(profile.status()));
         return Outcome::Refused;
     }
-    profile.goTop();
+    // A record the file does not give is no blank profile, which would
+    // look changed and have the balance emptied.
+    if (!profile.goTop()) {
+        if (error)
+            *error = QStringLiteral("Il profilo della sessione non si può leggere: %1.")
+                         .arg(asClause(profile.status()));
+        return Outcome::Refused;
+    }
 
     if (!state.lInizializzato) {
         // Without its work balance the session would start on a table that

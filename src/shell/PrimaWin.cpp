@@ -242,11 +242,14 @@ void PrimaWin::fillProvinces()
     QStringList names;
     Province provinces;
     if (provinces.isOpen()) {
-        provinces.goTop();
-        while (!provinces.eof()) {
+        bool read = provinces.goTop();
+        for (; read && !provinces.eof(); read = provinces.skip(1))
             names << provinces.Nome().toString().trimmed();
-            provinces.skip(1);
-        }
+        // A row the file does not give would drop a province from the list unsaid.
+        if (!read)
+            ErrorBox(this,
+                QStringLiteral("L'elenco delle province è incompleto: %1.")
+                    .arg(asClause(provinces.status())));
         provinces.close();
     } else {
         // An empty list would leave the user no way on and no reason why.

@@ -42,8 +42,8 @@ void Salva::PbEsegui()
     const QString rifiuto = verificaNome(nome, session());
     if (!rifiuto.isEmpty()) {
         ErrorBox(this, rifiuto);
-    } else if (!ArchivioBilancio::esisteFile(nome)
-        || YesNoBox(this, kFileEsiste, domandaSostituzione(nome))) {
+    } else if (const QString domanda = domandaSostituzione(nome);
+               domanda.isEmpty() || YesNoBox(this, kFileEsiste, domanda)) {
         const QString errore = salva(nome, session());
         if (!errore.isEmpty())
             ErrorBox(this, errore);

@@ -112,15 +112,19 @@ Esito importa(DBServer &table, const QString &csvPath)
 
     // The first record of each day number, as a seek through an index on
     // NPROG would find it; later records of the same day keep their values.
+    // A record the file does not give, the first included, may be a day of
+    // the file's: its line must not be passed over as one for a day the
+    // table lacks.
     QHash<int, int> records;
-    if (!table.goTop() && !table.status().isEmpty()) {
-        esito.errore = messages.lastOr(table.status());
-        return esito;
-    }
-    for (; !table.eof(); table.skip()) {
+    bool mosso = table.goTop();
+    for (; mosso && !table.eof(); mosso = table.skip()) {
         const int day = qRound(table.fieldGet(QStringLiteral("NPROG")).toDouble());
         if (!records.contains(day))
             records.insert(day, table.recNo());
+    }
+    if (!mosso) {
+        esito.errore = nonEseguita(QFileInfo(csvPath).fileName(), messages.lastOr(table.status()));
+        return esito;
     }
     std::vector<Modifica> modifiche;
     for (const StrictCsv::Row &row : letto.rows) {

@@ -242,8 +242,9 @@ void UnicaWin::Importa()
 
 void UnicaWin::Primo()
 {
-    // Refused only when the record being left keeps a change the file did
-    // not take: the cursor stays on it and the user hears why.
+    // Refused when the record being left keeps a change the file did not
+    // take (the cursor stays on it) or the first record cannot be read: the
+    // user hears why.
     if (m_tabella && !m_tabella->goTop())
         ErrorBox(this, m_tabella->status());
 }

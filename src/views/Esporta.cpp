@@ -167,8 +167,8 @@ void Esporta::PbEsportaFile()
     DBServer profiloUtente(profilo());
     bool salvata = profiloUtente.isOpen();
     if (salvata) {
-        profiloUtente.goTop();
-        salvata = profiloUtente.fieldPut(ProfiloUtente::FGEL, etichetta) && profiloUtente.commit();
+        salvata = profiloUtente.goTop() && profiloUtente.fieldPut(ProfiloUtente::FGEL, etichetta)
+            && profiloUtente.commit();
         profiloUtente.close();
     }
     if (!salvata)

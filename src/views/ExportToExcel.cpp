@@ -50,12 +50,12 @@ struct Colonna
 };
 
 // Moves to the next record; false when the cursor did not move (a table
-// that failed under the reader), so the export cannot loop for ever.
+// that failed under the reader), so the export cannot loop for ever, or the
+// next record cannot be read, so that it is not taken for the end.
 bool avanza(DBServer &bilancio)
 {
     const int prima = bilancio.recNo();
-    bilancio.skip();
-    return bilancio.eof() || bilancio.recNo() != prima;
+    return bilancio.skip() && (bilancio.eof() || bilancio.recNo() != prima);
 }
 
 } // namespace
@@ -154,10 +154,10 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
         foglio.columns.push_back(colonna);
     }
 
-    for (bilancio.goTop(); !bilancio.eof();) {
+    bool letto = bilancio.goTop();
+    while (letto && !bilancio.eof()) {
         if (bilancio.deleted()) {
-            if (!avanza(bilancio))
-                break;
+            letto = avanza(bilancio);
             continue;
         }
         std::vector<QVariant> riga(colonne.size());
@@ -190,10 +190,11 @@ bool ExportToExcel::EsportaExcel(DBServer &bilancio, bool amministratore)
             c.larghezza = std::max(c.larghezza, int(testo.size()));
         }
         foglio.rows.push_back(std::move(riga));
-        if (bilancio.damagedReads() > danneggiatiPrima || !avanza(bilancio))
+        if (bilancio.damagedReads() > danneggiatiPrima)
             break;
+        letto = avanza(bilancio);
     }
-    if (bilancio.damagedReads() > danneggiatiPrima)
+    if (bilancio.damagedReads() > danneggiatiPrima || !letto)
         return fallisce(bilancio.status());
 
     // The columns are as wide as their longest text, with a little room for

@@ -37,9 +37,13 @@ void NuovePrecipitazioni::PbOk()
     EsitoPrecipitazioni esito;
     {
         BusyCursor busy;
-        const bool azzera = ProfiloScelte::leggi(ProfiloUtente::AZZERA) == QLatin1String("S");
-        const std::vector<RigaPrecipitazioni> righe
-            = ImportazionePrecipitazioni::leggi(m_importazione->Provvisorio(), &errore);
+        // The reset decides every deficit the import recomputes: a profile
+        // the disk does not give must not lend it a new profile's choice.
+        const bool azzera
+            = ProfiloScelte::leggi(ProfiloUtente::AZZERA, errore) == QLatin1String("S");
+        std::vector<RigaPrecipitazioni> righe;
+        if (errore.isEmpty())
+            righe = ImportazionePrecipitazioni::leggi(m_importazione->Provvisorio(), &errore);
         if (errore.isEmpty())
             esito = ricalcolaPrecipitazioni(session(), righe, azzera);
     }

@@ -86,9 +86,15 @@ void Nuovo::fillProvinces()
         ErrorBox(this,
             QStringLiteral("Impossibile leggere l'elenco delle province: %1.")
                 .arg(asClause(province.status())));
-    for (province.goTop(); !province.eof(); province.skip())
+    bool letto = province.goTop();
+    for (; letto && !province.eof(); letto = province.skip())
         rows.emplace_back(
             province.Nome().toString().trimmed(), province.Latitud().toString().trimmed());
+    // A row the file does not give would drop a province from the list unsaid.
+    if (province.isOpen() && !letto)
+        ErrorBox(this,
+            QStringLiteral("L'elenco delle province è incompleto: %1.")
+                .arg(asClause(province.status())));
     province.close();
     std::stable_sort(
         rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

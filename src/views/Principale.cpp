@@ -152,8 +152,9 @@ void Principale::ApriWinModifica()
 
 void Principale::Inizio()
 {
-    // Refused only when the day being left keeps a change the file did not
-    // take: the cursor stays on it and the user hears why.
+    // Refused when the day being left keeps a change the file did not take
+    // (the cursor stays on it) or the first day cannot be read: the user
+    // hears why.
     if (m_server->isOpen() && !m_server->goTop())
         ErrorBox(this, m_server->status());
 }

@@ -151,6 +151,10 @@ void WinCalcoli::PostInit()
         m_limiti = LeggiLimitiBilancio(bilancio);
         bilancio.close();
     }
+    // Every period would look wrong: the reason is said instead.
+    if (!m_limiti.danno.isEmpty())
+        ErrorBox(this,
+            QStringLiteral("Il bilancio non si può leggere: %1.").arg(asClause(m_limiti.danno)));
     setSleUltimoRec(m_limiti.ultimaData);
     // The period proposed runs from the day under the window's cursor.
     setSleNRec(m_owner->server().Data().toDate());

@@ -3,6 +3,8 @@
 
 #include "data_fixture.h"
 
+#include "FailingReads.h"
+
 #include "data/ImportazionePrecipitazioni.h"
 
 #include <QDir>
@@ -157,6 +159,26 @@ INSTANTIATE_TEST_SUITE_P(Data, FileRifiutati,
             "Il file \"Piogge.csv\" non è un file di testo: la riga 2 contiene al carattere 1 "
             "il byte 0x1a, che non è un carattere. "
                 + kRegola }));
+
+// A row the disk does not give ends no import short without a word: no row
+// is handed on, and the driver's reason is.
+TEST_F(ImportazionePrecipitazioniTest, ARowTheDiskCannotReadGivesNoRows)
+{
+    const FileAppoggio files = fileAppoggio(dataDir());
+    ASSERT_EQ(importa(csv("DATA,PREC,IRRI\r\n"
+                          "02/03/2026,12.3,0\r\n"
+                          "03/03/2026,4,0\r\n"
+                          "04/03/2026,5,0\r\n"),
+                  files),
+        QString());
+    const auto disco = FailingReads::ofRecords(files.tabella, 2, 2);
+    QString errore;
+    EXPECT_TRUE(leggi(files.tabella, &errore).empty());
+    EXPECT_EQ(errore.toStdString(),
+        QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
+            .arg(files.tabella)
+            .toStdString());
+}
 
 TEST_F(ImportazionePrecipitazioniTest, AMissingTableIsReported)
 {

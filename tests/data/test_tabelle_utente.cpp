@@ -4,6 +4,7 @@
 
 #include "data_fixture.h"
 
+#include "FailingReads.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "data/ImportazioneTemperature.h"
@@ -70,6 +71,29 @@ TEST_F(TabelleUtenteTest, OnlyUserProvincesOtherThanTheCurrentOneAreOffered)
         { "+ CORRENTE", "41.0" }, { "+BETA", "40.0" } });
     EXPECT_EQ(TabelleUtente::elenco("+ CORRENTE          "), (QStringList { "+ ALFA", "+ ZETA" }));
     EXPECT_EQ(TabelleUtente::elenco("FERRARA"), (QStringList { "+ ALFA", "+ CORRENTE", "+ ZETA" }));
+}
+
+// A row the disk does not give may be the province written: it is not
+// added again, and the list does not pass over it unsaid.
+TEST_F(TabelleUtenteTest, ARowTheDiskCannotReadIsNeitherAddedAgainNorLeftOut)
+{
+    province({ { "FERRARA", "44.8" }, { "+ ALFA", "44.0" }, { "+ ZETA", "45.0" } });
+    const QString file = dataFile("Province.IRR");
+    const QString motivo
+        = QStringLiteral("errore di lettura in \"%1\": errore di lettura o scrittura del disco")
+              .arg(file);
+    {
+        const auto disco = FailingReads::ofRecords(file, 2, 2);
+        EXPECT_EQ(TabelleUtente::scriviProvincia("+ ALFA", "44.5").toStdString(),
+            QStringLiteral("La provincia \"+ ALFA\" non è stata registrata: %1.")
+                .arg(motivo)
+                .toStdString());
+        QString errore;
+        EXPECT_EQ(TabelleUtente::elenco("FERRARA", &errore), QStringList());
+        EXPECT_EQ(errore.toStdString(),
+            QStringLiteral("L'elenco delle tabelle è incompleto: %1.").arg(motivo).toStdString());
+    }
+    EXPECT_EQ(righe(), (QStringList { "FERRARA|44.8", "+ ALFA|44.0", "+ ZETA|45.0" }));
 }
 
 TEST_F(TabelleUtenteTest, WithNoUserProvinceTheListIsEmpty)

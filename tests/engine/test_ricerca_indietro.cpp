@@ -1,3 +1,4 @@
+#include "FailingReads.h"
 #include "FileBytes.h"
 #include "Seam.h"
 #include "data/Bilancio.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // The look-backs over stored days, and the tables read at the start of a run.
@@ -338,11 +340,12 @@ struct Disposizione
 
 // What goes wrong under the balance once its date order is held (the
 // balance window builds it when it opens) and the run has checked the
-// records it reads, and the clause that must stop the run.
+// records it reads, and the clause that must stop the run. A disk that
+// fails reads does so for as long as the run lasts.
 struct GuastoCase
 {
     const char *nome;
-    std::function<void(const QString &file, const Disposizione &d)> guasta;
+    std::function<std::unique_ptr<FailingReads>(const QString &file, const Disposizione &d)> guasta;
     std::function<QString(const QString &file, const QDate &F)> motivo;
 };
 
@@ -379,8 +382,9 @@ TEST_P(GiornoIlleggibile, StopsTheRunWithTheDriversReport)
     in.data = F;
     in.azzera = true;
     const EsitoCalcolo e = [&] {
+        std::unique_ptr<FailingReads> disco;
         const Seam guasto(IndiceBilancio::setBeforeOrder, [&](DBServer &) {
-            c.guasta(file, d);
+            disco = c.guasta(file, d);
             return QString();
         });
         return calcolaGiornaliero(finestra, session(), in);
@@ -422,16 +426,29 @@ INSTANTIATE_TEST_SUITE_P(Guasti, GiornoIlleggibile,
         GuastoCase { "ARecordTheDiskCannotRead",
             [](const QString &file, const Disposizione &d) {
                 EXPECT_TRUE(QFile::resize(file, d.intestazione + 2 * d.record));
+                return nullptr;
             },
             [](const QString &file, const QDate &F) {
                 return QStringLiteral("il giorno %1 del bilancio non si può leggere (errore di "
-                                      "lettura in \"%2\")")
+                                      "lettura in \"%2\": il file finisce prima del record 3)")
                     .arg(data(F.addDays(-2)), file);
             } },
         // The deficit of F - 3, the day before F - 2, is no number.
+        // The disk fails every read of F - 3, the day before F - 2.
+        GuastoCase { "ADayBeforeTheLookBackTheDiskCannotRead",
+            [](const QString &file, const Disposizione &) {
+                return FailingReads::ofRecords(file, 2, 2);
+            },
+            [](const QString &file, const QDate &F) {
+                return QStringLiteral("il giorno che precede il %1 nel bilancio non si può "
+                                      "leggere (errore di lettura in \"%2\": errore di lettura o "
+                                      "scrittura del disco)")
+                    .arg(data(F.addDays(-2)), file);
+            } },
         GuastoCase { "ADeficitBeforeTheLookBackThatIsNoNumber",
             [](const QString &file, const Disposizione &d) {
                 scriviSulDisco(file, d.campo(2, StrutturaBilancio::Deficit), "  -1x.00");
+                return nullptr;
             },
             [](const QString &file, const QDate &F) {
                 return QStringLiteral("il giorno che precede il %1 nel bilancio non si può "
@@ -442,6 +459,7 @@ INSTANTIATE_TEST_SUITE_P(Guasti, GiornoIlleggibile,
         GuastoCase { "ARainThatIsNoNumber",
             [](const QString &file, const Disposizione &d) {
                 scriviSulDisco(file, d.campo(1, StrutturaBilancio::Prec), " 2x.0");
+                return nullptr;
             },
             [](const QString &file, const QDate &F) {
                 return QStringLiteral("il giorno %1 del bilancio non si può leggere (%2)")

@@ -1,5 +1,6 @@
 #include "test_winmodifica_fixture.h"
 
+#include "FailingReads.h"
 #include "FileSizeLimit.h"
 
 #include "data/SessionState.h"
@@ -186,6 +187,26 @@ TEST_F(CancellaRecordTest, AFullDiskIsSaidInOneSentence)
                        "salvare il record 3: errore di scrittura in \"%1\": il disco è pieno.")
             .arg(f.bilancio().filePath()));
     EXPECT_FALSE(d->isEnded());
+}
+
+// A last day the disk does not give is said when the dialog opens; "A"
+// stays blank, and no day passes it.
+TEST_F(CancellaRecordTest, ALastDayTheDiskCannotReadIsSaidAndNothingDeleted)
+{
+    {
+        const auto disco = FailingReads::ofRecords(f.bilancio().filePath(), 5, 5);
+        apri(QDate(2025, 6, 3));
+    }
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text.toStdString(),
+        QStringLiteral("Il bilancio non si può leggere: errore di lettura in \"%1\": errore di "
+                       "lettura o scrittura del disco.")
+            .arg(f.bilancio().filePath())
+            .toStdString());
+    EXPECT_FALSE(d->SleUltimoRec().isValid());
+    ok(QDate(2025, 6, 3));
+    EXPECT_EQ(f.righe().size(), 5u);
 }
 
 TEST_F(CancellaRecordTest, EsciDeletesNothingAndLeavesTheCursor)

@@ -1,11 +1,14 @@
 #include "entry_fixture.h"
 
+#include "FailingReads.h"
+
 #include "ScriptedPrompt.h"
 #include "Seam.h"
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "entry/Inserimento.h"
+#include "entry/WinModifica.h"
 #include "gui/AlertSound.h"
 #include "runtime/DBServer.h"
 
@@ -103,6 +106,30 @@ TEST_P(InserimentoApertura, OpensFromProfileAndLastDay)
 INSTANTIATE_TEST_SUITE_P(Profili, InserimentoApertura, ::testing::ValuesIn(kAperture),
     [](const auto &info) { return std::string(info.param.caso); });
 
+// A last day the disk does not give proposes nothing of its own, as an
+// empty balance would, and the user hears why.
+TEST(Inserimento, ALastDayTheDiskCannotReadProposesNothingAndIsSaid)
+{
+    EntryFixture f;
+    f.scriviProfilo(ProfiloUtente::KC, "M");
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 8), -1, "ASS"),
+        EntryFixture::giorno(QDate(2025, 6, 9), -4, "150") });
+    f.bilancio().goTop();
+    const QString file = f.bilancio().filePath();
+    ScriptedPrompt::Scope prompt;
+    const auto disco = FailingReads::ofRecords(file, 2, 2);
+    Inserimento d(&f.finestra(), f.bilancio());
+    EXPECT_EQ(d.CbPdf(), "ASS");
+    EXPECT_EQ(d.findChild<QLineEdit *>("Kc")->text(), "0.00");
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text.toStdString(),
+        QStringLiteral("L'ultimo giorno del bilancio non si può leggere: errore di lettura in "
+                       "\"%1\": errore di lettura o scrittura del disco.")
+            .arg(file)
+            .toStdString());
+}
+
 // A profile that cannot be read (here: gone from the data folder) is told by
 // the table driver; the dialog then opens as a new profile would, with the
 // deficit reset on and the Kc from the formulas, and a click is no crash.
@@ -132,6 +159,58 @@ TEST(Inserimento, UnreadableProfileOpensWithTheNewProfilesChoices)
             .arg(SessionState::dataFile(session().cFileProfilo)));
     EXPECT_FALSE(QFile::exists(SessionState::dataFile(session().cFileProfilo)));
 }
+
+// A profile whose record the disk does not give is not a missing one: the
+// dialogs that read its choices open as a new profile would, as above, but
+// say why, since the user's choices may be others.
+struct DialogoConLeScelte
+{
+    const char *nome;
+    std::unique_ptr<QDialog> (*apri)(EntryFixture &f);
+};
+
+const DialogoConLeScelte kDialoghiConLeScelte[] = {
+    { "Inserimento",
+        [](EntryFixture &f) -> std::unique_ptr<QDialog> {
+            return std::make_unique<Inserimento>(&f.finestra(), f.bilancio());
+        } },
+    { "WinModifica",
+        [](EntryFixture &f) -> std::unique_ptr<QDialog> {
+            EXPECT_TRUE(f.bilancio().goBottom());
+            return std::make_unique<WinModifica>(&f.finestra(), f.bilancio());
+        } },
+};
+
+class ProfiloIlleggibile : public ::testing::TestWithParam<DialogoConLeScelte>
+{
+};
+
+TEST_P(ProfiloIlleggibile, OpensWithTheNewProfilesChoicesAndSaysWhy)
+{
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4, "150") });
+    f.scriviProfilo(ProfiloUtente::AZZERA, "N");
+    f.scriviProfilo(ProfiloUtente::KC, "M");
+    const QString profilo = SessionState::dataFile(session().cFileProfilo);
+    ScriptedPrompt::Scope prompt;
+    std::unique_ptr<QDialog> d;
+    {
+        const auto disco = FailingReads::ofRecords(profilo, 1, 1);
+        d = GetParam().apri(f);
+    }
+    EXPECT_TRUE(premuto(d.get(), "CbAzzera"));
+    EXPECT_TRUE(premuto(d.get(), "RbAutomatico"));
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text.toStdString(),
+        QStringLiteral("Il profilo della sessione non si può leggere: errore di lettura in "
+                       "\"%1\": errore di lettura o scrittura del disco.")
+            .arg(profilo)
+            .toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialoghi, ProfiloIlleggibile, ::testing::ValuesIn(kDialoghiConLeScelte),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(Inserimento, ShowsItsControlsWithTheirTextsAndNames)
 {

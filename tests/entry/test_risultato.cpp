@@ -1,5 +1,8 @@
 #include "entry_fixture.h"
 
+#include "FailingReads.h"
+#include "ScriptedPrompt.h"
+
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "entry/Risultato.h"
@@ -164,6 +167,35 @@ TEST(Risultato, EmptyBalanceShowsABlankDayAndTheYellowLamp)
     EXPECT_EQ(v.data.trimmed(), "/  /");
     EXPECT_EQ(v.deficit, "DEFICIT: 0.00");
     EXPECT_EQ(v.lampada, "giallo");
+}
+
+// A last day the disk does not give has no deficit nor advice to show: no
+// lamp is lit, and the user hears why.
+TEST(Risultato, ALastDayTheDiskCannotReadLightsNoLampAndIsSaid)
+{
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -3),
+        EntryFixture::giorno(QDate(2025, 6, 10), -40) });
+    const QString file = f.bilancio().filePath();
+    ScriptedPrompt::Scope prompt;
+    RisultatoVisto v;
+    {
+        const auto disco = FailingReads::ofRecords(file, 2, 2);
+        v = mostra(f);
+    }
+    ASSERT_TRUE(v.aperto);
+    EXPECT_EQ(v.data, "");
+    EXPECT_EQ(v.deficit, "");
+    EXPECT_EQ(v.messaggio, "");
+    EXPECT_EQ(v.nomiLampade,
+        (QStringList { "Luce rossa spenta", "Luce gialla spenta", "Luce verde spenta" }));
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text.toStdString(),
+        QStringLiteral("L'ultimo giorno del bilancio non si può leggere: errore di lettura in "
+                       "\"%1\": errore di lettura o scrittura del disco.")
+            .arg(file)
+            .toStdString());
 }
 
 TEST(Risultato, OpensOverTheBalanceWindowWithoutTitle)

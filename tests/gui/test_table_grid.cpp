@@ -4,6 +4,7 @@
 #include "runtime/DBFileSpec.h"
 #include "runtime/RuntimeSettings.h"
 
+#include "FailingReads.h"
 #include "FileSizeLimit.h"
 #include "Seam.h"
 #include "TempDataDir.h"
@@ -505,6 +506,32 @@ TEST_F(TableGridTest, DamagedCellsAreReportedOnceForTheWholeTable)
         << failed.at(0).at(0).toString().toStdString();
     EXPECT_TRUE(cell(model, 2, 1).isEmpty()); // neither 1 nor 0
     EXPECT_TRUE(cell(model, 119, 0).isEmpty());
+}
+
+// A row the disk does not give shows blank, and is said once: never a row
+// of blanks passed off as the record, nor the end of the table.
+TEST_F(TableGridTest, ARowTheDiskCannotReadIsReportedOnce)
+{
+    fill(150);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    QSignalSpy failed(&model, &TableGridModel::failed);
+    const auto disco = FailingReads::ofRecords(path, 80, 80);
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            model.data(model.index(r, c));
+    EXPECT_TRUE(cell(model, 79, 1).isEmpty());
+    EXPECT_EQ(cell(model, 80, 1), "10.0"); // the rows after it are read
+    const QString said
+        = QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
+              .arg(path);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString().toStdString(), said.toStdString());
+    // Listed afresh, as after a change of the file, the rows end before it:
+    // said already.
+    db.notify(NotifyFileChange);
+    EXPECT_EQ(model.rowCount(), 79);
+    EXPECT_EQ(failed.count(), 1);
 }
 
 TEST_F(TableGridTest, AFileCutShortIsReportedOnceWhenTheGridFirstShowsIt)

@@ -223,10 +223,11 @@ TEST(FullDiskText, ReasonsReadTheSameInEveryLocale)
     }
 }
 
-// Every reason the calls on the program's files can give (open, read,
-// write, the syncs, ftruncate, rename, link, mkdir, unlink, fchmod, flock:
-// their Linux manual pages; ENOSYS as a disk through FUSE answers fchmod)
-// reads as a sentence, never as a number.
+// Every reason the calls on the program's files can give (open, read, pread,
+// lseek, stat, readlink, realpath, write, the syncs, ftruncate, rename, link,
+// mkdir, unlink, fchmod, flock: their Linux manual pages; ESPIPE as pread
+// answers on a pipe, ENOSYS as a disk through FUSE answers fchmod) reads as
+// a sentence, never as a number.
 struct FileCallReason
 {
     const char *name;
@@ -260,6 +261,23 @@ INSTANTIATE_TEST_SUITE_P(Reasons, FileCallReasonText,
         TV_REASON(ENOMEM), TV_REASON(ENOSPC), TV_REASON(ENOSYS), TV_REASON(ENOTDIR),
         TV_REASON(ENOTEMPTY), TV_REASON(ENOTSUP), TV_REASON(ENXIO), TV_REASON(EOPNOTSUPP),
         TV_REASON(EOVERFLOW), TV_REASON(EPERM), TV_REASON(EPIPE), TV_REASON(EROFS),
-        TV_REASON(ESTALE), TV_REASON(ETXTBSY), TV_REASON(EWOULDBLOCK), TV_REASON(EXDEV)),
+        TV_REASON(ESPIPE), TV_REASON(ESTALE), TV_REASON(ETXTBSY), TV_REASON(EWOULDBLOCK),
+        TV_REASON(EXDEV)),
     [](const auto &info) { return std::string(info.param.name); });
 #undef TV_REASON
+
+// A read at an offset of a pipe (a name the user gave may lead to one) is
+// refused with its own reason, which reads as a sentence.
+TEST(FileCallReasonText, AReadAtAnOffsetOfAPipeIsASentence)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    char byte = 0;
+    errno = 0;
+    EXPECT_EQ(::pread(ends[0], &byte, 1, 0), -1);
+    const int reason = errno;
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_EQ(reason, ESPIPE);
+    EXPECT_EQ(systemErrorText(reason), "non è un file su disco ma una pipe o un flusso");
+}

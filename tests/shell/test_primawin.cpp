@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
 
+#include "FailingReads.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
@@ -445,6 +446,28 @@ TEST_F(PrimaWinTest, AProvinceListThatDoesNotOpenIsSaidInOneSentence)
         QStringLiteral("Impossibile leggere l'elenco delle province: impossibile aprire la "
                        "tabella \"%1\": il file non esiste.")
             .arg(path("Province.IRR")));
+}
+
+// A province row the disk does not give is not passed over unsaid: the
+// list is what was read before it, and the user hears it is incomplete.
+TEST_F(PrimaWinTest, AProvinceRowTheDiskCannotReadIsSaid)
+{
+    {
+        const auto disco = FailingReads::ofRecords(path("Province.IRR"), 3, 3);
+        open();
+    }
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text.toStdString(),
+        QStringLiteral("L'elenco delle province è incompleto: errore di lettura in \"%1\": "
+                       "errore di lettura o scrittura del disco.")
+            .arg(path("Province.IRR"))
+            .toStdString());
+    auto *combo = child<QComboBox>("CbProvincia");
+    QStringList names;
+    for (int i = 0; i < combo->count(); ++i)
+        names << combo->itemText(i);
+    EXPECT_EQ(names, (QStringList { "ANCONA", "PRATO" }));
 }
 
 TEST_F(PrimaWinTest, EntraOnAFullDiskStartsNothing)

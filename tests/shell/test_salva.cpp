@@ -479,24 +479,95 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SalvaOverNotAFile,
             "una pipe (FIFO)" }),
     [](const auto &info) { return std::string(info.param.name); });
 
-// The user made the archive read-only: the question says so before the
-// answer, and a Yes replaces it all the same, read-only as it was.
-TEST_F(SalvaTest, AReadOnlyArchiveIsSaidToBeReadOnlyInTheQuestion)
+// The user made a file of the pair read-only: the question says which
+// before the answer, and a Yes replaces each all the same, read-only as it
+// was; a No leaves both as they were. A profile copy made read-only asks
+// even without its balance copy: a file the user protected is never
+// replaced unasked.
+struct ReadOnlyCase
 {
-    const QString balance = path("Bilanci/ROSSI.SAV");
-    writeBalance(balance, 9);
-    ASSERT_EQ(::chmod(QFile::encodeName(balance).constData(), 0444), 0);
+    const char *name;
+    int balanceMode; // 0: no balance copy there
+    int profileMode; // 0: no profile copy there
+    bool yes;
+    const char *question; // after " Sostituirlo ? "; nullptr: no question
+};
 
-    prompt->answerYes();
+void PrintTo(const ReadOnlyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SalvaReadOnly : public SalvaTest, public ::testing::WithParamInterface<ReadOnlyCase>
+{
+};
+
+TEST_P(SalvaReadOnly, TheQuestionSaysWhichFileIsReadOnly)
+{
+    const ReadOnlyCase &c = GetParam();
+    const QString balance = path("Bilanci/ROSSI.SAV");
+    const QString profile = path("Bilanci/ROSSI.ute");
+    const std::pair<QString, int> files[]
+        = { { balance, c.balanceMode }, { profile, c.profileMode } };
+    if (c.balanceMode)
+        writeBalance(balance, 9);
+    if (c.profileMode)
+        writeProfile(profile, { "FERRARA", "A", "i", 20, 100 });
+    for (const auto &[file, mode] : files) {
+        if (mode) {
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+        }
+    }
+    const QByteArray balanceBefore = bytesOf(balance);
+    const QByteArray profileBefore = bytesOf(profile);
+
+    if (c.question)
+        c.yes ? prompt->answerYes() : prompt->answerNo();
     saveAs(balance);
 
-    ASSERT_EQ(prompt->shown().size(), 2u);
-    EXPECT_EQ(prompt->shown()[1].kind, "question");
-    EXPECT_EQ(prompt->shown()[1].title, "Attenzione il file esiste già !!");
-    EXPECT_EQ(prompt->shown()[1].text,
-        " Sostituirlo ? \n\nIl file è in sola lettura: rispondendo Sì sarà sostituito comunque.");
-    EXPECT_EQ(readRecords(balance), readRecords(path("Utente100.irr")));
-    EXPECT_EQ(modeOf(balance), mode_t(0444));
+    if (!c.question) {
+        ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    } else {
+        ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+        EXPECT_EQ(prompt->shown()[1].kind, "question");
+        EXPECT_EQ(prompt->shown()[1].title, "Attenzione il file esiste già !!");
+        EXPECT_EQ(
+            prompt->shown()[1].text.toStdString(), std::string(" Sostituirlo ? ") + c.question);
+    }
+    if (c.yes) {
+        EXPECT_EQ(readRecords(balance), readRecords(path("Utente100.irr")));
+        EXPECT_EQ(readRecords(profile), readRecords(path("Profilo100.Irr")));
+    } else {
+        EXPECT_EQ(bytesOf(balance), balanceBefore);
+        EXPECT_EQ(bytesOf(profile), profileBefore);
+    }
+    for (const auto &[file, mode] : files) {
+        if (mode) {
+            EXPECT_EQ(modeOf(file), mode_t(mode)) << file.toStdString();
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pairs, SalvaReadOnly,
+    ::testing::Values(
+        ReadOnlyCase { "TheBalanceCopy", 0444, 0644, true,
+            "\n\nIl file \"ROSSI.SAV\" è in sola lettura: rispondendo Sì sarà sostituito "
+            "comunque." },
+        ReadOnlyCase { "TheProfileCopy", 0644, 0444, true,
+            "\n\nIl file del profilo \"ROSSI.ute\" è in sola lettura: rispondendo Sì sarà "
+            "sostituito comunque." },
+        ReadOnlyCase { "Both", 0444, 0444, true,
+            "\n\nIl file \"ROSSI.SAV\" e il file del profilo \"ROSSI.ute\" sono in sola "
+            "lettura: rispondendo Sì saranno sostituiti comunque." },
+        ReadOnlyCase { "BothAnsweredNo", 0444, 0444, false,
+            "\n\nIl file \"ROSSI.SAV\" e il file del profilo \"ROSSI.ute\" sono in sola "
+            "lettura: rispondendo Sì saranno sostituiti comunque." },
+        ReadOnlyCase { "NeitherGetsThePlainQuestion", 0644, 0644, true, "" },
+        ReadOnlyCase { "TheProfileCopyWithoutItsBalanceCopy", 0, 0444, true,
+            "\n\nIl file del profilo \"ROSSI.ute\" è in sola lettura: rispondendo Sì sarà "
+            "sostituito comunque." },
+        // As ever, only the balance copy asks for being there.
+        ReadOnlyCase { "AWritableProfileCopyWithoutItsBalanceCopy", 0, 0644, true, nullptr }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

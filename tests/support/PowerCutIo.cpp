@@ -269,9 +269,10 @@ void install(int cutAt, Mode mode)
     g_calls = 0;
     g_files.clear();
     g_names.clear();
-    // A file's mode is not what a power cut takes away: the system's own.
+    // A file's mode is not what a power cut takes away, nor a read: the
+    // system's own.
     PosixIo::calls() = PosixIo::Calls { cutOpen, cutPwrite, cutWrite, cutFtruncate, cutFsync,
-        cutFdatasync, cutUnlink, cutRename, cutRenameReplacing, ::fchmod };
+        cutFdatasync, cutUnlink, cutRename, cutRenameReplacing, ::fchmod, ::pread };
 }
 
 void cutNow(int code)

@@ -19,6 +19,8 @@
 #include "tempeditor/SubTem.h"
 #include "tempeditor/UnicaWin.h"
 
+#include "FailingReads.h"
+
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
@@ -351,6 +353,38 @@ TEST_F(Importa, AValueTheTableCannotHoldRefusesTheWholeFile)
     EXPECT_EQ(bytes(path), before); // line 2 is not applied either
     EXPECT_TRUE(staging(folder()).isEmpty());
 }
+
+// A day of the table the disk does not give may be one of the file's: its
+// line is not passed over as one for a day the table lacks, and the file is
+// refused whole.
+// The first day too, which the walk reads as it starts.
+class ImportaGiornoIlleggibile : public Importa, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ImportaGiornoIlleggibile, RefusesTheWholeFile)
+{
+    UnicaWin *editor = apriCampione();
+    const QString path = editor->server()->filePath();
+    const QByteArray before = bytes(path);
+    {
+        const auto disco = FailingReads::ofRecords(path, GetParam(), GetParam());
+        importa(editor, creaCsv("r.csv", "NPROG,DATA,MAX,MIN\n60,01/03/10,5,4\n66,07/03/10,7,4\n"));
+    }
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    const ScriptedPrompt::Shown &box = prompt->shown()[1];
+    EXPECT_EQ(box.kind, "error");
+    EXPECT_EQ(box.text.toStdString(),
+        QStringLiteral("Importazione di \"r.csv\" non eseguita: errore di lettura in \"%1\": "
+                       "errore di lettura o scrittura del disco.")
+            .arg(path)
+            .toStdString());
+    m_frame.reset();
+    EXPECT_EQ(bytes(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Record, ImportaGiornoIlleggibile, ::testing::Values(1, 5),
+    [](const auto &info) { return "Record" + std::to_string(info.param); });
 
 TEST_F(Importa, AFileTheDiskDoesNotTakeLeavesTheTableAsItWas)
 {

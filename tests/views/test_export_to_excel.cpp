@@ -1,3 +1,4 @@
+#include "FailingReads.h"
 #include "TempFolder.h"
 #include "views/ExportToExcel.h"
 
@@ -293,6 +294,29 @@ TEST(ExportToExcelErrori, UnBilancioDanneggiatoNonDiventaUnFoglioEDiceIlRecord)
                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                         .isEmpty());
     }
+}
+
+// A day the disk does not give is not the end of the balance: no workbook
+// of the days before it, and the reason, once.
+TEST(ExportToExcelErrori, UnGiornoCheIlDiscoNonDaNonDiventaLaFineDelFoglio)
+{
+    BilancioFixture fixture;
+    fixture.scrivi(BilancioFixture::stagione(QDate(2010, 3, 1), 4));
+    TempFolder cartella;
+    const QString workbook = cartella.filePath(QStringLiteral("Campo1.xlsx"));
+    ExportToExcel esportazione(workbook);
+    {
+        const auto disco = FailingReads::ofRecords(fixture.fileBilancio(), 3, 3);
+        EXPECT_FALSE(esportazione.EsportaExcel(true));
+    }
+    EXPECT_EQ(esportazione.errore().toStdString(),
+        QStringLiteral("Impossibile scrivere il foglio Excel \"%1\": errore di lettura in "
+                       "\"%2\": errore di lettura o scrittura del disco.")
+            .arg(QDir::toNativeSeparators(workbook), fixture.fileBilancio())
+            .toStdString());
+    EXPECT_TRUE(QDir(cartella.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
 }
 
 // Another program holds the balance for itself: the user reads the

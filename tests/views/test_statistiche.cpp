@@ -1,5 +1,6 @@
 #include "engine/Statistiche.h"
 
+#include "FailingReads.h"
 #include "FileSizeLimit.h"
 #include "data/Bilancio.h"
 #include "views_fixture.h"
@@ -185,7 +186,7 @@ class ValiditaPeriodo : public ::testing::TestWithParam<CasoValidita>
 
 TEST_P(ValiditaPeriodo, ControllaLeDate)
 {
-    const LimitiBilancio limiti { giugno(1), giugno(6) };
+    const LimitiBilancio limiti { giugno(1), giugno(6), {} };
     EXPECT_EQ(PeriodoValido(GetParam().inizio, GetParam().fine, limiti), GetParam().valido);
 }
 
@@ -220,6 +221,26 @@ TEST(Statistiche, LimitiDelBilancio)
     const LimitiBilancio limiti = LeggiLimitiBilancio(bilancio);
     EXPECT_EQ(limiti.primaData, giugno(1));
     EXPECT_EQ(limiti.ultimaData, giugno(6));
+}
+
+// A first or last day the disk does not give is no end of the balance: no
+// period is judged by it, and the reason is kept.
+TEST(Statistiche, UnEstremoCheIlDiscoNonDaNonELaFineDelBilancio)
+{
+    for (const int record : { 1, 6 }) {
+        SCOPED_TRACE(record);
+        BilancioFixture fixture;
+        fixture.scrivi(seiGiorni());
+        Bilancio bilancio;
+        const auto disco = FailingReads::ofRecords(bilancio.filePath(), record, record);
+        const LimitiBilancio limiti = LeggiLimitiBilancio(bilancio);
+        EXPECT_FALSE(limiti.primaData.isValid());
+        EXPECT_FALSE(limiti.ultimaData.isValid());
+        EXPECT_EQ(limiti.danno.toStdString(),
+            QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
+                .arg(bilancio.filePath())
+                .toStdString());
+    }
 }
 
 TEST(Statistiche, ValoreTroppoLargoMostratoIntero)

@@ -15,6 +15,8 @@
 #include "gui/TableGrid.h"
 #include "runtime/DBServer.h"
 #include "views/Nuovo.h"
+
+#include "FailingReads.h"
 #include "views/SbVedi.h"
 #include "views/WinAggiungi.h"
 
@@ -148,6 +150,32 @@ TEST_F(WinAggiungiTest, EveryControlTakesAClickAtItsCentre)
         button(&nuovo, "PbAnnulla")->click();
     });
     EXPECT_TRUE(aperto);
+}
+
+// A province row the disk does not give is not passed over unsaid: the
+// list of latitudes is what was read before it, and it is said incomplete.
+TEST_F(WinAggiungiTest, AProvinceRowTheDiskCannotReadIsSaid)
+{
+    scegli(csv("Bologna.CSV", kBologna));
+    prompt().clear();
+    QStringList voci;
+    {
+        const auto disco = FailingReads::ofRecords(path("Province.IRR"), 3, 3);
+        EXPECT_TRUE(esegui([&](Nuovo &nuovo) {
+            auto *combo = nuovo.findChild<QComboBox *>("CbLat");
+            for (int i = 0; i < combo->count(); ++i)
+                voci << combo->itemText(i);
+            button(&nuovo, "PbAnnulla")->click();
+        }));
+    }
+    EXPECT_EQ(voci, (QStringList { "BOLOGNA", "FERRARA" }));
+    ASSERT_EQ(prompt().shown().size(), 1u) << prompt().texts().join(" / ").toStdString();
+    EXPECT_EQ(prompt().shown()[0].kind, "error");
+    EXPECT_EQ(prompt().shown()[0].text.toStdString(),
+        QStringLiteral("L'elenco delle province è incompleto: errore di lettura in \"%1\": "
+                       "errore di lettura o scrittura del disco.")
+            .arg(path("Province.IRR"))
+            .toStdString());
 }
 
 TEST_F(WinAggiungiTest, SfogliaOpensOnCsvFilesInTheDataFolder)

@@ -1,6 +1,7 @@
 #include "views/WinCalcoli.h"
 
 #include "ControlsAtCentre.h"
+#include "FailingReads.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "data/Bilancio.h"
@@ -72,6 +73,26 @@ protected:
     int suoni = 0;
     std::function<void()> precedente;
 };
+
+// The last day the disk does not give: no period is judged by it, and the
+// user reads why instead of a wrong date.
+TEST_F(WinCalcoliTest, UnUltimoGiornoCheIlDiscoNonDaEDetto)
+{
+    ScriptedPrompt::Scope prompt;
+    const QString file = finestra->server().filePath();
+    {
+        const auto disco = FailingReads::ofRecords(file, 10, 10);
+        WinCalcoli d(finestra);
+        EXPECT_FALSE(d.SleUltimoRec().isValid());
+    }
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text.toStdString(),
+        QStringLiteral("Il bilancio non si può leggere: errore di lettura in \"%1\": errore di "
+                       "lettura o scrittura del disco.")
+            .arg(file)
+            .toStdString());
+}
 
 TEST_F(WinCalcoliTest, SiApreDalGiornoCorrenteAllUltimo)
 {

@@ -5,6 +5,7 @@
 #include "tabelle_utente_fixture.h"
 
 #include "ControlsAtCentre.h"
+#include "FailingReads.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "ObeyFilePermissions.h"
@@ -375,6 +376,28 @@ TEST_F(WinPrecipitazioniTest, DeficitResetComesFromTheProfile)
     ASSERT_TRUE(esegui(&ok));
     // More than 5 mm: the day and the two after it are 0.
     EXPECT_EQ(deficit(), (std::vector<double> { -3, 0, 0, 0, -3 }));
+}
+
+// A profile the disk does not give leaves no default to decide the reset:
+// the import stops with the driver's report and every deficit stays.
+TEST_F(WinPrecipitazioniTest, AProfileTheDiskCannotReadStopsTheImportAndIsSaid)
+{
+    scegli(csv("Irrigazione.csv", "DATA,PREC,IRRI\r\n02/03/2026,0.0,6.0\r\n"));
+    const QString profilo = path("Profilo77.Irr");
+    ASSERT_TRUE(esegui([&](NuovePrecipitazioni &n) {
+        const auto disco = FailingReads::ofRecords(profilo, 1, 1);
+        ok(n);
+    }));
+    const ScriptedPrompt::Shown &errore = prompt().shown().back();
+    EXPECT_EQ(errore.kind, "error");
+    EXPECT_EQ(errore.text.toStdString(),
+        QStringLiteral("Il profilo della sessione non si può leggere: errore di lettura in "
+                       "\"%1\": errore di lettura o scrittura del disco.")
+            .arg(profilo)
+            .toStdString());
+    EXPECT_EQ(deficit(), (std::vector<double> { -3, -6, -9, -12, -15 }));
+    EXPECT_FALSE(dialog->Applicata());
+    EXPECT_TRUE(staging().isEmpty());
 }
 
 TEST_F(WinPrecipitazioniTest, BrokenFormulaIsReportedAndChangesNothing)

@@ -1,0 +1,134 @@
+#include "FailingReads.h"
+#include "SessionTest.h"
+#include "session/test_archivio_tables.h"
+
+#include "data/ProfiloUtente.h"
+#include "data/SessionState.h"
+#include "session/CaricamentoArchivio.h"
+#include "session/SessionStart.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A record of a session's table that the disk does not give is not a blank
+// record: a profile is not taken for one of blanks, a province for one the
+// table lacks, nor a balance for an empty one.
+
+namespace {
+
+QString discoGuasto(const QString &file)
+{
+    return QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
+        .arg(file);
+}
+
+// The load of an archive, whose profile names a province of the table.
+class CaricaLettureFallite : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        QDir().mkpath(path("Bilanci"));
+        archivio_test::writeBalance(path("Bilanci/Campo1.SAV"), 5);
+        archivio_test::writeProfile(path("Bilanci/Campo1.ute"), { "BOLOGNA" });
+        writeProvinces({ "BOLOGNA" });
+        writeTem("BOLOGNA");
+    }
+    QString verifica()
+    {
+        CaricamentoArchivio::Piano piano;
+        return CaricamentoArchivio::verifica(path("Bilanci/Campo1.SAV"), piano);
+    }
+};
+
+TEST_F(CaricaLettureFallite, ASoundArchiveIsTakenAsItIs)
+{
+    EXPECT_EQ(verifica().toStdString(), "");
+}
+
+TEST_F(CaricaLettureFallite, AProfileTheDiskCannotReadIsSaidSo)
+{
+    const QString profilo = path("Bilanci/Campo1.ute");
+    const auto disco = FailingReads::ofRecords(profilo, 1, 1);
+    EXPECT_EQ(verifica().toStdString(),
+        ("Il profilo del bilancio non si può leggere:\n" + discoGuasto(profilo)).toStdString());
+}
+
+TEST_F(CaricaLettureFallite, AProvinceTheDiskCannotReadIsNotAnUnknownOne)
+{
+    const QString province = path("Province.IRR");
+    const auto disco = FailingReads::ofRecords(province, 1, 1);
+    EXPECT_EQ(verifica().toStdString(),
+        ("La tabella delle province non si può leggere.\n" + discoGuasto(province)).toStdString());
+}
+
+// Entra over a session already started on PRATO.
+class EntraLettureFallite : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        writeTem("PRATO");
+        SessionState &state = session();
+        ASSERT_TRUE(SessionStart::prepareNewSession(state));
+        QString error;
+        ASSERT_EQ(SessionStart::entra(
+                      scelte(30), state, [] { return true; }, &error),
+            SessionStart::Outcome::Started)
+            << error.toStdString();
+        writeWorkBalance(3);
+    }
+    static SessionChoices scelte(int volume)
+    {
+        SessionChoices c;
+        c.provincia = QStringLiteral("PRATO");
+        c.impianto = QLatin1Char('m');
+        c.volume = volume;
+        c.efficienza = 90;
+        return c;
+    }
+    QString bilancio() const { return path(session().cFileBilancio + ".irr"); }
+};
+
+// Read as blanks the profile would look changed, and the balance be emptied.
+TEST_F(EntraLettureFallite, AProfileTheDiskCannotReadStopsEntraBeforeAnyQuestion)
+{
+    const QString profilo = path(session().cFileProfilo);
+    const auto disco = FailingReads::ofRecords(profilo, 1, 1);
+    bool chiesto = false;
+    QString error;
+    EXPECT_EQ(SessionStart::entra(
+                  scelte(30), session(), [&] { return chiesto = true; }, &error),
+        SessionStart::Outcome::Refused);
+    EXPECT_FALSE(chiesto);
+    EXPECT_EQ(error.toStdString(),
+        QStringLiteral("Il profilo della sessione non si può leggere: %1")
+            .arg(discoGuasto(profilo).replace(0, 1, QStringLiteral("e")))
+            .toStdString());
+    EXPECT_EQ(recordCount(bilancio()), 3);
+}
+
+// A day the disk does not give is not the end of the balance: the balance
+// is not said emptied while it holds it.
+TEST_F(EntraLettureFallite, ABalanceTheDiskCannotReadIsNotSaidEmptied)
+{
+    QString error;
+    {
+        const auto disco = FailingReads::ofRecords(bilancio(), 1, 1);
+        EXPECT_EQ(SessionStart::entra(
+                      scelte(40), session(), [] { return true; }, &error),
+            SessionStart::Outcome::Refused);
+    }
+    EXPECT_EQ(error.toStdString(),
+        QStringLiteral("Il bilancio attuale non si può vuotare: %1")
+            .arg(discoGuasto(bilancio()).replace(0, 1, QStringLiteral("e")))
+            .toStdString());
+    EXPECT_EQ(recordCount(bilancio()), 3);
+    EXPECT_EQ(profileField(ProfiloUtente::VI).toInt(), 30); // the old volume stays
+}
+
+} // namespace

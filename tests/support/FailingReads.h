@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Seam.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <limits>
+#include <memory>
+#include <sys/stat.h>
+
+// While it lives, every read this process makes of the bytes from `from` up
+// to (not including) `to` of one file fails with errno `reason`, as a failing
+// disk fails them: what no file on a sound disk can be made to do. The file
+// is the one at path when the object is made, through whatever name or
+// descriptor it is read (the program's reads go through PosixIo::preadAll).
+// One at a time.
+class FailingReads
+{
+public:
+    FailingReads(const QString &path, qint64 from, qint64 to = std::numeric_limits<qint64>::max(),
+        int reason = EIO)
+        : m_io(setPosixIoCalls, calls(path, from, to, reason))
+    {
+    }
+    FailingReads(const FailingReads &) = delete;
+    FailingReads &operator=(const FailingReads &) = delete;
+
+    // Every read of records first to last (1-based; last 0: to the end of
+    // the file) of the table at path, as its header lays them out.
+    static std::unique_ptr<FailingReads> ofRecords(const QString &path, int first, int last = 0)
+    {
+        QFile file(path);
+        const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
+        if (head.size() < 12)
+            return nullptr;
+        const auto word = [&](int at) {
+            return qint64(quint8(head.at(at))) | qint64(quint8(head.at(at + 1))) << 8;
+        };
+        const qint64 header = word(8);
+        const qint64 record = word(10);
+        return std::make_unique<FailingReads>(path, header + (first - 1) * record,
+            last > 0 ? header + last * record : std::numeric_limits<qint64>::max());
+    }
+
+    // How many reads failed so far.
+    static int failed() { return state().failed; }
+
+private:
+    struct State
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        qint64 from = 0;
+        qint64 to = 0;
+        int reason = EIO;
+        int failed = 0;
+    };
+    static State &state()
+    {
+        static State s;
+        return s;
+    }
+
+    static PosixIo::Calls calls(const QString &path, qint64 from, qint64 to, int reason)
+    {
+        struct stat st
+        {
+        };
+        State &s = state();
+        s = State();
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+            s.device = st.st_dev;
+            s.inode = st.st_ino;
+            s.from = from;
+            s.to = to;
+        }
+        s.reason = reason;
+        PosixIo::Calls c = PosixIo::calls();
+        c.pread = failingPread;
+        return c;
+    }
+
+    static ssize_t failingPread(int fd, void *out, size_t size, off_t offset)
+    {
+        const State &s = state();
+        struct stat st
+        {
+        };
+        if (::fstat(fd, &st) == 0 && st.st_dev == s.device && st.st_ino == s.inode
+            && qint64(offset) < s.to && qint64(offset) + qint64(size) > s.from) {
+            ++state().failed;
+            errno = s.reason;
+            return -1;
+        }
+        return ::pread(fd, out, size, offset);
+    }
+
+    Seam<PosixIo::Calls> m_io;
+};
