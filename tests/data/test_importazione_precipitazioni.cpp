@@ -174,10 +174,7 @@ TEST_F(ImportazionePrecipitazioniTest, ARowTheDiskCannotReadGivesNoRows)
     const auto disco = FailingReads::ofRecords(files.tabella, 2, 2);
     QString errore;
     EXPECT_TRUE(leggi(files.tabella, &errore).empty());
-    EXPECT_EQ(errore.toStdString(),
-        QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
-            .arg(files.tabella)
-            .toStdString());
+    EXPECT_EQ(errore.toStdString(), FailingReads::sentenceFor(files.tabella).toStdString());
 }
 
 TEST_F(ImportazionePrecipitazioniTest, AMissingTableIsReported)

@@ -79,9 +79,7 @@ TEST_F(TabelleUtenteTest, ARowTheDiskCannotReadIsNeitherAddedAgainNorLeftOut)
 {
     province({ { "FERRARA", "44.8" }, { "+ ALFA", "44.0" }, { "+ ZETA", "45.0" } });
     const QString file = dataFile("Province.IRR");
-    const QString motivo
-        = QStringLiteral("errore di lettura in \"%1\": errore di lettura o scrittura del disco")
-              .arg(file);
+    const QString motivo = FailingReads::clauseFor(file);
     {
         const auto disco = FailingReads::ofRecords(file, 2, 2);
         EXPECT_EQ(TabelleUtente::scriviProvincia("+ ALFA", "44.5").toStdString(),

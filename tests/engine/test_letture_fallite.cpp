@@ -25,12 +25,6 @@
 
 namespace {
 
-QString discoGuasto(const QString &file)
-{
-    return QStringLiteral("errore di lettura in \"%1\": errore di lettura o scrittura del disco")
-        .arg(file);
-}
-
 QString data(const QDate &giorno)
 {
     return giorno.toString(QStringLiteral("dd/MM/yyyy"));
@@ -68,10 +62,7 @@ TEST_F(LettureFallite, TheAdviceRewriteSaysADayItCannotRead)
     ASSERT_TRUE(disco);
     QString errore;
     EXPECT_FALSE(AggiornaBilancio(&errore));
-    EXPECT_EQ(errore.toStdString(),
-        QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
-            .arg(fileBilancio())
-            .toStdString());
+    EXPECT_EQ(errore.toStdString(), FailingReads::sentenceFor(fileBilancio()).toStdString());
 }
 
 // A recomputation runs to the last day: one it cannot read stops it there,
@@ -112,7 +103,7 @@ TEST_P(GiornoSeguenteIlleggibile, StopsTheRunThereWithTheDriversReport)
     EXPECT_EQ(messaggio.toStdString(),
         c.frase(D4,
              QStringLiteral("il giorno che segue il %1 nel bilancio non si può leggere (%2)")
-                 .arg(data(D1.addDays(2)), discoGuasto(fileBilancio())))
+                 .arg(data(D1.addDays(2)), FailingReads::clauseFor(fileBilancio())))
             .toStdString());
 }
 
@@ -160,10 +151,7 @@ TEST_F(LettureFallite, StatisticsOverADayTheDiskCannotReadGiveNoFigure)
     Bilancio b;
     ASSERT_TRUE(b.isOpen());
     const Statistiche s = CalcolaStatistiche(b, D1, D1.addDays(4));
-    EXPECT_EQ(s.danno.toStdString(),
-        QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
-            .arg(fileBilancio())
-            .toStdString());
+    EXPECT_EQ(s.danno.toStdString(), FailingReads::sentenceFor(fileBilancio()).toStdString());
     EXPECT_EQ(s.giorni, 0);
 }
 
@@ -198,7 +186,7 @@ TEST_P(TabellaIlleggibile, IsRefusedWithTheDriversReport)
     ASSERT_TRUE(disco);
     EXPECT_EQ(c.rifiuto().toStdString(),
         QStringLiteral("Tabella %1 non leggibile: %2")
-            .arg(QFileInfo(file).fileName().toUpper(), discoGuasto(file))
+            .arg(QFileInfo(file).fileName().toUpper(), FailingReads::clauseFor(file))
             .toStdString());
 }
 

@@ -441,9 +441,8 @@ INSTANTIATE_TEST_SUITE_P(Guasti, GiornoIlleggibile,
             },
             [](const QString &file, const QDate &F) {
                 return QStringLiteral("il giorno che precede il %1 nel bilancio non si può "
-                                      "leggere (errore di lettura in \"%2\": errore di lettura o "
-                                      "scrittura del disco)")
-                    .arg(data(F.addDays(-2)), file);
+                                      "leggere (%2)")
+                    .arg(data(F.addDays(-2)), FailingReads::clauseFor(file));
             } },
         GuastoCase { "ADeficitBeforeTheLookBackThatIsNoNumber",
             [](const QString &file, const Disposizione &d) {

@@ -112,18 +112,12 @@ TEST_P(TemperatureIlleggibili, StopTheRunWithTheDriversReport)
     }
 }
 
-QString discoGuasto(const QString &tem)
-{
-    return QStringLiteral("errore di lettura in \"%1\": errore di lettura o scrittura del disco")
-        .arg(tem);
-}
-
 INSTANTIATE_TEST_SUITE_P(Guasti, TemperatureIlleggibili,
     ::testing::Values(GuastoCase { "AFillInDayTheDiskCannotRead",
                           [](const QString &tem, const Disposizione &) {
                               return FailingReads::ofRecords(tem, 47, 47);
                           },
-                          QDate(2026, 2, 16), 0, discoGuasto },
+                          QDate(2026, 2, 16), 0, FailingReads::clauseFor },
         GuastoCase { "AFillInDayPastTheEndOfAFileCutShort",
             [](const QString &tem, const Disposizione &d) {
                 EXPECT_TRUE(QFile::resize(tem, d.record(48)));
@@ -151,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Guasti, TemperatureIlleggibili,
             [](const QString &tem, const Disposizione &) {
                 return FailingReads::ofRecords(tem, 50, 50);
             },
-            QDate(2026, 2, 19), 3, discoGuasto }),
+            QDate(2026, 2, 19), 3, FailingReads::clauseFor }),
     [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -200,9 +200,8 @@ TEST_F(CancellaRecordTest, ALastDayTheDiskCannotReadIsSaidAndNothingDeleted)
     ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
     EXPECT_EQ(prompt->shown()[0].kind, "error");
     EXPECT_EQ(prompt->shown()[0].text.toStdString(),
-        QStringLiteral("Il bilancio non si può leggere: errore di lettura in \"%1\": errore di "
-                       "lettura o scrittura del disco.")
-            .arg(f.bilancio().filePath())
+        ("Il bilancio non si può leggere: " + FailingReads::clauseFor(f.bilancio().filePath())
+            + ".")
             .toStdString());
     EXPECT_FALSE(d->SleUltimoRec().isValid());
     ok(QDate(2025, 6, 3));

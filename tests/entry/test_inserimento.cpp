@@ -124,9 +124,7 @@ TEST(Inserimento, ALastDayTheDiskCannotReadProposesNothingAndIsSaid)
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].kind, "error");
     EXPECT_EQ(prompt->shown()[0].text.toStdString(),
-        QStringLiteral("L'ultimo giorno del bilancio non si può leggere: errore di lettura in "
-                       "\"%1\": errore di lettura o scrittura del disco.")
-            .arg(file)
+        ("L'ultimo giorno del bilancio non si può leggere: " + FailingReads::clauseFor(file) + ".")
             .toStdString());
 }
 
@@ -203,9 +201,7 @@ TEST_P(ProfiloIlleggibile, OpensWithTheNewProfilesChoicesAndSaysWhy)
     ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
     EXPECT_EQ(prompt->shown()[0].kind, "error");
     EXPECT_EQ(prompt->shown()[0].text.toStdString(),
-        QStringLiteral("Il profilo della sessione non si può leggere: errore di lettura in "
-                       "\"%1\": errore di lettura o scrittura del disco.")
-            .arg(profilo)
+        ("Il profilo della sessione non si può leggere: " + FailingReads::clauseFor(profilo) + ".")
             .toStdString());
 }
 

@@ -192,9 +192,7 @@ TEST(Risultato, ALastDayTheDiskCannotReadLightsNoLampAndIsSaid)
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].kind, "error");
     EXPECT_EQ(prompt->shown()[0].text.toStdString(),
-        QStringLiteral("L'ultimo giorno del bilancio non si può leggere: errore di lettura in "
-                       "\"%1\": errore di lettura o scrittura del disco.")
-            .arg(file)
+        ("L'ultimo giorno del bilancio non si può leggere: " + FailingReads::clauseFor(file) + ".")
             .toStdString());
 }
 

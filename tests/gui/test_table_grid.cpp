@@ -522,9 +522,7 @@ TEST_F(TableGridTest, ARowTheDiskCannotReadIsReportedOnce)
             model.data(model.index(r, c));
     EXPECT_TRUE(cell(model, 79, 1).isEmpty());
     EXPECT_EQ(cell(model, 80, 1), "10.0"); // the rows after it are read
-    const QString said
-        = QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
-              .arg(path);
+    const QString said = FailingReads::sentenceFor(path);
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString().toStdString(), said.toStdString());
     // Listed afresh, as after a change of the file, the rows end before it:

@@ -181,10 +181,7 @@ TEST_F(FailedReadTest, TheListOfLiveRecordsEndsAtOneTheDiskCannotRead)
     EXPECT_EQ(db.liveRecords(), (std::vector<int> { 1, 2, 3 }));
     EXPECT_EQ(db.failedReads(), 1);
     EXPECT_EQ(errors.size(), 1);
-    EXPECT_EQ(db.status().toStdString(),
-        QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
-            .arg(m_path)
-            .toStdString());
+    EXPECT_EQ(db.status().toStdString(), FailingReads::sentenceFor(m_path).toStdString());
 }
 
 } // namespace

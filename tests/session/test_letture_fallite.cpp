@@ -18,12 +18,6 @@
 
 namespace {
 
-QString discoGuasto(const QString &file)
-{
-    return QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
-        .arg(file);
-}
-
 // The load of an archive, whose profile names a province of the table.
 class CaricaLettureFallite : public SessionTest
 {
@@ -54,7 +48,8 @@ TEST_F(CaricaLettureFallite, AProfileTheDiskCannotReadIsSaidSo)
     const QString profilo = path("Bilanci/Campo1.ute");
     const auto disco = FailingReads::ofRecords(profilo, 1, 1);
     EXPECT_EQ(verifica().toStdString(),
-        ("Il profilo del bilancio non si può leggere:\n" + discoGuasto(profilo)).toStdString());
+        ("Il profilo del bilancio non si può leggere:\n" + FailingReads::sentenceFor(profilo))
+            .toStdString());
 }
 
 TEST_F(CaricaLettureFallite, AProvinceTheDiskCannotReadIsNotAnUnknownOne)
@@ -62,7 +57,8 @@ TEST_F(CaricaLettureFallite, AProvinceTheDiskCannotReadIsNotAnUnknownOne)
     const QString province = path("Province.IRR");
     const auto disco = FailingReads::ofRecords(province, 1, 1);
     EXPECT_EQ(verifica().toStdString(),
-        ("La tabella delle province non si può leggere.\n" + discoGuasto(province)).toStdString());
+        ("La tabella delle province non si può leggere.\n" + FailingReads::sentenceFor(province))
+            .toStdString());
 }
 
 // Entra over a session already started on PRATO.
@@ -106,8 +102,7 @@ TEST_F(EntraLettureFallite, AProfileTheDiskCannotReadStopsEntraBeforeAnyQuestion
         SessionStart::Outcome::Refused);
     EXPECT_FALSE(chiesto);
     EXPECT_EQ(error.toStdString(),
-        QStringLiteral("Il profilo della sessione non si può leggere: %1")
-            .arg(discoGuasto(profilo).replace(0, 1, QStringLiteral("e")))
+        ("Il profilo della sessione non si può leggere: " + FailingReads::clauseFor(profilo) + ".")
             .toStdString());
     EXPECT_EQ(recordCount(bilancio()), 3);
 }
@@ -124,8 +119,7 @@ TEST_F(EntraLettureFallite, ABalanceTheDiskCannotReadIsNotSaidEmptied)
             SessionStart::Outcome::Refused);
     }
     EXPECT_EQ(error.toStdString(),
-        QStringLiteral("Il bilancio attuale non si può vuotare: %1")
-            .arg(discoGuasto(bilancio()).replace(0, 1, QStringLiteral("e")))
+        ("Il bilancio attuale non si può vuotare: " + FailingReads::clauseFor(bilancio()) + ".")
             .toStdString());
     EXPECT_EQ(recordCount(bilancio()), 3);
     EXPECT_EQ(profileField(ProfiloUtente::VI).toInt(), 30); // the old volume stays

@@ -459,9 +459,8 @@ TEST_F(PrimaWinTest, AProvinceRowTheDiskCannotReadIsSaid)
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].kind, "error");
     EXPECT_EQ(prompt->shown()[0].text.toStdString(),
-        QStringLiteral("L'elenco delle province è incompleto: errore di lettura in \"%1\": "
-                       "errore di lettura o scrittura del disco.")
-            .arg(path("Province.IRR"))
+        ("L'elenco delle province è incompleto: " + FailingReads::clauseFor(path("Province.IRR"))
+            + ".")
             .toStdString());
     auto *combo = child<QComboBox>("CbProvincia");
     QStringList names;

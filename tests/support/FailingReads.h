@@ -44,6 +44,22 @@ public:
             last > 0 ? header + last * record : std::numeric_limits<qint64>::max());
     }
 
+    // What the table driver says of a read of the file at path that failed
+    // with EIO, as under this seam: as a clause to go inside a longer
+    // sentence, and as a sentence of its own.
+    static QString clauseFor(const QString &path)
+    {
+        return QStringLiteral(
+            "errore di lettura in \"%1\": errore di lettura o scrittura del disco")
+            .arg(path);
+    }
+    static QString sentenceFor(const QString &path)
+    {
+        return QStringLiteral(
+            "Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
+            .arg(path);
+    }
+
     // How many reads failed so far.
     static int failed() { return state().failed; }
 

@@ -375,9 +375,7 @@ TEST_P(ImportaGiornoIlleggibile, RefusesTheWholeFile)
     const ScriptedPrompt::Shown &box = prompt->shown()[1];
     EXPECT_EQ(box.kind, "error");
     EXPECT_EQ(box.text.toStdString(),
-        QStringLiteral("Importazione di \"r.csv\" non eseguita: errore di lettura in \"%1\": "
-                       "errore di lettura o scrittura del disco.")
-            .arg(path)
+        ("Importazione di \"r.csv\" non eseguita: " + FailingReads::clauseFor(path) + ".")
             .toStdString());
     m_frame.reset();
     EXPECT_EQ(bytes(path), before);

@@ -310,9 +310,9 @@ TEST(ExportToExcelErrori, UnGiornoCheIlDiscoNonDaNonDiventaLaFineDelFoglio)
         EXPECT_FALSE(esportazione.EsportaExcel(true));
     }
     EXPECT_EQ(esportazione.errore().toStdString(),
-        QStringLiteral("Impossibile scrivere il foglio Excel \"%1\": errore di lettura in "
-                       "\"%2\": errore di lettura o scrittura del disco.")
-            .arg(QDir::toNativeSeparators(workbook), fixture.fileBilancio())
+        QStringLiteral("Impossibile scrivere il foglio Excel \"%1\": %2.")
+            .arg(
+                QDir::toNativeSeparators(workbook), FailingReads::clauseFor(fixture.fileBilancio()))
             .toStdString());
     EXPECT_TRUE(QDir(cartella.path())
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)

@@ -237,9 +237,7 @@ TEST(Statistiche, UnEstremoCheIlDiscoNonDaNonELaFineDelBilancio)
         EXPECT_FALSE(limiti.primaData.isValid());
         EXPECT_FALSE(limiti.ultimaData.isValid());
         EXPECT_EQ(limiti.danno.toStdString(),
-            QStringLiteral("Errore di lettura in \"%1\": errore di lettura o scrittura del disco.")
-                .arg(bilancio.filePath())
-                .toStdString());
+            FailingReads::sentenceFor(bilancio.filePath()).toStdString());
     }
 }
 

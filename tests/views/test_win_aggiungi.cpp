@@ -172,9 +172,8 @@ TEST_F(WinAggiungiTest, AProvinceRowTheDiskCannotReadIsSaid)
     ASSERT_EQ(prompt().shown().size(), 1u) << prompt().texts().join(" / ").toStdString();
     EXPECT_EQ(prompt().shown()[0].kind, "error");
     EXPECT_EQ(prompt().shown()[0].text.toStdString(),
-        QStringLiteral("L'elenco delle province è incompleto: errore di lettura in \"%1\": "
-                       "errore di lettura o scrittura del disco.")
-            .arg(path("Province.IRR"))
+        ("L'elenco delle province è incompleto: " + FailingReads::clauseFor(path("Province.IRR"))
+            + ".")
             .toStdString());
 }
 

@@ -88,10 +88,7 @@ TEST_F(WinCalcoliTest, UnUltimoGiornoCheIlDiscoNonDaEDetto)
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown()[0].kind, "error");
     EXPECT_EQ(prompt->shown()[0].text.toStdString(),
-        QStringLiteral("Il bilancio non si può leggere: errore di lettura in \"%1\": errore di "
-                       "lettura o scrittura del disco.")
-            .arg(file)
-            .toStdString());
+        ("Il bilancio non si può leggere: " + FailingReads::clauseFor(file) + ".").toStdString());
 }
 
 TEST_F(WinCalcoliTest, SiApreDalGiornoCorrenteAllUltimo)

@@ -391,9 +391,7 @@ TEST_F(WinPrecipitazioniTest, AProfileTheDiskCannotReadStopsTheImportAndIsSaid)
     const ScriptedPrompt::Shown &errore = prompt().shown().back();
     EXPECT_EQ(errore.kind, "error");
     EXPECT_EQ(errore.text.toStdString(),
-        QStringLiteral("Il profilo della sessione non si può leggere: errore di lettura in "
-                       "\"%1\": errore di lettura o scrittura del disco.")
-            .arg(profilo)
+        ("Il profilo della sessione non si può leggere: " + FailingReads::clauseFor(profilo) + ".")
             .toStdString());
     EXPECT_EQ(deficit(), (std::vector<double> { -3, -6, -9, -12, -15 }));
     EXPECT_FALSE(dialog->Applicata());
