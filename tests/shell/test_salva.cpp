@@ -548,24 +548,22 @@ TEST_P(SalvaReadOnly, TheQuestionSaysWhichFileIsReadOnly)
     }
 }
 
+// What the question adds for each file of the pair found read-only.
+constexpr const char *kBalanceReadOnly
+    = "\n\nIl file \"ROSSI.SAV\" è in sola lettura: rispondendo Sì sarà sostituito comunque.";
+constexpr const char *kProfileReadOnly = "\n\nIl file del profilo \"ROSSI.ute\" è in sola lettura: "
+                                         "rispondendo Sì sarà sostituito comunque.";
+constexpr const char *kBothReadOnly
+    = "\n\nIl file \"ROSSI.SAV\" e il file del profilo \"ROSSI.ute\" sono in sola lettura: "
+      "rispondendo Sì saranno sostituiti comunque.";
+
 INSTANTIATE_TEST_SUITE_P(Pairs, SalvaReadOnly,
-    ::testing::Values(
-        ReadOnlyCase { "TheBalanceCopy", 0444, 0644, true,
-            "\n\nIl file \"ROSSI.SAV\" è in sola lettura: rispondendo Sì sarà sostituito "
-            "comunque." },
-        ReadOnlyCase { "TheProfileCopy", 0644, 0444, true,
-            "\n\nIl file del profilo \"ROSSI.ute\" è in sola lettura: rispondendo Sì sarà "
-            "sostituito comunque." },
-        ReadOnlyCase { "Both", 0444, 0444, true,
-            "\n\nIl file \"ROSSI.SAV\" e il file del profilo \"ROSSI.ute\" sono in sola "
-            "lettura: rispondendo Sì saranno sostituiti comunque." },
-        ReadOnlyCase { "BothAnsweredNo", 0444, 0444, false,
-            "\n\nIl file \"ROSSI.SAV\" e il file del profilo \"ROSSI.ute\" sono in sola "
-            "lettura: rispondendo Sì saranno sostituiti comunque." },
+    ::testing::Values(ReadOnlyCase { "TheBalanceCopy", 0444, 0644, true, kBalanceReadOnly },
+        ReadOnlyCase { "TheProfileCopy", 0644, 0444, true, kProfileReadOnly },
+        ReadOnlyCase { "Both", 0444, 0444, true, kBothReadOnly },
+        ReadOnlyCase { "BothAnsweredNo", 0444, 0444, false, kBothReadOnly },
         ReadOnlyCase { "NeitherGetsThePlainQuestion", 0644, 0644, true, "" },
-        ReadOnlyCase { "TheProfileCopyWithoutItsBalanceCopy", 0, 0444, true,
-            "\n\nIl file del profilo \"ROSSI.ute\" è in sola lettura: rispondendo Sì sarà "
-            "sostituito comunque." },
+        ReadOnlyCase { "TheProfileCopyWithoutItsBalanceCopy", 0, 0444, true, kProfileReadOnly },
         // As ever, only the balance copy asks for being there.
         ReadOnlyCase { "AWritableProfileCopyWithoutItsBalanceCopy", 0, 0644, true, nullptr }),
     [](const auto &info) { return std::string(info.param.name); });
