@@ -74,19 +74,26 @@ QString giornoIlleggibile(const DBServer &server, const QDate &giorno, GiornoDel
 
 namespace {
 
-// Seeks giorno by date: true with its record current, false when it is not
-// stored. A stored day the driver could not read is neither, and must not
-// be taken for a day that is not there: nothing then, with motivo set.
-std::optional<bool> cerca(Bilancio &perData, const QDate &giorno, QString &motivo)
+// Seeks giorno by date and, when it is stored, reads its values with leggi:
+// true when they are read, false when the day is not stored. A stored day
+// the driver could not give, or a value of it that is damaged, is neither,
+// and must not be taken for a day that is not there: nothing then, with
+// motivo set.
+template <class Leggi>
+std::optional<bool> leggiGiorno(
+    Bilancio &perData, const QDate &giorno, QString &motivo, const Leggi &leggi)
 {
     const int fallitePrima = perData.failedReads();
-    if (perData.seek(giorno))
-        return true;
-    if (perData.failedReads() > fallitePrima) {
-        motivo = giornoIlleggibile(perData, giorno);
-        return std::nullopt;
+    const int danneggiatiPrima = perData.damagedReads();
+    if (perData.seek(giorno)) {
+        leggi();
+        if (perData.damagedReads() == danneggiatiPrima)
+            return true;
+    } else if (perData.failedReads() == fallitePrima) {
+        return false;
     }
-    return false;
+    motivo = giornoIlleggibile(perData, giorno);
+    return std::nullopt;
 }
 
 // Whether the rain of the four days before `giorno`, looked up in date
@@ -96,19 +103,13 @@ std::optional<bool> pioggiaDeiQuattroGiorni(
 {
     std::array<double, 4> piogge {};
     std::size_t trovati = 0;
-    const int danneggiatiPrima = perData.damagedReads();
     for (int k = 4; k >= 1; --k) {
-        const QDate giornoPrima = giorno.addDays(-k);
-        const std::optional<bool> trovato = cerca(perData, giornoPrima, motivo);
+        const std::optional<bool> trovato = leggiGiorno(perData, giorno.addDays(-k), motivo,
+            [&] { piogge[trovati] = perData.Prec().toDouble(); });
         if (!trovato)
             return std::nullopt;
-        if (!*trovato)
-            continue;
-        piogge[trovati++] = perData.Prec().toDouble();
-        if (perData.damagedReads() > danneggiatiPrima) {
-            motivo = giornoIlleggibile(perData, giornoPrima);
-            return std::nullopt;
-        }
+        if (*trovato)
+            ++trovati;
     }
     return pioggiaSufficiente(std::span(piogge.data(), trovati), volume);
 }
@@ -126,21 +127,21 @@ bool pioggiaSufficiente(std::span<const double> piogge, double nVolume)
 std::optional<FinestraZero> guardaIndietro(Bilancio &perData, const QDate &ancora, QString &motivo)
 {
     FinestraZero finestra;
-    const int danneggiatiPrima = perData.damagedReads();
     for (int k = 2; k >= 1; --k) {
         const QDate giorno = ancora.addDays(-k);
-        const std::optional<bool> trovato = cerca(perData, giorno, motivo);
+        double etf = 0.0;
+        double prec = 0.0;
+        double irri = 0.0;
+        const std::optional<bool> trovato = leggiGiorno(perData, giorno, motivo, [&] {
+            etf = perData.Etf().toDouble();
+            prec = perData.Prec().toDouble();
+            irri = perData.Irri().toDouble();
+        });
         if (!trovato)
             return std::nullopt;
         if (!*trovato)
             continue;
-        const double etf = perData.Etf().toDouble();
-        const double prec = perData.Prec().toDouble();
-        const double irri = perData.Irri().toDouble();
-        if (perData.damagedReads() > danneggiatiPrima) {
-            motivo = giornoIlleggibile(perData, giorno);
-            return std::nullopt;
-        }
+        const int danneggiatiPrima = perData.damagedReads();
         // The day stored before it, in date order.
         const bool letto = perData.skip(-1);
         std::optional<double> precedente;
