@@ -262,6 +262,19 @@ std::pair<QDate, QString> calcola(OrdineFallito &t, const QDate &giorno, bool az
     return { e.giornoInterrotto, e.messaggio };
 }
 
+// A recomputation's answer: nothing when it went on; else the day it
+// stopped at, which must be giorno, and its sentence, with nothing of it
+// kept (applicati counts what it kept).
+template <class Esito>
+std::pair<QDate, QString> fermata(const Esito &e, int applicati, const QDate &giorno)
+{
+    if (e.stato == Esito::Eseguito)
+        return {};
+    EXPECT_EQ(e.giornoInterrotto, giorno);
+    EXPECT_EQ(applicati, 0);
+    return { e.giornoInterrotto, e.messaggio };
+}
+
 QString calcoloInterrotto(const QDate &giorno, const QString &perche)
 {
     return QStringLiteral("Calcolo interrotto al giorno %1: %2. I giorni precedenti restano "
@@ -293,11 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Corse, OrdineFallito,
                 ModificaGiorno m = moduloDelRecord(b);
                 m.giorno.azzera = azzera;
                 const EsitoCalcolo e = ricalcola(b, session(), m);
-                if (e.stato == EsitoCalcolo::Eseguito)
-                    return {};
-                EXPECT_EQ(e.giornoInterrotto, F.addDays(-2));
-                EXPECT_EQ(e.giorniScritti, 0);
-                return { e.giornoInterrotto, e.messaggio };
+                return fermata(e, e.giorniScritti, F.addDays(-2));
             },
             [](const QDate &giorno, const QString &perche) {
                 return QStringLiteral("Ricalcolo interrotto al giorno %1: %2. I giorni "
@@ -310,11 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Corse, OrdineFallito,
             [](OrdineFallito &, const QDate &F, bool azzera) -> std::pair<QDate, QString> {
                 const EsitoPrecipitazioni e
                     = ricalcolaPrecipitazioni(session(), { { F.addDays(-2), 3, 0 } }, azzera);
-                if (e.stato == EsitoPrecipitazioni::Eseguito)
-                    return {};
-                EXPECT_EQ(e.giornoInterrotto, F.addDays(-2));
-                EXPECT_EQ(e.applicate, 0);
-                return { e.giornoInterrotto, e.messaggio };
+                return fermata(e, e.applicate, F.addDays(-2));
             },
             [](const QDate &giorno, const QString &perche) {
                 return QStringLiteral("Ricalcolo interrotto al giorno %1: %2. Inserite nr.0 "
