@@ -9,7 +9,13 @@ namespace {
 using Intero = __int128;
 
 constexpr int DecimaliMassimi = 18;
-constexpr double Saturazione = 1e15;
+// No table holds a value beyond this magnitude: a larger one is held at it.
+constexpr long long Saturazione = 1000000000000000LL;
+
+Decimale saturato(bool negativo)
+{
+    return Decimale(negativo ? -Saturazione : Saturazione);
+}
 
 Intero potenzaDiDieci(int esponente)
 {
@@ -44,8 +50,8 @@ Decimale Decimale::di(double valore)
 {
     if (std::isnan(valore))
         return Decimale();
-    if (!(std::abs(valore) < Saturazione))
-        return Decimale(valore < 0 ? -1000000000000000LL : 1000000000000000LL);
+    if (!(std::abs(valore) < double(Saturazione)))
+        return saturato(valore < 0);
     // The shortest digits that read back as the double, as d.ddde+x.
     char testo[64];
     const auto scritto
@@ -186,7 +192,7 @@ Soglia Soglia::leggi(const QString &testo)
     }
     Soglia s;
     if (oltre) {
-        s.m_sotto = s.m_sopra = Decimale(negativo ? -1000000000000000LL : 1000000000000000LL);
+        s.m_sotto = s.m_sopra = saturato(negativo);
         return s;
     }
     s.m_sotto = s.m_sopra = Decimale::daIntero(negativo ? -unita : unita, decimali);
