@@ -87,12 +87,10 @@ QString TabelleUtente::scriviProvincia(const QString &nome, const QString &latit
     if (!province.isOpen())
         return nonAperta(messages, province);
     bool scritto = false;
-    if (const std::optional<bool> trovata = trovaRiga(province, nome); !trovata) {
-        scritto = false;
-    } else if (*trovata) {
-        scritto = province.Latitud(latitudine);
-    } else {
-        scritto = province.append() && province.Nome(nome) && province.Latitud(latitudine);
+    if (const std::optional<bool> trovata = trovaRiga(province, nome); trovata) {
+        scritto = *trovata
+            ? province.Latitud(latitudine)
+            : province.append() && province.Nome(nome) && province.Latitud(latitudine);
     }
     scritto = province.commit() && scritto;
     const QString errore = scritto
