@@ -13,7 +13,6 @@
 #include <optional>
 
 class Bilancio;
-class DBServer;
 class SessionState;
 class TemperatureProvincia;
 
