@@ -73,9 +73,6 @@ public:
             .arg(path);
     }
 
-    // How many reads failed so far.
-    static int failed() { return state().failed; }
-
 private:
     struct State
     {
@@ -84,7 +81,6 @@ private:
         qint64 from = 0;
         qint64 to = 0;
         int reason = EIO;
-        int failed = 0;
     };
     static State &state()
     {
@@ -119,7 +115,6 @@ private:
         };
         if (::fstat(fd, &st) == 0 && st.st_dev == s.device && st.st_ino == s.inode
             && qint64(offset) < s.to && qint64(offset) + qint64(size) > s.from) {
-            ++state().failed;
             errno = s.reason;
             return -1;
         }
