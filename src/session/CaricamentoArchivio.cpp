@@ -55,16 +55,18 @@ namespace {
     {
         DriverMessages errori;
         DBServer profilo(piano.profilo, false);
-        if (!profilo.isOpen())
+        const auto illeggibile = [&] {
             return QStringLiteral("Il profilo del bilancio non si può leggere:\n%1")
                 .arg(errori.why(profilo));
+        };
+        if (!profilo.isOpen())
+            return illeggibile();
         if (profilo.fieldCount() < ProfiloUtente::EFF)
             return QStringLiteral("Il file \"%1\" non è il profilo di un bilancio.")
                 .arg(piano.profilo);
         // A record the file does not give is no blank profile.
         if (!profilo.goTop())
-            return QStringLiteral("Il profilo del bilancio non si può leggere:\n%1")
-                .arg(errori.why(profilo));
+            return illeggibile();
         piano.valori.utente = profilo.fieldGet(ProfiloUtente::UTENTE).toString();
         piano.valori.bietola = profilo.fieldGet(ProfiloUtente::BIETOLA).toString();
         piano.valori.rotolone = profilo.fieldGet(ProfiloUtente::ROTOLONE).toString();
