@@ -23,20 +23,17 @@ namespace {
     {
         DriverMessages errori;
         Province province;
-        if (!province.isOpen()) {
-            *errore = QStringLiteral("La tabella delle province non si può leggere.\n%1")
-                          .arg(errori.why(province));
-            return false;
-        }
-        const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
-        // A row the file does not give may be the province: not one the
-        // table lacks.
-        const int fallitePrima = province.failedReads();
         const auto illeggibile = [&] {
             *errore = QStringLiteral("La tabella delle province non si può leggere.\n%1")
                           .arg(errori.why(province));
             return false;
         };
+        if (!province.isOpen())
+            return illeggibile();
+        const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
+        // A row the file does not give may be the province: not one the
+        // table lacks.
+        const int fallitePrima = province.failedReads();
         if (province.order() > 0) {
             if (province.seek(chiave))
                 return province.Nome().toString() == chiave;
