@@ -23,20 +23,17 @@ namespace {
     {
         DriverMessages errori;
         Province province;
-        if (!province.isOpen()) {
-            *errore = QStringLiteral("La tabella delle province non si può leggere.\n%1")
-                          .arg(errori.why(province));
-            return false;
-        }
-        const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
-        // A row the file does not give may be the province: not one the
-        // table lacks.
-        const int fallitePrima = province.failedReads();
         const auto illeggibile = [&] {
             *errore = QStringLiteral("La tabella delle province non si può leggere.\n%1")
                           .arg(errori.why(province));
             return false;
         };
+        if (!province.isOpen())
+            return illeggibile();
+        const QString chiave = provincia.leftJustified(20, QLatin1Char(' '));
+        // A row the file does not give may be the province: not one the
+        // table lacks.
+        const int fallitePrima = province.failedReads();
         if (province.order() > 0) {
             if (province.seek(chiave))
                 return province.Nome().toString() == chiave;
@@ -55,16 +52,18 @@ namespace {
     {
         DriverMessages errori;
         DBServer profilo(piano.profilo, false);
-        if (!profilo.isOpen())
+        const auto illeggibile = [&] {
             return QStringLiteral("Il profilo del bilancio non si può leggere:\n%1")
                 .arg(errori.why(profilo));
+        };
+        if (!profilo.isOpen())
+            return illeggibile();
         if (profilo.fieldCount() < ProfiloUtente::EFF)
             return QStringLiteral("Il file \"%1\" non è il profilo di un bilancio.")
                 .arg(piano.profilo);
         // A record the file does not give is no blank profile.
         if (!profilo.goTop())
-            return QStringLiteral("Il profilo del bilancio non si può leggere:\n%1")
-                .arg(errori.why(profilo));
+            return illeggibile();
         piano.valori.utente = profilo.fieldGet(ProfiloUtente::UTENTE).toString();
         piano.valori.bietola = profilo.fieldGet(ProfiloUtente::BIETOLA).toString();
         piano.valori.rotolone = profilo.fieldGet(ProfiloUtente::ROTOLONE).toString();

@@ -48,10 +48,7 @@ protected:
             ASSERT_TRUE(db.append() && db.fieldPut(1, i)
                 && db.fieldPut(2, QStringLiteral("giorno %1").arg(i)));
         ASSERT_TRUE(db.commit());
-        const QByteArray head = fileBytes(m_path).left(12);
-        ASSERT_EQ(head.size(), 12);
-        m_header = qint64(quint8(head.at(8))) | qint64(quint8(head.at(9))) << 8;
-        m_record = qint64(quint8(head.at(10))) | qint64(quint8(head.at(11))) << 8;
+        ASSERT_TRUE(FailingReads::recordLayout(m_path, m_header, m_record));
     }
 
     // The records from `from` on cannot be read from now on.

@@ -36,6 +36,14 @@ protected:
         CaricamentoArchivio::Piano piano;
         return CaricamentoArchivio::verifica(path("Bilanci/Campo1.SAV"), piano);
     }
+    // While the disk does not give the first record of table, verifica
+    // says introduction followed by the driver's sentence for that table.
+    void expectUnreadable(const QString &table, const QString &introduction)
+    {
+        const auto disco = FailingReads::ofRecords(table, 1, 1);
+        EXPECT_EQ(verifica().toStdString(),
+            (introduction + FailingReads::sentenceFor(table)).toStdString());
+    }
 };
 
 TEST_F(CaricaLettureFallite, ASoundArchiveIsTakenAsItIs)
@@ -45,20 +53,14 @@ TEST_F(CaricaLettureFallite, ASoundArchiveIsTakenAsItIs)
 
 TEST_F(CaricaLettureFallite, AProfileTheDiskCannotReadIsSaidSo)
 {
-    const QString profilo = path("Bilanci/Campo1.ute");
-    const auto disco = FailingReads::ofRecords(profilo, 1, 1);
-    EXPECT_EQ(verifica().toStdString(),
-        ("Il profilo del bilancio non si può leggere:\n" + FailingReads::sentenceFor(profilo))
-            .toStdString());
+    expectUnreadable(path("Bilanci/Campo1.ute"),
+        QStringLiteral("Il profilo del bilancio non si può leggere:\n"));
 }
 
 TEST_F(CaricaLettureFallite, AProvinceTheDiskCannotReadIsNotAnUnknownOne)
 {
-    const QString province = path("Province.IRR");
-    const auto disco = FailingReads::ofRecords(province, 1, 1);
-    EXPECT_EQ(verifica().toStdString(),
-        ("La tabella delle province non si può leggere.\n" + FailingReads::sentenceFor(province))
-            .toStdString());
+    expectUnreadable(
+        path("Province.IRR"), QStringLiteral("La tabella delle province non si può leggere.\n"));
 }
 
 // Entra over a session already started on PRATO.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Seam.h"
+#include "runtime/DbfFormat.h"
 
 #include <QFile>
 #include <QString>
@@ -27,19 +28,31 @@ public:
     FailingReads(const FailingReads &) = delete;
     FailingReads &operator=(const FailingReads &) = delete;
 
+    // Where the records of the table at path begin and how long each is, as
+    // its header lays them out; false when the header cannot be read.
+    static bool recordLayout(const QString &path, qint64 &header, qint64 &record)
+    {
+        QFile file(path);
+        int headerLength = 0;
+        int recordLength = 0;
+        quint32 count = 0;
+        QString error;
+        if (!file.open(QIODevice::ReadOnly)
+            || !DbfFormat::parsePrologue(file.read(32), headerLength, recordLength, count, error))
+            return false;
+        header = headerLength;
+        record = recordLength;
+        return true;
+    }
+
     // Every read of records first to last (1-based; last 0: to the end of
     // the file) of the table at path, as its header lays them out.
     static std::unique_ptr<FailingReads> ofRecords(const QString &path, int first, int last = 0)
     {
-        QFile file(path);
-        const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
-        if (head.size() < 12)
+        qint64 header = 0;
+        qint64 record = 0;
+        if (!recordLayout(path, header, record))
             return nullptr;
-        const auto word = [&](int at) {
-            return qint64(quint8(head.at(at))) | qint64(quint8(head.at(at + 1))) << 8;
-        };
-        const qint64 header = word(8);
-        const qint64 record = word(10);
         return std::make_unique<FailingReads>(path, header + (first - 1) * record,
             last > 0 ? header + last * record : std::numeric_limits<qint64>::max());
     }
@@ -60,9 +73,6 @@ public:
             .arg(path);
     }
 
-    // How many reads failed so far.
-    static int failed() { return state().failed; }
-
 private:
     struct State
     {
@@ -71,7 +81,6 @@ private:
         qint64 from = 0;
         qint64 to = 0;
         int reason = EIO;
-        int failed = 0;
     };
     static State &state()
     {
@@ -106,7 +115,6 @@ private:
         };
         if (::fstat(fd, &st) == 0 && st.st_dev == s.device && st.st_ino == s.inode
             && qint64(offset) < s.to && qint64(offset) + qint64(size) > s.from) {
-            ++state().failed;
             errno = s.reason;
             return -1;
         }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -63,7 +64,10 @@ QString makeSocket(const QString &path)
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     EXPECT_LT(size_t(name.size()), sizeof address.sun_path) << path.toStdString();
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    // A name too long for the address fails the test above, cut short here
+    // rather than written past the address's end.
+    std::memcpy(address.sun_path, name.constData(),
+        std::min(size_t(name.size()), sizeof address.sun_path - 1));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     EXPECT_GE(fd, 0);
     EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0)
