@@ -1,10 +1,13 @@
 #include "gui/FixedToolBar.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QToolBar>
 
-void fixToolBar(QToolBar *toolBar)
+QToolBar *addFixedToolBar(QMainWindow *window, const QString &objectName)
 {
+    auto *toolBar = new QToolBar(window);
+    toolBar->setObjectName(objectName);
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
     // The request stops at the bar, before its window makes the menu of its
@@ -13,4 +16,7 @@ void fixToolBar(QToolBar *toolBar)
     // No other menu lists the bar's switch either.
     toolBar->toggleViewAction()->setEnabled(false);
     toolBar->toggleViewAction()->setVisible(false);
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    window->addToolBar(Qt::TopToolBarArea, toolBar);
+    return toolBar;
 }

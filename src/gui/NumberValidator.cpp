@@ -148,11 +148,9 @@ void NumberValidator::showContextMenu(QLineEdit *edit, const QPoint &globalPos)
     menu->popup(globalPos);
 }
 
-NumberValidator *NumberValidator::attachDecimalMark(QLineEdit *edit, void (*refusalSound)())
+void NumberValidator::attachDecimalMark(QLineEdit *edit, void (*refusalSound)())
 {
-    auto *validator = new NumberValidator(Rule::MarkOnly, edit);
-    install(edit, validator, refusalSound);
-    return validator;
+    install(edit, new NumberValidator(Rule::MarkOnly, edit), refusalSound);
 }
 
 void NumberValidator::install(QLineEdit *edit, NumberValidator *validator, void (*refusalSound)())

@@ -44,7 +44,7 @@ public:
     // calculator's display): only the decimal mark is looked at, typed or
     // pasted, a comma put in as the point and a second mark refused. Its
     // context menu and its paste stay its own.
-    static NumberValidator *attachDecimalMark(QLineEdit *edit, void (*refusalSound)());
+    static void attachDecimalMark(QLineEdit *edit, void (*refusalSound)());
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

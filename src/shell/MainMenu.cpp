@@ -100,12 +100,8 @@ void MainMenu::buildToolBar(QMainWindow *window)
         { Info, "Informazioni" },
     };
 
-    m_toolBar = new QToolBar(window);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
-    fixToolBar(m_toolBar);
+    m_toolBar = addFixedToolBar(window, QStringLiteral("ToolBar"));
     m_toolBar->setIconSize(QSize(ShellImages::toolBarTileSize, ShellImages::toolBarTileSize));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    window->addToolBar(Qt::TopToolBarArea, m_toolBar);
 
     const QList<QIcon> tiles = ShellImages::toolBarTiles();
     int index = 0;

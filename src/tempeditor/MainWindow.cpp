@@ -54,11 +54,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_menu->item(MainMenu::Esci), &QAction::triggered, this, &MainWindow::EndWindow);
 
     menuBar()->setObjectName(QStringLiteral("MenuBar"));
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
-    fixToolBar(m_toolBar);
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar = addFixedToolBar(this, QStringLiteral("ToolBar"));
     // The captions mark no letter for Alt: F10 is the keyboard's way in.
     addMenuBarKey(this);
     showMenuOf(nullptr);

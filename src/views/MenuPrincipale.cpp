@@ -40,11 +40,8 @@ MenuPrincipale::MenuPrincipale(QMainWindow *window)
     : QMenuBar(window)
 {
     setObjectName(QStringLiteral("MenuPrincipale"));
-    m_toolBar = new QToolBar(window);
-    m_toolBar->setObjectName(QStringLiteral("MenuPrincipaleToolBar"));
-    fixToolBar(m_toolBar);
+    m_toolBar = addFixedToolBar(window, QStringLiteral("MenuPrincipaleToolBar"));
     m_toolBar->setIconSize(QSize(ImageStrip::cellSize, ImageStrip::cellSize));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const RPrincipale strip;
 
     for (const Voce &v : voci) {
@@ -63,5 +60,4 @@ MenuPrincipale::MenuPrincipale(QMainWindow *window)
         connect(button, &QAction::triggered, item, &QAction::trigger);
         connect(item, &QAction::enabledChanged, button, &QAction::setEnabled);
     }
-    window->addToolBar(Qt::TopToolBarArea, m_toolBar);
 }

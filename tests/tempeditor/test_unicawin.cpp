@@ -286,7 +286,7 @@ TEST_F(Editor, ABlankTypedInATemperatureIsRefusedAloudAndAPasteLosesOnlyTheBlank
         beeps = 0;
         scrivi(editor, t.row, 2, QString::fromLatin1(t.typed));
         EXPECT_EQ(beeps, t.beeps);
-        const QStringList rows = PravelloTest::dbfread(path, nullptr);
+        const QStringList rows = letti(path);
         ASSERT_EQ(rows.size(), 7);
         EXPECT_TRUE(rows[t.row].contains(QStringLiteral("\", %1, ").arg(t.stored)))
             << rows[t.row].toStdString();
@@ -312,7 +312,7 @@ TEST_F(Editor, ABlankTypedInATemperatureIsRefusedAloudAndAPasteLosesOnlyTheBlank
     // Refused whole: the editor keeps the cell's own text.
     EXPECT_EQ(incolla(5, "2 5").toStdString(), editing.toStdString());
     EXPECT_EQ(beeps, 1);
-    const QStringList rows = PravelloTest::dbfread(path, nullptr);
+    const QStringList rows = letti(path);
     ASSERT_EQ(rows.size(), 7);
     EXPECT_TRUE(rows[4].endsWith(", -3.5]")) << rows[4].toStdString();
     EXPECT_EQ(cell(editor, 5, 3), before);
