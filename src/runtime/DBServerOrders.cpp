@@ -173,6 +173,10 @@ bool DBServer::seek(const QVariant &key, bool softSeek)
     if (p < n && o->keyStartsWith(p, k))
         d->found = d->load(o->recordAt(p));
     else if (softSeek && p < n)
+        // The answer of a soft seek is whether the key itself was found: it
+        // was not, whatever the landing. A next record the file does not
+        // give leaves the blank record past the end current, counted in
+        // failedReads() and said in status(), where the caller looks.
         static_cast<void>(d->load(o->recordAt(p)));
     else
         d->phantom();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -12,8 +14,10 @@
 
 // Asks every shown toolbar of window for a context menu as a user does: a
 // right click on the bar's free end and on each of its buttons, and the
-// menu key over each. No menu may open (its one item would hide the bar),
-// and every bar must stay shown. Answers how many toolbars it tried.
+// menu key over each; then the same over the free end of the window's menu
+// bar, where a main window offers the menu of its bars too. No menu may
+// open (its one item would hide the bar), and every bar must stay shown.
+// Answers how many toolbars it tried.
 inline int expectNoToolBarMenu(QWidget *window)
 {
     int tried = 0;
@@ -27,6 +31,11 @@ inline int expectNoToolBarMenu(QWidget *window)
             QWidget *button = bar->widgetForAction(action);
             if (button && button->isVisible())
                 spots.emplace_back(button, button->rect().center());
+        }
+        if (auto *main = qobject_cast<QMainWindow *>(window);
+            main && main->menuWidget() && main->menuWidget()->isVisible()) {
+            QWidget *menuBar = main->menuWidget();
+            spots.emplace_back(menuBar, QPoint(menuBar->width() - 2, menuBar->height() / 2));
         }
         for (const auto &[widget, at] : spots) {
             const std::string where
