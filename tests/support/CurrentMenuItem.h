@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 // A menu bar as it draws itself, the same way every time (offscreen, no
 // window system in between).
@@ -41,23 +44,34 @@ inline void expectOnlyCurrentItemMarked(QMenuBar *bar, QAction *current, const Q
     EXPECT_GT(items, 1);
 }
 
-// Moves the mouse onto item of bar, without a click, as a user's hand does:
-// through the window system, so that the bar hears of it as of a real mouse,
-// and in two steps, from the item's edge to its middle (the toolkit drops the
-// first move after a menu has closed).
+// Moves the mouse to each of steps (in widget) with no button held, as a
+// pointing hand does: through the window system, so that widgets hear of it
+// as of a real mouse. A test's double click earlier in the run may leave the
+// toolkit counting a button as held (its last release goes uncounted): that
+// button is let go first, where the hand starts.
+inline void moveHand(QWidget *widget, std::initializer_list<QPoint> steps)
+{
+    QWindow *window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint start = widget->mapTo(widget->window(), *steps.begin());
+    for (Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton })
+        if (QGuiApplication::mouseButtons() & button)
+            QTest::mouseRelease(window, button, {}, start);
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    for (const QPoint &step : steps)
+        QTest::mouseMove(window, widget->mapTo(widget->window(), step));
+}
+
+// Points the mouse at item of bar, no click: from the item's edge to its
+// middle, as the toolkit drops the first move after a menu has closed.
 inline void pointAt(QMenuBar *bar, QAction *item)
 {
-    QWidget *window = bar->window();
     const QRect place = bar->actionGeometry(item);
-    for (const QPoint &step : { QPoint(place.left() + 1, place.center().y()), place.center() })
-        QTest::mouseMove(window->windowHandle(), bar->mapTo(window, step));
+    moveHand(bar, { QPoint(place.left() + 1, place.center().y()), place.center() });
 }
 
 // Moves the mouse off the bar, onto the middle of widget, in the same way.
 inline void pointAway(QWidget *widget)
 {
-    QWidget *window = widget->window();
-    const QRect place = widget->rect();
-    for (const QPoint &step : { place.topLeft() + QPoint(1, 1), place.center() })
-        QTest::mouseMove(window->windowHandle(), widget->mapTo(window, step));
+    moveHand(widget, { QPoint(1, 1), widget->rect().center() });
 }
