@@ -167,7 +167,7 @@ namespace {
 void showValue(QLabel *label, const QString &text)
 {
     label->setText(text);
-    label->setAccessibleDescription(text);
+    label->setAccessibleDescription(text.trimmed());
 }
 
 void installForMenuItems()

@@ -23,7 +23,10 @@ void installForMenuItems();
 // what it shows (a result under its heading, a message line): the caption
 // stays its name, and the text becomes its description, so that a screen
 // reader reads both, and hears of each change. Every change of such a
-// label's text goes through here.
+// label's text goes through here. The label shows the text as given, blanks
+// and all (a result padded to its column, a key as wide as its field); the
+// description is the text without the blanks around it, which a screen
+// reader would otherwise read out one by one.
 void showValue(QLabel *label, const QString &text);
 
 } // namespace AccessibleCaption

@@ -1,6 +1,7 @@
 #include "gui/ProgramApplication.h"
 
 #include "gui/AccessibleCaption.h"
+#include "gui/ProgramStyle.h"
 #include "runtime/NumberLocale.h"
 
 ProgramApplication::ProgramApplication(int &argc, char **argv)
@@ -10,4 +11,6 @@ ProgramApplication::ProgramApplication(int &argc, char **argv)
     // the environment: nothing has formatted a number since.
     useLocaleFreeNumbers();
     AccessibleCaption::installForMenuItems();
+    // Before any window is built, so that every widget is polished by it.
+    setStyle(new ProgramStyle);
 }

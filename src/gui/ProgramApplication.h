@@ -4,8 +4,8 @@
 
 // The application object of both programs (and of the GUI tests, so that
 // they run as the programs do): a QApplication whose numbers never follow
-// the user's locale, whatever desktop starts it, and whose menu items a
-// screen reader reads as their captions show them.
+// the user's locale, whatever desktop starts it, whose menu items a screen
+// reader reads as their captions show them, and whose style is ProgramStyle.
 class ProgramApplication : public QApplication
 {
 public:

@@ -5,11 +5,16 @@
 #include "gui/NumberValidator.h"
 #include "gui/TableGridModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <memory>
 
 namespace {
 
@@ -167,6 +172,72 @@ void TableGrid::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
     if (m_model->currentRow() == index.row())
         emit CellDoubleClick(index.row(), index.column());
+}
+
+void TableGrid::keyPressEvent(QKeyEvent *event)
+{
+    // While a cell is edited its editor has the keys, and pastes itself.
+    if (event->matches(QKeySequence::Paste) && state() != EditingState) {
+        event->accept();
+        pasteIntoCurrentCell();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QString TableGrid::oneValueOnly()
+{
+    return QStringLiteral("In una cella si incolla un solo valore: il testo copiato ne contiene "
+                          "più di uno, su più righe o colonne.");
+}
+
+void TableGrid::pasteIntoCurrentCell()
+{
+    const QModelIndex cell = currentIndex();
+    const QString pasted = QGuiApplication::clipboard()->text();
+    // A spreadsheet copies one cell with its line end: only what is left
+    // inside the blanks and line ends around the text tells several cells.
+    const QString inside = pasted.trimmed();
+    if (!m_model || !cell.isValid() || !(m_model->flags(cell) & Qt::ItemIsEditable)
+        || inside.isEmpty()) {
+        Beep::play();
+        return;
+    }
+    if (inside.contains(QLatin1Char('\n')) || inside.contains(QLatin1Char('\r'))
+        || inside.contains(QLatin1Char('\t'))) {
+        Beep::play();
+        ErrorBox(window(), oneValueOnly(), QStringLiteral("Incolla"));
+        return;
+    }
+    // The cell's own editor, unseen, takes the text through its paste keys,
+    // so that every rule it applies to a paste applies here; it starts empty,
+    // as an edit begun by typing does, so the text replaces the value.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QAbstractItemDelegate *delegate = itemDelegateForIndex(cell);
+    const std::unique_ptr<QWidget> editor(delegate->createEditor(viewport(), option, cell));
+    auto *edit = qobject_cast<QLineEdit *>(editor.get());
+    if (!edit) {
+        Beep::play();
+        return;
+    }
+    bool refused = false;
+    connect(edit, &QLineEdit::inputRejected, edit, [&refused] { refused = true; });
+    const QKeyCombination keys = QKeySequence::keyBindings(QKeySequence::Paste).value(0)[0];
+    QKeyEvent paste(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
+    QCoreApplication::sendEvent(edit, &paste);
+    // Refused whole, with the editor's beep: the cell keeps its value.
+    if (refused)
+        return;
+    // An editor that took nothing (no paste keys on this desktop) must not
+    // blank the cell.
+    if (edit->text().isEmpty()) {
+        Beep::play();
+        return;
+    }
+    // As Enter ends the cell: the model checks the value and stores it, or
+    // beeps and keeps the one it has.
+    delegate->setModelData(edit, m_model, cell);
 }
 
 void TableGrid::sayFailure(const QString &message)

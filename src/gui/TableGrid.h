@@ -9,7 +9,8 @@
 // of the grid's font, and the grid's current row kept as the server's current
 // record, both ways. Read-only grids select whole rows and report a double
 // click; in a grid with editable columns a double click, F2 or typing edits
-// the cell (text fields take no more characters than the field holds).
+// the cell (text fields take no more characters than the field holds), and
+// the paste keys on a cell that is not being edited paste into it.
 // What the model reports as failed (a damaged table, once; a change the file
 // did not take) the grid says in an error box over its window.
 class TableGrid : public QTableView
@@ -28,12 +29,27 @@ public:
     // The width the grid needs to show all its columns side by side.
     int columnsWidth() const;
 
+    // Pastes the clipboard's text into the current cell as a paste into the
+    // cell's editor would, then ends the cell as Enter does: the editor's own
+    // paste rule (blanks and line end around a number left out, a blank inside
+    // it refused) and the model's check of the value, each refusal with its
+    // beep; a value taken is stored as a typed one is. One cell takes one
+    // value: a text that still holds a line break or a tab (copied from
+    // several cells) is refused with a beep and a box that says why. Nothing
+    // to paste, or a cell that takes no edit, beeps. What the paste keys do on
+    // a cell that is not being edited.
+    void pasteIntoCurrentCell();
+
+    // The refusal of a text copied from more than one cell.
+    static QString oneValueOnly();
+
 signals:
     // A double click on a cell that is not edited, once its record is current.
     void CellDoubleClick(int row, int column);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void followCurrentRow(int row);

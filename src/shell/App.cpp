@@ -1,6 +1,5 @@
 #include "shell/App.h"
 
-#include "gui/ExtensionArrowStyle.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TableErrorReporting.h"
@@ -84,7 +83,6 @@ std::unique_ptr<MainWindow> App::startUp(const QStringList &shareFolders)
 int App::Start()
 {
     QApplication::setApplicationName(QStringLiteral("Tervanola"));
-    QApplication::setStyle(new ExtensionArrowStyle);
     // Before any window is built, so every caption is measured in a font of
     // the widths the windows were laid out for.
     installFontSubstitutes();

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -164,6 +165,41 @@ TEST_F(MenuItemNames, ItsActionsRunTheItem)
     EXPECT_EQ(window.menuBar()->activeAction(), file->menuAction());
     file->hide();
 }
+
+struct Shown
+{
+    const char *shown;
+    const char *read;
+};
+
+void PrintTo(const Shown &c, std::ostream *os)
+{
+    *os << '"' << c.shown << '"';
+}
+
+class ShownValue : public ::testing::TestWithParam<Shown>
+{
+};
+
+// A value shows as given, padded to its column or its field, and is read
+// without the blanks around it; the caption stays the label's name.
+TEST_P(ShownValue, IsReadWithoutTheBlanksAroundIt)
+{
+    QLabel label;
+    label.setAccessibleName(QStringLiteral("Giorni"));
+    AccessibleCaption::showValue(&label, QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(label.text(), QString::fromUtf8(GetParam().shown));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Giorni");
+    EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(GetParam().read));
+}
+
+INSTANTIATE_TEST_SUITE_P(Valori, ShownValue,
+    ::testing::Values(Shown { "       41", "41" }, Shown { "   -2.50", "-2.50" },
+        Shown { "KC             ", "KC" }, Shown { "SOGLIA PIOGGIA ", "SOGLIA PIOGGIA" },
+        Shown { "DATA NON VALIDA !!", "DATA NON VALIDA !!" }, Shown { "        ", "" },
+        Shown { "", "" }));
 
 // An action in no menu (a toolbar's) is left to its buttons.
 TEST_F(MenuItemNames, AnActionInNoMenuHasNoItem)

@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 #include "shell_fixture.h"
 
+#include "CurrentMenuItem.h"
 #include "PressKey.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
@@ -178,6 +179,47 @@ TEST_F(MainWindowTest, F10TakesTheKeyboardToTheMenuBar)
     pressKey(Qt::Key_Return);
     runQueuedCommands();
     EXPECT_EQ(opened, "About");
+}
+
+// Wherever the keyboard or the mouse is on the bar, the bar shows it: on a
+// menu whose popup is open, on one whose popup Escape closed, and on "I&nfo",
+// an item of the bar itself, which opens none.
+TEST_F(MainWindowTest, TheCurrentItemOfTheBarShows)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QImage idle = barPicture(&menu());
+    QAction *parametri = menu().popup(MainMenu::Parametri)->menuAction();
+
+    pressKey(Qt::Key_F10);
+    expectOnlyCurrentItemMarked(&menu(), menu().popup(MainMenu::File)->menuAction(), idle);
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    expectOnlyCurrentItemMarked(&menu(), parametri, idle);
+    const QImage onParametri = barPicture(&menu());
+    pressKey(Qt::Key_Right);
+    expectOnlyCurrentItemMarked(&menu(), menu().item(MainMenu::Info), idle);
+    const QImage onInfo = barPicture(&menu());
+    for (QAction *item : { parametri, menu().item(MainMenu::Info) }) {
+        const QRect place = menu().actionGeometry(item);
+        EXPECT_NE(onParametri.copy(place), onInfo.copy(place)) << item->text().toStdString();
+    }
+    pressKey(Qt::Key_Escape);
+    ASSERT_EQ(menu().activeAction(), nullptr);
+    EXPECT_EQ(barPicture(&menu()), idle);
+
+    // The mouse over "I&nfo", no click.
+    pointAt(&menu(), menu().item(MainMenu::Info));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return menu().activeAction() == menu().item(MainMenu::Info); }));
+    expectOnlyCurrentItemMarked(&menu(), menu().item(MainMenu::Info), idle);
+    // "P&recipitazioni", off at start, offers nothing to run: it stays as it is.
+    QAction *precipitazioni = menu().item(MainMenu::Precipitazioni);
+    ASSERT_FALSE(precipitazioni->isEnabled());
+    pointAt(&menu(), precipitazioni);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu().activeAction() == precipitazioni; }));
+    EXPECT_EQ(barPicture(&menu()), idle);
 }
 
 TEST_F(MainWindowTest, AtStartOnlyCaricaRicominciaAndInfoAreOn)

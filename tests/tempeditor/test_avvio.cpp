@@ -4,6 +4,7 @@
 
 #include "tempeditor_fixture.h"
 
+#include "CurrentMenuItem.h"
 #include "FileBytes.h"
 #include "PressKey.h"
 #include "TempFolder.h"
@@ -312,6 +313,54 @@ TEST_F(Avvio, F10TakesTheKeyboardToTheMenuBarAndEveryCommandIsWithinReach)
     EXPECT_EQ(bar->activeAction(), frame->Menu()->item(Pravello::MainMenu::Riapri));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(frame->editors().size(), 1);
+}
+
+// Wherever the keyboard or the mouse is on the bar, the bar shows it: on
+// "File" with its menu open, on "Primo" and "Ultimo", items of the bar itself
+// that open none, and on the frame's own "Riapri" when no editor is open.
+TEST_F(Avvio, TheCurrentItemOfTheBarShows)
+{
+    auto frame = avvia();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    UnicaWin *editor = frame->editors().first();
+    QMenuBar *bar = frame->menuBar();
+    const QImage idle = barPicture(bar);
+
+    pressKey(Qt::Key_F10);
+    expectOnlyCurrentItemMarked(bar, editor->Menu()->file()->menuAction(), idle);
+    pressKey(Qt::Key_Right);
+    expectOnlyCurrentItemMarked(bar, azione(editor, "Primo"), idle);
+    const QImage onPrimo = barPicture(bar);
+    pressKey(Qt::Key_Right);
+    expectOnlyCurrentItemMarked(bar, azione(editor, "Ultimo"), idle);
+    const QImage onUltimo = barPicture(bar);
+    for (const char *item : { "Primo", "Ultimo" }) {
+        const QRect place = bar->actionGeometry(azione(editor, item));
+        EXPECT_NE(onPrimo.copy(place), onUltimo.copy(place)) << item;
+    }
+    pressKey(Qt::Key_Escape);
+    ASSERT_EQ(bar->activeAction(), nullptr);
+    EXPECT_EQ(barPicture(bar), idle);
+
+    // The mouse over "Aiuto", no click.
+    pointAt(bar, azione(editor, "Aiuto"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == azione(editor, "Aiuto"); }));
+    expectOnlyCurrentItemMarked(bar, azione(editor, "Aiuto"), idle);
+    pointAway(frame->centralWidget());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == nullptr; }));
+
+    // The frame's own menu, with no editor open.
+    ASSERT_TRUE(editor->parentWidget()->close());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return captions(bar->actions()) == QStringList({ "Riapri", "Esci" });
+    }));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    const QImage ownIdle = barPicture(bar);
+    pressKey(Qt::Key_F10);
+    expectOnlyCurrentItemMarked(bar, frame->Menu()->item(Pravello::MainMenu::Riapri), ownIdle);
+    pressKey(Qt::Key_Escape);
 }
 
 TEST_F(Avvio, FramesEsciEndsTheProgramAskingNothing)

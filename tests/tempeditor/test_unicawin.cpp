@@ -12,6 +12,7 @@
 #include "runtime/DBFileSpec.h"
 #include "runtime/TableJournal.h"
 
+#include "gui/TableGrid.h"
 #include "tempeditor/App.h"
 #include "tempeditor/MainWindow.h"
 #include "tempeditor/SubTem.h"
@@ -317,6 +318,137 @@ TEST_F(Editor, ABlankTypedInATemperatureIsRefusedAloudAndAPasteLosesOnlyTheBlank
     EXPECT_TRUE(rows[4].endsWith(", -3.5]")) << rows[4].toStdString();
     EXPECT_EQ(cell(editor, 5, 3), before);
 }
+
+namespace {
+
+// Whether a cell of the grid shows its editor.
+bool unaCellaInModifica(SubTem *grid)
+{
+    for (QLineEdit *edit : grid->viewport()->findChildren<QLineEdit *>())
+        if (edit->isVisible())
+            return true;
+    return false;
+}
+
+// Makes (row, column) the grid's selected cell, not edited, and presses the
+// paste keys there as a user does.
+void incollaNellaCella(UnicaWin *editor, int row, int column, const QString &copied,
+    QKeyCombination keys = QKeyCombination(Qt::ControlModifier, Qt::Key_V))
+{
+    SubTem *grid = editor->grid();
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    ASSERT_FALSE(unaCellaInModifica(grid));
+    QApplication::clipboard()->setText(copied);
+    QTest::keyClick(grid, keys.key(), keys.keyboardModifiers());
+    EXPECT_FALSE(unaCellaInModifica(grid)) << "the paste left the cell in editing";
+}
+
+} // namespace
+
+// The paste keys on a selected cell paste into it as into its editor, and
+// store the value as typing it does: the file holds the very same bytes as
+// after the same value typed, whichever paste key is used.
+TEST_F(Editor, APasteOnASelectedCellStoresTheValueAsTypingItDoes)
+{
+    const QString digitato = creaTemCampione(QStringLiteral("Digitato.TEM"));
+    const QString incollato = creaTemCampione(QStringLiteral("Incollato.TEM"));
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+
+    apri(editor, digitato);
+    ASSERT_TRUE(editor->tabellaAperta());
+    scrivi(editor, 2, 2, "23,5");
+    scrivi(editor, 3, 3, "-4,25");
+    scrivi(editor, 4, 1, "15/04/2010");
+    ASSERT_EQ(beeps, 0);
+
+    apri(editor, incollato);
+    ASSERT_TRUE(editor->tabellaAperta());
+    // A spreadsheet's cell comes with its line end, and blanks around are no
+    // part of the value, as in the editor's own paste.
+    incollaNellaCella(editor, 2, 2, QStringLiteral(" 23,5\n"));
+    incollaNellaCella(editor, 3, 3, QStringLiteral("-4,25\r\n"),
+        QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert));
+    incollaNellaCella(editor, 4, 1, QStringLiteral("15/04/2010\t"));
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(driverErrors.isEmpty()) << driverErrors.join('\n').toStdString();
+    EXPECT_EQ(cell(editor, 2, 2), "23.5");
+    EXPECT_EQ(cell(editor, 3, 3), "-4.3"); // the column shows one decimal
+    EXPECT_EQ(cell(editor, 4, 1), "15/04/2010");
+    // Still open in the window: the changes are in the file.
+    EXPECT_EQ(bytes(incollato), bytes(digitato));
+    const QStringList rows = letti(incollato);
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[2], "[62, \"2009-03-03\", 23.5, -1.3]");
+    EXPECT_EQ(rows[3], "[63, \"2009-03-04\", 13.25, -4.25]");
+    EXPECT_EQ(rows[4], "[64, \"2010-04-15\", 14.25, -1.1]");
+    EXPECT_TRUE(prompt->shown().size() == 2u) << "no box besides the two open dialogs";
+}
+
+struct PasteRefused
+{
+    const char *name;
+    int column;
+    const char *copied;
+    bool box; // said in a box besides the beep
+};
+
+void PrintTo(const PasteRefused &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PasteIntoACell : public PravelloTest, public ::testing::WithParamInterface<PasteRefused>
+{
+};
+
+// A paste the cell refuses beeps, leaves the cell and the file byte for byte
+// as they were, and leaves the cell's editor closed; a text copied from more
+// than one cell is refused before any of it is read, and said why.
+TEST_P(PasteIntoACell, ARefusedPasteBeepsAndChangesNothing)
+{
+    const PasteRefused &c = GetParam();
+    const QString path = creaTemCampione();
+    auto frame = avvia();
+    UnicaWin *editor = frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+    prompt->clear();
+    const QByteArray before = bytes(path);
+    const QString shown = cell(editor, 1, c.column);
+
+    incollaNellaCella(editor, 1, c.column, QString::fromUtf8(c.copied));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(cell(editor, 1, c.column), shown);
+    EXPECT_EQ(bytes(path), before);
+    if (c.box) {
+        ASSERT_EQ(prompt->shown().size(), 1u);
+        EXPECT_EQ(prompt->shown().front().kind, "error");
+        EXPECT_EQ(prompt->shown().front().title, "Incolla");
+        EXPECT_EQ(prompt->shown().front().text, TableGrid::oneValueOnly());
+    } else {
+        EXPECT_TRUE(prompt->shown().empty()) << prompt->texts().join('\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, PasteIntoACell,
+    ::testing::Values(
+        // The editor's paste refuses a blank inside a number, and a second mark.
+        PasteRefused { "BlankInsideANumber", 2, "2 5", false },
+        PasteRefused { "TwoDecimalMarks", 3, "2,5.1", false },
+        // The value's check refuses what the field cannot hold as written.
+        PasteRefused { "NoNumber", 2, "abc", false },
+        PasteRefused { "TooWideForTheField", 2, "1234.5", false },
+        PasteRefused { "NoSuchDate", 1, "31/02/2009", false },
+        // Nothing to paste, and a cell that takes no edit.
+        PasteRefused { "NothingCopied", 2, "", false },
+        PasteRefused { "OnlyBlanksCopied", 2, " \n", false },
+        PasteRefused { "TheDayNumber", 0, "61", false },
+        // Several cells: one value per cell, the rest would go unseen.
+        PasteRefused { "TwoRows", 2, "5\n6\n", true },
+        PasteRefused { "TwoColumns", 2, "5\t6", true },
+        PasteRefused { "TwoDates", 1, "01/03/2009\r\n02/03/2009", true }),
+    [](const ::testing::TestParamInfo<PasteRefused> &info) { return info.param.name; });
 
 TEST_F(Editor, AValueTheFieldCannotHoldIsRefusedWithABeepAndChangesNothing)
 {

@@ -360,6 +360,21 @@ TEST_F(EditoriParametriTest, AScreenReaderReadsTheKeyAndEachMessageWithTheirCapt
     EXPECT_EQ(iface->text(QAccessible::Description), "LATITUDINE");
 }
 
+// A key shorter than its field shows with the field's blanks, and a screen
+// reader reads it without them.
+TEST_F(EditoriParametriTest, AScreenReaderReadsAShortKeyWithoutTheBlanksOfItsField)
+{
+    auto window = apri(Tabella::Formule);
+    ASSERT_TRUE(modifica(*window, 2, [](ParameterRowEditor &editor) {
+        EXPECT_EQ(editor.chiave(), campo("SOGLIA PIOGGIA", 15));
+        QAccessibleInterface *iface
+            = QAccessible::queryAccessibleInterface(editor.findChild<QLabel *>("FtElem"));
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name), "Elemento");
+        EXPECT_EQ(iface->text(QAccessible::Description), "SOGLIA PIOGGIA");
+    }));
+}
+
 // Each table's window, then its row editor with a refusal's message line.
 TEST_F(EditoriParametriTest, EveryControlTakesAClickAtItsCentre)
 {

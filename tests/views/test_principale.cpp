@@ -1,6 +1,7 @@
 #include "views/Principale.h"
 
 #include "ControlsAtCentre.h"
+#include "CurrentMenuItem.h"
 #include "FileSizeLimit.h"
 #include "PressKey.h"
 #include "RunCommand.h"
@@ -360,6 +361,43 @@ TEST_F(PrincipaleTest, F10PortaLaTastieraSullaBarraDeiMenu)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(w->chiamate, QStringList({ "Calcoli" }));
     EXPECT_TRUE(w->browser()->hasFocus());
+    w->close();
+}
+
+// La voce corrente della barra si vede sul verde acqua della finestra: dove
+// F10 e le frecce portano la tastiera, e dove passa il mouse, e solo lì.
+TEST_F(PrincipaleTest, LaVoceCorrenteDellaBarraSiVede)
+{
+    auto *w = proprietario.apri<PrincipaleRegistrato>();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->browser()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->browser()->hasFocus(); }));
+    MenuPrincipale *menu = w->menuPrincipale();
+    QAction *inserisci = menu->item(MenuPrincipale::Inserisci);
+    QAction *modifica = menu->item(MenuPrincipale::Modifica);
+    const QImage ferma = barPicture(menu);
+
+    pressKey(Qt::Key_F10);
+    expectOnlyCurrentItemMarked(menu, inserisci, ferma);
+    const QImage suInserisci = barPicture(menu);
+    pressKey(Qt::Key_Right);
+    expectOnlyCurrentItemMarked(menu, modifica, ferma);
+    const QImage suModifica = barPicture(menu);
+    for (QAction *voce : { inserisci, modifica }) {
+        const QRect dove = menu->actionGeometry(voce);
+        EXPECT_NE(suInserisci.copy(dove), suModifica.copy(dove)) << voce->text().toStdString();
+    }
+    // Esc rende la tastiera alla griglia e la barra torna com'era.
+    pressKey(Qt::Key_Escape);
+    ASSERT_EQ(menu->activeAction(), nullptr);
+    EXPECT_EQ(barPicture(menu), ferma);
+
+    // Il mouse, senza clic.
+    pointAt(menu, modifica);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->activeAction() == modifica; }));
+    expectOnlyCurrentItemMarked(menu, modifica, ferma);
+    EXPECT_TRUE(w->chiamate.isEmpty());
     w->close();
 }
 

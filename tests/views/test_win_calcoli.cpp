@@ -166,8 +166,9 @@ std::pair<QString, QString> letto(const WinCalcoli &d, const char *nome)
     return { iface->text(QAccessible::Name), iface->text(QAccessible::Description) };
 }
 
-// Each result is read with its caption and the value shown, and follows
-// every change: a computation, then a refusal that empties some of them.
+// Each result is read with its caption and the value shown, without the
+// blanks that pad it to its column on screen, and follows every change: a
+// computation, then a refusal that empties some of them.
 TEST_F(WinCalcoliTest, UnLettoreDiSchermoLeggeOgniRisultatoConLaSuaDidascalia)
 {
     WinCalcoli d(finestra);
@@ -185,20 +186,28 @@ TEST_F(WinCalcoliTest, UnLettoreDiSchermoLeggeOgniRisultatoConLaSuaDidascalia)
     scrivi(d, "SleNRec", "02/06/2025");
     scrivi(d, "SleUltimoRec", "05/06/2025");
     premi(d, "PbOk");
+    // The screen keeps the figures in line.
     ASSERT_EQ(testo(d, "FtSommaEtf"), "   10.50");
+    ASSERT_EQ(testo(d, "FtTotGG"), "       4");
+    EXPECT_EQ(letto(d, "FtSommaEtf").second, "10.50");
+    EXPECT_EQ(letto(d, "FtTotGG").second, "4");
     for (const auto &[nome, didascalia] : risultati) {
-        EXPECT_EQ(letto(d, nome), std::make_pair(QString::fromUtf8(didascalia), testo(d, nome)))
+        EXPECT_EQ(
+            letto(d, nome), std::make_pair(QString::fromUtf8(didascalia), testo(d, nome).trimmed()))
             << nome;
-        EXPECT_FALSE(testo(d, nome).isEmpty()) << nome;
+        EXPECT_FALSE(letto(d, nome).second.isEmpty()) << nome;
+        EXPECT_FALSE(letto(d, nome).second.startsWith(QLatin1Char(' '))) << nome;
     }
 
     scrivi(d, "SleNRec", "");
     premi(d, "PbOk");
     ASSERT_EQ(testo(d, "FtMediaEft"), "");
     for (const auto &[nome, didascalia] : risultati)
-        EXPECT_EQ(letto(d, nome), std::make_pair(QString::fromUtf8(didascalia), testo(d, nome)))
+        EXPECT_EQ(
+            letto(d, nome), std::make_pair(QString::fromUtf8(didascalia), testo(d, nome).trimmed()))
             << nome;
-    EXPECT_EQ(letto(d, "FtTotGG").second, "       4");
+    EXPECT_EQ(testo(d, "FtTotGG"), "       4");
+    EXPECT_EQ(letto(d, "FtTotGG").second, "4");
     EXPECT_EQ(letto(d, "FtMsg").first, "DATA NON VALIDA !!");
 }
 
