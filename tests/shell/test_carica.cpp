@@ -158,18 +158,6 @@ TEST_F(CaricaTest, SfogliaOffersSavedBalancesAndACancelLeavesEseguiOnWithNoPath)
 
 // --- A refused load changes nothing and leaves the dialog open.
 
-// Cuts a table's file after records records (a fraction cuts inside one), as
-// an interrupted copy leaves it; the header still counts them all.
-void cutAfterRecords(const QString &file, double records)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const QByteArray head = f.read(12);
-    const int headerLength = quint8(head[8]) | quint8(head[9]) << 8;
-    const int recordLength = quint8(head[10]) | quint8(head[11]) << 8;
-    ASSERT_TRUE(f.resize(headerLength + qint64(records * recordLength)));
-}
-
 class CaricaRefusal;
 
 struct Refusal
