@@ -76,6 +76,14 @@ public:
     // opens (what is there can be read); the open reports it once, and a
     // caller that computes from the table refuses with this sentence.
     QString damage() const;
+    // Empty, or, while damage() is not, the one sentence that refuses a copy
+    // of the table (copyDB, copyDBBytes, pack) and any change to it but zap:
+    // a copy would hold only part of the records, and the first change
+    // written would set the header's count and cut the file to it. "Il file
+    // "X" è danneggiato: registra N record ma ne contiene per intero solo M."
+    // (or, with records beyond the count, "... per intero M."). A caller
+    // that must refuse before it asks anything says it first.
+    QString damageRefusal() const;
 
     // --- Moving. Deleted records are skipped when RuntimeSettings::deletedHidden().
     // goTop and goBottom also pick up records that other programs sharing the
@@ -148,7 +156,8 @@ public:
     void setFieldAlias(int pos, const QString &alias);
 
     // --- Changing. A changed record is written back when the cursor moves,
-    // on commit and on close.
+    // on commit and on close. A damaged table takes no change but zap: the
+    // write is refused with damageRefusal() and the file keeps its bytes.
     [[nodiscard]] bool append(); // a blank record, made current
     [[nodiscard]] bool commit(); // flushes the record and the header's count
     [[nodiscard]] bool sync(); // commit() and the file's data on the disk: once per user action
@@ -180,9 +189,12 @@ public:
     [[nodiscard]] bool deleteRecord(); // marks the current record
     [[nodiscard]] bool recall(); // unmarks it
     // Removes marked records; refused while another server or process has the
-    // file open. The table is rewritten through a temporary file.
+    // file open, and while the table is damaged (damageRefusal). The table is
+    // rewritten through a temporary file.
     [[nodiscard]] bool pack();
-    [[nodiscard]] bool zap(); // removes every record; same rule as pack
+    // Removes every record; refused as pack is, but for damage: it keeps
+    // nothing of what the file held, and leaves a sound table.
+    [[nodiscard]] bool zap();
 
     // --- Orders (NTX). Keys: C compared in code page 850 byte order, N and D exact.
     // Index names without extension get ".ntx"; without folder they lie beside
@@ -224,7 +236,9 @@ public:
     // --- Whole-table operations.
     // A new table with this one's fields and its live records in order,
     // without index; replaces what is at target (through a temporary file).
-    // Refused when target is this table or is open.
+    // Refused when target is this table or is open, and, with target as it
+    // was, when this table is damaged (damageRefusal) or one of its records
+    // cannot be read: a copy holds every record or is not made.
     [[nodiscard]] bool copyDB(const QString &target) const;
     // The same with only the named fields, in the order given.
     [[nodiscard]] bool copyDB(const QString &target, const QStringList &fields) const;

@@ -85,7 +85,14 @@ bool DBServer::copyDBBytes(QByteArray &bytes, const QStringList &fields) const
 {
     if (!d->ready())
         return false;
-    d->writeBack();
+    // A copy holds every record of the table or is not made: of a damaged
+    // file it would hold only those the header counts or the file holds
+    // whole, whichever is fewer, and pass for the table.
+    if (const QString why = d->table->damageRefusal(); !why.isEmpty())
+        return d->refuse(why);
+    // A change the file did not take would be missing from the copy.
+    if (!d->writeBack())
+        return false;
     const auto &source = d->layout();
     DBStructure structure;
     std::vector<int> from;
@@ -105,6 +112,7 @@ bool DBServer::copyDBBytes(QByteArray &bytes, const QStringList &fields) const
     QByteArray out(layout.recordLength, ' ');
     int kept = 0;
     for (int r = 1; r <= n; ++r) {
+        // A record the disk does not give ends the copy, never skipped.
         if (!d->table->read(r, rec.data()))
             return d->refuse(d->table->lastError());
         if (rec.at(0) == DbfFormat::kDeleted)
@@ -127,6 +135,10 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
         return -1;
     if (d->readOnly) {
         d->refuse(d->readOnlyMessage());
+        return -1;
+    }
+    if (const QString why = d->table->damageRefusal(); !why.isEmpty()) {
+        d->refuse(why);
         return -1;
     }
     const QString path = resolveFilePath(textFile);

@@ -166,6 +166,8 @@ bool DBTable::openFile(QString &error, OpenFailure &kind)
     const qint64 room = (qint64(st.st_size) - headerLength) / recordLength;
     m_diskCount = int(qMin<qint64>(count, qMax<qint64>(room, 0)));
     const QString name = QFileInfo(m_path).fileName();
+    m_countAtOpen = count;
+    m_wholeAtOpen = qMax<qint64>(room, 0);
     if (room < qint64(count))
         m_damage = QStringLiteral("Tabella %1 danneggiata: l'intestazione conta %2 record, il file "
                                   "ne contiene %3.")
@@ -180,6 +182,32 @@ bool DBTable::openFile(QString &error, OpenFailure &kind)
                        .arg(count);
     kind = OpenFailure::None;
     return true;
+}
+
+QString DBTable::damageRefusal() const
+{
+    if (m_damage.isEmpty())
+        return QString();
+    const QString name = QFileInfo(m_path).fileName();
+    if (m_wholeAtOpen < m_countAtOpen)
+        return QStringLiteral("Il file \"%1\" è danneggiato: registra %2 record ma ne contiene "
+                              "per intero solo %3.")
+            .arg(name)
+            .arg(m_countAtOpen)
+            .arg(m_wholeAtOpen);
+    return QStringLiteral("Il file \"%1\" è danneggiato: registra %2 record ma ne contiene per "
+                          "intero %3.")
+        .arg(name)
+        .arg(m_countAtOpen)
+        .arg(m_wholeAtOpen);
+}
+
+bool DBTable::takesChanges()
+{
+    if (m_damage.isEmpty())
+        return true;
+    m_error = damageRefusal();
+    return false;
 }
 
 // A journal beside the table is what a process killed (or a power cut)
@@ -375,7 +403,7 @@ bool DBTable::isDeleted(int recNo)
 bool DBTable::write(int recNo, const char *record, TableClient *writer)
 {
     const int rl = m_layout.recordLength;
-    if (!m_writable || recNo < 1 || recNo > count())
+    if (!m_writable || recNo < 1 || recNo > count() || !takesChanges())
         return false;
     if (recNo > m_diskCount) {
         std::memcpy(m_pending.data() + qsizetype(recNo - m_diskCount - 1) * rl, record, size_t(rl));
@@ -409,7 +437,7 @@ bool DBTable::write(int recNo, const char *record, TableClient *writer)
 
 int DBTable::append(const char *record, TableClient *writer)
 {
-    if (!m_writable)
+    if (!m_writable || !takesChanges())
         return 0;
     m_pending.append(record, m_layout.recordLength);
     ++m_pendingCount;
@@ -537,6 +565,11 @@ bool DBTable::pack(bool zapAll, TableClient *requester)
         m_error = QStringLiteral("la tabella \"%1\" è in sola lettura").arg(m_path);
         return false;
     }
+    // A pack rewrites the table from the records it reads: of a damaged
+    // file, those past a cut or beyond the count would be lost. A zap reads
+    // none and keeps none.
+    if (!zapAll && !takesChanges())
+        return false;
     if (m_clients.size() > 1 || (m_clients.size() == 1 && m_clients.front() != requester)) {
         m_error = QStringLiteral("la tabella \"%1\" è aperta anche altrove: impossibile "
                                  "compattarla")
@@ -600,6 +633,9 @@ bool DBTable::pack(bool zapAll, TableClient *requester)
     m_diskCount = kept;
     m_cacheCount = 0;
     m_modified = false;
+    // The file holds exactly the records its header counts now.
+    m_damage.clear();
+    m_countAtOpen = m_wholeAtOpen = kept;
     bool ok = true;
     for (auto &weak : m_orders) {
         if (auto o = weak.lock()) {
@@ -616,7 +652,7 @@ bool DBTable::pack(bool zapAll, TableClient *requester)
 
 bool DBTable::truncate(int keep, TableClient *requester)
 {
-    if (!m_writable || keep < 0 || keep > count())
+    if (!m_writable || keep < 0 || keep > count() || !takesChanges())
         return false;
     const int rl = m_layout.recordLength;
     bool ok = true;

@@ -286,10 +286,13 @@ bool readFileWhole(const QString &path, QByteArray &bytes, QString &why)
         why = notAFile(info.st_mode);
         return false;
     }
+    // Through the disk calls, so that a disk that fails part-way (as a
+    // test's seam makes it) fails the whole read: never a part passed off
+    // as the file.
     QByteArray read;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = PosixIo::calls().pread(fd, buffer, sizeof buffer, off_t(read.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

@@ -81,7 +81,8 @@ private:
 // would be lost.
 [[nodiscard]] bool moveFileInto(const QString &from, const QString &target, QString &why);
 
-// The whole content of the regular file at path.
+// The whole content of the regular file at path, or false with why when any
+// part of it cannot be read.
 [[nodiscard]] bool readFileWhole(const QString &path, QByteArray &bytes, QString &why);
 
 // Removes the file at path; a file already gone counts as removed.

@@ -2,7 +2,6 @@
 
 #include "data/SessionState.h"
 #include "data/StrutturaBilancio.h"
-#include "runtime/DbfFormat.h"
 #include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 #include "runtime/SystemErrorText.h"
@@ -37,28 +36,6 @@ bool compatibile(const DBStructure &struttura)
     return struttura.size() > std::size_t(consiglio)
         && struttura[std::size_t(consiglio)].length
         == StrutturaBilancio::forma(consiglio).lunghezza;
-}
-
-QString tabellaTroncata(const QString &path)
-{
-    QFile file(resolveFilePath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    int headerLength = 0;
-    int recordLength = 0;
-    quint32 count = 0;
-    QString why;
-    if (!DbfFormat::parsePrologue(file.read(32), headerLength, recordLength, count, why))
-        return QString();
-    const qint64 size = file.size();
-    if (size >= qint64(headerLength) + qint64(count) * recordLength)
-        return QString();
-    const qint64 whole = qMax<qint64>(0, (size - headerLength) / recordLength);
-    return QStringLiteral("Il file \"%1\" è danneggiato: registra %2 record ma ne contiene "
-                          "per intero solo %3.")
-        .arg(QFileInfo(path).fileName())
-        .arg(count)
-        .arg(whole);
 }
 
 bool esisteFile(const QString &path)

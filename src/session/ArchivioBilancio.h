@@ -24,11 +24,6 @@ QString percorsoProfilo(const QString &percorsoBilancio);
 // long (the advice field); older layouts have fewer fields or a shorter one.
 bool compatibile(const DBStructure &struttura);
 
-// Empty when the table at path holds every record its header counts; else a
-// sentence saying the file was cut short (copied or written only in part).
-// A file that is no table at all is left to the table's own open to report.
-QString tabellaTroncata(const QString &path);
-
 // Whether a regular file is at path (the name matched without regard to case).
 bool esisteFile(const QString &path);
 // What is at path (matched as esisteFile does, its links followed) when it
@@ -51,7 +46,9 @@ QStringList fileDiLavoro(const SessionState &state);
 // that nobody changes it halfway through) that a save or a load puts where
 // it goes: a new table with its fields and its live records in order
 // (DBServer::copyDBBytes), read whole before any file is written; false with
-// *errore saying why.
+// *errore saying why. A table cut short, holding records beyond its
+// header's count, or with a record the disk does not give is refused in
+// the driver's one sentence (DBServer::damageRefusal, or the failed read's).
 [[nodiscard]] bool copiaTabella(
     const QString &source, bool shared, QByteArray &copia, QString *errore);
 

@@ -58,6 +58,10 @@ namespace {
         };
         if (!profilo.isOpen())
             return illeggibile();
+        // Said before anything is asked or written, in the words the copy
+        // would refuse it with.
+        if (const QString danno = profilo.damageRefusal(); !danno.isEmpty())
+            return danno;
         if (profilo.fieldCount() < ProfiloUtente::EFF)
             return QStringLiteral("Il file \"%1\" non è il profilo di un bilancio.")
                 .arg(piano.profilo);
@@ -121,19 +125,17 @@ QString verifica(const QString &percorso, Piano &piano)
                 .arg(errori.why(archivio));
         if (!compatibile(archivio.dbStruct()))
             return kNonCompatibile;
+        // An archive cut short, or holding days beyond its header's count,
+        // would bring back only part of the days: the copy refuses it, and
+        // the load says so at once, in the same words.
+        if (const QString danno = archivio.damageRefusal(); !danno.isEmpty())
+            return danno;
     }
-    // A copy cut short would bring back only part of the days without a word.
-    const QString troncato = tabellaTroncata(piano.bilancio);
-    if (!troncato.isEmpty())
-        return troncato;
 
     const QString profilo = percorsoProfilo(percorso);
     if (!esisteFile(profilo))
         return QString();
     piano.profilo = resolveFilePath(profilo);
-    const QString profiloTroncato = tabellaTroncata(piano.profilo);
-    if (!profiloTroncato.isEmpty())
-        return profiloTroncato;
     const QString errore = leggiProfilo(piano);
     if (!errore.isEmpty())
         return errore;

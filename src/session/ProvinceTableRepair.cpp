@@ -80,7 +80,16 @@ ProvinceTableRepair::Mend ProvinceTableRepair::mendStructure(const QString &path
     // Held as the driver holds a table it packs: nobody else may have it open.
     if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
         return Mend::Busy;
-    const QByteArray bytes = file.readAll();
+    // Whole or not at all: a read the disk stops part-way would pass for a
+    // file cut short, to be mended from the part that was read.
+    QByteArray bytes;
+    QString unread;
+    if (!readFileWhole(path, bytes, unread)) {
+        m_report = QStringLiteral("La tabella delle province \"%1\" non si può leggere per intero "
+                                  "(%2): non è stata controllata né riparata.")
+                       .arg(name, unread);
+        return Mend::Failed;
+    }
     const TableSalvage::Finding finding = TableSalvage::inspect(bytes);
     if (finding.isTable && !finding.damaged())
         return Mend::Sound;
@@ -116,11 +125,14 @@ ProvinceTableRepair::Mend ProvinceTableRepair::mendStructure(const QString &path
 
     QByteArray repaired;
     if (replace) {
-        QFile source(shipped);
-        if (source.open(QIODevice::ReadOnly))
-            repaired = source.readAll();
-        if (repaired.isEmpty())
-            error = QStringLiteral("impossibile leggere \"%1\"").arg(shipped);
+        // The shipped table read whole, or nothing of it written.
+        QString why;
+        if (!readFileWhole(shipped, repaired, why) || repaired.isEmpty()) {
+            repaired.clear();
+            error = why.isEmpty()
+                ? QStringLiteral("impossibile leggere \"%1\"").arg(shipped)
+                : QStringLiteral("impossibile leggere \"%1\": %2").arg(shipped, why);
+        }
     } else {
         repaired = TableSalvage::mended(bytes, finding, QDate::currentDate());
     }

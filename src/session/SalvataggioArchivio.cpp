@@ -107,33 +107,39 @@ QString domandaSostituzione(const QString &name)
     return protetti.isEmpty() ? kSostituirlo : kSostituirlo + QStringLiteral("\n\n") + protetti;
 }
 
-QString salva(const QString &name, SessionState &state)
+QString leggi(const SessionState &state, Copie &copie)
 {
     if (state.cFileBilancio.isEmpty() || state.cFileProfilo.isEmpty())
         return QStringLiteral("Non c'è un bilancio da salvare: iniziarne uno con Ricomincia o "
                               "caricarne uno salvato.");
     const QString dir = SessionState::dataDirectory();
-    const QString bilancio = resolveFilePath(name);
-    const QString profilo = resolveFilePath(percorsoProfilo(name));
-
-    // Both copies are read whole before either file is written: a table
-    // that cannot be read leaves the archive as it was. The balance is read
-    // for exclusive use, so that nobody changes it halfway through.
     QString errore;
-    QByteArray copiaBilancio;
-    QByteArray copiaProfilo;
     if (!copiaTabella(resolveFilePath(dir + state.cFileBilancio + QStringLiteral(".irr")), false,
-            copiaBilancio, &errore))
+            copie.bilancio, &errore))
         return QStringLiteral("Il bilancio non è stato salvato:\n%1").arg(errore);
-    if (!copiaTabella(resolveFilePath(dir + state.cFileProfilo), true, copiaProfilo, &errore))
+    if (!copiaTabella(resolveFilePath(dir + state.cFileProfilo), true, copie.profilo, &errore))
         return QStringLiteral("Il bilancio non è stato salvato: il profilo non si può copiare:\n%1")
             .arg(errore);
+    return QString();
+}
 
-    if (!scriviCopia(copiaBilancio, bilancio, &errore))
+QString scrivi(const QString &name, const Copie &copie, SessionState &state)
+{
+    const QString bilancio = resolveFilePath(name);
+    const QString profilo = resolveFilePath(percorsoProfilo(name));
+    QString errore;
+    if (!scriviCopia(copie.bilancio, bilancio, &errore))
         return QStringLiteral("Il bilancio non è stato salvato:\n%1").arg(errore);
-    if (!scriviCopia(copiaProfilo, profilo, &errore))
+    if (!scriviCopia(copie.profilo, profilo, &errore))
         return QStringLiteral("Il bilancio è stato salvato ma il suo profilo no:\n%1").arg(errore);
     state.cBilancioSalvato = name.trimmed();
     return QString();
+}
+
+QString salva(const QString &name, SessionState &state)
+{
+    Copie copie;
+    const QString errore = leggi(state, copie);
+    return errore.isEmpty() ? scrivi(name, copie, state) : errore;
 }
 } // namespace SalvataggioArchivio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -38,10 +39,26 @@ QString verificaNome(const QString &name, const SessionState &state);
 // protected is never replaced unasked. Empty when no question is due.
 QString domandaSostituzione(const QString &name);
 
-// Writes the work balance and the work profile as the pair at name (both
-// read whole first, then each written in place through one replacement)
-// and records name as the session's
-// archive only when both are in place. Returns the failure to show, empty on
-// success.
-QString salva(const QString &name, SessionState &state);
+// The pair a save writes, as read from the work files.
+struct Copie
+{
+    QByteArray bilancio;
+    QByteArray profilo;
+};
+
+// Reads the work balance (for exclusive use, so that nobody changes it
+// halfway through) and the work profile whole, as the pair a save writes.
+// Returns the failure to show, empty on success: a table cut short, holding
+// records beyond its header's count, or with a record the disk does not
+// give is refused in the driver's words, before anything is asked or written.
+[[nodiscard]] QString leggi(const SessionState &state, Copie &copie);
+
+// Writes copie as the pair at name, each copy in place through one
+// replacement, and records name as the session's archive only when both
+// are in place. Returns the failure to show, empty on success.
+[[nodiscard]] QString scrivi(const QString &name, const Copie &copie, SessionState &state);
+
+// leggi, then scrivi: a work file that cannot be read whole leaves the
+// archive as it was.
+[[nodiscard]] QString salva(const QString &name, SessionState &state);
 } // namespace SalvataggioArchivio

@@ -190,9 +190,14 @@ bool SessionStart::emptyWorkBalance(
     if (state.cFileBilancio.isEmpty())
         return false;
     DBServer balance(SessionState::dataFile(state.cFileBilancio + extension), false);
-    // A day the file does not give is not the end of the balance.
-    bool emptied = balance.isOpen() && balance.goTop();
-    if (emptied) {
+    bool emptied = balance.isOpen();
+    if (emptied && !balance.damage().isEmpty()) {
+        // A balance cut short, or with days beyond its header's count, takes
+        // no change and no pack: it is emptied whole, keeping nothing of it.
+        emptied = balance.zap();
+    } else if (emptied) {
+        // A day the file does not give is not the end of the balance.
+        emptied = balance.goTop();
         while (emptied && !balance.eof())
             emptied = balance.deleteRecord() && balance.skip(1);
         emptied = emptied && balance.pack();

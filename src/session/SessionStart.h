@@ -66,9 +66,10 @@ Outcome entra(const SessionChoices &choices, SessionState &state,
 // sentence the daily entry says).
 [[nodiscard]] bool rebuildTemperatureIndex(
     const QString &trimmedProvince, QString *error = nullptr);
-// Empties the work balance (every record deleted, then packed); false when
-// there is no session, or, with the driver's reason in error, when it could
-// not be opened for exclusive use, changed or packed.
+// Empties the work balance (every record deleted, then packed; a damaged
+// balance, which takes neither, is zapped); false when there is no session,
+// or, with the driver's reason in error, when it could not be opened for
+// exclusive use, changed or packed.
 [[nodiscard]] bool emptyWorkBalance(const SessionState &state,
     const QString &extension = QStringLiteral(".irr"), QString *error = nullptr);
 } // namespace SessionStart

@@ -39,12 +39,17 @@ void Salva::PbEsegui()
 {
     using namespace SalvataggioArchivio;
     const QString nome = SleFileName();
-    const QString rifiuto = verificaNome(nome, session());
+    // The work files are read whole before the question: one that cannot be
+    // saved is said at once, and no archive is offered for replacing.
+    Copie copie;
+    QString rifiuto = verificaNome(nome, session());
+    if (rifiuto.isEmpty())
+        rifiuto = leggi(session(), copie);
     if (!rifiuto.isEmpty()) {
         ErrorBox(this, rifiuto);
     } else if (const QString domanda = domandaSostituzione(nome);
                domanda.isEmpty() || YesNoBox(this, kFileEsiste, domanda)) {
-        const QString errore = salva(nome, session());
+        const QString errore = scrivi(nome, copie, session());
         if (!errore.isEmpty())
             ErrorBox(this, errore);
     }

@@ -149,12 +149,15 @@ TEST_F(FormatTest, FileCutShortKeepsTheRecordsItHolds)
     DBServer db(path);
     ASSERT_TRUE(db.isOpen());
     EXPECT_EQ(db.recCount(), 1);
-    ASSERT_TRUE(db.append());
-    ASSERT_TRUE(db.fieldPut("NOME", "DUE"));
+    EXPECT_EQ(db.fieldGet("NOME").toString().trimmed(), "UNO");
+    // A record added would set the header's count and cut the file to it:
+    // refused, and the file keeps its bytes.
+    EXPECT_FALSE(db.append());
+    EXPECT_EQ(db.status(),
+        "Impossibile aggiungere un record: il file \"Corta.dbf\" è danneggiato: registra 5 "
+        "record ma ne contiene per intero solo 1.");
     db.close();
-    const QByteArray after = fileBytes(path);
-    EXPECT_EQ(u32(after, 4), 2u);
-    EXPECT_EQ(after.size(), 32 + 4 * 32 + 1 + 2 * 22 + 1);
+    EXPECT_EQ(fileBytes(path), b);
 }
 
 struct BadFileCase

@@ -119,4 +119,27 @@ inline QByteArray bytesOf(const QString &file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Cuts a table's file after records records (a fraction cuts inside one), as
+// an interrupted copy leaves it; the header still counts them all.
+inline void cutAfterRecords(const QString &file, double records)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray head = f.read(12);
+    const int headerLength = quint8(head[8]) | quint8(head[9]) << 8;
+    const int recordLength = quint8(head[10]) | quint8(head[11]) << 8;
+    ASSERT_TRUE(f.resize(headerLength + qint64(records * recordLength)));
+}
+
+// Sets the record count in a table's header, whatever the file holds.
+inline void setHeaderCount(const QString &file, quint32 count)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const char bytes[4] = { char(count & 0xff), char((count >> 8) & 0xff),
+        char((count >> 16) & 0xff), char((count >> 24) & 0xff) };
+    ASSERT_TRUE(f.seek(4));
+    ASSERT_EQ(f.write(bytes, 4), 4);
+}
+
 } // namespace archivio_test

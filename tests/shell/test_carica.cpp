@@ -1,3 +1,4 @@
+#include "FailingReads.h"
 #include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
 #include "session/test_archivio_tables.h"
@@ -158,18 +159,6 @@ TEST_F(CaricaTest, SfogliaOffersSavedBalancesAndACancelLeavesEseguiOnWithNoPath)
 
 // --- A refused load changes nothing and leaves the dialog open.
 
-// Cuts a table's file after records records (a fraction cuts inside one), as
-// an interrupted copy leaves it; the header still counts them all.
-void cutAfterRecords(const QString &file, double records)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const QByteArray head = f.read(12);
-    const int headerLength = quint8(head[8]) | quint8(head[9]) << 8;
-    const int recordLength = quint8(head[10]) | quint8(head[11]) << 8;
-    ASSERT_TRUE(f.resize(headerLength + qint64(records * recordLength)));
-}
-
 class CaricaRefusal;
 
 struct Refusal
@@ -178,6 +167,8 @@ struct Refusal
     std::function<QString(CaricaRefusal &)> makeArchive; // returns the chosen path
     QString message; // the whole message, or its start when startOnly
     bool startOnly = false;
+    // The whole message, when it names a path of the test's own folder.
+    std::function<QString(CaricaRefusal &)> messageOf = nullptr;
 };
 
 class CaricaRefusal : public CaricaTest, public ::testing::WithParamInterface<Refusal>
@@ -189,6 +180,8 @@ public:
 
     // A server of another part of the program holding the archive open.
     std::unique_ptr<DBServer> holder;
+    // A disk that does not give a part of the archive.
+    std::unique_ptr<FailingReads> failing;
 };
 
 TEST_P(CaricaRefusal, ChangesNothingAndKeepsTheDialogOpen)
@@ -204,7 +197,9 @@ TEST_P(CaricaRefusal, ChangesNothingAndKeepsTheDialogOpen)
 
     ASSERT_EQ(prompt->shown().size(), 2u); // the file dialog, then the refusal
     EXPECT_EQ(prompt->shown()[1].kind, "error");
-    if (GetParam().startOnly)
+    if (GetParam().messageOf)
+        EXPECT_EQ(prompt->shown()[1].text, GetParam().messageOf(*this));
+    else if (GetParam().startOnly)
         EXPECT_TRUE(prompt->shown()[1].text.startsWith(GetParam().message))
             << prompt->shown()[1].text.toStdString();
     else
@@ -261,6 +256,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaricaRefusal,
             },
             "Il file \"TAGLIATO.SAV\" è danneggiato: registra 5 record ma ne contiene per "
             "intero solo 2." },
+        // Loaded, it would bring back only the days the header counts.
+        Refusal { "RecordsBeyondTheCount",
+            [](CaricaRefusal &t) {
+                const QString file = t.writeArchive("LUNGO", 5, &kBologna);
+                setHeaderCount(file, 3);
+                return file;
+            },
+            "Il file \"LUNGO.SAV\" è danneggiato: registra 3 record ma ne contiene per intero "
+            "5." },
+        Refusal { "ARecordTheDiskDoesNotGive",
+            [](CaricaRefusal &t) {
+                const QString file = t.writeArchive("GUASTO", 5, &kBologna);
+                t.failing = FailingReads::ofRecords(file, 4, 4);
+                return file;
+            },
+            QString(), false,
+            [](CaricaRefusal &t) {
+                return "Il bilancio non si può copiare:\n"
+                    + FailingReads::sentenceFor(t.path("Bilanci/GUASTO.SAV"));
+            } },
         Refusal { "ProfileCutShort",
             [](CaricaRefusal &t) {
                 const QString file = t.writeArchive("PROFILO", 3, &kBologna);

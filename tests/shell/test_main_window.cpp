@@ -8,6 +8,7 @@
 #include "ToolBarMenus.h"
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
+#include "session/test_archivio_tables.h"
 #include "shell/App.h"
 #include "shell/MainMenu.h"
 
@@ -352,6 +353,24 @@ TEST_F(MainWindowTest, CancellaAnsweredYesEmptiesTheWorkBalance)
     DBServer table(file);
     EXPECT_EQ(table.fieldCount(), 15);
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+// Emptying keeps nothing of what the table holds: a balance cut short in
+// the middle of a day is emptied as any other, and sound afterwards.
+TEST_F(MainWindowTest, CancellaEmptiesABalanceCutShortToo)
+{
+    startSession();
+    writeWorkBalance(30);
+    const QString file = path("Utente100.irr");
+    archivio_test::cutAfterRecords(file, 12.5);
+    prompt->answerYes();
+
+    window->Cancella();
+
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(recordCount(file), 0);
+    DBServer table(file);
+    EXPECT_TRUE(table.damage().isEmpty()) << table.damage().toStdString();
 }
 
 TEST_F(MainWindowTest, CancellaOfABalanceInUseSaysWhyOnceAndKeepsEveryRecord)

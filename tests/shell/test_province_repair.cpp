@@ -1,3 +1,4 @@
+#include "FailingReads.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "LeftJournal.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 // The province table as the program finds it at start, damaged in the ways a
@@ -173,7 +175,8 @@ std::vector<DamageCase> damageCases()
     };
 }
 
-class ProvinceRepair : public ::testing::TestWithParam<DamageCase>
+// The program's start over a data folder of its own.
+class ProvinceStart : public ::testing::Test
 {
 protected:
     void SetUp() override { QApplication::setQuitOnLastWindowClosed(false); }
@@ -211,6 +214,10 @@ protected:
     TempDataDir m_data;
     // The start installs the programs' own reporting: the test's goes back after.
     const Seam<DBServer::ErrorHook> m_errorHook { DBServer::setErrorHook, DBServer::ErrorHook() };
+};
+
+class ProvinceRepair : public ProvinceStart, public ::testing::WithParamInterface<DamageCase>
+{
 };
 
 TEST_P(ProvinceRepair, AtStart)
@@ -289,6 +296,80 @@ INSTANTIATE_TEST_SUITE_P(DamagedProvinceTables, ProvinceRepair, ::testing::Value
         name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
         return name.toStdString();
     });
+
+// A repair never writes a table built from a read the disk did not finish:
+// the province table, or the shipped one that would replace it, of which
+// the disk does not give every record, leaves the table as it was, and the
+// start says why.
+struct UnreadableCase
+{
+    const char *name;
+    std::function<QByteArray(const QByteArray &shipped)> damage;
+    // The file whose records the disk does not give, from the data folder.
+    std::function<QString(const QString &dataFolder)> unreadable;
+    // The message, with COPY where the kept copy's path goes and FILE where
+    // the unreadable file's.
+    QString message;
+};
+
+void PrintTo(const UnreadableCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ProvinceRepairReads : public ProvinceStart,
+                            public ::testing::WithParamInterface<UnreadableCase>
+{
+};
+
+TEST_P(ProvinceRepairReads, LeaveTheTableAsItWas)
+{
+    const UnreadableCase &c = GetParam();
+    const QByteArray shipped = readFileBytes(TempDataDir::shippedDir() + "/Province.IRR");
+    EXPECT_TRUE(start().empty());
+    const QByteArray soundIndex = readFileBytes(index());
+    const QByteArray damaged = c.damage(shipped);
+    writeFileBytes(table(), damaged);
+    ageFiles();
+
+    const QString unreadable = c.unreadable(m_data.zolvena());
+    std::vector<ScriptedPrompt::Shown> shown;
+    {
+        const std::unique_ptr<FailingReads> failing = FailingReads::ofRecords(unreadable, 1);
+        ASSERT_TRUE(failing);
+        shown = start();
+    }
+
+    const QString copy = m_data.zolvena() + "Province-danneggiata-"
+        + QDate::currentDate().toString("yyyyMMdd") + ".IRR";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().kind, "error");
+    EXPECT_EQ(
+        shown.front().text, QString(c.message).replace("COPY", copy).replace("FILE", unreadable));
+    EXPECT_TRUE(untouched(table(), damaged));
+    EXPECT_TRUE(untouched(index(), soundIndex));
+    // A copy kept aside is the damaged file whole, or there is none.
+    if (c.message.contains("COPY")) {
+        EXPECT_EQ(readFileBytes(copy), damaged);
+    } else {
+        EXPECT_TRUE(keptCopies().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, ProvinceRepairReads,
+    ::testing::Values(
+        UnreadableCase { "TheDamagedTable", [](const QByteArray &t) { return withCount(t, 3); },
+            [](const QString &data) { return data + "Province.IRR"; },
+            "La tabella delle province \"Province.IRR\" non si può leggere per intero (errore "
+            "di lettura o scrittura del disco): non è stata controllata né riparata." },
+        UnreadableCase { "TheShippedTable",
+            [](const QByteArray &t) { return t.left(headerLength(t)); },
+            [](const QString &) { return TempDataDir::shippedDir() + "/Province.IRR"; },
+            "La tabella delle province \"Province.IRR\" è danneggiata (l'intestazione conta 32 "
+            "record, il file ne contiene 0 interi), ma non è stato possibile ripararla "
+            "(impossibile leggere \"FILE\": errore di lettura o scrittura del disco); il file "
+            "danneggiato è stato conservato come \"COPY\"." }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A second damaged file on the same day keeps the first copy and is put
 // beside it under the next number.

@@ -1,4 +1,5 @@
 #include "DiskModes.h"
+#include "FailingReads.h"
 #include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
 #include "UnimportableFiles.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -566,6 +569,94 @@ INSTANTIATE_TEST_SUITE_P(Pairs, SalvaReadOnly,
         ReadOnlyCase { "TheProfileCopyWithoutItsBalanceCopy", 0, 0444, true, kProfileReadOnly },
         // As ever, only the balance copy asks for being there.
         ReadOnlyCase { "AWritableProfileCopyWithoutItsBalanceCopy", 0, 0644, true, nullptr }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A work table cut short, holding whole records beyond its header's count,
+// or with a record the disk does not give, is never saved over an archive:
+// Salva says why, before any question, and the old archive keeps its bytes.
+class SalvaOfADamagedWorkTable;
+
+struct DamagedWork
+{
+    const char *name;
+    // Damages a work table of the fixture; what it returns must live while
+    // Salva runs (a seam), or is null.
+    std::function<std::unique_ptr<FailingReads>(SalvaOfADamagedWorkTable &)> damage;
+    std::function<QString(SalvaOfADamagedWorkTable &)> message;
+};
+
+class SalvaOfADamagedWorkTable : public SalvaTest, public ::testing::WithParamInterface<DamagedWork>
+{
+public:
+    // Gives the fixture's helper to the table of cases.
+    using SalvaTest::path;
+};
+
+TEST_P(SalvaOfADamagedWorkTable, IsRefusedAndTheArchiveKeepsItsBytes)
+{
+    writeOldArchive();
+    const QString balance = path("Bilanci/ROSSI.SAV");
+    const QString profile = path("Bilanci/ROSSI.ute");
+    const std::unique_ptr<FailingReads> failing = GetParam().damage(*this);
+    const QByteArray oldBalance = bytesOf(balance);
+    const QByteArray oldProfile = bytesOf(profile);
+    const QByteArray workBalance = bytesOf(path("Utente100.irr"));
+    const QByteArray workProfile = bytesOf(path("Profilo100.Irr"));
+
+    saveAs(balance);
+
+    ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_EQ(prompt->shown()[1].text, GetParam().message(*this));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(bytesOf(balance), oldBalance);
+    EXPECT_EQ(bytesOf(profile), oldProfile);
+    EXPECT_EQ(archiveFolder(), (QStringList { "ROSSI.SAV", "ROSSI.ute" }));
+    EXPECT_EQ(bytesOf(path("Utente100.irr")), workBalance);
+    EXPECT_EQ(bytesOf(path("Profilo100.Irr")), workProfile);
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SalvaOfADamagedWorkTable,
+    ::testing::Values(DamagedWork { "BalanceCutInTheMiddleOfARecord",
+                          [](SalvaOfADamagedWorkTable &t) {
+                              cutAfterRecords(t.path("Utente100.irr"), 2.5);
+                              return nullptr;
+                          },
+                          [](SalvaOfADamagedWorkTable &) {
+                              return QStringLiteral(
+                                  "Il bilancio non è stato salvato:\nIl file "
+                                  "\"Utente100.irr\" è danneggiato: registra 5 record ma ne "
+                                  "contiene per intero solo 2.");
+                          } },
+        DamagedWork { "BalanceWithRecordsBeyondTheCount",
+            [](SalvaOfADamagedWorkTable &t) {
+                setHeaderCount(t.path("Utente100.irr"), 3);
+                return nullptr;
+            },
+            [](SalvaOfADamagedWorkTable &) {
+                return QStringLiteral("Il bilancio non è stato salvato:\nIl file "
+                                      "\"Utente100.irr\" è danneggiato: registra 3 record ma ne "
+                                      "contiene per intero 5.");
+            } },
+        DamagedWork { "BalanceWithARecordTheDiskDoesNotGive",
+            [](SalvaOfADamagedWorkTable &t) {
+                return FailingReads::ofRecords(t.path("Utente100.irr"), 4, 4);
+            },
+            [](SalvaOfADamagedWorkTable &t) {
+                return "Il bilancio non è stato salvato:\n"
+                    + FailingReads::sentenceFor(t.path("Utente100.irr"));
+            } },
+        DamagedWork { "ProfileCutShort",
+            [](SalvaOfADamagedWorkTable &t) {
+                cutAfterRecords(t.path("Profilo100.Irr"), 0.5);
+                return nullptr;
+            },
+            [](SalvaOfADamagedWorkTable &) {
+                return QStringLiteral("Il bilancio non è stato salvato: il profilo non si può "
+                                      "copiare:\nIl file \"Profilo100.Irr\" è danneggiato: "
+                                      "registra 1 record ma ne contiene per intero solo 0.");
+            } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -492,6 +492,82 @@ TEST_F(EditoriParametriTest, ATableCutShortIsSaidOnceWhenItsGridIsShown)
     EXPECT_EQ(window->Browser()->model()->rowCount(), 2);
 }
 
+// A row written into a table whose file disagrees with its header would
+// set the header's count and cut the file to it, losing the part of a row
+// past a cut or the whole rows beyond the count: refused, said, and the
+// table keeps its bytes.
+struct TabellaDanneggiata
+{
+    const char *nome;
+    Tabella tabella;
+    bool tagliata; // cut in the middle of its last row; else counting one row fewer
+    const char *digitato;
+    QString motivo; // the driver's sentence
+};
+
+std::ostream &operator<<(std::ostream &os, const TabellaDanneggiata &c)
+{
+    return os << c.nome;
+}
+
+class RigaInTabellaDanneggiata : public EditoriParametriTest,
+                                 public ::testing::WithParamInterface<TabellaDanneggiata>
+{
+};
+
+TEST_P(RigaInTabellaDanneggiata, NonVieneScrittaEIlFileRestaComEra)
+{
+    const TabellaDanneggiata &c = GetParam();
+    const QString nome = file(c.tabella);
+    {
+        QFile f(path(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        if (c.tagliata) {
+            ASSERT_TRUE(f.resize(f.size() - 100));
+        } else {
+            const char due[4] = { 2, 0, 0, 0 };
+            ASSERT_TRUE(f.seek(4));
+            ASSERT_EQ(f.write(due, 4), 4);
+        }
+    }
+    QFile f(path(nome));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray prima = f.readAll();
+    f.close();
+    const ReportingAsInTheProgram segnalazione;
+    auto window = apri(c.tabella);
+    ASSERT_TRUE(window->tableOpened());
+    bool aperto = false;
+    ASSERT_TRUE(modifica(*window, 0, [&](ParameterRowEditor &editor) {
+        digita(editor, QString::fromUtf8(c.digitato));
+        premi(editor, "PbOk");
+        aperto = !editor.isEnded();
+    }));
+    EXPECT_TRUE(aperto);
+    const QString rifiuto = QStringLiteral("La formula della riga 1 di %1 non è stata salvata: "
+                                           "impossibile salvare il record 1: %2")
+                                .arg(nome, c.motivo);
+    ASSERT_FALSE(prompt().shown().empty());
+    EXPECT_EQ(prompt().shown().back().kind, "error");
+    EXPECT_EQ(prompt().shown().back().text, rifiuto);
+    EXPECT_EQ(prompt().texts().filter("non è stata salvata").size(), 1)
+        << prompt().texts().join('\n').toStdString();
+    window.reset();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), prima);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, RigaInTabellaDanneggiata,
+    ::testing::Values(
+        TabellaDanneggiata { "RaTagliata", Tabella::Ra, true, "NPROG/2",
+            "il file \"Ra.IRR\" è danneggiato: registra 3 record ma ne contiene per intero solo "
+            "2." },
+        TabellaDanneggiata { "FormuleConRigheOltreIlConteggio", Tabella::Formule, false,
+            "(MAXI-MINI)*2",
+            "il file \"Formule.IRR\" è danneggiato: registra 2 record ma ne contiene per intero "
+            "3." }),
+    [](const auto &info) { return std::string(info.param.nome); });
+
 TEST_F(EditoriParametriTest, AMissingTableIsReportedOnceAndTheWindowIsNotShown)
 {
     QFile::remove(path("Ra.IRR"));
