@@ -3,7 +3,8 @@
 #include <QDate>
 #include <QString>
 
-// The irrigation advice stored in RISULTATO and the volume it is judged by.
+// The irrigation advice stored in RISULTATO, the volume it is judged by, and
+// the gross volume the advice window shows beside it.
 namespace Consiglio {
 
 inline const QString Irriga = QStringLiteral("*** IRRIGA");
@@ -19,5 +20,11 @@ QString perDeficit(double deficit, double volume);
 // The volume a day is judged by. The hose reel gives 30 mm up to 20 May of
 // the day's own year and 40 mm after; every other system keeps its volume.
 double volumeDelGiorno(const QDate &date, bool rotolone, double volume);
+
+// The volume the plant must deliver for the net volume to reach the soil:
+// volume / (efficiency / 100), rounded to two decimals. An efficiency of 0 or
+// less (a profile that never set it) leaves the net volume, since no gross
+// volume can make up for a plant that delivers nothing.
+double volumeLordo(double volume, double efficienza);
 
 } // namespace Consiglio

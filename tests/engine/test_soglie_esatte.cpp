@@ -3,8 +3,8 @@
 #include "engine/CatenaFormule.h"
 #include "engine/Consiglio.h"
 #include "engine/Decimale.h"
-#include "engine/IndiceBilancio.h"
 #include "engine/RegolaDeficit.h"
+#include "engine/RegolaPioggia.h"
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -107,14 +107,15 @@ TEST(Decimale, DividesTheLongestNumbersExactly)
         "-14561.31");
 }
 
-// The issue's own days: 5.6, 11.2 and 7.2 mm are 24.0 mm, 80 % of 30.
-TEST(PioggiaSufficiente, RainOfTwentyFourReachesEightyPercentOfThirty)
+// Three days of rain whose doubles add up to 23.999999999999996: 5.6, 11.2
+// and 7.2 mm are 24.0 mm as stored, which is 80 % of 30.
+TEST(PioggiaAzzeraDeficit, RainOfTwentyFourReachesEightyPercentOfThirty)
 {
     const std::array<double, 4> piogge { 0, 5.6, 11.2, 7.2 };
-    EXPECT_TRUE(pioggiaSufficiente(piogge, 30));
-    EXPECT_TRUE(pioggiaSufficiente(std::array { 6.0, 6.0, 6.0, 6.0 }, 30));
-    EXPECT_FALSE(pioggiaSufficiente(std::array { 6.0, 6.0, 6.0, 5.9 }, 30));
-    EXPECT_TRUE(pioggiaSufficiente({}, 0)); // no rain at all reaches 0
+    EXPECT_TRUE(pioggiaAzzeraDeficit(piogge, 30));
+    EXPECT_TRUE(pioggiaAzzeraDeficit(std::array { 6.0, 6.0, 6.0, 6.0 }, 30));
+    EXPECT_FALSE(pioggiaAzzeraDeficit(std::array { 6.0, 6.0, 6.0, 5.9 }, 30));
+    EXPECT_TRUE(pioggiaAzzeraDeficit({}, 0)); // no rain at all reaches 0
 }
 
 class PioggiaPerVolume : public ::testing::TestWithParam<int>
@@ -141,7 +142,7 @@ TEST_P(PioggiaPerVolume, FourDaysThatReachEightyPercentExactlyReachIt)
         for (std::size_t i = 0; i < 4; ++i)
             mm[i] = letto(StrutturaBilancio::Prec, decimi[i]);
         ++provate;
-        if (pioggiaSufficiente(mm, volume) != atteso && mancate.size() < 400)
+        if (pioggiaAzzeraDeficit(mm, volume) != atteso && mancate.size() < 400)
             mancate += " " + std::to_string(decimi[0]) + "+" + std::to_string(decimi[1]) + "+"
                 + std::to_string(decimi[2]) + "+" + std::to_string(decimi[3])
                 + (atteso ? " (missed)" : " (reached)");
@@ -185,7 +186,7 @@ TEST_P(PioggiaOgniSequenza, EverySequenceThatReachesEightyPercentReachesIt)
             for (int c = quattro ? 0 : soglia - a - b; a + b + c <= soglia; ++c) {
                 mm[2] = letto(StrutturaBilancio::Prec, c);
                 mm[3] = letto(StrutturaBilancio::Prec, soglia - a - b - c);
-                if (!pioggiaSufficiente(mm, volume))
+                if (!pioggiaAzzeraDeficit(mm, volume))
                     ++mancate;
             }
         }
