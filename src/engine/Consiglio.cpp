@@ -1,13 +1,10 @@
 #include "engine/Consiglio.h"
 
-#include "engine/Decimale.h"
-
-QString Consiglio::perDeficit(double deficit, double volume)
+QString Consiglio::perDeficit(const Decimale &d, double volume)
 {
     // On the decimals as stored: a deficit of exactly the volume, or of
     // exactly 70 % of it, is judged as that number, not as its binary
     // neighbour.
-    const Decimale d = Decimale::di(deficit);
     const Decimale v = Decimale::di(volume);
     if (d <= -v)
         return Irriga;

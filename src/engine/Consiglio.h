@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Decimale.h"
+
 #include <QDate>
 #include <QString>
 
@@ -14,8 +16,10 @@ inline const QString Aspetta = QStringLiteral("*   ASPETTA");
 // From the deficit (negative when water is missing) and the volume V:
 // deficit <= -V irrigate; -V < deficit < -0.7 V get ready; otherwise wait.
 // Callers pass the deficit as DEFICIT stores it, so that the advice stored
-// beside it is the one a later recomputation gives.
-QString perDeficit(double deficit, double volume);
+// beside it is the one a later recomputation gives: the digits of a stored
+// one (CampoBilancio::decimaleLetto), or those a computed one is written
+// with (CampoBilancio::decimaleRegistrato).
+QString perDeficit(const Decimale &deficit, double volume);
 
 // The volume a day is judged by. The hose reel gives 30 mm up to 20 May of
 // the day's own year and 40 mm after; every other system keeps its volume.

@@ -1,16 +1,16 @@
 #include "engine/RegolaPioggia.h"
 
 #include "data/Bilancio.h"
-#include "engine/Decimale.h"
+#include "engine/CampoBilancio.h"
 #include "engine/IndiceBilancio.h"
 
 #include <array>
 
-bool pioggiaAzzeraDeficit(std::span<const double> piogge, double nVolume)
+bool pioggiaAzzeraDeficit(std::span<const Decimale> piogge, double nVolume)
 {
     Decimale somma;
-    for (const double mm : piogge)
-        somma = somma + Decimale::di(mm);
+    for (const Decimale &mm : piogge)
+        somma = somma + mm;
     return somma >= Decimale::di(nVolume).percento(80);
 }
 
@@ -19,11 +19,15 @@ std::optional<bool> SommaPiogge(
 {
     if (!dDate.isValid() || !perData.isOpen())
         return false;
-    std::array<double, 4> piogge {};
+    std::array<Decimale, 4> piogge {};
     std::size_t trovati = 0;
     for (int k = 4; k >= 1; --k) {
-        const std::optional<bool> trovato = leggiGiorno(perData, dDate.addDays(-k), motivo,
-            [&] { piogge[trovati] = perData.Prec().toDouble(); });
+        const std::optional<bool> trovato = leggiGiorno(perData, dDate.addDays(-k), motivo, [&] {
+            // A damaged text is nothing here and counted: leggiGiorno
+            // then refuses the day.
+            piogge[trovati] = CampoBilancio::decimaleLetto(perData, StrutturaBilancio::Prec)
+                                  .value_or(Decimale());
+        });
         if (!trovato)
             return std::nullopt;
         if (*trovato)

@@ -26,7 +26,8 @@ class ConsiglioSoglie : public ::testing::TestWithParam<ConsiglioCase>
 TEST_P(ConsiglioSoglie, IrrigateGetReadyOrWait)
 {
     const ConsiglioCase &c = GetParam();
-    EXPECT_EQ(Consiglio::perDeficit(c.deficit, c.volume), QString::fromLatin1(c.atteso));
+    EXPECT_EQ(
+        Consiglio::perDeficit(Decimale::di(c.deficit), c.volume), QString::fromLatin1(c.atteso));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bordi, ConsiglioSoglie,
