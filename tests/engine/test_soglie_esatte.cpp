@@ -56,6 +56,11 @@ struct Decimali
     const char *testo;
 };
 
+void PrintTo(const Decimali &c, std::ostream *os)
+{
+    *os << c.testo;
+}
+
 class DecimaleDi : public ::testing::TestWithParam<Decimali>
 {
 };
