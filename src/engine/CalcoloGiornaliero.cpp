@@ -3,6 +3,7 @@
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
 #include "engine/Calendario.h"
+#include "engine/CampoBilancio.h"
 #include "engine/CatenaFormule.h"
 #include "engine/Consiglio.h"
 #include "engine/DeficitDellaCorsa.h"
@@ -137,7 +138,9 @@ private:
             giorno, m_b.Deficit().toDouble(), catena.valori.etf, 0.0, 0.0, volume);
         if (!deficit)
             return interrompi(giorno, m_deficit.motivo());
-        return scrivi(giorno, g, catena.valori, *deficit, Consiglio::perDeficit(*deficit, volume));
+        return scrivi(giorno, g, catena.valori, *deficit,
+            Consiglio::perDeficit(
+                CampoBilancio::decimaleRegistrato(StrutturaBilancio::Deficit, *deficit), volume));
     }
 
     bool giornoScelto(bool vuoto)
@@ -163,7 +166,9 @@ private:
             = m_deficit.deficit(giorno, precedente, v.etf, v.prec, v.irri, volume);
         if (!deficit)
             return interrompi(giorno, m_deficit.motivo());
-        return scrivi(giorno, g, catena.valori, *deficit, Consiglio::perDeficit(*deficit, volume));
+        return scrivi(giorno, g, catena.valori, *deficit,
+            Consiglio::perDeficit(
+                CampoBilancio::decimaleRegistrato(StrutturaBilancio::Deficit, *deficit), volume));
     }
 
     // Appends the day's record with its 15 fields, its values already as the
@@ -296,7 +301,10 @@ bool AggiornaBilancio(QString *errore)
     while (avanti && !b.eof()) {
         stato.nVolumeIrriguo
             = Consiglio::volumeDelGiorno(b.Data().toDate(), stato.lRotolone, stato.nVolumeIrriguo);
-        avanti = b.Risultato(Consiglio::perDeficit(b.Deficit().toDouble(), stato.nVolumeIrriguo))
+        // A deficit that cannot be read has no advice: the driver said why.
+        const std::optional<Decimale> deficit
+            = CampoBilancio::decimaleLetto(b, StrutturaBilancio::Deficit);
+        avanti = deficit && b.Risultato(Consiglio::perDeficit(*deficit, stato.nVolumeIrriguo))
             && b.skip(1);
     }
     // Committed here, so that close() has nothing left to write unseen.

@@ -67,6 +67,7 @@ EsitoCalcolo calcolaGiornaliero(
 
 // Rewrites the advice of every stored day of the session's work balance from
 // its stored DEFICIT, with the hose-reel volume of its date. Nothing calls it.
-// False when the balance cannot be opened or refuses a day's advice: errore
-// then says why, and the days from that one on keep the advice they had.
+// False when the balance cannot be opened, refuses a day's advice or holds a
+// DEFICIT that is not a number: errore then says why, and the days from that
+// one on keep the advice they had.
 [[nodiscard]] bool AggiornaBilancio(QString *errore = nullptr);

@@ -1,5 +1,6 @@
 #include "engine/CampoBilancio.h"
 
+#include "runtime/DBServer.h"
 #include "runtime/DbfFormat.h"
 #include "runtime/XBaseFunctions.h"
 
@@ -49,5 +50,22 @@ double CampoBilancio::valoreRegistrato(StrutturaBilancio::Campo campo, double va
 
 Decimale CampoBilancio::decimaleRegistrato(StrutturaBilancio::Campo campo, double valore)
 {
-    return Decimale::di(valoreRegistrato(campo, valore));
+    const StrutturaBilancio::Forma &f = StrutturaBilancio::forma(campo);
+    char testo[32];
+    DbfFormat::NumberDigits cifre;
+    if (f.tipo == 'N' && f.lunghezza <= int(sizeof testo)
+        && DbfFormat::formatNumber(valore, f.lunghezza, f.decimali, testo)
+        && DbfFormat::readDigits(testo, f.lunghezza, cifre))
+        return Decimale::delCampo(cifre);
+    return Decimale::di(valore);
+}
+
+std::optional<Decimale> CampoBilancio::decimaleLetto(
+    const DBServer &server, StrutturaBilancio::Campo campo)
+{
+    const std::optional<DbfFormat::NumberDigits> cifre
+        = server.fieldDigits(server.fieldPos(StrutturaBilancio::nome(campo)));
+    if (!cifre)
+        return std::nullopt;
+    return Decimale::delCampo(*cifre);
 }

@@ -3,6 +3,10 @@
 #include "data/StrutturaBilancio.h"
 #include "engine/Decimale.h"
 
+#include <optional>
+
+class DBServer;
+
 // A value as its balance field keeps it. The fields are named and sized once,
 // in StrutturaBilancio, and everything spells them from there.
 namespace CampoBilancio {
@@ -17,7 +21,16 @@ namespace CampoBilancio {
 double valoreRegistrato(StrutturaBilancio::Campo campo, double valore);
 
 // The same value as an exact decimal, for the thresholds a day's values meet
-// (see Decimale): 5.6 of PREC is 56 tenths.
+// (see Decimale): the digits of the text the driver writes into the field
+// for `valore`, so 5.6 of PREC is 56 tenths, and a value read back from the
+// field gives its own digits again. A value the field cannot hold (its write
+// is refused) is the decimal of its double (Decimale::di).
 Decimale decimaleRegistrato(StrutturaBilancio::Campo campo, double valore);
+
+// The number field campo of server's current record, straight from its
+// digits (DBServer::fieldDigits): how a value the balance stores meets a
+// threshold. Nothing when its text is damaged, which the driver counts and
+// says as for any read.
+std::optional<Decimale> decimaleLetto(const DBServer &server, StrutturaBilancio::Campo campo);
 
 } // namespace CampoBilancio

@@ -8,22 +8,21 @@ namespace {
 
 using Intero = __int128;
 
+// The most decimals an N field has (a width of 20, a digit and the point).
 constexpr int DecimaliMassimi = 18;
-// No table holds a value beyond this magnitude: a larger one is held at it.
-constexpr long long Saturazione = 1000000000000000LL;
 
-Decimale saturato(bool negativo)
-{
-    return Decimale(negativo ? -Saturazione : Saturazione);
-}
-
-Intero potenzaDiDieci(int esponente)
+constexpr Intero potenzaDiDieci(int esponente)
 {
     Intero p = 1;
     for (int i = 0; i < esponente; ++i)
         p *= 10;
     return p;
 }
+
+// No N field holds a number of this magnitude (20 characters hold at most 20
+// digits): a larger one is held at it, and compares with every field's
+// number as it would.
+constexpr Intero Saturazione = potenzaDiDieci(20);
 
 // Half away from zero, as the fields round: n / d with d > 0. The remainder
 // is weighed against what is left of d, never doubled: n may already fill
@@ -46,11 +45,21 @@ Decimale Decimale::daIntero(Intero unita, int decimali)
     return d;
 }
 
+Decimale Decimale::saturato(bool negativo)
+{
+    return daIntero(negativo ? -Saturazione : Saturazione, 0);
+}
+
+Decimale Decimale::delCampo(const DbfFormat::NumberDigits &cifre)
+{
+    return daIntero(cifre.units, cifre.decimals);
+}
+
 Decimale Decimale::di(double valore)
 {
     if (std::isnan(valore))
         return Decimale();
-    if (!(std::abs(valore) < double(Saturazione)))
+    if (!(std::abs(valore) < 1e20))
         return saturato(valore < 0);
     // The shortest digits that read back as the double, as d.ddde+x.
     char testo[64];
@@ -99,8 +108,7 @@ Decimale Decimale::diviso(const Decimale &divisore, int decimali) const
         return Decimale(0, decimali);
     // (a / 10^da) / (b / 10^db) in units of 10^-decimali:
     // a × 10^(db + decimali - da) / b, the power of ten on whichever side it
-    // is whole. a stays below 10^15 × 10^da and b below 10^17 × 100, so
-    // neither side passes 10^37.
+    // is whole (see the header for how far that reaches).
     const int esponente = divisore.m_decimali + decimali - m_decimali;
     Intero n = m_unita * potenzaDiDieci(std::max(esponente, 0));
     Intero d = divisore.m_unita * potenzaDiDieci(std::max(-esponente, 0));
@@ -113,9 +121,12 @@ Decimale Decimale::diviso(const Decimale &divisore, int decimali) const
 
 double Decimale::valore() const
 {
-    // Both exact below 2^53, which every value of a field is: the division
-    // then gives the double nearest to the number, as reading its digits does.
-    return double(m_unita) / std::pow(10.0, m_decimali);
+    // Read from its digits, as the driver reads a field: the double nearest
+    // to the number, however many digits it has.
+    const QByteArray cifre = testo().toLatin1();
+    double v = 0.0;
+    std::from_chars(cifre.constData(), cifre.constData() + cifre.size(), v);
+    return v;
 }
 
 QString Decimale::testo() const
@@ -150,9 +161,19 @@ Decimale operator-(const Decimale &a)
 
 int Decimale::confronta(const Decimale &a, const Decimale &b)
 {
+    // The whole parts first, then the fractions at the larger decimals: no
+    // side is scaled past its own decimals' room, so a field's number of 20
+    // digits compares exactly with a threshold of 18 decimals.
+    const Intero pa = potenzaDiDieci(a.m_decimali);
+    const Intero pb = potenzaDiDieci(b.m_decimali);
+    // Both parts truncated towards zero: each fraction has its number's sign.
+    const Intero interoA = a.m_unita / pa;
+    const Intero interoB = b.m_unita / pb;
+    if (interoA != interoB)
+        return interoA < interoB ? -1 : 1;
     const int decimali = std::max(a.m_decimali, b.m_decimali);
-    const Intero x = a.m_unita * potenzaDiDieci(decimali - a.m_decimali);
-    const Intero y = b.m_unita * potenzaDiDieci(decimali - b.m_decimali);
+    const Intero x = (a.m_unita % pa) * potenzaDiDieci(decimali - a.m_decimali);
+    const Intero y = (b.m_unita % pb) * potenzaDiDieci(decimali - b.m_decimali);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
@@ -173,10 +194,10 @@ Soglia Soglia::leggi(const QString &testo)
     bool oltre = false; // the integer part reaches past every value a table holds
     for (; cifra(i); ++i) {
         unita = unita * 10 + (testo.at(i).unicode() - '0');
-        if (unita >= Intero(Saturazione))
+        if (unita >= Saturazione)
             oltre = true;
         if (oltre)
-            unita = Intero(Saturazione);
+            unita = Saturazione;
     }
     int decimali = 0;
     bool resto = false; // a digit past the 18th decimal that is not 0
@@ -192,7 +213,7 @@ Soglia Soglia::leggi(const QString &testo)
     }
     Soglia s;
     if (oltre) {
-        s.m_sotto = s.m_sopra = saturato(negativo);
+        s.m_sotto = s.m_sopra = Decimale::saturato(negativo);
         return s;
     }
     s.m_sotto = s.m_sopra = Decimale::daIntero(negativo ? -unita : unita, decimali);

@@ -2,6 +2,7 @@
 
 #include "data/Bilancio.h"
 #include "engine/IndiceBilancio.h"
+#include "engine/RegolaPioggia.h"
 #include "runtime/DriverMessages.h"
 
 DeficitDellaCorsa::DeficitDellaCorsa(bool azzera)

@@ -1,7 +1,6 @@
 #include "engine/IndiceBilancio.h"
 
 #include "data/Bilancio.h"
-#include "engine/Decimale.h"
 #include "runtime/DriverMessages.h"
 #include "runtime/FileSpec.h"
 #include "runtime/RuntimeSettings.h"
@@ -9,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <array>
 #include <utility>
 
 QString IndiceBilancio::percorso(const QString &base)
@@ -72,16 +70,8 @@ QString giornoIlleggibile(const DBServer &server, const QDate &giorno, GiornoDel
     return QStringLiteral("il giorno %1 del bilancio non si può leggere (%2)").arg(data, motivo);
 }
 
-namespace {
-
-// Seeks giorno by date and, when it is stored, reads its values with leggi:
-// true when they are read, false when the day is not stored. A stored day
-// the driver could not give, or a value of it that is damaged, is neither,
-// and must not be taken for a day that is not there: nothing then, with
-// motivo set.
-template <class Leggi>
 std::optional<bool> leggiGiorno(
-    Bilancio &perData, const QDate &giorno, QString &motivo, const Leggi &leggi)
+    Bilancio &perData, const QDate &giorno, QString &motivo, const std::function<void()> &leggi)
 {
     const int fallitePrima = perData.failedReads();
     const int danneggiatiPrima = perData.damagedReads();
@@ -94,34 +84,6 @@ std::optional<bool> leggiGiorno(
     }
     motivo = giornoIlleggibile(perData, giorno);
     return std::nullopt;
-}
-
-// Whether the rain of the four days before `giorno`, looked up in date
-// order, reaches 80 % of the volume.
-std::optional<bool> pioggiaDeiQuattroGiorni(
-    Bilancio &perData, const QDate &giorno, double volume, QString &motivo)
-{
-    std::array<double, 4> piogge {};
-    std::size_t trovati = 0;
-    for (int k = 4; k >= 1; --k) {
-        const std::optional<bool> trovato = leggiGiorno(perData, giorno.addDays(-k), motivo,
-            [&] { piogge[trovati] = perData.Prec().toDouble(); });
-        if (!trovato)
-            return std::nullopt;
-        if (*trovato)
-            ++trovati;
-    }
-    return pioggiaSufficiente(std::span(piogge.data(), trovati), volume);
-}
-
-} // namespace
-
-bool pioggiaSufficiente(std::span<const double> piogge, double nVolume)
-{
-    Decimale somma;
-    for (const double mm : piogge)
-        somma = somma + Decimale::di(mm);
-    return somma >= Decimale::di(nVolume).percento(80);
 }
 
 std::optional<FinestraZero> guardaIndietro(Bilancio &perData, const QDate &ancora, QString &motivo)
@@ -155,12 +117,4 @@ std::optional<FinestraZero> guardaIndietro(Bilancio &perData, const QDate &ancor
             finestra.apriDopo(giorno);
     }
     return finestra;
-}
-
-std::optional<bool> SommaPiogge(
-    Bilancio &perData, const QDate &dDate, double nVolume, QString &motivo)
-{
-    if (!dDate.isValid() || !perData.isOpen())
-        return false;
-    return pioggiaDeiQuattroGiorni(perData, dDate, nVolume, motivo);
 }

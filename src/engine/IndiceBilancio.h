@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <optional>
-#include <span>
 
 class Bilancio;
 class DBServer;
@@ -45,6 +44,16 @@ enum class GiornoDelBilancio { Stesso, Precedente, Successivo };
 QString giornoIlleggibile(const DBServer &server, const QDate &giorno,
     GiornoDelBilancio quale = GiornoDelBilancio::Stesso);
 
+// Seeks giorno by date over a balance server already in date order
+// (IndiceBilancio::ordina) and, when it is stored, reads its values with
+// leggi: true when they are read, false when the day is not stored. A stored
+// day the driver could not give, or a value of it that is damaged, is
+// neither, and must not be taken for a day that is not there: nothing then,
+// with motivo set. The look-backs of the deficit and of the rain read their
+// days through it.
+[[nodiscard]] std::optional<bool> leggiGiorno(
+    Bilancio &perData, const QDate &giorno, QString &motivo, const std::function<void()> &leggi);
+
 // The look-back at the start of a computation with the reset on: each of the
 // two stored days before `ancora` that opened the zero-day window when it was
 // computed (a surplus before its reset, from the deficit of the day stored
@@ -56,18 +65,3 @@ QString giornoIlleggibile(const DBServer &server, const QDate &giorno,
 // seeks cannot be read: its values are not known, and neither is the window.
 [[nodiscard]] std::optional<FinestraZero> guardaIndietro(
     Bilancio &perData, const QDate &ancora, QString &motivo);
-
-// True when the rain of the given days, each as PREC stores it, reaches 80 %
-// of nVolume (at least). Added and compared as the decimals they are (see
-// Decimale), so that 5.6, 11.2 and 7.2 mm reach 80 % of 30 as 24.0 does,
-// where adding their doubles falls short by a binary fraction.
-bool pioggiaSufficiente(std::span<const double> piogge, double nVolume);
-
-// True when the rain of the four days before dDate, sought by date over a
-// balance server already in date order (IndiceBilancio::ordina), reaches 80 %
-// of nVolume. Days absent from the balance add nothing, so that the answer is
-// the same whether the day is computed first (on an empty balance) or again
-// later: with a volume of 0 even no rain at all reaches it. A day that is
-// stored but cannot be read is neither: nothing, with motivo set.
-[[nodiscard]] std::optional<bool> SommaPiogge(
-    Bilancio &perData, const QDate &dDate, double nVolume, QString &motivo);

@@ -1,6 +1,7 @@
 #include "engine/ProvaFormula.h"
 
 #include "data/SessionState.h"
+#include "engine/RigheFormule.h"
 #include "engine/Valutatori.h"
 
 namespace {
@@ -12,6 +13,11 @@ bool haSpazi(const QString &testo)
         if (c.isSpace())
             return true;
     return false;
+}
+
+bool spaziOVirgole(const QString &formula)
+{
+    return haSpazi(formula) || formula.contains(QLatin1Char(','));
 }
 } // namespace
 
@@ -29,7 +35,7 @@ EsitoProva provaFormula(const QString &testo, const FormulaVariables &variabili)
 {
     session().lErroreFormula = false;
     const QString formula = testo.trimmed();
-    if (haSpazi(formula) || formula.contains(QLatin1Char(',')))
+    if (spaziOVirgole(formula))
         return EsitoProva::SpaziOVirgole;
     const ExpressionResult prova = evaluateFormula(formula, variabili);
     if (prova.error.isError())
@@ -48,4 +54,18 @@ QString messaggioProva(EsitoProva esito)
         return QStringLiteral("FORMULA ERRATA!!!");
     }
     return QString();
+}
+
+QString provaRigaFormule(const QString &testo, const QString &file, int riga)
+{
+    const QString formula = testo.trimmed();
+    // A blank or a comma gets the words it gets in any row: "0,65" is told
+    // as a comma, the decimal mark the administrator must change.
+    if (!spaziOVirgole(formula)) {
+        if (const QString rifiuto = rifiutoDellaRiga(file, riga, formula); !rifiuto.isEmpty()) {
+            session().lErroreFormula = false; // no trial was made
+            return rifiuto;
+        }
+    }
+    return messaggioProva(provaFormula(testo, variabiliProvaFormule()));
 }

@@ -27,3 +27,13 @@ EsitoProva provaFormula(const QString &testo, const FormulaVariables &variabili)
 
 // The message line's words for a refusal; empty for Accettata.
 QString messaggioProva(EsitoProva esito);
+
+// The check the formula editor makes of a text typed into row riga of the
+// formula table `file` (rows counted from 1, in the order the computation
+// reads them): provaFormula with every variable bound, and in a row the
+// computation reads as a number (rigaNumerica), between the blank-or-comma
+// test and the trial, any text the computation would refuse is refused with
+// the computation's own words (rifiutoDellaRiga), so that it never reaches
+// the table: "2*3" passes a trial but is no number. The message line's
+// words; empty when the text may be stored.
+QString provaRigaFormule(const QString &testo, const QString &file, int riga);

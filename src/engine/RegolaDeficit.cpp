@@ -17,7 +17,8 @@ Deficit regolaDeficit(bool azzera, std::optional<double> precedente, double etf,
     // kept as such, so that the tests against 0 below are not decided by the
     // binary noise of the sum.
     irri = valoreRegistrato(StrutturaBilancio::Irri, irri);
-    const bool oltreCinque = Decimale::di(irri) > Decimale(5);
+    const bool oltreCinque
+        = CampoBilancio::decimaleRegistrato(StrutturaBilancio::Irri, irri) > Decimale(5);
     d.saldo = valoreRegistrato(StrutturaBilancio::Deficit,
         valoreRegistrato(StrutturaBilancio::Deficit, precedente.value_or(0.0))
             - valoreRegistrato(StrutturaBilancio::Etf, etf)

@@ -23,7 +23,9 @@ struct FinestraZero
     void apriDopo(const QDate &giorno);
 };
 
-// The deficit of one day before the rain look-back.
+// The deficit of one day before the rain rule (RegolaPioggia: SommaPiogge),
+// which sets it to 0 when the rain of the four days before reaches 80 % of
+// the volume.
 struct Deficit
 {
     double valore = 0.0; // the day's deficit, as DEFICIT stores it

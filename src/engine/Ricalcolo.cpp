@@ -87,7 +87,8 @@ private:
             && m_b.Et0cd(v.et0cd) && m_b.Kc(v.kc) && m_b.Etc(v.etc)
             && m_b.Pdf(Falda::testo(g.profondita)) && m_b.Etf(v.etf) && m_b.Prec(v.prec)
             && m_b.Irri(v.irri) && m_b.Deficit(e)
-            && m_b.Risultato(Consiglio::perDeficit(e, volume));
+            && m_b.Risultato(Consiglio::perDeficit(
+                CampoBilancio::decimaleRegistrato(StrutturaBilancio::Deficit, e), volume));
         if (!scritto)
             return rifiutatoDallaTabella(giorno, copia);
         ++m_esito.giorniScritti;
@@ -147,7 +148,8 @@ private:
         if (scritto && m_modifica.pdfSuccessivi)
             scritto = m_b.Pdf(Falda::testo(profondita));
         scritto = scritto && m_b.Etf(etf.value) && m_b.Deficit(d)
-            && m_b.Risultato(Consiglio::perDeficit(d, volume));
+            && m_b.Risultato(Consiglio::perDeficit(
+                CampoBilancio::decimaleRegistrato(StrutturaBilancio::Deficit, d), volume));
         if (!scritto)
             return rifiutatoDallaTabella(giorno, copia);
         ++m_esito.giorniScritti;

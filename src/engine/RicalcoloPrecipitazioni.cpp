@@ -97,7 +97,8 @@ private:
         const CopiaRecord copia(m_b);
         const bool scritto = m_b.Et0cd(et0cd) && m_b.Etc(etc.value) && m_b.Etf(etf.value)
             && m_b.Prec(prec) && m_b.Irri(irri) && m_b.Deficit(d)
-            && m_b.Risultato(Consiglio::perDeficit(d, volume));
+            && m_b.Risultato(Consiglio::perDeficit(
+                CampoBilancio::decimaleRegistrato(StrutturaBilancio::Deficit, d), volume));
         if (!scritto)
             return rifiutatoDallaTabella(giorno, copia);
         // The day after starts from this deficit as stored.
@@ -117,7 +118,9 @@ private:
             return interrompi(giorno, m_deficit.motivo());
         const double d = *deficit;
         const CopiaRecord copia(m_b);
-        if (!m_b.Deficit(d) || !m_b.Risultato(Consiglio::perDeficit(d, volume)))
+        if (!m_b.Deficit(d)
+            || !m_b.Risultato(Consiglio::perDeficit(
+                CampoBilancio::decimaleRegistrato(StrutturaBilancio::Deficit, d), volume)))
             return rifiutatoDallaTabella(giorno, copia);
         m_precedente = d;
         return true;

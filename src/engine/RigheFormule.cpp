@@ -18,6 +18,21 @@ QString nomeRiga(int riga)
     return QLatin1String(Nomi[riga - 1]);
 }
 
+bool rigaNumerica(int riga)
+{
+    return riga >= SogliaPioggia && riga <= NumeroRigheFormule;
+}
+
+QString rifiutoDellaRiga(const QString &file, int riga, const QString &testo)
+{
+    if (!rigaNumerica(riga) || TabellaDanneggiata::numeroLeggibile(testo))
+        return QString();
+    return QStringLiteral("Tabella %1: la riga %2 (%3) deve essere un numero, non \"%4\"")
+        .arg(TabellaDanneggiata::nome(file))
+        .arg(riga)
+        .arg(nomeRiga(riga), testo);
+}
+
 RigheFormule::RigheFormule(const std::array<QString, NumeroRigheFormule> &testi)
 {
     for (int i = 0; i < NumeroRigheFormule; ++i)
@@ -35,18 +50,16 @@ void RigheFormule::leggiNumeri()
 
 namespace {
 
-// A number row whose text is not a number. The formula editor accepts any
-// formula it can evaluate, so a text such as "2*3" was typed there and is
-// said as such (read as a number it would be 2); anything else ("u" where a
-// flipped bit turned "5") cannot have been typed and is damage.
-QString numeroNonLeggibile(const Formule &tabella, int riga, const QString &testo)
+// Why a number row whose text is not a number (rifiuto) stops the
+// computation. A formula such as "2*3" was written there on purpose (by
+// hand, or kept from a table older than the editor's check of number rows)
+// and is said as such (read as a number it would be 2); anything else ("u"
+// where a flipped bit turned "5") cannot have been typed and is damage.
+QString numeroNonLeggibile(const Formule &tabella, const QString &testo, const QString &rifiuto)
 {
     const Expression formula = Expression::compile(testo);
     if (formula.isValid() && formula.unknownName().isEmpty())
-        return QStringLiteral("Tabella %1: la riga %2 (%3) deve essere un numero, non \"%4\"")
-            .arg(TabellaDanneggiata::nome(tabella.filePath()))
-            .arg(riga)
-            .arg(nomeRiga(riga), testo);
+        return rifiuto;
     return TabellaDanneggiata::alRecord(tabella.filePath(), tabella.recNo());
 }
 
@@ -64,9 +77,11 @@ RigheFormule RigheFormule::leggi(Formule &tabella)
     for (int riga = 1; riga <= NumeroRigheFormule; ++riga) {
         QString &testo = righe.m_testi[std::size_t(riga - 1)];
         testo = tabella.Formula().toString().trimmed();
-        if (righe.m_danno.isEmpty() && riga >= SogliaPioggia
-            && !TabellaDanneggiata::numeroLeggibile(testo))
-            righe.m_danno = numeroNonLeggibile(tabella, riga, testo);
+        if (righe.m_danno.isEmpty()) {
+            if (const QString rifiuto = rifiutoDellaRiga(tabella.filePath(), riga, testo);
+                !rifiuto.isEmpty())
+                righe.m_danno = numeroNonLeggibile(tabella, testo, rifiuto);
+        }
         tabella.skip(1);
     }
     if (righe.m_danno.isEmpty() && tabella.failedReads() > fallitePrima)

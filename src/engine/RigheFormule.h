@@ -39,6 +39,18 @@ constexpr int NumeroRigheFormule = 21;
 // The role's name, as above ("FormulaEtc"), for messages.
 QString nomeRiga(int riga);
 
+// Whether the computation reads row riga as a number kept as text: rows 7 to
+// 21 (SogliaPioggia onwards).
+bool rigaNumerica(int riga);
+
+// Why the computation will not read `testo` in row riga of the formula table
+// `file`: in a number row, a text that is not a plain number (see
+// TabellaDanneggiata::numeroLeggibile), "Tabella FORMULE.IRR: la riga 7
+// (SogliaPioggia) deve essere un numero, non "2*3"". Empty for a text it
+// reads: any text of a formula row, a number or blanks (read as 0) in a
+// number row. The formula editor refuses such a text with these words.
+QString rifiutoDellaRiga(const QString &file, int riga, const QString &testo);
+
 // The 21 texts of the formula table, read once per computation. Rows 1 to 6
 // are formulas; rows 7 to 21 are numbers kept as text and read with Val (an
 // empty text, or one without a leading number, is 0).

@@ -4,6 +4,7 @@
 #include "controls/Icons.h"
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
+#include "engine/Consiglio.h"
 #include "entry/DialogControls.h"
 #include "entry/FittedLabel.h"
 #include "entry/Semaforo.h"
@@ -91,7 +92,7 @@ void Risultato::PostInit()
 
     const SessionState &stato = session();
     m_ftVi->setText(QStringLiteral("VOLUME IRRIGUO: ")
-        + dueDecimali(volumeLordo(stato.nVolumeIrriguo, stato.nEfficienza)));
+        + dueDecimali(Consiglio::volumeLordo(stato.nVolumeIrriguo, stato.nEfficienza)));
     // A day the file does not give has no deficit and no advice to show:
     // every lamp stays off, and the user hears why.
     if (letto) {

@@ -1,7 +1,6 @@
 #include "entry/Semaforo.h"
 
 #include "engine/Consiglio.h"
-#include "engine/Decimale.h"
 #include "gui/DialogStyle.h"
 
 namespace {
@@ -30,16 +29,4 @@ Semaforo Semaforo::perConsiglio(const QString &risultato)
         return { Verde, QStringLiteral("     PROCEDI AD IRRIGARE "), kVerdeScuro,
             DialogStyle::white };
     return { Gialla, QStringLiteral("    PREPARATI AD IRRIGARE"), kGialloChiaro, kVerdeTesto };
-}
-
-double volumeLordo(double volume, double efficienza)
-{
-    // Worked out on the decimals of the volume and the efficiency (see
-    // Decimale), not on the binary fraction of efficiency / 100: a gross
-    // volume on a half hundredth (1 mm at 32 % is 3.125) rounds up, as the
-    // fields round.
-    const Decimale netto = Decimale::di(volume);
-    if (efficienza <= 0.0)
-        return netto.diviso(Decimale(1), 2).valore();
-    return netto.diviso(Decimale::di(efficienza).percento(1), 2).valore();
 }

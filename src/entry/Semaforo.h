@@ -19,9 +19,3 @@ struct Semaforo
     // (green), anything else, "**  PREPARATI" or a blank, gets ready (yellow).
     static Semaforo perConsiglio(const QString &risultato);
 };
-
-// The volume the plant must deliver for the net volume to reach the soil:
-// volume / (efficiency / 100), rounded to two decimals. An efficiency of 0 or
-// less (a profile that never set it) leaves the net volume, since no gross
-// volume can make up for a plant that delivers nothing.
-double volumeLordo(double volume, double efficienza);

@@ -373,6 +373,26 @@ QVariant DBServer::fieldGet(int pos) const
     return d->otherValue(pos, field, text);
 }
 
+std::optional<DbfFormat::NumberDigits> DBServer::fieldDigits(int pos) const
+{
+    if (!d->ready())
+        return std::nullopt;
+    const auto &layout = d->layout();
+    if (pos < 1 || pos > int(layout.fields.size()))
+        return std::nullopt;
+    const DBField &field = layout.fields[size_t(pos - 1)];
+    if (field.type != 'N' && field.type != 'F')
+        return std::nullopt;
+    if (d->eof) // the phantom record is blank
+        return DbfFormat::NumberDigits();
+    const char *text = d->rec.constData() + layout.offsets[size_t(pos - 1)];
+    DbfFormat::NumberDigits digits;
+    if (DbfFormat::readDigits(text, field.length, digits))
+        return digits;
+    d->reportDamaged(pos, field, text);
+    return std::nullopt;
+}
+
 QVariant DBServer::Private::otherValue(int pos, const DBField &field, const char *text)
 {
     if (eof) // the phantom record is blank

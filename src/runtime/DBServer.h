@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/DBField.h"
+#include "runtime/DbfFormat.h"
 #include "runtime/DriverErrors.h"
 
 #include <QDate>
@@ -140,6 +141,12 @@ public:
     // compares it before and after.
     int failedReads() const;
     QVariant fieldGet(const QString &name) const;
+    // An N field's value as its digits write it (DbfFormat::readDigits), for
+    // a caller that decides on the number as stored, whatever its width,
+    // rather than on the double fieldGet gives. A damaged text is nothing,
+    // counted and said as fieldGet counts and says it; a position that is no
+    // N field is nothing too. The blank record past the end holds 0.
+    std::optional<DbfFormat::NumberDigits> fieldDigits(int pos) const;
     // Refused (false, status set, error hook told) at EOF, on a read-only or
     // failed server, for a bad position, or when the value cannot fit the
     // field: an N value uses fewer decimals when that fits, else is refused.

@@ -408,6 +408,36 @@ bool readNumberGeneral(const char *text, int length, double &out)
     return true;
 }
 
+bool readDigits(const char *text, int length, NumberDigits &out)
+{
+    if (!isNumberText(text, length))
+        return false;
+    // What isNumberText let through: padding, then an optional sign, digits
+    // and at most one point, then padding.
+    NumberDigits read;
+    bool negative = false;
+    bool point = false;
+    int digits = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 38)
+                return false;
+            read.units = read.units * 10 + (c - '0');
+            if (point)
+                ++read.decimals;
+        } else if (c == '.') {
+            point = true;
+        } else if (c == '-') {
+            negative = true;
+        }
+    }
+    if (negative)
+        read.units = -read.units;
+    out = read;
+    return true;
+}
+
 bool readDate(const char *text, int length, QDate &out)
 {
     out = QDate();

@@ -71,6 +71,21 @@ bool isNumberText(const char *text, int length);
 // general parser.
 bool readNumberGeneral(const char *text, int length, double &out);
 
+// A number as the digits of its N text write it: a whole number of units of
+// its last decimal. "-12.50" is -1250 units of 2 decimals, "  3" is 3 units
+// of none, a blank text 0 of none. Exact for every N field: the widest, 20
+// characters, holds fewer than 10^20 units, and 128 bits hold 38 digits.
+struct NumberDigits
+{
+    __int128 units = 0;
+    int decimals = 0;
+};
+// The digits of an N text straight from its bytes, for a caller that decides
+// on the number as stored rather than on the double nearest to it. False
+// (out untouched) for a text readNumber refuses (isNumberText), and for one
+// of more than 38 digits, which no N field holds.
+bool readDigits(const char *text, int length, NumberDigits &out);
+
 // Inline because a scan reads every N field of every record through it: the
 // common case in one pass, blanks or NULs, a plain number of at most 15
 // digits, then blanks, NULs or the end-of-file mark a short last record

@@ -2,6 +2,7 @@
 
 #include "controls/rightSLE.h"
 #include "data/Formule.h"
+#include "engine/ProvaFormula.h"
 
 namespace {
 rightSLE *editFormula()
@@ -12,10 +13,17 @@ rightSLE *editFormula()
 }
 } // namespace
 
-ModificaFormule::ModificaFormule(QWidget *owner, Formule &server)
+ModificaFormule::ModificaFormule(QWidget *owner, Formule &server, int riga)
     : ParameterRowEditor(owner, server,
         Aspetto { "ModificaFormule", QStringLiteral("Modifica Formule"), "FtElem",
             QStringLiteral("ELEMENTO"), QStringLiteral("ELEM"), QStringLiteral("Elemento") },
-        editFormula(), variabiliProvaFormule())
+        editFormula())
+    , m_tabella(server)
+    , m_riga(riga)
 {
+}
+
+QString ModificaFormule::prova(const QString &formula) const
+{
+    return provaRigaFormule(formula, m_tabella.filePath(), m_riga);
 }

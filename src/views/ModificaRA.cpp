@@ -1,6 +1,7 @@
 #include "views/ModificaRA.h"
 
 #include "data/RA.h"
+#include "engine/ProvaFormula.h"
 
 #include <QLineEdit>
 
@@ -8,6 +9,11 @@ ModificaRA::ModificaRA(QWidget *owner, RA &server)
     : ParameterRowEditor(owner, server,
         Aspetto { "ModificaRA", QStringLiteral("Modifica"), "FtLati", QStringLiteral("LATITUDINE"),
             QStringLiteral("LATITUDINE"), QStringLiteral("Latitudine") },
-        new QLineEdit, variabiliProvaRa())
+        new QLineEdit)
 {
+}
+
+QString ModificaRA::prova(const QString &formula) const
+{
+    return messaggioProva(provaFormula(formula, variabiliProvaRa()));
 }

@@ -14,4 +14,9 @@ class ModificaRA : public ParameterRowEditor
 public:
     // server: the radiation window's table, standing on the row to edit.
     ModificaRA(QWidget *owner, RA &server);
+
+protected:
+    // Every row holds a formula in NPROG: the blank-or-comma test and the
+    // trial.
+    QString prova(const QString &formula) const override;
 };

@@ -40,12 +40,11 @@ QString senzaBlanchiFinali(QString testo)
 
 } // namespace
 
-ParameterRowEditor::ParameterRowEditor(QWidget *owner, DBServer &server, const Aspetto &aspetto,
-    QLineEdit *edit, const FormulaVariables &prova)
+ParameterRowEditor::ParameterRowEditor(
+    QWidget *owner, DBServer &server, const Aspetto &aspetto, QLineEdit *edit)
     : DataDialog(owner)
     , m_server(server)
     , m_aspetto(aspetto)
-    , m_prova(prova)
 {
     setObjectName(QLatin1String(aspetto.objectName));
     setWindowTitle(aspetto.titolo);
@@ -148,9 +147,8 @@ void ParameterRowEditor::PbOk()
         rifiuta(formulaTroppoLunga(m_larghezza));
         return;
     }
-    const EsitoProva esito = provaFormula(SleFormula(), m_prova);
-    if (esito != EsitoProva::Accettata) {
-        rifiuta(messaggioProva(esito));
+    if (const QString rifiuto = prova(SleFormula()); !rifiuto.isEmpty()) {
+        rifiuta(rifiuto);
         return;
     }
     if (FromScreenToServer())

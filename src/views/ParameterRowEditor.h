@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/ProvaFormula.h"
 #include "gui/DataDialog.h"
 
 #include <QString>
@@ -14,11 +13,12 @@ class QPushButton;
 // The row editor of a parameter table (radiation or formulas): it shows the
 // row's key (latitude or element, never editable) and lets the administrator
 // change the row's formula. OK refuses a text longer than the field (trailing
-// blanks aside), then trims the text at both ends, refuses a blank or a comma
-// inside it, then refuses a text whose trial evaluation fails; each
-// refusal goes to the red message line with the alert sound and the dialog
-// stays open. An accepted text is written, untrimmed, into the row the editor
-// was loaded from together with the key as loaded, and the dialog closes.
+// blanks aside), then the table's own check (prova) trims the text at both
+// ends, refuses a blank or a comma inside it, a text the row cannot hold
+// (a row of the formula table read as a number takes only a number), then a
+// text whose trial evaluation fails; each refusal goes to the red message
+// line with the alert sound and the dialog stays open. An accepted text is written, untrimmed, into
+// the row the editor was loaded from together with the key as loaded, and the dialog closes.
 //
 // The editor works on its owner window's server and holds no copy of the
 // record beyond the key and the record number.
@@ -62,8 +62,11 @@ protected:
     };
 
     // edit: the formula edit, made by the derived class (any line edit).
-    ParameterRowEditor(QWidget *owner, DBServer &server, const Aspetto &aspetto, QLineEdit *edit,
-        const FormulaVariables &prova);
+    ParameterRowEditor(QWidget *owner, DBServer &server, const Aspetto &aspetto, QLineEdit *edit);
+
+    // The words that refuse formula (the edit's text, untrimmed) as this
+    // table's row, or nothing when it may be stored.
+    virtual QString prova(const QString &formula) const = 0;
 
 private:
     void buildControls(QLineEdit *edit);
@@ -71,7 +74,6 @@ private:
 
     DBServer &m_server;
     Aspetto m_aspetto;
-    FormulaVariables m_prova;
     int m_recNo = 0; // the loaded record; 0 before FromServerToScreen
     int m_larghezza = 0; // the width of FORMULA: the longest formula stored
     QVariant m_chiave; // the key as loaded, written back unchanged

@@ -79,7 +79,7 @@ void ParameterTableWindow::CellDoubleClick(int row)
     m_model->goToRow(row);
     if (row < 0 || m_model->currentRow() != row)
         return;
-    modifica();
+    modifica(row + 1);
 }
 
 bool ParameterTableWindow::eventFilter(QObject *watched, QEvent *event)

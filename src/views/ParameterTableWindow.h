@@ -50,8 +50,9 @@ protected:
     ParameterTableWindow(QWidget *owner, TableServer *server, const Apertura &apri,
         const Aspetto &aspetto, std::vector<TableGridColumn> colonne);
 
-    // Runs the row editor on the server's current record.
-    virtual void modifica() = 0;
+    // Runs the row editor on the server's current record, the riga-th row
+    // of the grid (1 for the first: the rows in record order).
+    virtual void modifica(int riga) = 0;
 
     void PostInit() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

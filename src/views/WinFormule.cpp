@@ -23,9 +23,9 @@ QVariant WinFormule::Formula() const
     return static_cast<Formule &>(Server()).Formula();
 }
 
-void WinFormule::modifica()
+void WinFormule::modifica(int riga)
 {
-    ModalDialog<ModificaFormule> editor(this, static_cast<Formule &>(Server()));
+    ModalDialog<ModificaFormule> editor(this, static_cast<Formule &>(Server()), riga);
     editor->FromServerToScreen();
     editor.run();
 }

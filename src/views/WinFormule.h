@@ -23,5 +23,5 @@ public:
     QVariant Formula() const;
 
 protected:
-    void modifica() override;
+    void modifica(int riga) override;
 };

@@ -23,7 +23,7 @@ QVariant WinRA::Formula() const
     return static_cast<RA &>(Server()).Formula();
 }
 
-void WinRA::modifica()
+void WinRA::modifica(int)
 {
     ModalDialog<ModificaRA> editor(this, static_cast<RA &>(Server()));
     editor->FromServerToScreen();

@@ -4,6 +4,7 @@
 #include "data/Tem.h"
 #include "engine/Calendario.h"
 #include "engine/IndiceBilancio.h"
+#include "engine/RegolaPioggia.h"
 #include "runtime/DBFileSpec.h"
 #include "runtime/DBServer.h"
 #include "runtime/ExpressionCache.h"

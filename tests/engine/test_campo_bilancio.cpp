@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 // A value as the balance stores it is what the field reads back after the
@@ -52,6 +53,14 @@ TEST_P(CampoBilancioTest, IsWhatTheFieldReadsBack)
         const double registrato = CampoBilancio::valoreRegistrato(c.campo, v);
         EXPECT_EQ(registrato, letto) << c.nome << " " << v;
         EXPECT_FALSE(std::signbit(registrato) && registrato == 0) << c.nome << " " << v;
+        // The decimal the thresholds meet is the field's digits, whether
+        // taken from the value before it is written or from the field after.
+        const std::optional<Decimale> cifre = CampoBilancio::decimaleLetto(b, c.campo);
+        ASSERT_TRUE(cifre.has_value()) << c.nome << " " << v;
+        EXPECT_EQ(CampoBilancio::decimaleRegistrato(c.campo, v).testo(), cifre->testo())
+            << c.nome << " " << v;
+        EXPECT_EQ(CampoBilancio::decimaleRegistrato(c.campo, letto).testo(), cifre->testo())
+            << c.nome << " " << v;
     }
     EXPECT_GT(scritti, 2000);
 }
@@ -76,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Campi, CampoBilancioTest,
 TEST(CampoBilancio, AValueThatCannotBeStoredIsLeftAsItIs)
 {
     EXPECT_EQ(CampoBilancio::valoreRegistrato(StrutturaBilancio::Etc, 1e12), 1e12);
+    EXPECT_EQ(CampoBilancio::decimaleRegistrato(StrutturaBilancio::Etc, 1e12).testo(),
+        QStringLiteral("1000000000000"));
     EXPECT_TRUE(std::isnan(CampoBilancio::valoreRegistrato(
         StrutturaBilancio::Etc, std::numeric_limits<double>::quiet_NaN())));
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -71,6 +72,52 @@ INSTANTIATE_TEST_SUITE_P(TestiDigitati, ProvaFormulaTest,
         Caso { "KC*2", Editore::Formule, EsitoProva::Accettata },
         Caso { "RAA+NPROG+MAXI+MINI+ET0CD+KC+ETC+PDFA+PREC+IRRI+ETF", Editore::Formule,
             EsitoProva::Accettata }));
+
+// The formula editor's check of a row: a row the computation reads as a
+// number (7 to 21) takes only a number, refused otherwise in the words the
+// computation would stop with, before any trial; the other rows take any
+// formula that passes it.
+struct CasoRiga
+{
+    int riga;
+    const char *testo;
+    const char *messaggio; // empty: may be stored
+};
+
+std::ostream &operator<<(std::ostream &os, const CasoRiga &c)
+{
+    return os << "row " << c.riga << " \"" << c.testo << '"';
+}
+
+class ProvaRigaFormule : public ::testing::TestWithParam<CasoRiga>
+{
+protected:
+    void TearDown() override { session().reset(); }
+};
+
+TEST_P(ProvaRigaFormule, RefusesInANumberRowWhatTheComputationRefuses)
+{
+    const CasoRiga &c = GetParam();
+    session().lErroreFormula = true;
+    EXPECT_EQ(
+        provaRigaFormule(QString::fromUtf8(c.testo), "/dati/Formule.IRR", c.riga).toStdString(),
+        c.messaggio);
+    EXPECT_EQ(session().lErroreFormula, std::string(c.messaggio) == "FORMULA ERRATA!!!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Righe, ProvaRigaFormule,
+    ::testing::Values(CasoRiga { 7, "2*3",
+                          "Tabella FORMULE.IRR: la riga 7 (SogliaPioggia) deve essere un "
+                          "numero, non \"2*3\"" },
+        CasoRiga { 20, " 1/0 ",
+            "Tabella FORMULE.IRR: la riga 20 (FattoreEtfPrimaverile) deve essere un numero, non "
+            "\"1/0\"" },
+        CasoRiga { 7, "0,65", "SPAZI O VIRGOLE ALL'INTERNO DELLA FORMULA!!!" },
+        CasoRiga { 7, "", "FORMULA ERRATA!!!" }, CasoRiga { 7, "+5.", "" },
+        CasoRiga { 21, " 0.65 ", "" }, CasoRiga { 6, "2*3", "" },
+        CasoRiga { 6, "5a", "FORMULA ERRATA!!!" },
+        // A row past the 21 the computation reads is not one of its numbers.
+        CasoRiga { 22, "2*3", "" }));
 
 TEST(MessaggioProva, NamesEachRefusal)
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // The small rules every computation of a day shares.
 
 namespace {
@@ -24,7 +26,8 @@ class ConsiglioSoglie : public ::testing::TestWithParam<ConsiglioCase>
 TEST_P(ConsiglioSoglie, IrrigateGetReadyOrWait)
 {
     const ConsiglioCase &c = GetParam();
-    EXPECT_EQ(Consiglio::perDeficit(c.deficit, c.volume), QString::fromLatin1(c.atteso));
+    EXPECT_EQ(
+        Consiglio::perDeficit(Decimale::di(c.deficit), c.volume), QString::fromLatin1(c.atteso));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bordi, ConsiglioSoglie,
@@ -69,6 +72,25 @@ INSTANTIATE_TEST_SUITE_P(VentiMaggio, VolumeRotolone,
         VolumeCase { QDate(2026, 12, 31), true, 30, 40 },
         VolumeCase { QDate(2026, 8, 1), false, 20, 20 },
         VolumeCase { QDate(2026, 3, 1), false, 55, 55 }));
+
+// Every volume and efficiency a profile holds (VI whole millimetres up to
+// 99, EFF whole percent up to 100): the gross volume is 100 V / E rounded
+// half away from zero to the hundredth, on a half hundredth too (1 mm at
+// 32 % is 3.125, shown 3.13).
+TEST(VolumeLordo, IsRoundedAsTheFieldsRoundForEveryVolumeAndEfficiency)
+{
+    std::string sbagliati;
+    for (int volume = 0; volume <= 99; ++volume) {
+        for (int efficienza = 1; efficienza <= 100; ++efficienza) {
+            const long long centesimi = (20000LL * volume + efficienza) / (2LL * efficienza);
+            if (Consiglio::volumeLordo(volume, efficienza) != double(centesimi) / 100
+                && sbagliati.size() < 200)
+                sbagliati += " " + std::to_string(volume) + "/" + std::to_string(efficienza);
+        }
+    }
+    EXPECT_TRUE(sbagliati.empty()) << "volume/efficiency:" << sbagliati;
+    EXPECT_EQ(Consiglio::volumeLordo(1, 32), 3.13);
+}
 
 struct GiornoCase
 {

@@ -3,9 +3,11 @@
 #include "engine/CatenaFormule.h"
 #include "engine/Consiglio.h"
 #include "engine/Decimale.h"
-#include "engine/IndiceBilancio.h"
 #include "engine/RegolaDeficit.h"
+#include "engine/RegolaPioggia.h"
 #include "engine_fixture.h"
+#include "runtime/DBFileSpec.h"
+#include "runtime/DBServer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +26,13 @@
 
 namespace {
 
-using CampoBilancio::valoreRegistrato;
-
-// A value as the balance reads it back from its field: the field's digits,
-// a whole number of units of its last decimal.
-double letto(StrutturaBilancio::Campo campo, long long unita)
+// A value as the balance holds it, given in units of its field's last
+// decimal: the digits the field is written with for the double the day's
+// computation works on.
+Decimale letto(StrutturaBilancio::Campo campo, long long unita)
 {
     const double scala = StrutturaBilancio::forma(campo).decimali == 1 ? 10.0 : 100.0;
-    return valoreRegistrato(campo, double(unita) / scala);
+    return CampoBilancio::decimaleRegistrato(campo, double(unita) / scala);
 }
 
 // The volumes a user can choose are those the profile keeps: its VI field.
@@ -55,6 +56,11 @@ struct Decimali
     const char *testo;
 };
 
+void PrintTo(const Decimali &c, std::ostream *os)
+{
+    *os << c.testo;
+}
+
 class DecimaleDi : public ::testing::TestWithParam<Decimali>
 {
 };
@@ -69,10 +75,23 @@ INSTANTIATE_TEST_SUITE_P(Valori, DecimaleDi,
         Decimali { 0, "0" }, Decimali { -0.0, "0" },
         Decimali { 0.1 + 0.2, "0.30000000000000004" }, // a sum, not a stored value
         Decimali { 1e14, "100000000000000" }, Decimali { 0.000123, "0.000123" },
-        Decimali { 1e-19, "0.000000000000000000" }, // beyond 18 decimals
-        Decimali { 6e-18, "0.000000000000000006" }, Decimali { 4.9e-324, "0.000000000000000000" },
-        Decimali { 1e300, "1000000000000000" }, // beyond every field
-        Decimali { -HUGE_VAL, "-1000000000000000" }));
+        // Fifteen significant digits are found again whatever their place.
+        Decimali { 123456789012.345, "123456789012.345" },
+        Decimali { -999999999999999, "-999999999999999" },
+        // Past the 18th decimal they round, half away from zero.
+        Decimali { 0.000000000000000123456789012345, "0.000000000000000123" },
+        Decimali { 1e-19, "0.000000000000000000" }, Decimali { 6e-18, "0.000000000000000006" },
+        Decimali { 1.5e-18, "0.000000000000000002" }, Decimali { 4.9e-324, "0.000000000000000000" },
+        // Wider numbers keep a double's 17 digits: 10000000000000001 is not
+        // a double, and the field of 20 digits holding 12345678901234567890
+        // reads as 12345678901234567168, whose shortest digits these are.
+        Decimali { 1e16, "10000000000000000" },
+        Decimali { 10000000000000001.0, "10000000000000000" },
+        Decimali { 12345678901234567890.0, "12345678901234567000" },
+        Decimali { 9.999999999999998e19, "99999999999999980000" },
+        Decimali { 1e20, "100000000000000000000" }, // beyond every field
+        Decimali { 1e300, "100000000000000000000" },
+        Decimali { -HUGE_VAL, "-100000000000000000000" }));
 
 TEST(Decimale, AddsSharesAndDividesExactly)
 {
@@ -107,14 +126,15 @@ TEST(Decimale, DividesTheLongestNumbersExactly)
         "-14561.31");
 }
 
-// The issue's own days: 5.6, 11.2 and 7.2 mm are 24.0 mm, 80 % of 30.
-TEST(PioggiaSufficiente, RainOfTwentyFourReachesEightyPercentOfThirty)
+// Three days of rain whose doubles add up to 23.999999999999996: 5.6, 11.2
+// and 7.2 mm are 24.0 mm as stored, which is 80 % of 30.
+TEST(PioggiaAzzeraDeficit, RainOfTwentyFourReachesEightyPercentOfThirty)
 {
-    const std::array<double, 4> piogge { 0, 5.6, 11.2, 7.2 };
-    EXPECT_TRUE(pioggiaSufficiente(piogge, 30));
-    EXPECT_TRUE(pioggiaSufficiente(std::array { 6.0, 6.0, 6.0, 6.0 }, 30));
-    EXPECT_FALSE(pioggiaSufficiente(std::array { 6.0, 6.0, 6.0, 5.9 }, 30));
-    EXPECT_TRUE(pioggiaSufficiente({}, 0)); // no rain at all reaches 0
+    const auto mm = [](long long decimi) { return letto(StrutturaBilancio::Prec, decimi); };
+    EXPECT_TRUE(pioggiaAzzeraDeficit(std::array { mm(0), mm(56), mm(112), mm(72) }, 30));
+    EXPECT_TRUE(pioggiaAzzeraDeficit(std::array { mm(60), mm(60), mm(60), mm(60) }, 30));
+    EXPECT_FALSE(pioggiaAzzeraDeficit(std::array { mm(60), mm(60), mm(60), mm(59) }, 30));
+    EXPECT_TRUE(pioggiaAzzeraDeficit({}, 0)); // no rain at all reaches 0
 }
 
 class PioggiaPerVolume : public ::testing::TestWithParam<int>
@@ -137,11 +157,11 @@ TEST_P(PioggiaPerVolume, FourDaysThatReachEightyPercentExactlyReachIt)
     long long provate = 0;
     std::string mancate;
     const auto prova = [&](const std::array<int, 4> &decimi, bool atteso) {
-        std::array<double, 4> mm {};
+        std::array<Decimale, 4> mm {};
         for (std::size_t i = 0; i < 4; ++i)
             mm[i] = letto(StrutturaBilancio::Prec, decimi[i]);
         ++provate;
-        if (pioggiaSufficiente(mm, volume) != atteso && mancate.size() < 400)
+        if (pioggiaAzzeraDeficit(mm, volume) != atteso && mancate.size() < 400)
             mancate += " " + std::to_string(decimi[0]) + "+" + std::to_string(decimi[1]) + "+"
                 + std::to_string(decimi[2]) + "+" + std::to_string(decimi[3])
                 + (atteso ? " (missed)" : " (reached)");
@@ -177,7 +197,7 @@ TEST_P(PioggiaOgniSequenza, EverySequenceThatReachesEightyPercentReachesIt)
     const int soglia = 8 * volume;
     const bool quattro = volume == 30;
     long long mancate = 0;
-    std::array<double, 4> mm {};
+    std::array<Decimale, 4> mm {};
     for (int a = 0; a <= soglia; ++a) {
         mm[0] = letto(StrutturaBilancio::Prec, a);
         for (int b = 0; a + b <= soglia; ++b) {
@@ -185,7 +205,7 @@ TEST_P(PioggiaOgniSequenza, EverySequenceThatReachesEightyPercentReachesIt)
             for (int c = quattro ? 0 : soglia - a - b; a + b + c <= soglia; ++c) {
                 mm[2] = letto(StrutturaBilancio::Prec, c);
                 mm[3] = letto(StrutturaBilancio::Prec, soglia - a - b - c);
-                if (!pioggiaSufficiente(mm, volume))
+                if (!pioggiaAzzeraDeficit(mm, volume))
                     ++mancate;
             }
         }
@@ -211,13 +231,69 @@ TEST_P(ConsiglioPerVolume, DeficitAtTheVolumeAndAtSeventyPercent)
         const QString atteso = centesimi <= tutto ? Consiglio::Irriga
             : centesimi < settanta                ? Consiglio::Preparati
                                                   : Consiglio::Aspetta;
-        const double deficit = letto(StrutturaBilancio::Deficit, centesimi);
+        const Decimale deficit = letto(StrutturaBilancio::Deficit, centesimi);
         EXPECT_EQ(Consiglio::perDeficit(deficit, volume).toStdString(), atteso.toStdString())
-            << "deficit " << deficit << " against " << volume;
+            << "deficit " << deficit.testo().toStdString() << " against " << volume;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(OgniVolume, ConsiglioPerVolume, ::testing::Range(0, VolumeMassimo + 1));
+
+// The widest number fields hold 20 digits, more than a double keeps: taken
+// from their own digits, their numbers meet a threshold as written.
+struct CampoLargoCase
+{
+    const char *testo; // in an N field of 20
+    int decimali;
+    const char *soglia;
+    bool superata, nonRaggiunta;
+};
+
+void PrintTo(const CampoLargoCase &c, std::ostream *os)
+{
+    *os << c.testo << " against \"" << c.soglia << '"';
+}
+
+class CampoLargo : public ::testing::TestWithParam<CampoLargoCase>
+{
+protected:
+    TempDataDir m_dir;
+};
+
+TEST_P(CampoLargo, MeetsAThresholdAsTheNumberItsDigitsWrite)
+{
+    const CampoLargoCase &c = GetParam();
+    const QString file = m_dir.zolvena() + QStringLiteral("Largo.dbf");
+    DBFileSpec spec;
+    ASSERT_TRUE(spec.create(file, { { QStringLiteral("VALORE"), 'N', 20, c.decimali } }))
+        << spec.error().toStdString();
+    DBServer tabella(file);
+    ASSERT_TRUE(tabella.append());
+    QByteArray record = tabella.recordBytes();
+    record.replace(1, 20, QByteArray(c.testo).rightJustified(20, ' '));
+    ASSERT_TRUE(tabella.restoreRecord(record));
+    ASSERT_TRUE(tabella.commit());
+
+    const std::optional<DbfFormat::NumberDigits> cifre = tabella.fieldDigits(1);
+    ASSERT_TRUE(cifre.has_value()) << tabella.status().toStdString();
+    const Decimale valore = Decimale::delCampo(*cifre);
+    EXPECT_EQ(valore.testo().toStdString(), c.testo);
+    const Soglia soglia = Soglia::leggi(QString::fromLatin1(c.soglia));
+    EXPECT_EQ(soglia.superataDa(valore), c.superata);
+    EXPECT_EQ(soglia.nonRaggiuntaDa(valore), c.nonRaggiunta);
+}
+
+INSTANTIATE_TEST_SUITE_P(Venti, CampoLargo,
+    ::testing::Values(CampoLargoCase { "12345678901234567890", 0, "2000000000000000", true, false },
+        CampoLargoCase { "10000000000000000", 0, "2000000000000000", true, false },
+        CampoLargoCase { "2000000000000000", 0, "2000000000000000", false, false },
+        CampoLargoCase { "1999999999999999", 0, "2000000000000000", false, true },
+        CampoLargoCase { "-1234567890123456789", 0, "2000000000000000", false, true },
+        // One apart where their doubles are the same.
+        CampoLargoCase { "12345678901234567890", 0, "12345678901234567889", true, false },
+        CampoLargoCase { "12345678901234567890", 0, "12345678901234567891", false, true },
+        CampoLargoCase { "99999999999999999.99", 2, "99999999999999999.98", true, false },
+        CampoLargoCase { "99999999999999999.99", 2, "99999999999999999.99", false, false }));
 
 struct SogliaCase
 {
@@ -258,7 +334,21 @@ INSTANTIATE_TEST_SUITE_P(Testi, SogliaDelTesto,
         // What Val reads: blanks, then the leading number; none is 0.
         SogliaCase { "  7.5xyz", 75, 1, false, false }, SogliaCase { "", 0, 0, false, false },
         SogliaCase { "abc", 1, 0, true, false }, SogliaCase { "+3.", 3, 0, false, false },
-        SogliaCase { "1000000000000000000000000", 99999999, 2, false, true }));
+        SogliaCase { "1000000000000000000000000", 99999999, 2, false, true },
+        // Every decimal a field can have counts, the 18th too; a 19th only
+        // places the threshold between two values of 18.
+        SogliaCase { "0.000000000000000001", 1, 18, false, false },
+        SogliaCase { "0.000000000000000002", 1, 18, false, true },
+        SogliaCase { "0.0000000000000000009", 1, 18, true, false },
+        SogliaCase { "0.0000000000000000011", 1, 18, false, true },
+        SogliaCase { "-0.000000000000000001", -1, 18, false, false },
+        SogliaCase { "-0.0000000000000000011", -1, 18, true, false },
+        // Thresholds as large as a field's numbers are held as written.
+        SogliaCase { "2000000000000000", 1500000000000000, 0, false, true },
+        SogliaCase { "2000000000000000", 2000000000000000, 0, false, false },
+        SogliaCase { "2000000000000000", 2000000000000001, 0, true, false },
+        SogliaCase { "9223372036854775807.5", 9223372036854775807, 0, false, true },
+        SogliaCase { "99999999999999999999", 9223372036854775807, 0, false, true }));
 
 // Each threshold of the formula table decides a day as its text writes it,
 // even where the double of the text is the day's value: rain of 5.1 mm is

@@ -8,6 +8,7 @@
 #include "runtime/DbfFormat.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -370,6 +371,27 @@ TEST_F(BilancioDanneggiatoTest, TheDailyComputationRefusesADamagedLastDeficit)
     EXPECT_EQ(e.messaggio, QStringLiteral("Tabella %1 danneggiata al record 3").arg(nome()));
     m_bilancio.reset();
     EXPECT_EQ(readFileBytes(fileBilancio()), prima);
+}
+
+// The rewrite of every day's advice takes each deficit from its digits: one
+// that is not a number has no advice, never that of a deficit of 0. The pass
+// stops there and says why; that day and the ones after keep their advice.
+TEST_F(BilancioDanneggiatoTest, TheAdviceRewriteStopsAtADamagedDeficit)
+{
+    scriviCampo(file(), 1, 14, "-45.00")(m_dir.zolvena()); // DEFICIT of 1 March
+    scriviCampo(file(), 2, 14, "-6x00")(m_dir.zolvena()); // DEFICIT of 2 March
+    const QByteArray prima = readFileBytes(fileBilancio());
+    QString errore;
+    EXPECT_FALSE(AggiornaBilancio(&errore));
+    EXPECT_EQ(errore.toStdString(),
+        QStringLiteral("Tabella %1 danneggiata al record 2: il campo DEFICIT contiene \"-6x00\", "
+                       "che non è un numero.")
+            .arg(QFileInfo(fileBilancio()).fileName())
+            .toStdString());
+    const QByteArray dopo = readFileBytes(fileBilancio());
+    const Mappa m(dopo);
+    EXPECT_EQ(dopo.mid(m.campo(1, 15), m.larghezza(15)).trimmed(), "*** IRRIGA");
+    EXPECT_EQ(dopo.mid(m.dopo(1)), prima.mid(m.dopo(1)));
 }
 
 TEST_F(BilancioDanneggiatoTest, TheDailyComputationSaysADamagedLastDateIsDamageNotAWrongDate)

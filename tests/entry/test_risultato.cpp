@@ -133,25 +133,6 @@ INSTANTIATE_TEST_SUITE_P(Efficienze, RisultatoVolume,
             + std::to_string(int(info.index));
     });
 
-// Every volume and efficiency a profile holds (VI whole millimetres up to
-// 99, EFF whole percent up to 100): the gross volume is 100 V / E rounded
-// half away from zero to the hundredth, on a half hundredth too (1 mm at
-// 32 % is 3.125, shown 3.13).
-TEST(VolumeLordo, IsRoundedAsTheFieldsRoundForEveryVolumeAndEfficiency)
-{
-    std::string sbagliati;
-    for (int volume = 0; volume <= 99; ++volume) {
-        for (int efficienza = 1; efficienza <= 100; ++efficienza) {
-            const long long centesimi = (20000LL * volume + efficienza) / (2LL * efficienza);
-            if (volumeLordo(volume, efficienza) != double(centesimi) / 100
-                && sbagliati.size() < 200)
-                sbagliati += " " + std::to_string(volume) + "/" + std::to_string(efficienza);
-        }
-    }
-    EXPECT_TRUE(sbagliati.empty()) << "volume/efficiency:" << sbagliati;
-    EXPECT_EQ(volumeLordo(1, 32), 3.13);
-}
-
 TEST(Risultato, ShowsAZeroDeficitWithTwoDecimals)
 {
     EntryFixture f;

@@ -8,6 +8,7 @@
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
+#include "engine/CampoBilancio.h"
 #include "engine/Consiglio.h"
 #include "gui/AlertSound.h"
 #include "runtime/DBServer.h"
@@ -131,7 +132,11 @@ TEST(StradaPrincipale, AWeekFromTheStartDialogToTheAdvice)
         EXPECT_DOUBLE_EQ(righe[i].irri, irri[i]) << i;
         EXPECT_GT(righe[i].etf, 0) << i;
         EXPECT_LE(righe[i].deficit, 0) << i;
-        EXPECT_EQ(righe[i].risultato.trimmed(), Consiglio::perDeficit(righe[i].deficit, 20)) << i;
+        EXPECT_EQ(righe[i].risultato.trimmed(),
+            Consiglio::perDeficit(
+                CampoBilancio::decimaleRegistrato(StrutturaBilancio::Deficit, righe[i].deficit),
+                20))
+            << i;
     }
     // Up to 6 June each day takes its ETF off the balance and adds its rain
     // and irrigation (4 mm do not reset it).
@@ -236,7 +241,8 @@ TEST(StradaPrincipale, ReadOnlyReferenceTablesStillGiveADaysAdvice)
     EXPECT_GT(b.Max().toDouble(), b.Min().toDouble()); // the day's temperatures
     EXPECT_GT(b.Etf().toDouble(), 0);
     EXPECT_EQ(b.Risultato().toString().trimmed(),
-        Consiglio::perDeficit(b.Deficit().toDouble(), session().nVolumeIrriguo));
+        Consiglio::perDeficit(CampoBilancio::decimaleLetto(b, StrutturaBilancio::Deficit).value(),
+            session().nVolumeIrriguo));
     EXPECT_TRUE(prompt->shown().empty()) << prompt->texts().join('|').toStdString();
 
     for (const auto &[path, bytes] : before) {

@@ -6,11 +6,13 @@
 #include "parametri_fixture.h"
 
 #include "ControlsAtCentre.h"
+#include "FileBytes.h"
 #include "ReportingAsInTheProgram.h"
 #include "controls/rightSLE.h"
 #include "data/Formule.h"
 #include "data/RA.h"
 #include "data/SessionState.h"
+#include "engine/RigheFormule.h"
 #include "gui/DialogStyle.h"
 #include "gui/TableErrorReporting.h"
 #include "gui/TableGrid.h"
@@ -162,6 +164,84 @@ INSTANTIATE_TEST_SUITE_P(EditoriParametri, TestiDigitati,
         // A name another step binds passes: the trial binds all eleven.
         Caso { Tabella::Formule, "KC*(MAXI-MINI)", QString() }));
 
+// The computation reads rows 7 to 21 of the formula table as numbers and
+// refuses every later run when one holds anything else: the editor refuses
+// such a text there, with the computation's words, before it reaches the
+// table. Rows 1 to 6 hold formulas and take any that passes the trial.
+struct CasoRiga
+{
+    int riga; // as the computation counts the rows: 1 for the first
+    const char *digitato;
+    QString messaggio; // empty: stored and the editor closed
+};
+
+std::ostream &operator<<(std::ostream &os, const CasoRiga &c)
+{
+    return os << "row " << c.riga << " \"" << c.digitato << '"';
+}
+
+QString nonUnNumero(int riga, const char *ruolo, const char *testo)
+{
+    return QStringLiteral("Tabella FORMULE.IRR: la riga %1 (%2) deve essere un numero, non \"%3\"")
+        .arg(riga)
+        .arg(QLatin1String(ruolo), QLatin1String(testo));
+}
+
+class RigheDelleFormule : public EditoriParametriTest,
+                          public ::testing::WithParamInterface<CasoRiga>
+{
+};
+
+TEST_P(RigheDelleFormule, ANumberRowTakesOnlyANumberTheComputationReads)
+{
+    const CasoRiga &c = GetParam();
+    ASSERT_TRUE(m_data->copyShipped("Formule.IRR"));
+    const QByteArray prima = readFileBytes(path("Formule.IRR"));
+    auto window = apri(Tabella::Formule);
+    ASSERT_EQ(window->Browser()->model()->rowCount(), 21);
+    QString messaggio;
+    bool chiuso = false;
+    ASSERT_TRUE(modifica(*window, c.riga - 1, [&](ParameterRowEditor &editor) {
+        digita(editor, QString::fromUtf8(c.digitato));
+        premi(editor, "PbOk");
+        messaggio = editor.FtMsg();
+        chiuso = editor.isEnded();
+        if (!chiuso) {
+            auto *line = editor.findChild<QLabel *>("FtMsg");
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        }
+    }));
+    const bool salvato = c.messaggio.isEmpty();
+    EXPECT_EQ(messaggio.toStdString(), c.messaggio.toStdString());
+    EXPECT_EQ(chiuso, salvato);
+    EXPECT_EQ(suoni, salvato ? 0 : 1);
+    if (!salvato) {
+        EXPECT_EQ(readFileBytes(path("Formule.IRR")), prima);
+        return;
+    }
+    // The text as typed, its blanks included, in the row edited.
+    const QStringList dopo = righe("Formule.IRR");
+    ASSERT_EQ(dopo.size(), 21);
+    EXPECT_EQ(dopo[c.riga - 1].mid(16).toStdString(),
+        campo(QString::fromUtf8(c.digitato), 200).toStdString());
+    EXPECT_EQ(RigheFormule::leggi().danno().toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EditoriParametri, RigheDelleFormule,
+    ::testing::Values(CasoRiga { 7, "2*3", nonUnNumero(7, "SogliaPioggia", "2*3") },
+        CasoRiga { 7, "5a", nonUnNumero(7, "SogliaPioggia", "5a") }, CasoRiga { 7, "", kErrata },
+        CasoRiga { 7, "0,65", kSpazi }, CasoRiga { 7, "5", QString() },
+        CasoRiga { 7, "0.65", QString() }, CasoRiga { 7, " 7 ", QString() },
+        CasoRiga { 7, "-2", QString() },
+        CasoRiga { 12, "100+24", nonUnNumero(12, "InizioKcPrimaverile", "100+24") },
+        CasoRiga { 21, " 1e5 ", nonUnNumero(21, "SogliaKcFalda", "1e5") },
+        CasoRiga { 21, "KC", nonUnNumero(21, "SogliaKcFalda", "KC") },
+        CasoRiga { 21, "0.70", QString() },
+        // Formula rows, the last of them too, take a formula.
+        CasoRiga { 5, "2*3", QString() }, CasoRiga { 6, "ETC*2", QString() },
+        CasoRiga { 1, "5a", kErrata }));
+
 TEST_F(EditoriParametriTest, WindowsListEveryRowInReadOnlyGridsWithNoButtons)
 {
     for (Tabella t : { Tabella::Ra, Tabella::Formule }) {
@@ -303,7 +383,7 @@ TEST_F(EditoriParametriTest, KeyLabelShowsItsPlaceholderUntilTheRowIsLoaded)
     ModificaRA editorRa(nullptr, ra);
     EXPECT_EQ(editorRa.chiave(), "LATITUDINE");
     Formule formule;
-    ModificaFormule editorFormule(nullptr, formule);
+    ModificaFormule editorFormule(nullptr, formule, 3);
     EXPECT_EQ(editorFormule.chiave(), "ELEMENTO");
     EXPECT_EQ(editorFormule.windowTitle(), "Modifica Formule");
     auto *elem = editorFormule.findChild<QLabel *>("FtElem");
