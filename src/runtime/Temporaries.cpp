@@ -505,8 +505,9 @@ QStringList removeStale(const QString &folder)
         struct stat named
         {
         };
+        // A file with a second name is somebody's: no temporary has one.
         const bool kindRight = ::fstat(candidate.fd(), &held) == 0
-            && (folderKind ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode));
+            && (folderKind ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode) && held.st_nlink == 1);
         // The lock taken: no running program works on it (an earlier
         // release's took none, and no build of this one writes such a name).
         // Still the file that the name leads to when it goes.

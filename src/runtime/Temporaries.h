@@ -76,9 +76,11 @@ private:
 // holds, and every file an earlier release left under a name of isLegacy's.
 // A folder of ours goes with the files in it only when it holds nothing
 // else: a folder, a link, a pipe or a file with another name elsewhere in it
-// was put there by someone else, and the folder stays whole. Anything else
-// is left as it is; a temporary that cannot be removed stays for the next
-// time. Returns the names removed, sorted.
+// was put there by someone else, and the folder stays whole. A file of such
+// a name with another name elsewhere is not ours either (the programs never
+// give a temporary a second name): it stays. Anything else is left as it
+// is; a temporary that cannot be removed stays for the next time. Returns
+// the names removed, sorted.
 QStringList removeStale(const QString &folder);
 
 // The folders a start of this program cleans (removeStale): folder, which

@@ -5,6 +5,7 @@
 // staging tables. Nothing of the user's goes, nor what a running program
 // is writing.
 #include "FileBytes.h"
+#include "LookAlikes.h"
 #include "ScriptedPrompt.h"
 #include "Seam.h"
 #include "TempDataDir.h"
@@ -136,6 +137,19 @@ TEST_F(StartLeftovers, BesideAnotherRunTheStagingTablesStay)
     EXPECT_EQ(readFileBytes(folder + "Provvisorio41000.dbf"), "staging");
     EXPECT_EQ(readFileBytes(folder + "Tabella41000.dbf"), "staging");
     expectLookAlikesKept();
+}
+
+// The look-alikes of every earlier round, in "Bilanci": the start takes what
+// killed runs left there and nothing of the user's.
+TEST_F(StartLeftovers, InBilanciOnlyWhatKillsLeftGoes)
+{
+    TempFolder user;
+    ASSERT_TRUE(QDir(folder + "Bilanci").removeRecursively());
+    ASSERT_TRUE(QDir(folder).mkdir("Bilanci"));
+    LookAlikes::lay(folder + "Bilanci", user.path());
+    const FolderTree before = folderTree(folder + "Bilanci");
+    start();
+    LookAlikes::expectOnlyTheLeftoversGone(folder + "Bilanci", user.path(), before);
 }
 
 // A workbook exported through a link into a folder no start cleans (a
