@@ -8,7 +8,7 @@
 namespace ProgramSetup {
 // The runtime's date and table conventions of this program, and the
 // folders its start cleans (the data folder and "Bilanci"): a temporary made
-// anywhere else is noted first (Temporaries::setFolderNote).
+// anywhere else is noted first (FolderNote::set).
 void applyRuntimeSettings();
 // The session values of a new run.
 void resetSession();
@@ -26,7 +26,7 @@ void resetSession();
 // and every other folder where a run noted it made a temporary (the end of
 // a link, an export's folder): the temporaries of whole-file saves and
 // exports that no running program holds (Temporaries::removeStale,
-// Temporaries::removeStaleInNotedFolders) and, when no
+// FolderNote::lookOutside) and, when no
 // other run works in the data folder, the imports' staging tables. Marks
 // the data folder as this run's for the others' starts. Returns the names
 // removed (for the log).

@@ -2,6 +2,7 @@
 
 #include "gui/FontSubstitutes.h"
 #include "gui/TableErrorReporting.h"
+#include "runtime/FolderNote.h"
 #include "runtime/NumberLocale.h"
 #include "runtime/RuntimeSettings.h"
 #include "runtime/Temporaries.h"
@@ -38,14 +39,14 @@ void App::applyRuntimeSettings()
     RuntimeSettings::setDefault(folder);
     // The folder the start cleans; a temporary anywhere else (beside a table
     // opened from another folder) is noted first.
-    Temporaries::setFolderNote(folder);
+    FolderNote::set(folder);
 }
 
 QStringList App::removeLeftovers()
 {
     // A table saved whole (its index, a table rewritten) goes through a
     // temporary beside it, in this folder or wherever the table lies.
-    return Temporaries::removeStale(dataDirectory()) + Temporaries::removeStaleInNotedFolders();
+    return Temporaries::removeStale(dataDirectory()) + FolderNote::lookOutside();
 }
 
 int App::Start()

@@ -17,6 +17,7 @@
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
 #include "runtime/Temporaries.h"
+#include "runtime/WholeFile.h"
 #include "session/ProgramSetup.h"
 #include "shell/App.h"
 #include "shell/MainWindow.h"
@@ -150,6 +151,75 @@ TEST_F(StartLeftovers, InBilanciOnlyWhatKillsLeftGoes)
     const FolderTree before = folderTree(folder + "Bilanci");
     start();
     LookAlikes::expectOnlyTheLeftoversGone(folder + "Bilanci", user.path(), before);
+}
+
+// A save outside the data folder (a share, a stick) that ends, done or
+// refused, leaves no trace in the note: no start has to look there.
+class ASaveOutside : public StartLeftovers, public ::testing::WithParamInterface<bool>
+{
+};
+
+int refusedRename(const char *, const char *)
+{
+    errno = EIO;
+    return -1;
+}
+
+TEST_P(ASaveOutside, LeavesNothingNotedOnceItEnds)
+{
+    const bool done = GetParam();
+    TempFolder share;
+    const QString archive = share.filePath("Campo1.SAV");
+    writeFileBytes(archive, "old");
+    PosixIo::Calls calls = PosixIo::calls();
+    if (!done)
+        calls.rename = refusedRename;
+    {
+        const Seam io(setPosixIoCalls, calls);
+        QString why;
+        EXPECT_EQ(saveFileWhole(archive, "new", why), done) << why.toStdString();
+    }
+    EXPECT_EQ(readFileBytes(archive), done ? "new" : "old");
+    EXPECT_EQ(readFileBytes(folder + ".tervanola-cartelle-esterne"), QByteArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ASaveOutside, ::testing::Bool(),
+    [](const auto &info) { return std::string(info.param ? "Done" : "Refused"); });
+
+// A save killed in a folder that is gone by the next start (a stick's
+// folder removed): the start forgets it.
+TEST_F(StartLeftovers, AKilledSaveInAFolderSinceGoneIsForgotten)
+{
+    TempFolder stick;
+    ASSERT_TRUE(QDir(stick.path()).mkdir("Bilanci2009"));
+    const QString archive = stick.filePath("Bilanci2009/Campo1.SAV");
+    ASSERT_TRUE(WholeFileCrash::killAt("whole-file-temporary", [&archive] {
+        QString why;
+        return saveFileWhole(archive, "new", why);
+    }));
+    const QString note = folder + ".tervanola-cartelle-esterne";
+    ASSERT_FALSE(readFileBytes(note).isEmpty());
+    ASSERT_TRUE(QDir(stick.filePath("Bilanci2009")).removeRecursively());
+    start();
+    EXPECT_EQ(readFileBytes(note), QByteArray());
+}
+
+// A link in the note's place is never written through: the file it leads to
+// stays as it was, and the link is set aside.
+TEST_F(StartLeftovers, ANoteThatIsALinkIsNeverWrittenThrough)
+{
+    TempFolder user;
+    const QString letter = user.filePath("lettera.txt");
+    writeFileBytes(letter, "the user's letter");
+    const QString note = folder + ".tervanola-cartelle-esterne";
+    QFile::remove(note);
+    ASSERT_TRUE(QFile::link(letter, note));
+    TempFolder share;
+    QString why;
+    ASSERT_TRUE(saveFileWhole(share.filePath("Campo1.SAV"), "new", why)) << why.toStdString();
+    EXPECT_EQ(readFileBytes(letter), "the user's letter");
+    EXPECT_EQ(QFileInfo(note + ".scartata").symLinkTarget(), letter);
+    EXPECT_FALSE(QFileInfo(note).isSymLink());
 }
 
 // A workbook exported through a link into a folder no start cleans (a
