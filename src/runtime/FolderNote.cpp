@@ -11,11 +11,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -34,6 +38,27 @@ Setting &setting()
 {
     static Setting current;
     return current;
+}
+
+TestStep &beforeLookingAtFolder()
+{
+    static TestStep &step = TestStep::forProcess();
+    return step;
+}
+
+// The looks running in the background, for the tests that wait for them;
+// never destroyed, as a look may outlive the rest of the process.
+struct Looks
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+Looks &looks()
+{
+    static Looks *const running = new Looks;
+    return *running;
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -290,6 +315,7 @@ QStringList look(const Setting &at, const QStringList &folders)
     const auto clean = [&](const QByteArray &folder) {
         if (!cleaned.insert(folder).second)
             return;
+        beforeLookingAtFolder().run(folder);
         for (const QString &name : Temporaries::removeStale(QFile::decodeName(folder)))
             removed << QFile::decodeName(joined(folder, QFile::encodeName(name)));
     };
@@ -403,6 +429,45 @@ Entry Noting::keep()
 QStringList lookOutside(const QStringList &folders)
 {
     return look(setting(), folders);
+}
+
+void lookOutsideInBackground(const QStringList &folders)
+{
+    Looks &all = looks();
+    {
+        const std::lock_guard<std::mutex> lock(all.mutex);
+        ++all.running;
+    }
+    const auto ended = [] {
+        Looks &all = looks();
+        {
+            const std::lock_guard<std::mutex> lock(all.mutex);
+            --all.running;
+        }
+        all.ended.notify_all();
+    };
+    try {
+        std::thread([at = setting(), folders, ended] {
+            for (const QString &path : look(at, folders))
+                qInfo().noquote() << "removed what an earlier run left:" << path;
+            ended();
+        }).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: the next start looks again.
+        ended();
+    }
+}
+
+bool waitForLooks(std::chrono::milliseconds limit)
+{
+    Looks &all = looks();
+    std::unique_lock<std::mutex> lock(all.mutex);
+    return all.ended.wait_for(lock, limit, [&all] { return all.running == 0; });
+}
+
+TestStep::Step setBeforeLookingAtFolder(TestStep::Step step)
+{
+    return beforeLookingAtFolder().exchange(std::move(step));
 }
 
 } // namespace FolderNote

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "runtime/TestStep.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 // The note of the temporaries a run makes where no start of the programs
@@ -26,7 +29,8 @@
 // so that the lock every run takes is always on the one file; nothing past
 // the last entry still noted is kept.
 //
-// A start looks at the noted folders: lookOutside.
+// A start looks at the noted folders where nothing waits for it (a share
+// that does not answer holds only that look): lookOutsideInBackground.
 namespace FolderNote {
 
 // The most a note may hold. A run writes an entry of at most a path's
@@ -104,5 +108,20 @@ private:
 // kSetAsideSuffix) with a line in the log, and a new one is begun. Returns
 // the paths removed. Runs in the caller's thread.
 QStringList lookOutside(const QStringList &folders = QStringList());
+
+// The same in a thread of its own that nothing waits for: not the window,
+// not the user's commands, not the end of the program (a look blocked on a
+// share that does not answer ends with the process). It takes a copy of all
+// it reads; each path removed is logged.
+void lookOutsideInBackground(const QStringList &folders = QStringList());
+
+// For tests: true once every look started in the background has ended,
+// false when some are still at it after limit.
+[[nodiscard]] bool waitForLooks(std::chrono::milliseconds limit);
+
+// For tests: a step run before a look opens a folder (with the folder's
+// path), where a share that does not answer would hold it. Answers the step
+// it replaces.
+TestStep::Step setBeforeLookingAtFolder(TestStep::Step step);
 
 } // namespace FolderNote

@@ -69,21 +69,22 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-Temporaries::Step &betweenMakeAndLock()
+TestStep &betweenMakeAndLock()
 {
-    static Temporaries::Step step;
+    static TestStep &step = TestStep::forProcess();
     return step;
 }
 
-Temporaries::Step &betweenOpenAndLock()
+// Also run by a start's look in the background: never destroyed.
+TestStep &betweenOpenAndLock()
 {
-    static Temporaries::Step step;
+    static TestStep &step = TestStep::forProcess();
     return step;
 }
 
-Temporaries::Step &betweenPartsAndFolder()
+TestStep &betweenPartsAndFolder()
 {
-    static Temporaries::Step step;
+    static TestStep &step = TestStep::forProcess();
     return step;
 }
 
@@ -124,8 +125,7 @@ bool removeFolder(int parentFd, const char *name, int folderFd, const QByteArray
         return false;
     for (const QByteArray &part : parts)
         ::unlinkat(folderFd, part.constData(), 0);
-    if (betweenPartsAndFolder())
-        betweenPartsAndFolder()(path);
+    betweenPartsAndFolder().run(path);
     struct stat named
     {
     };
@@ -157,10 +157,12 @@ bool isLegacy(const QString &fileName)
 {
     // Anchored at both ends of the text (\z, not $, which would let a
     // trailing newline by).
-    static const std::vector<QRegularExpression> patterns = [] {
-        std::vector<QRegularExpression> compiled;
+    // Never destroyed: a start's look may still be at work in the
+    // background while the process ends.
+    static const std::vector<QRegularExpression> &patterns = *[] {
+        auto *compiled = new std::vector<QRegularExpression>;
         for (const char *pattern : kLegacyPatterns)
-            compiled.emplace_back(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
+            compiled->emplace_back(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
         return compiled;
     }();
     for (const QRegularExpression &pattern : patterns) {
@@ -226,8 +228,7 @@ bool Claim::make(const QString &folder, bool folderKind)
         int fd = -1;
         if (folderKind) {
             if (::mkdir(path.constData(), 0700) == 0) {
-                if (betweenMakeAndLock())
-                    betweenMakeAndLock()(path);
+                betweenMakeAndLock().run(path);
                 fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 // A folder is made in two steps, and a cleaner may have taken
                 // the empty, unlocked folder between them: try another name.
@@ -248,8 +249,7 @@ bool Claim::make(const QString &folder, bool folderKind)
             errno = failure;
             return false;
         }
-        if (betweenMakeAndLock())
-            betweenMakeAndLock()(path);
+        betweenMakeAndLock().run(path);
         // A cleaner that took the lock between the making and the locking
         // removed the name: this one is no longer anybody's, try another.
         struct stat st
@@ -326,8 +326,7 @@ QStringList removeStale(const QString &folder)
             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folderKind ? O_DIRECTORY : 0)));
         if (candidate.fd() < 0)
             continue;
-        if (betweenOpenAndLock())
-            betweenOpenAndLock()(QFile::encodeName(folder) + '/' + entry);
+        betweenOpenAndLock().run(QFile::encodeName(folder) + '/' + entry);
         struct stat held
         {
         };
@@ -370,17 +369,17 @@ bool enterFolder(const QString &folder)
 
 Step setBetweenMakeAndLock(Step step)
 {
-    return std::exchange(betweenMakeAndLock(), std::move(step));
+    return betweenMakeAndLock().exchange(std::move(step));
 }
 
 Step setBetweenOpenAndLock(Step step)
 {
-    return std::exchange(betweenOpenAndLock(), std::move(step));
+    return betweenOpenAndLock().exchange(std::move(step));
 }
 
 Step setBetweenPartsAndFolder(Step step)
 {
-    return std::exchange(betweenPartsAndFolder(), std::move(step));
+    return betweenPartsAndFolder().exchange(std::move(step));
 }
 
 } // namespace Temporaries

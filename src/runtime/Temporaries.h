@@ -1,12 +1,11 @@
 #pragma once
 
 #include "runtime/FolderNote.h"
+#include "runtime/TestStep.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // The files and folders the programs make for a while beside the user's
 // files: a file being written before it replaces another, a folder where a
@@ -105,7 +104,7 @@ bool enterFolder(const QString &folder);
 // and remove it; while removeStale looks at one, another
 // program may give its name to another file. The programs run none. Each
 // answers the step it replaces.
-using Step = std::function<void(const QByteArray &path)>;
+using Step = TestStep::Step;
 Step setBetweenMakeAndLock(Step step);
 Step setBetweenOpenAndLock(Step step);
 // For tests: a step run while a folder of ours is removed, between the

@@ -98,12 +98,21 @@ QStringList removeLeftovers()
 {
     const QString dataDir = SessionState::dataDirectory();
     QStringList removed = Temporaries::removeStale(dataDir);
-    removed += FolderNote::lookOutside({ bilanci() });
     if (Temporaries::enterFolder(dataDir))
         removed += CsvStaging::rimuoviAvanzi(dataDir,
             { QLatin1String(ImportazioneTemperature::kPrefissoAppoggio),
                 QLatin1String(ImportazionePrecipitazioni::kPrefissoAppoggio) });
     return removed;
+}
+
+QStringList removeLeftoversElsewhere()
+{
+    return FolderNote::lookOutside({ bilanci() });
+}
+
+void startRemovingLeftoversElsewhere()
+{
+    FolderNote::lookOutsideInBackground({ bilanci() });
 }
 
 bool repairProvinceTable(QString *report, const QString &shippedTables)

@@ -3,8 +3,10 @@
 // the data folder first, on the disk before the temporary exists, and
 // forgotten when it ends; the next start removes what a kill left in every
 // noted folder, and forgets the entries whose temporaries are gone. A folder
-// it cannot reach keeps its entries for the next start.
+// it cannot reach keeps its entries for the next start; a folder that does
+// not answer holds nothing but that look.
 #include "FileBytes.h"
+#include "FolderThatDoesNotAnswer.h"
 #include "FolderTree.h"
 #include "LookAlikes.h"
 #include "Seam.h"
@@ -331,6 +333,29 @@ TEST_F(NoteOutside, AStartWhileTheTemporaryIsMadeWaitsForIt)
     EXPECT_EQ(noted(), QStringList { real(claim.pathName()) });
     EXPECT_EQ(temporariesIn(outside("chiavetta")),
         QStringList { QFileInfo(claim.pathName()).fileName() });
+}
+
+// A start's look in the background that meets a folder that does not answer
+// stops there, and only there: the entry stays noted, and a save into that
+// very folder meanwhile (which removes the kill's temporary, as every save
+// does) does not wait for the look. Once the folder answers, the look ends
+// and forgets the entry.
+TEST_F(NoteOutside, ALookAtAFolderThatDoesNotAnswerHoldsNothingElse)
+{
+    const QString stale = killedWithATemporaryIn(outside("chiavetta"));
+    FolderThatDoesNotAnswer share(outside("chiavetta"));
+    FolderNote::lookOutsideInBackground({ bilanci() });
+    ASSERT_TRUE(share.waitUntilReached());
+    EXPECT_EQ(noted(), QStringList { stale });
+    writeFileBytes(archive(), "old");
+    EXPECT_TRUE(saveTheNewArchive());
+    EXPECT_EQ(readFileBytes(archive()), "new");
+    EXPECT_EQ(noted(), QStringList { stale });
+
+    share.release();
+    ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
+    EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList { "Campo1.SAV" });
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
 }
 
 // A note larger than any the programs write (a file damaged, or a sparse

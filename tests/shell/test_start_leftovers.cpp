@@ -5,28 +5,35 @@
 // staging tables. Nothing of the user's goes, nor what a running program
 // is writing.
 #include "FileBytes.h"
+#include "FolderThatDoesNotAnswer.h"
 #include "LookAlikes.h"
+#include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "Seam.h"
 #include "TempDataDir.h"
 #include "TempFolder.h"
 #include "WholeFileCrash.h"
 #include "WholeZip.h"
+#include "main_window_fixture.h"
 #include "session/test_archivio_tables.h"
 
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
+#include "runtime/FolderNote.h"
 #include "runtime/Temporaries.h"
 #include "runtime/WholeFile.h"
 #include "session/ProgramSetup.h"
 #include "shell/App.h"
+#include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 #include "views/ExportToExcel.h"
 #include "views/XlsxWriterLibrary.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -43,10 +50,15 @@ QString shareFolder()
     return fromEnv.isEmpty() ? QStringLiteral(TV_BINARY_DIR "/share/tervanola") : fromEnv;
 }
 
+// A start and its look beyond the data folder, which runs in the
+// background.
 void start()
 {
-    ScriptedPrompt::Scope prompt;
-    App::startUp(shareFolder())->close();
+    {
+        ScriptedPrompt::Scope prompt;
+        App::startUp(shareFolder())->close();
+    }
+    ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
 }
 
 using WholeFileCrash::temporariesIn;
@@ -220,6 +232,55 @@ TEST_F(StartLeftovers, ANoteThatIsALinkIsNeverWrittenThrough)
     EXPECT_EQ(readFileBytes(letter), "the user's letter");
     EXPECT_EQ(QFileInfo(note + ".scartata").symLinkTarget(), letter);
     EXPECT_FALSE(QFileInfo(note).isSymLink());
+}
+
+// A save killed in a folder outside (a share), which does not answer at the
+// next start: the main window shows all the same and takes the user's
+// commands, the program ends, and the temporary stays noted while the
+// folder does not answer. Once it answers, the start's look removes the
+// temporary and forgets it.
+TEST_F(StartLeftovers, TheWindowShowsWhileANotedFolderDoesNotAnswer)
+{
+    TempFolder share;
+    const QString archive = share.filePath("Campo1.SAV");
+    writeFileBytes(archive, "old");
+    ASSERT_TRUE(WholeFileCrash::killAt("whole-file-temporary", [&archive] {
+        QString why;
+        return saveFileWhole(archive, "new", why);
+    }));
+    const QStringList left = temporariesIn(share.path());
+    ASSERT_EQ(left.size(), 1);
+    const QString note = folder + ".tervanola-cartelle-esterne";
+    const QByteArray noted = readFileBytes(note);
+    ASSERT_TRUE(noted.contains(QFile::encodeName(left.first()))) << noted.toStdString();
+
+    FolderThatDoesNotAnswer notAnswering(share.path());
+    {
+        ScriptedPrompt::Scope prompt;
+        std::unique_ptr<MainWindow> window = App::startUp(shareFolder());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(notAnswering.waitUntilReached());
+        EXPECT_TRUE(window->isVisible());
+        // The start menu is on, and "Info" opens its box.
+        QAction *info = window->Menu()->item(MainMenu::Info);
+        ASSERT_TRUE(info->isEnabled());
+        QString opened;
+        onNextModal([&](QWidget *modal) {
+            opened = modal->objectName();
+            modal->close();
+        });
+        runCommand(info);
+        EXPECT_EQ(opened, "About");
+        EXPECT_EQ(temporariesIn(share.path()), left);
+        EXPECT_EQ(readFileBytes(note), noted);
+        EXPECT_TRUE(window->close());
+    }
+
+    notAnswering.release();
+    ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
+    EXPECT_EQ(WholeFileCrash::entries(share.path()), QStringList { "Campo1.SAV" });
+    EXPECT_EQ(readFileBytes(archive), "old");
+    EXPECT_EQ(readFileBytes(note), QByteArray());
 }
 
 // A workbook exported through a link into a folder no start cleans (a
