@@ -80,7 +80,8 @@ bool syncFolderOf(const QString &filePath);
 // them and check what the disk holds. A table's group of changes reaches
 // "record" for every record it changes in memory, then "journal-body",
 // "journal", "data" per block of records written, "header", "synced",
-// "done"; a temporary (Temporaries) "temporary-file" or "temporary-folder";
+// "done"; a temporary (Temporaries) "temporary-noted" (made where no start
+// cleans: FolderNote), then "temporary-file" or "temporary-folder";
 // a whole-file replacement (WholeFile) "whole-file-temporary",
 // "whole-file-written", "whole-file-synced", "whole-file-renamed",
 // "whole-file-done". Unset in the programs.

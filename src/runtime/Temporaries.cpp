@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -71,21 +69,22 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-Temporaries::Step &betweenMakeAndLock()
+TestStep &betweenMakeAndLock()
 {
-    static Temporaries::Step step;
+    static TestStep &step = TestStep::forProcess();
     return step;
 }
 
-Temporaries::Step &betweenOpenAndLock()
+// Also run by a start's look in the background: never destroyed.
+TestStep &betweenOpenAndLock()
 {
-    static Temporaries::Step step;
+    static TestStep &step = TestStep::forProcess();
     return step;
 }
 
-Temporaries::Step &betweenPartsAndFolder()
+TestStep &betweenPartsAndFolder()
 {
-    static Temporaries::Step step;
+    static TestStep &step = TestStep::forProcess();
     return step;
 }
 
@@ -126,195 +125,12 @@ bool removeFolder(int parentFd, const char *name, int folderFd, const QByteArray
         return false;
     for (const QByteArray &part : parts)
         ::unlinkat(folderFd, part.constData(), 0);
-    if (betweenPartsAndFolder())
-        betweenPartsAndFolder()(path);
+    betweenPartsAndFolder().run(path);
     struct stat named
     {
     };
     return ::fstatat(parentFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named)
         && ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
-}
-
-// The note of the folders where temporaries are made that no start cleans
-// (setFolderNote). Each entry is a folder's absolute path as the system
-// finds it, then a NUL (which no path holds); an entry forgotten has its
-// leading '/' overwritten with '-'. Bytes after the last NUL are an entry a
-// crash cut short before it was synced, and so before any temporary was
-// made in its folder: they are no entry, and the next one is written over
-// them. The note is written in place, never replaced by another file, so
-// that the lock every run takes on it is always on the one file.
-const QLatin1String kNoteName(".tervanola-cartelle-esterne");
-
-struct FolderNoteSetting
-{
-    QByteArray note; // empty: nothing is noted
-    std::vector<QByteArray> cleaned; // the folders a start cleans, as given
-};
-
-FolderNoteSetting &folderNote()
-{
-    static FolderNoteSetting setting;
-    return setting;
-}
-
-// The folder as the system finds it, without links or dots; empty when it
-// cannot be found.
-QByteArray realFolder(const QByteArray &folder)
-{
-    char real[PATH_MAX];
-    return ::realpath(folder.constData(), real) != nullptr ? QByteArray(real) : QByteArray();
-}
-
-struct NotedFolder
-{
-    QByteArray path;
-    off_t offset; // where its entry starts in the note
-};
-
-// The note, open and locked while the object lives. The lock makes a run's
-// noting of a folder and its making of a temporary there one step, as a
-// start sees it: a start never forgets a folder between the two.
-class HeldNote
-{
-public:
-    HeldNote() = default;
-    ~HeldNote()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    HeldNote(const HeldNote &) = delete;
-    HeldNote &operator=(const HeldNote &) = delete;
-
-    // Opens and locks the note at path, made when create says so; false
-    // when it cannot be opened. Its folders are then in folders().
-    bool hold(const QByteArray &path, bool create)
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const int fd = create
-                ? PosixIo::calls().open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)
-                : ::open(path.constData(), O_RDWR | O_CLOEXEC);
-            if (fd < 0)
-                return false;
-            // Without locks (some network shares) the note is used all the
-            // same: two runs then rarely meet there.
-            static_cast<void>(lockExclusive(fd, true));
-            // The file locked must still be the one of that name, or the
-            // lock keeps nobody out.
-            struct stat held
-            {
-            };
-            struct stat named
-            {
-            };
-            if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0
-                && sameFile(held, named)) {
-                m_fd = fd;
-                m_path = path;
-                return read(held.st_size);
-            }
-            ::close(fd);
-        }
-        return false;
-    }
-
-    const std::vector<NotedFolder> &folders() const { return m_folders; }
-
-    bool holds(const QByteArray &folder) const
-    {
-        return std::any_of(m_folders.begin(), m_folders.end(),
-            [&folder](const NotedFolder &noted) { return noted.path == folder; });
-    }
-
-    // Adds folder, on the disk when true.
-    bool add(const QByteArray &folder)
-    {
-        const QByteArray entry = folder + '\0';
-        const bool first = m_size == 0;
-        if (!PosixIo::pwriteAll(m_fd, entry.constData(), entry.size(), m_end))
-            return false;
-        m_end += entry.size();
-        m_size = std::max(m_size, m_end);
-        if (PosixIo::calls().fsync(m_fd) != 0)
-            return false;
-        // A note just made is in its folder on the disk once the folder is
-        // synced.
-        return !first || PosixIo::syncFolderOf(QFile::decodeName(m_path));
-    }
-
-    // Forgets every folder in forgotten: entry by entry, or the whole note
-    // at once when none is left; on the disk when true.
-    bool forget(const std::vector<NotedFolder> &forgotten)
-    {
-        if (forgotten.empty())
-            return true;
-        if (forgotten.size() == m_folders.size()) {
-            if (PosixIo::calls().ftruncate(m_fd, 0) != 0)
-                return false;
-        } else {
-            for (const NotedFolder &noted : forgotten) {
-                if (!PosixIo::pwriteAll(m_fd, "-", 1, noted.offset))
-                    return false;
-            }
-        }
-        return PosixIo::calls().fsync(m_fd) == 0;
-    }
-
-private:
-    bool read(off_t size)
-    {
-        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-        if (!PosixIo::preadAll(m_fd, bytes.data(), size, 0))
-            return false;
-        m_size = size;
-        qsizetype start = 0;
-        for (qsizetype end = bytes.indexOf('\0'); end >= 0; end = bytes.indexOf('\0', start)) {
-            if (bytes.at(start) == '/')
-                m_folders.push_back({ bytes.mid(start, end - start), off_t(start) });
-            start = end + 1;
-        }
-        m_end = off_t(start);
-        return true;
-    }
-
-    int m_fd = -1;
-    QByteArray m_path;
-    std::vector<NotedFolder> m_folders;
-    off_t m_end = 0; // after the last whole entry
-    off_t m_size = 0;
-};
-
-// Notes the folder a temporary is about to be made in, when no start cleans
-// it (setFolderNote); note then stays held, so locked, until the temporary
-// is made and locked too. Best effort: a note that cannot be written leaves
-// the folder to the next file written whole there.
-void noteBeforeMaking(const QString &folder, HeldNote &note)
-{
-    const FolderNoteSetting &setting = folderNote();
-    if (setting.note.isEmpty())
-        return;
-    const QByteArray real = realFolder(QFile::encodeName(folder));
-    if (real.isEmpty())
-        return;
-    for (const QByteArray &cleaned : setting.cleaned) {
-        if (realFolder(cleaned) == real)
-            return;
-    }
-    if (!note.hold(setting.note, true) || note.holds(real))
-        return;
-    if (note.add(real))
-        PosixIo::step("folder-noted");
-}
-
-// Whether the folder at path could be read and holds no name of ours.
-bool holdsNothingOfOurs(const QByteArray &path)
-{
-    const Descriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::vector<QByteArray> names;
-    if (folder.fd() < 0 || !folderNamesAt(folder.fd(), names))
-        return false;
-    return std::none_of(names.begin(), names.end(),
-        [](const QByteArray &name) { return Temporaries::isOurs(QFile::decodeName(name)); });
 }
 
 } // namespace
@@ -341,10 +157,12 @@ bool isLegacy(const QString &fileName)
 {
     // Anchored at both ends of the text (\z, not $, which would let a
     // trailing newline by).
-    static const std::vector<QRegularExpression> patterns = [] {
-        std::vector<QRegularExpression> compiled;
+    // Never destroyed: a start's look may still be at work in the
+    // background while the process ends.
+    static const std::vector<QRegularExpression> &patterns = *[] {
+        auto *compiled = new std::vector<QRegularExpression>;
         for (const char *pattern : kLegacyPatterns)
-            compiled.emplace_back(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
+            compiled->emplace_back(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
         return compiled;
     }();
     for (const QRegularExpression &pattern : patterns) {
@@ -363,6 +181,7 @@ Claim::Claim(Claim &&other) noexcept
     : m_fd(other.m_fd)
     , m_folder(other.m_folder)
     , m_path(std::move(other.m_path))
+    , m_noted(std::exchange(other.m_noted, FolderNote::Entry()))
 {
     other.m_fd = -1;
 }
@@ -374,6 +193,7 @@ Claim &Claim::operator=(Claim &&other) noexcept
         m_fd = other.m_fd;
         m_folder = other.m_folder;
         m_path = std::move(other.m_path);
+        m_noted = std::exchange(other.m_noted, FolderNote::Entry());
         other.m_fd = -1;
     }
     return *this;
@@ -397,16 +217,18 @@ bool Claim::makeFolder(const QString &folder)
 bool Claim::make(const QString &folder, bool folderKind)
 {
     remove();
-    HeldNote note;
-    noteBeforeMaking(folder, note);
+    // Held until the temporary is made and locked: to a start, noting and
+    // making are one step.
+    FolderNote::Noting noting(folder);
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray path = QFile::encodeName(base + randomName(folderKind));
+        const QString name = randomName(folderKind);
+        const QByteArray path = QFile::encodeName(base + name);
+        noting.note(QFile::encodeName(name));
         int fd = -1;
         if (folderKind) {
             if (::mkdir(path.constData(), 0700) == 0) {
-                if (betweenMakeAndLock())
-                    betweenMakeAndLock()(path);
+                betweenMakeAndLock().run(path);
                 fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 // A folder is made in two steps, and a cleaner may have taken
                 // the empty, unlocked folder between them: try another name.
@@ -421,10 +243,13 @@ bool Claim::make(const QString &folder, bool folderKind)
             if (fd < 0 && errno == EEXIST)
                 continue;
         }
-        if (fd < 0)
+        if (fd < 0) {
+            const int failure = errno;
+            noting.drop();
+            errno = failure;
             return false;
-        if (betweenMakeAndLock())
-            betweenMakeAndLock()(path);
+        }
+        betweenMakeAndLock().run(path);
         // A cleaner that took the lock between the making and the locking
         // removed the name: this one is no longer anybody's, try another.
         struct stat st
@@ -440,10 +265,12 @@ bool Claim::make(const QString &folder, bool folderKind)
         m_fd = fd;
         m_folder = folderKind;
         m_path = path;
+        m_noted = noting.keep();
         // A step the crash tests may kill at (PosixIo::setStepHook).
         PosixIo::step(folderKind ? "temporary-folder" : "temporary-file");
         return true;
     }
+    noting.drop();
     errno = EEXIST;
     return false;
 }
@@ -454,6 +281,8 @@ void Claim::release()
         ::close(m_fd);
     m_fd = -1;
     m_path.clear();
+    // Nothing of ours is left under its name: the next start need not look.
+    FolderNote::forget(std::exchange(m_noted, FolderNote::Entry()));
 }
 
 void Claim::remove()
@@ -497,16 +326,16 @@ QStringList removeStale(const QString &folder)
             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folderKind ? O_DIRECTORY : 0)));
         if (candidate.fd() < 0)
             continue;
-        if (betweenOpenAndLock())
-            betweenOpenAndLock()(QFile::encodeName(folder) + '/' + entry);
+        betweenOpenAndLock().run(QFile::encodeName(folder) + '/' + entry);
         struct stat held
         {
         };
         struct stat named
         {
         };
+        // A file with a second name is somebody's: no temporary has one.
         const bool kindRight = ::fstat(candidate.fd(), &held) == 0
-            && (folderKind ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode));
+            && (folderKind ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode) && held.st_nlink == 1);
         // The lock taken: no running program works on it (an earlier
         // release's took none, and no build of this one writes such a name).
         // Still the file that the name leads to when it goes.
@@ -520,39 +349,6 @@ QStringList removeStale(const QString &folder)
         if (gone)
             removed << name;
     }
-    return removed;
-}
-
-void setFolderNote(const QString &folder, const QStringList &alsoCleaned)
-{
-    FolderNoteSetting &setting = folderNote();
-    if (folder.isEmpty()) {
-        setting = FolderNoteSetting();
-        return;
-    }
-    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    setting.note = QFile::encodeName(base + kNoteName);
-    setting.cleaned = { QFile::encodeName(folder) };
-    for (const QString &cleaned : alsoCleaned)
-        setting.cleaned.push_back(QFile::encodeName(cleaned));
-}
-
-QStringList removeStaleInNotedFolders()
-{
-    QStringList removed;
-    HeldNote note;
-    if (folderNote().note.isEmpty() || !note.hold(folderNote().note, false))
-        return removed;
-    std::vector<NotedFolder> clean;
-    for (const NotedFolder &noted : note.folders()) {
-        const QString folder = QFile::decodeName(noted.path);
-        for (const QString &name : removeStale(folder))
-            removed << folder + QLatin1Char('/') + name;
-        if (holdsNothingOfOurs(noted.path))
-            clean.push_back(noted);
-    }
-    // Not forgotten on the disk: looked at again by the next start.
-    static_cast<void>(note.forget(clean));
     return removed;
 }
 
@@ -573,17 +369,17 @@ bool enterFolder(const QString &folder)
 
 Step setBetweenMakeAndLock(Step step)
 {
-    return std::exchange(betweenMakeAndLock(), std::move(step));
+    return betweenMakeAndLock().exchange(std::move(step));
 }
 
 Step setBetweenOpenAndLock(Step step)
 {
-    return std::exchange(betweenOpenAndLock(), std::move(step));
+    return betweenOpenAndLock().exchange(std::move(step));
 }
 
 Step setBetweenPartsAndFolder(Step step)
 {
-    return std::exchange(betweenPartsAndFolder(), std::move(step));
+    return betweenPartsAndFolder().exchange(std::move(step));
 }
 
 } // namespace Temporaries

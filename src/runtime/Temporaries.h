@@ -1,10 +1,11 @@
 #pragma once
 
+#include "runtime/FolderNote.h"
+#include "runtime/TestStep.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // The files and folders the programs make for a while beside the user's
 // files: a file being written before it replaces another, a folder where a
@@ -21,6 +22,9 @@
 // whose lock can be taken belongs to no running program. A process id in the
 // name would not do as well: ids are used again, and a folder on a shared
 // disk sees other machines' processes.
+//
+// A temporary made in a folder no start cleans is noted first (FolderNote),
+// so that the next start knows where a kill left it.
 namespace Temporaries {
 
 // Whether fileName (no folder) is a name the programs give their temporaries.
@@ -43,7 +47,8 @@ public:
     Claim &operator=(Claim &&other) noexcept;
 
     // Makes a new file in folder, empty, open for reading and writing, with
-    // the user's default permissions (0666 less the umask). errno is the
+    // the user's default permissions (0666 less the umask); noted first
+    // when no start cleans folder (FolderNote::Noting). errno is the
     // failing call's when false.
     [[nodiscard]] bool makeFile(const QString &folder);
     // Makes a new folder in folder, for this user only.
@@ -57,10 +62,12 @@ public:
     QString pathName() const;
 
     // The temporary has a name of the target's now (renamed): only the lock
-    // goes.
+    // goes, and its entry in the note.
     void release();
     // Removes the temporary (a folder with the files in it, when it holds
-    // nothing else, as removeStale does), then the lock. Also what the
+    // nothing else, as removeStale does), then the lock and its entry in
+    // the note: a folder of ours that stays because someone put something
+    // of theirs in it is never removed by a cleaner either. Also what the
     // destructor does with a claim still held.
     void remove();
 
@@ -70,35 +77,19 @@ private:
     int m_fd = -1;
     bool m_folder = false;
     QByteArray m_path;
+    FolderNote::Entry m_noted;
 };
 
 // Removes from folder every temporary of ours that no running program
 // holds, and every file an earlier release left under a name of isLegacy's.
 // A folder of ours goes with the files in it only when it holds nothing
 // else: a folder, a link, a pipe or a file with another name elsewhere in it
-// was put there by someone else, and the folder stays whole. Anything else
-// is left as it is; a temporary that cannot be removed stays for the next
-// time. Returns the names removed, sorted.
+// was put there by someone else, and the folder stays whole. A file of such
+// a name with another name elsewhere is not ours either (the programs never
+// give a temporary a second name): it stays. Anything else is left as it
+// is; a temporary that cannot be removed stays for the next time. Returns
+// the names removed, sorted.
 QStringList removeStale(const QString &folder);
-
-// The folders a start of this program cleans (removeStale): folder, which
-// also holds the note, and alsoCleaned. A temporary made anywhere else (the
-// file at the end of a link, a workbook exported to a stick) is a copy of the
-// user's data in a folder no start looks at: before it is made, its folder is
-// written in the note, a hidden file of folder named ".tervanola-cartelle-
-// esterne", and the note synced, so that the next start finds what a kill
-// left there (removeStaleInNotedFolders). Until this is called nothing is
-// noted. A note that cannot be written does not stop the temporary: what a
-// kill leaves there then goes with the next file written whole into that
-// folder, as it always does. An empty folder: nothing is noted again.
-void setFolderNote(const QString &folder, const QStringList &alsoCleaned = QStringList());
-
-// removeStale of every folder in the note; then the note forgets each
-// folder left with no temporary of ours. A folder that still holds one (a
-// running program's, one that could not be removed) or that cannot be read
-// (a stick taken out, a share not mounted, a folder gone) stays in it for the
-// next start. Returns the paths removed, folder by folder.
-QStringList removeStaleInNotedFolders();
 
 // Marks folder as worked in by this run, until the next call or the end of
 // the process (a shared flock on the folder, dropped by the kernel however
@@ -113,7 +104,7 @@ bool enterFolder(const QString &folder);
 // and remove it; while removeStale looks at one, another
 // program may give its name to another file. The programs run none. Each
 // answers the step it replaces.
-using Step = std::function<void(const QByteArray &path)>;
+using Step = TestStep::Step;
 Step setBetweenMakeAndLock(Step step);
 Step setBetweenOpenAndLock(Step step);
 // For tests: a step run while a folder of ours is removed, between the

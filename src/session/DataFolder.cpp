@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 #ifndef TV_INSTALLED_SHARE_DIR
 #define TV_INSTALLED_SHARE_DIR "/usr/share/tervanola"
@@ -87,7 +88,17 @@ QStringList DataFolder::prepare(
         return {};
     }
     QStringList problems;
-    if (!data.mkpath(QStringLiteral("Bilanci")))
+    // A "Bilanci" that is a link (to a share, a stick) is the user's, and is
+    // not followed: its end may be on a disk that does not answer, or is not
+    // plugged in.
+    struct stat bilanci
+    {
+    };
+    const bool linked
+        = ::lstat(QFile::encodeName(data.filePath(QStringLiteral("Bilanci"))).constData(), &bilanci)
+            == 0
+        && S_ISLNK(bilanci.st_mode);
+    if (!linked && !data.mkpath(QStringLiteral("Bilanci")))
         problems << QStringLiteral("la cartella \"%1\" non si può creare")
                         .arg(QDir::toNativeSeparators(data.filePath(QStringLiteral("Bilanci"))));
     // The names not copied, grouped by the reason, in the order met.

@@ -4,6 +4,7 @@
 #include "data/ImportazionePrecipitazioni.h"
 #include "data/ImportazioneTemperature.h"
 #include "data/SessionState.h"
+#include "runtime/FolderNote.h"
 #include "runtime/RuntimeSettings.h"
 #include "runtime/Temporaries.h"
 #include "session/DataFolder.h"
@@ -13,6 +14,17 @@
 #include <QDir>
 
 namespace ProgramSetup {
+
+namespace {
+
+    // The archives' folder: in the data folder, but it may be a link to
+    // another disk (a share, a stick).
+    QString bilanci()
+    {
+        return SessionState::dataDirectory() + QStringLiteral("Bilanci");
+    }
+
+} // namespace
 
 void applyRuntimeSettings()
 {
@@ -24,8 +36,7 @@ void applyRuntimeSettings()
     RuntimeSettings::setDeleted(true);
     RuntimeSettings::setDefault(SessionState::dataDirectory());
     // The folders the start cleans; a temporary anywhere else is noted first.
-    Temporaries::setFolderNote(SessionState::dataDirectory(),
-        { SessionState::dataDirectory() + QStringLiteral("Bilanci") });
+    FolderNote::set(SessionState::dataDirectory(), { bilanci() });
 }
 
 void resetSession()
@@ -87,13 +98,21 @@ QStringList removeLeftovers()
 {
     const QString dataDir = SessionState::dataDirectory();
     QStringList removed = Temporaries::removeStale(dataDir);
-    removed += Temporaries::removeStale(dataDir + QStringLiteral("Bilanci"));
-    removed += Temporaries::removeStaleInNotedFolders();
     if (Temporaries::enterFolder(dataDir))
         removed += CsvStaging::rimuoviAvanzi(dataDir,
             { QLatin1String(ImportazioneTemperature::kPrefissoAppoggio),
                 QLatin1String(ImportazionePrecipitazioni::kPrefissoAppoggio) });
     return removed;
+}
+
+QStringList removeLeftoversElsewhere()
+{
+    return FolderNote::lookOutside({ bilanci() });
+}
+
+void startRemovingLeftoversElsewhere()
+{
+    FolderNote::lookOutsideInBackground({ bilanci() });
 }
 
 bool repairProvinceTable(QString *report, const QString &shippedTables)

@@ -8,7 +8,7 @@
 namespace ProgramSetup {
 // The runtime's date and table conventions of this program, and the
 // folders its start cleans (the data folder and "Bilanci"): a temporary made
-// anywhere else is noted first (Temporaries::setFolderNote).
+// anywhere else is noted first (FolderNote::set).
 void applyRuntimeSettings();
 // The session values of a new run.
 void resetSession();
@@ -22,15 +22,23 @@ void resetSession();
 // line per journal, and past the first few a count and the folder, so that
 // the box stays within the screen however many there were.
 [[nodiscard]] QString settleJournals();
-// Removes what killed runs left in the data folder, its "Bilanci" folder
-// and every other folder where a run noted it made a temporary (the end of
-// a link, an export's folder): the temporaries of whole-file saves and
-// exports that no running program holds (Temporaries::removeStale,
-// Temporaries::removeStaleInNotedFolders) and, when no
-// other run works in the data folder, the imports' staging tables. Marks
-// the data folder as this run's for the others' starts. Returns the names
-// removed (for the log).
+// Removes what killed runs left in the data folder itself: the temporaries
+// of whole-file saves that no running program holds
+// (Temporaries::removeStale) and, when no other run works in the data
+// folder, the imports' staging tables. Marks the data folder as this run's
+// for the others' starts. Returns the names removed (for the log).
 QStringList removeLeftovers();
+// Removes what killed runs left beyond the data folder: in "Bilanci" (which
+// may be a link to another disk) and in every folder where a run noted it
+// made a temporary (the end of a link, an export's folder), as
+// FolderNote::lookOutside does. Returns the paths removed. Waits on every
+// folder it looks at: the start runs it in the background
+// (startRemovingLeftoversElsewhere); tests take it as the next start.
+QStringList removeLeftoversElsewhere();
+// removeLeftoversElsewhere in a thread of its own, which neither the
+// windows, the commands nor the end of the program wait for; each path
+// removed is logged.
+void startRemovingLeftoversElsewhere();
 // Mends "Province.IRR" when its header disagrees with its size (keeping a
 // copy of the damaged file aside), removes deleted provinces for good and
 // rebuilds "Province.ntx" on NOME, each only when needed. True when the table

@@ -55,6 +55,9 @@ std::unique_ptr<MainWindow> App::startUp(const QStringList &shareFolders)
 
     std::unique_ptr<MainWindow> window = createMainWindow();
     window->show();
+    // Beyond the data folder a share may not answer: looked at where
+    // nothing waits for it.
+    ProgramSetup::startRemovingLeftoversElsewhere();
     // Said once, over the main window: the start goes on either way, and a
     // damaged or missing table is refused again where it is used.
     if (!copyReport.isEmpty())

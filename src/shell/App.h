@@ -19,7 +19,9 @@ public:
     // that holds shipped tables, the province table repaired, and the main
     // window shown with its start menu, over which whatever the start has to
     // say is said in one box: that no shipped tables were found (naming where
-    // they were looked for), and what the repair did.
+    // they were looked for), and what the repair did. What killed runs left
+    // beyond the data folder is removed in the background meanwhile
+    // (ProgramSetup::startRemovingLeftoversElsewhere).
     static std::unique_ptr<MainWindow> startUp(const QStringList &shareFolders);
     static std::unique_ptr<MainWindow> startUp(const QString &shareFolder);
 

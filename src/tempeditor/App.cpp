@@ -2,6 +2,7 @@
 
 #include "gui/FontSubstitutes.h"
 #include "gui/TableErrorReporting.h"
+#include "runtime/FolderNote.h"
 #include "runtime/NumberLocale.h"
 #include "runtime/RuntimeSettings.h"
 #include "runtime/Temporaries.h"
@@ -38,14 +39,33 @@ void App::applyRuntimeSettings()
     RuntimeSettings::setDefault(folder);
     // The folder the start cleans; a temporary anywhere else (beside a table
     // opened from another folder) is noted first.
-    Temporaries::setFolderNote(folder);
+    FolderNote::set(folder);
 }
 
 QStringList App::removeLeftovers()
 {
     // A table saved whole (its index, a table rewritten) goes through a
-    // temporary beside it, in this folder or wherever the table lies.
-    return Temporaries::removeStale(dataDirectory()) + Temporaries::removeStaleInNotedFolders();
+    // temporary beside it, in this folder or wherever the table lies; the
+    // other folders are looked at in the background (startUp).
+    return Temporaries::removeStale(dataDirectory());
+}
+
+std::unique_ptr<MainWindow> App::startUp()
+{
+    applyRuntimeSettings();
+    for (const QString &name : removeLeftovers())
+        qInfo().noquote() << "removed what an earlier run left:" << name;
+    // The driver's reports go to the log: the window whose action met a
+    // failure says it to the user, once, in its own sentence.
+    installTableErrorReporting();
+
+    auto frame = std::make_unique<MainWindow>();
+    frame->show();
+    frame->Riapri();
+    // Beyond the data folder a share may not answer: looked at where
+    // nothing waits for it.
+    FolderNote::lookOutsideInBackground();
+    return frame;
 }
 
 int App::Start()
@@ -57,27 +77,17 @@ int App::Start()
             QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    applyRuntimeSettings();
-    for (const QString &name : removeLeftovers())
-        qInfo().noquote() << "removed what an earlier run left:" << name;
-    // The driver's reports go to the log: the window whose action met a
-    // failure says it to the user, once, in its own sentence.
-    installTableErrorReporting();
-
-    MainWindow frame;
-    frame.show();
-    frame.Riapri();
+    const std::unique_ptr<MainWindow> frame = startUp();
 
     // For the start-up check of the built program only: report the window
     // that came up with its editors, and a number as this process's C
     // library writes it, and leave through the ordinary end of the program.
     if (qEnvironmentVariableIsSet("PRAVELLO_EXIT_WHEN_SHOWN")) {
-        QTimer::singleShot(0, &frame, [&frame] {
-            QTextStream(stdout) << (frame.isVisible() ? frame.objectName()
-                                                      : QStringLiteral("hidden"))
-                                << ' ' << frame.editors().size() << '\n'
+        QTimer::singleShot(0, frame.get(), [w = frame.get()] {
+            QTextStream(stdout) << (w->isVisible() ? w->objectName() : QStringLiteral("hidden"))
+                                << ' ' << w->editors().size() << '\n'
                                 << numberAsTheCLibraryWritesIt() << '\n';
-            frame.close();
+            w->close();
         });
     }
     return QApplication::exec();

@@ -1,13 +1,20 @@
 // A temporary made in a folder no start cleans (the end of a link, a
-// workbook's folder) is a copy of the user's data there: its folder is noted
-// in the data folder first, on the disk before the temporary exists, and the
-// next start removes what a kill left in every noted folder, then forgets
-// the folders left clean. A folder it cannot look at, or one a running
-// program still works in, stays noted for the next start.
+// workbook's folder) is a copy of the user's data there: its path is noted in
+// the data folder first, on the disk before the temporary exists, and
+// forgotten when it ends; the next start removes what a kill left in every
+// noted folder, and forgets the entries whose temporaries are gone. A folder
+// it cannot reach keeps its entries for the next start; a folder that does
+// not answer holds nothing but that look.
 #include "FileBytes.h"
+#include "FolderThatDoesNotAnswer.h"
+#include "FolderTree.h"
+#include "LookAlikes.h"
 #include "Seam.h"
 #include "TempFolder.h"
+#include "UnimportableFiles.h"
+#include "WarningCatcher.h"
 #include "WholeFileCrash.h"
+#include "runtime/FolderNote.h"
 #include "runtime/Temporaries.h"
 #include "runtime/WholeFile.h"
 
@@ -21,50 +28,58 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 const QString kNote = QStringLiteral(".tervanola-cartelle-esterne");
+const QString kSetAside = kNote + QLatin1String(FolderNote::kSetAsideSuffix);
 
 using WholeFileCrash::temporariesIn;
 
 // A data folder with its "Bilanci", both cleaned by a start, and folders
 // elsewhere that no start cleans.
-class FolderNote : public ::testing::Test
+class NoteOutside : public ::testing::Test
 {
+public:
+    QString data() const { return m_data.path(); }
+    QString bilanci() const { return data() + "/Bilanci"; }
+    QString chiavetta() const { return outside("chiavetta"); }
+    QString outside(const QString &name) const { return m_outside.filePath(name); }
+
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_data.isValid());
         ASSERT_TRUE(m_outside.isValid());
         ASSERT_TRUE(QDir(data()).mkdir("Bilanci"));
-        for (const char *folder : { "chiavetta", "sincronizzata" })
+        for (const char *folder : { "chiavetta", "sincronizzata", "utente" })
             ASSERT_TRUE(QDir(m_outside.path()).mkdir(QString::fromLatin1(folder)));
-        Temporaries::setFolderNote(data(), { data() + "/Bilanci" });
+        FolderNote::set(data(), { bilanci() });
     }
-    void TearDown() override { Temporaries::setFolderNote(QString()); }
+    void TearDown() override { FolderNote::set(QString()); }
 
-    QString data() const { return m_data.path(); }
-    QString outside(const QString &name) const { return m_outside.filePath(name); }
-    // The folders the note names, in its order.
+    QString note() const { return data() + '/' + kNote; }
+    QString outsideRoot() const { return m_outside.path(); }
+    // The entries the note holds, in its order.
     QStringList noted() const
     {
-        QStringList folders;
-        for (const QByteArray &entry : readFileBytes(data() + '/' + kNote).split('\0')) {
+        QStringList entries;
+        for (const QByteArray &entry : readFileBytes(note()).split('\0')) {
             if (entry.startsWith('/'))
-                folders << QFile::decodeName(entry);
+                entries << QFile::decodeName(entry);
         }
-        return folders;
+        return entries;
     }
-    static QString real(const QString &folder) { return QFileInfo(folder).canonicalFilePath(); }
+    static QString real(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
 
     // A file outside, old, and no note yet.
     QString archive() const { return outside("chiavetta/Campo1.SAV"); }
     void prepareTheOldArchive() const
     {
-        QFile::remove(data() + '/' + kNote);
+        QFile::remove(note());
         writeFileBytes(archive(), "old");
     }
     bool saveTheNewArchive() const
@@ -82,11 +97,26 @@ protected:
         EXPECT_EQ(temporariesIn(data()), QStringList());
     }
 
+    // A run killed once it has made a temporary in folder: the path of the
+    // temporary it left.
+    QString killedWithATemporaryIn(const QString &folder) const
+    {
+        const QStringList before = temporariesIn(folder);
+        EXPECT_TRUE(WholeFileCrash::killAt("temporary-file", [&folder] {
+            Temporaries::Claim claim;
+            return claim.makeFile(folder);
+        }));
+        QStringList left = temporariesIn(folder);
+        for (const QString &name : before)
+            left.removeOne(name);
+        EXPECT_EQ(left.size(), 1);
+        return left.isEmpty() ? QString() : real(folder) + '/' + left.first();
+    }
+
     // What a start does with the temporaries.
     QStringList start() const
     {
-        return Temporaries::removeStale(data()) + Temporaries::removeStale(data() + "/Bilanci")
-            + Temporaries::removeStaleInNotedFolders();
+        return Temporaries::removeStale(data()) + FolderNote::lookOutside({ bilanci() });
     }
 
 private:
@@ -94,26 +124,72 @@ private:
     TempFolder m_outside;
 };
 
-TEST_F(FolderNote, NamesEachFolderOutsideOnceAndNoneAStartCleans)
+TEST_F(NoteOutside, NotesEachTemporaryOutsideUntilItEndsAndNoneAStartCleans)
 {
-    for (const QString &folder : { data(), data() + "/Bilanci", outside("chiavetta"),
-             outside("sincronizzata"), outside("chiavetta") }) {
-        Temporaries::Claim claim;
-        ASSERT_TRUE(claim.makeFile(folder)) << folder.toStdString();
+    std::vector<Temporaries::Claim> claims(5);
+    const QStringList folders { data(), bilanci(), outside("chiavetta"), outside("sincronizzata"),
+        outside("chiavetta") };
+    QStringList expected;
+    for (size_t i = 0; i < claims.size(); ++i) {
+        ASSERT_TRUE(claims[i].makeFile(folders[int(i)])) << folders[int(i)].toStdString();
+        if (i >= 2) // its folder as the system finds it, then its name
+            expected << real(folders[int(i)]) + '/' + QFileInfo(claims[i].pathName()).fileName();
     }
-    // Its folder as the system finds it, as the replacement writes there.
-    EXPECT_EQ(
-        noted(), (QStringList { real(outside("chiavetta")), real(outside("sincronizzata")) }));
+    EXPECT_EQ(noted(), expected);
     // The note is no temporary: no start removes it.
     EXPECT_FALSE(Temporaries::isOurs(kNote));
     EXPECT_TRUE(start().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(data() + '/' + kNote));
+    EXPECT_EQ(noted(), expected);
+
+    // Each ends, renamed into place or removed: its entry goes with it, and
+    // the note is empty once none is left.
+    claims[3].remove();
+    EXPECT_EQ(noted(), (QStringList { expected[0], expected[2] }));
+    ASSERT_EQ(std::rename(claims[4].path().constData(),
+                  QFile::encodeName(outside("chiavetta/Campo1.SAV")).constData()),
+        0);
+    claims[4].release();
+    // Nothing is kept past the last entry still noted.
+    EXPECT_EQ(readFileBytes(note()), QFile::encodeName(expected[0]) + '\0');
+    claims[2].remove();
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
+    EXPECT_TRUE(QFileInfo::exists(note()));
 }
 
+// A replacement outside forgets its temporary in the same run, whether it
+// ends done or refused: no start has to look there afterwards.
+class AReplacementThatEnds : public NoteOutside, public ::testing::WithParamInterface<bool>
+{
+};
+
+int refusedRename(const char *, const char *)
+{
+    errno = EIO;
+    return -1;
+}
+
+TEST_P(AReplacementThatEnds, LeavesNothingNoted)
+{
+    const bool done = GetParam();
+    writeFileBytes(archive(), "old");
+    PosixIo::Calls calls = PosixIo::calls();
+    if (!done)
+        calls.rename = refusedRename;
+    {
+        const Seam io(setPosixIoCalls, calls);
+        EXPECT_EQ(saveTheNewArchive(), done);
+    }
+    EXPECT_EQ(readFileBytes(archive()), done ? "new" : "old");
+    EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList { "Campo1.SAV" });
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AReplacementThatEnds, ::testing::Bool(),
+    [](const auto &info) { return std::string(info.param ? "Done" : "Refused"); });
+
 // A save killed at each of its steps in a folder outside: the next start
-// leaves the file there old or new and nothing of ours, and forgets the
-// folder.
-TEST_F(FolderNote, AKillAtEveryStepLeavesNothingAfterTheNextStart)
+// leaves the file there old or new and nothing of ours, and forgets it.
+TEST_F(NoteOutside, AKillAtEveryStepLeavesNothingAfterTheNextStart)
 {
     int leftThere = 0;
     WholeFileCrash::killAtEveryStep([this] { prepareTheOldArchive(); },
@@ -130,18 +206,19 @@ TEST_F(FolderNote, AKillAtEveryStepLeavesNothingAfterTheNextStart)
 // what was not synced: the note on the disk before the temporary, or a
 // disk that keeps the temporary's name and loses the note's entry would
 // leave it for good.
-class FolderNotePowerCut : public FolderNote, public ::testing::WithParamInterface<PowerCutIo::Mode>
+class NoteOutsidePowerCut : public NoteOutside,
+                            public ::testing::WithParamInterface<PowerCutIo::Mode>
 {
 };
 
-TEST_P(FolderNotePowerCut, LeavesNothingAfterTheNextStart)
+TEST_P(NoteOutsidePowerCut, LeavesNothingAfterTheNextStart)
 {
     WholeFileCrash::cutAtEveryCall(
         GetParam(), [this] { prepareTheOldArchive(); }, [this] { return saveTheNewArchive(); },
         [this](bool answered) { expectOldOrNewAfterTheStart(answered); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FolderNotePowerCut, ::testing::ValuesIn(PowerCutIo::kModes),
+INSTANTIATE_TEST_SUITE_P(Modes, NoteOutsidePowerCut, ::testing::ValuesIn(PowerCutIo::kModes),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Every call that changes the disk, in order, with the file it acts on.
@@ -172,19 +249,20 @@ int recordingFsync(int fd)
 
 // The note reaches the disk before the temporary is made: its entry
 // synced, and, for a note just made, its folder too, where its name is.
-TEST_F(FolderNote, IsOnTheDiskBeforeTheTemporaryIsMade)
+TEST_F(NoteOutside, IsOnTheDiskBeforeTheTemporaryIsMade)
 {
     PosixIo::Calls recording = PosixIo::calls();
     recording.open = recordingOpen;
     recording.fsync = recordingFsync;
+    // The first stays held, so that the second finds an entry in the note.
+    std::vector<Temporaries::Claim> claims(2);
     for (const bool first : { true, false }) {
         SCOPED_TRACE(first ? "a new note" : "a note with an entry");
         const QString folder = outside(first ? "chiavetta" : "sincronizzata");
         g_calls.clear();
         {
             const Seam io(setPosixIoCalls, recording);
-            Temporaries::Claim claim;
-            ASSERT_TRUE(claim.makeFile(folder));
+            ASSERT_TRUE(claims[first ? 0 : 1].makeFile(folder));
         }
         const std::string note = QFile::encodeName(real(data()) + '/' + kNote).toStdString();
         std::vector<std::string> expected { "open " + note, "fsync " + note };
@@ -198,43 +276,43 @@ TEST_F(FolderNote, IsOnTheDiskBeforeTheTemporaryIsMade)
     }
 }
 
-// The start forgets a folder left clean, and keeps one it cannot look at
-// (gone, or a stick taken out) or one where a running program holds a
-// temporary; once every folder is clean the note is empty.
-TEST_F(FolderNote, TheStartForgetsOnlyTheFoldersLeftClean)
+// The start forgets the entries whose temporaries are gone (removed now, or
+// in a folder that no longer exists), and keeps those it cannot look at (a
+// folder it cannot reach) and those a running program still holds; once
+// every one is done the note is empty.
+TEST_F(NoteOutside, TheStartForgetsOnlyWhatIsDone)
 {
-    ASSERT_TRUE(QDir().mkpath(outside("sparita")));
-    for (const char *name : { "chiavetta", "sincronizzata", "sparita" }) {
-        Temporaries::Claim claim;
-        ASSERT_TRUE(claim.makeFile(outside(QString::fromLatin1(name))));
-    }
-    const QStringList all = noted();
-    ASSERT_EQ(all.size(), 3);
-    writeFileBytes(outside("chiavetta/.tervanola-aaaaaaaaaaaa.tmp"), "left by a kill");
+    for (const char *name : { "sparita", "irraggiungibile" })
+        ASSERT_TRUE(QDir().mkpath(outside(QString::fromLatin1(name))));
+    const QString stale = killedWithATemporaryIn(outside("chiavetta"));
+    const QString inAFolderGone = killedWithATemporaryIn(outside("sparita"));
+    const QString unreachable = killedWithATemporaryIn(outside("irraggiungibile"));
     Temporaries::Claim running;
     ASSERT_TRUE(running.makeFile(outside("sincronizzata")));
+    const QString held = real(running.pathName());
+    ASSERT_EQ(noted(), (QStringList { stale, inAFolderGone, unreachable, held }));
     ASSERT_TRUE(QDir(outside("sparita")).removeRecursively());
+    // A folder whose lookup fails but for its absence: a link that leads
+    // back to itself in its place.
+    ASSERT_TRUE(QDir(outsideRoot()).rename("irraggiungibile", "altrove"));
+    makeLink(outside("irraggiungibile"), outside("irraggiungibile"));
 
-    EXPECT_EQ(start(), QStringList { real(outside("chiavetta")) + "/.tervanola-aaaaaaaaaaaa.tmp" });
-    EXPECT_EQ(noted(), (QStringList { all[1], all[2] }));
-    EXPECT_EQ(temporariesIn(outside("sincronizzata")).size(), 1);
+    EXPECT_EQ(start(), QStringList { stale });
+    EXPECT_EQ(noted(), (QStringList { unreachable, held }));
+    EXPECT_EQ(temporariesIn(outside("sincronizzata")), QStringList { QFileInfo(held).fileName() });
 
     running.remove();
-    ASSERT_TRUE(QDir().mkpath(outside("sparita")));
-    EXPECT_TRUE(start().isEmpty());
-    EXPECT_EQ(noted(), QStringList());
-    EXPECT_EQ(readFileBytes(data() + '/' + kNote), QByteArray());
-    // Noted again when the next temporary is made there.
-    Temporaries::Claim again;
-    ASSERT_TRUE(again.makeFile(outside("chiavetta")));
-    EXPECT_EQ(noted(), QStringList { real(outside("chiavetta")) });
+    ASSERT_TRUE(QFile::remove(outside("irraggiungibile")));
+    ASSERT_TRUE(QDir(outsideRoot()).rename("altrove", "irraggiungibile"));
+    EXPECT_EQ(start(), QStringList { unreachable });
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
 }
 
 // A start (here another thread, with a note of its own open, as another
-// program has) that comes while a run makes a temporary in a folder it
-// noted waits for the temporary: it never forgets the folder, nor takes the
-// temporary for a stale one, in between.
-TEST_F(FolderNote, AStartWhileTheTemporaryIsMadeWaitsForIt)
+// program has) that comes while a run makes a temporary it noted waits for
+// the temporary: it never forgets the entry, nor takes the temporary for a
+// stale one, in between.
+TEST_F(NoteOutside, AStartWhileTheTemporaryIsMadeWaitsForIt)
 {
     std::future<QStringList> start;
     bool waited = false;
@@ -243,8 +321,7 @@ TEST_F(FolderNote, AStartWhileTheTemporaryIsMadeWaitsForIt)
         const Seam seam(Temporaries::setBetweenMakeAndLock, [&](const QByteArray &) {
             if (start.valid())
                 return;
-            start = std::async(
-                std::launch::async, [] { return Temporaries::removeStaleInNotedFolders(); });
+            start = std::async(std::launch::async, [] { return FolderNote::lookOutside(); });
             // A start that did not wait would be done well within this.
             waited = start.wait_for(std::chrono::seconds(2)) == std::future_status::timeout;
         });
@@ -253,9 +330,231 @@ TEST_F(FolderNote, AStartWhileTheTemporaryIsMadeWaitsForIt)
     ASSERT_TRUE(start.valid());
     EXPECT_TRUE(waited) << "the start did not wait for the temporary";
     EXPECT_TRUE(start.get().isEmpty());
-    EXPECT_EQ(noted(), QStringList { real(outside("chiavetta")) });
+    EXPECT_EQ(noted(), QStringList { real(claim.pathName()) });
     EXPECT_EQ(temporariesIn(outside("chiavetta")),
         QStringList { QFileInfo(claim.pathName()).fileName() });
 }
+
+// A start's look in the background that meets a folder that does not answer
+// stops there, and only there: the entry stays noted, and a save into that
+// very folder meanwhile (which removes the kill's temporary, as every save
+// does) does not wait for the look. Once the folder answers, the look ends
+// and forgets the entry.
+TEST_F(NoteOutside, ALookAtAFolderThatDoesNotAnswerHoldsNothingElse)
+{
+    const QString stale = killedWithATemporaryIn(outside("chiavetta"));
+    FolderThatDoesNotAnswer share(outside("chiavetta"));
+    FolderNote::lookOutsideInBackground({ bilanci() });
+    ASSERT_TRUE(share.waitUntilReached());
+    EXPECT_EQ(noted(), QStringList { stale });
+    writeFileBytes(archive(), "old");
+    EXPECT_TRUE(saveTheNewArchive());
+    EXPECT_EQ(readFileBytes(archive()), "new");
+    EXPECT_EQ(noted(), QStringList { stale });
+
+    share.release();
+    ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
+    EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList { "Campo1.SAV" });
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
+}
+
+// A note larger than any the programs write (a file damaged, or a sparse
+// one of 64 GiB) is never read: set aside with one line in the log, and the
+// next temporary is noted in a new note. One just within the bound is read.
+struct Oversized
+{
+    const char *id;
+    qint64 size;
+};
+
+void PrintTo(const Oversized &o, std::ostream *out)
+{
+    *out << o.id;
+}
+
+class AnOversizedNote : public NoteOutside, public ::testing::WithParamInterface<Oversized>
+{
+};
+
+TEST_P(AnOversizedNote, IsSetAsideAndTheNextTemporaryIsNoted)
+{
+    const QString stale = killedWithATemporaryIn(outside("chiavetta"));
+    ASSERT_EQ(::truncate(QFile::encodeName(note()).constData(), off_t(GetParam().size)), 0);
+    {
+        const WarningCatcher warnings;
+        EXPECT_TRUE(start().isEmpty());
+        ASSERT_EQ(warnings.messages().size(), 1);
+        EXPECT_TRUE(warnings.messages().first().contains(note()))
+            << warnings.messages().first().toStdString();
+    }
+    EXPECT_EQ(QFileInfo(data() + '/' + kSetAside).size(), GetParam().size);
+    EXPECT_FALSE(QFileInfo::exists(note()));
+    EXPECT_EQ(temporariesIn(outside("chiavetta")), QStringList { QFileInfo(stale).fileName() });
+
+    Temporaries::Claim next;
+    ASSERT_TRUE(next.makeFile(outside("sincronizzata")));
+    EXPECT_EQ(noted(), QStringList { real(next.pathName()) });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AnOversizedNote,
+    ::testing::Values(Oversized { "Sparse64GiB", qint64(64) << 30 },
+        Oversized { "AByteOverTheBound", FolderNote::kMostBytes + 1 }),
+    [](const auto &info) { return std::string(info.param.id); });
+
+TEST_F(NoteOutside, ANoteAsLargeAsTheBoundIsRead)
+{
+    const QString stale = killedWithATemporaryIn(outside("chiavetta"));
+    QByteArray bytes = readFileBytes(note());
+    // Entries forgotten after it, up to the bound.
+    while (bytes.size() < FolderNote::kMostBytes)
+        bytes += QByteArray(qMin<qsizetype>(999, FolderNote::kMostBytes - bytes.size() - 1), '-')
+            + '\0';
+    ASSERT_EQ(bytes.size(), FolderNote::kMostBytes);
+    writeFileBytes(note(), bytes);
+    EXPECT_EQ(start(), QStringList { stale });
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
+    EXPECT_FALSE(QFileInfo::exists(data() + '/' + kSetAside));
+}
+
+// What holds the note's name and is no file of ours (a link, whose target
+// would take the entries, a pipe, a folder) is set aside, never written
+// through: the next temporary goes into a new note.
+struct NotANote
+{
+    const char *id;
+    void (*lay)(const QString &note, const QString &user);
+};
+
+void PrintTo(const NotANote &n, std::ostream *out)
+{
+    *out << n.id;
+}
+
+const NotANote kNotANote[] = {
+    { "LinkToAFile",
+        [](const QString &note, const QString &user) { makeLink(user + "/lettera.txt", note); } },
+    { "LinkToNothing",
+        [](const QString &note, const QString &user) { makeLink(user + "/nessuno", note); } },
+    { "Pipe", [](const QString &note, const QString &) { makePipe(note); } },
+    { "Folder", [](const QString &note, const QString &) { ASSERT_TRUE(QDir().mkdir(note)); } },
+};
+
+class ANoteThatIsNoFile : public NoteOutside, public ::testing::WithParamInterface<NotANote>
+{
+protected:
+    void SetUp() override
+    {
+        NoteOutside::SetUp();
+        writeFileBytes(outside("utente/lettera.txt"), "the user's letter");
+        GetParam().lay(note(), outside("utente"));
+        m_laid = whatHolds(kNote);
+    }
+    // The user's files as they were, and what held the note's name set
+    // aside whole.
+    void expectSetAside()
+    {
+        EXPECT_EQ(readFileBytes(outside("utente/lettera.txt")), "the user's letter");
+        EXPECT_EQ(WholeFileCrash::entries(outside("utente")), QStringList { "lettera.txt" });
+        EXPECT_EQ(whatHolds(kSetAside), m_laid);
+    }
+
+    // What holds name in the data folder (and under it, for a folder).
+    std::string whatHolds(const QString &name) const
+    {
+        std::string found;
+        for (const auto &[entry, what] : folderTree(data())) {
+            const QString path = QString::fromStdString(entry);
+            if (path == name || path.startsWith(name + '/'))
+                found += path.mid(name.size()).toStdString() + ": " + what + "\n";
+        }
+        return found;
+    }
+
+    std::string m_laid;
+};
+
+TEST_P(ANoteThatIsNoFile, IsSetAsideByTheNextTemporary)
+{
+    Temporaries::Claim claim;
+    {
+        const WarningCatcher warnings;
+        ASSERT_TRUE(claim.makeFile(outside("chiavetta")));
+        EXPECT_EQ(warnings.messages().size(), 1);
+    }
+    expectSetAside();
+    EXPECT_TRUE(QFileInfo(note()).isFile() && !QFileInfo(note()).isSymLink());
+    EXPECT_EQ(noted(), QStringList { real(claim.pathName()) });
+}
+
+TEST_P(ANoteThatIsNoFile, IsSetAsideByTheStart)
+{
+    {
+        const WarningCatcher warnings;
+        EXPECT_TRUE(start().isEmpty());
+        EXPECT_EQ(warnings.messages().size(), 1);
+    }
+    expectSetAside();
+    EXPECT_FALSE(QFileInfo::exists(note()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ANoteThatIsNoFile, ::testing::ValuesIn(kNotANote),
+    [](const auto &info) { return std::string(info.param.id); });
+
+// A note an earlier build wrote, a folder per entry, is still looked at:
+// each folder cleaned, and forgotten once nothing of ours is left in it.
+TEST_F(NoteOutside, ANoteOfTheEarlierFormIsStillCleaned)
+{
+    writeFileBytes(outside("chiavetta/.tervanola-aaaaaaaaaaaa.tmp"), "left by a kill");
+    // A running program's temporary, made where the earlier build had
+    // noted the folder already.
+    Temporaries::Claim running;
+    FolderNote::set(QString());
+    ASSERT_TRUE(running.makeFile(outside("sincronizzata")));
+    FolderNote::set(data(), { bilanci() });
+    const QString chiavetta = real(outside("chiavetta"));
+    const QString sincronizzata = real(outside("sincronizzata"));
+    writeFileBytes(
+        note(), QFile::encodeName(chiavetta) + '\0' + QFile::encodeName(sincronizzata) + '\0');
+
+    EXPECT_EQ(start(), QStringList { chiavetta + "/.tervanola-aaaaaaaaaaaa.tmp" });
+    EXPECT_EQ(noted(), QStringList { sincronizzata });
+    running.remove();
+    EXPECT_TRUE(start().isEmpty());
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
+}
+
+// The start's look takes what killed runs left and nothing that only looks
+// like it, in "Bilanci" and in a folder noted outside as in the data folder.
+struct Where
+{
+    const char *id;
+    QString (NoteOutside::*folder)() const;
+};
+
+void PrintTo(const Where &w, std::ostream *out)
+{
+    *out << w.id;
+}
+
+class LookAlikesStay : public NoteOutside, public ::testing::WithParamInterface<Where>
+{
+};
+
+TEST_P(LookAlikesStay, AndWhatKillsLeftGoes)
+{
+    const QString folder = (this->*GetParam().folder)();
+    LookAlikes::lay(folder, outside("utente"));
+    // A killed save's temporary beside them, noted where no start cleans.
+    const QString killed = QFileInfo(killedWithATemporaryIn(folder)).fileName();
+    const FolderTree before = folderTree(folder);
+    start();
+    LookAlikes::expectOnlyTheLeftoversGone(folder, outside("utente"), before, { killed });
+    EXPECT_EQ(noted(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LookAlikesStay,
+    ::testing::Values(Where { "Bilanci", &NoteOutside::bilanci },
+        Where { "ANotedFolder", &NoteOutside::chiavetta }),
+    [](const auto &info) { return std::string(info.param.id); });
 
 } // namespace

@@ -2,6 +2,8 @@
 // by the next start only when no running program holds them, and nothing
 // of a user's is ever taken for one.
 #include "FileBytes.h"
+#include "FolderTree.h"
+#include "LookAlikes.h"
 #include "TempFolder.h"
 #include "WholeFileCrash.h"
 #include "runtime/Temporaries.h"
@@ -130,6 +132,19 @@ TEST_F(StaleTemporaries, AnEarlierReleasesWorkbookGoesAndNothingLikeIt)
     EXPECT_EQ(Temporaries::removeStale(folder()),
         QStringList { WholeFileCrash::kEarlierReleaseWorkbook });
     WholeFileCrash::expectOnlyTheEarlierReleasesWorkbookGone(folder());
+}
+
+// Among everything that only looks like what killed runs leave (names of
+// ours a letter off, links, pipes, a socket, files with a second name,
+// folders of ours holding a user's things), the cleanup takes what killed
+// runs left, and only that.
+TEST_F(StaleTemporaries, AmongTheLookAlikesOnlyWhatKillsLeftGoes)
+{
+    TempFolder user;
+    LookAlikes::lay(folder(), user.path());
+    const FolderTree before = folderTree(folder());
+    EXPECT_EQ(Temporaries::removeStale(folder()), LookAlikes::kLeftovers);
+    LookAlikes::expectOnlyTheLeftoversGone(folder(), user.path(), before);
 }
 
 // A temporary whose program was killed is free at once: the kernel drops

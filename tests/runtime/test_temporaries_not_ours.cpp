@@ -4,16 +4,15 @@
 // what it must not take from a running program: a temporary another cleaner
 // removed between its making and its locking is made again.
 #include "FileBytes.h"
+#include "FolderTree.h"
 #include "Seam.h"
 #include "TempFolder.h"
 #include "UnimportableFiles.h"
-#include "Watchdog.h"
 #include "WholeFileCrash.h"
 #include "runtime/Temporaries.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMap>
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -24,39 +23,6 @@ namespace {
 
 const QString kStaleFolder = QStringLiteral(".tervanola-bbbbbbbbbbbb.tmpdir");
 const QString kStaleFile = QStringLiteral(".tervanola-aaaaaaaaaaaa.tmp");
-
-// Everything under root, links not followed: each entry's path, its kind
-// and what it holds (a file's bytes, a link's target).
-QMap<QString, QByteArray> tree(const QString &root)
-{
-    QMap<QString, QByteArray> found;
-    const QDir dir(root);
-    for (const QString &name : WholeFileCrash::entries(root)) {
-        const QString path = dir.filePath(name);
-        struct stat st
-        {
-        };
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-            continue;
-        const QString key = dir.relativeFilePath(path);
-        if (S_ISREG(st.st_mode)) {
-            found.insert(key, "file " + readFileBytes(path));
-        } else if (S_ISLNK(st.st_mode)) {
-            found.insert(key, "link " + QFile::encodeName(QFile::symLinkTarget(path)));
-        } else if (S_ISDIR(st.st_mode)) {
-            found.insert(key, "folder");
-            const QMap<QString, QByteArray> inside = tree(path);
-            for (auto it = inside.begin(); it != inside.end(); ++it)
-                found.insert(key + '/' + it.key(), it.value());
-        } else {
-            found.insert(key,
-                S_ISFIFO(st.st_mode)       ? "pipe"
-                    : S_ISSOCK(st.st_mode) ? "socket"
-                                           : "?");
-        }
-    }
-    return found;
-}
 
 class NotOurs : public ::testing::Test
 {
@@ -135,10 +101,9 @@ TEST_P(FolderOfPartsWith, StaysWholeWhenStale)
 {
     ASSERT_TRUE(QDir(folder()).mkdir(kStaleFolder));
     layParts(at(kStaleFolder));
-    const QMap<QString, QByteArray> before = tree(folder());
-    const Watchdog watchdog("the cleanup of a folder with " + std::string(GetParam().id));
+    const FolderTree before = folderTree(folder());
     EXPECT_TRUE(Temporaries::removeStale(folder()).isEmpty());
-    EXPECT_EQ(tree(folder()), before);
+    EXPECT_EQ(folderTree(folder()), before);
 }
 
 // The same when the program that made the folder drops it.
@@ -147,10 +112,9 @@ TEST_P(FolderOfPartsWith, StaysWholeWhenItsProgramDropsIt)
     Temporaries::Claim parts;
     ASSERT_TRUE(parts.makeFolder(folder()));
     layParts(parts.pathName());
-    const QMap<QString, QByteArray> before = tree(folder());
-    const Watchdog watchdog("the removal of a folder with " + std::string(GetParam().id));
+    const FolderTree before = folderTree(folder());
     parts.remove();
-    EXPECT_EQ(tree(folder()), before);
+    EXPECT_EQ(folderTree(folder()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, FolderOfPartsWith, ::testing::ValuesIn(kForeign),
@@ -165,14 +129,14 @@ TEST_F(NotOurs, AFolderOfOnlyPartsGoes)
     writeFileBytes(at(kStaleFolder + "/libxlsxwriterAb12Cd"), "a library's part");
     writeFileBytes(at(kStaleFolder + "/copia.dbf"), "an archive copy");
     writeFileBytes(at(kStaleFolder + "/.tervanola-cccccccccccc.tmp"), "its temporary");
-    const QMap<QString, QByteArray> before = tree(folder());
+    const FolderTree before = folderTree(folder());
     EXPECT_EQ(Temporaries::removeStale(folder()), QStringList { kStaleFolder });
-    QMap<QString, QByteArray> expected;
-    for (auto it = before.begin(); it != before.end(); ++it) {
-        if (!it.key().startsWith(kStaleFolder))
-            expected.insert(it.key(), it.value());
+    FolderTree expected;
+    for (const auto &[entry, what] : before) {
+        if (!QString::fromStdString(entry).startsWith(kStaleFolder))
+            expected[entry] = what;
     }
-    EXPECT_EQ(tree(folder()), expected);
+    EXPECT_EQ(folderTree(folder()), expected);
 }
 
 // A pipe or a socket under a name of ours is no temporary of ours: it
@@ -198,16 +162,14 @@ TEST_P(SpecialFileNamedLikeOurs, StaysAndTheCleanupGoesOn)
     GetParam().make(at(GetParam().name));
     // A stale temporary after it in the folder is still removed.
     writeFileBytes(at(".tervanola-zzzzzzzzzzzz.tmp"), "left by a kill");
-    const QMap<QString, QByteArray> before = tree(folder());
-    QStringList removed;
-    {
-        const Watchdog watchdog(std::string("the cleanup beside a ") + GetParam().id);
-        removed = Temporaries::removeStale(folder());
-    }
+    const FolderTree before = folderTree(folder());
+    // A cleanup that waited on the pipe would never end here: the suite's
+    // timeout then fails this test, named in the last line it printed.
+    const QStringList removed = Temporaries::removeStale(folder());
     EXPECT_EQ(removed, QStringList { ".tervanola-zzzzzzzzzzzz.tmp" });
-    QMap<QString, QByteArray> expected = before;
-    expected.remove(".tervanola-zzzzzzzzzzzz.tmp");
-    EXPECT_EQ(tree(folder()), expected);
+    FolderTree expected = before;
+    expected.erase(".tervanola-zzzzzzzzzzzz.tmp");
+    EXPECT_EQ(folderTree(folder()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileNamedLikeOurs,
@@ -275,20 +237,20 @@ TEST_P(NameGivenAway, BetweenTheCleanersOpenAndLock)
     } else {
         writeFileBytes(stale, "left by a kill");
     }
-    QMap<QString, QByteArray> given;
+    FolderTree given;
     int steps = 0;
     const Seam seam(Temporaries::setBetweenOpenAndLock, [&](const QByteArray &path) {
         ++steps;
         EXPECT_EQ(QFile::decodeName(path), stale);
         GetParam().giveTheName(stale, folder());
-        given = tree(folder());
+        given = folderTree(folder());
     });
     EXPECT_TRUE(Temporaries::removeStale(folder()).isEmpty());
     EXPECT_EQ(steps, 1);
     // Only the stale temporary's own parts, moved away with it, may go.
-    given.remove(QStringLiteral("spostata/0.part"));
-    QMap<QString, QByteArray> left = tree(folder());
-    left.remove(QStringLiteral("spostata/0.part"));
+    given.erase("spostata/0.part");
+    FolderTree left = folderTree(folder());
+    left.erase("spostata/0.part");
     EXPECT_EQ(left, given);
     EXPECT_EQ(readFileBytes(at("BARLETTA.TEM")), "the user's table");
 }

@@ -162,7 +162,9 @@ protected:
     {
         if (!temporariesIn(m_store.path()).isEmpty())
             ++m_killsThatLeftATemporaryInTheStore;
+        // The next start: its own folder, then what lies beyond it.
         ProgramSetup::removeLeftovers();
+        ProgramSetup::removeLeftoversElsewhere();
         QStringList expected;
         for (const auto &[name, bytes] : m_old)
             expected << name;

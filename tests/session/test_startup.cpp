@@ -157,6 +157,22 @@ TEST_F(StartUp, DataFolderIsMadeWhenMissing)
     EXPECT_TRUE(QFileInfo(path("Bilanci")).isDir());
 }
 
+// A "Bilanci" that is a link to a stick not plugged in (or a share not
+// mounted) is the user's: the start neither follows it nor says anything.
+TEST_F(StartUp, ABilanciLinkToADiskNotThereIsLeftAlone)
+{
+    TempFolder share;
+    QDir().mkpath(share.path() + "/tables");
+    writeFile(share.path() + "/tables/Formule.IRR", "formule");
+    QDir(path("Bilanci")).removeRecursively();
+    ASSERT_TRUE(QFile::link("/media/chiavetta-assente/Bilanci", path("Bilanci")));
+
+    EXPECT_EQ(ProgramSetup::prepareDataFolder(share.path()), QString());
+
+    EXPECT_EQ(readFile(path("Formule.IRR")), "formule");
+    EXPECT_EQ(QFileInfo(path("Bilanci")).symLinkTarget(), "/media/chiavetta-assente/Bilanci");
+}
+
 // Where the shipped files are looked for, from a build tree and from an
 // installation under any prefix: the first folder that holds tables wins.
 struct ShareCase

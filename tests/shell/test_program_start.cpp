@@ -7,7 +7,37 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The built program started as a user starts it, over the data folder of
+// data, until it has shown its main window and gone; true when it ended
+// well, having shown it.
+bool startTheBuiltProgram(const TempDataDir &data)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", data.root());
+    env.remove("TV_SHARE_DIR"); // found beside the binary in the build tree
+    env.insert("TERVANOLA_EXIT_WHEN_SHOWN", "1");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TV_BINARY_DIR) + "/src/shell/tervanola", {});
+    if (!process.waitForFinished(30000)) {
+        ADD_FAILURE() << "the program did not end";
+        return false;
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow\n12.5");
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
 
 // The built program, started as a user would (no screen needed), shows its
 // main window and, on the way, makes the data folder ready.
@@ -83,6 +113,34 @@ TEST(ProgramStart, ReadOnlyReferenceTablesDoNotStopTheStart)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
     }
+}
+
+// Another run holds the note of the folders outside for good (it waits
+// there on a share that does not answer): the program shows its main window
+// and ends all the same.
+TEST(ProgramStart, TervanolaComesUpWhileAnotherRunHoldsTheNote)
+{
+    TempDataDir data;
+    const QByteArray note = QFile::encodeName(data.zolvena() + ".tervanola-cartelle-esterne");
+    const int held = ::open(note.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const bool ended = startTheBuiltProgram(data);
+    ::close(held);
+    EXPECT_TRUE(ended);
+}
+
+// A note of 64 GiB (a sparse file) is never read into memory: the start
+// goes on to the main window.
+TEST(ProgramStart, TervanolaComesUpOverANoteOf64GiB)
+{
+    TempDataDir data;
+    const QString note = data.zolvena() + ".tervanola-cartelle-esterne";
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(64) << 30));
+    file.close();
+    EXPECT_TRUE(startTheBuiltProgram(data));
 }
 
 // The audio libraries come with the first refusal's sound and printing with

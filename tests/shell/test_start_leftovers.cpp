@@ -5,26 +5,35 @@
 // staging tables. Nothing of the user's goes, nor what a running program
 // is writing.
 #include "FileBytes.h"
+#include "FolderThatDoesNotAnswer.h"
+#include "LookAlikes.h"
+#include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "Seam.h"
 #include "TempDataDir.h"
 #include "TempFolder.h"
 #include "WholeFileCrash.h"
 #include "WholeZip.h"
+#include "main_window_fixture.h"
 #include "session/test_archivio_tables.h"
 
 #include "data/SessionState.h"
 #include "runtime/DBServer.h"
+#include "runtime/FolderNote.h"
 #include "runtime/Temporaries.h"
+#include "runtime/WholeFile.h"
 #include "session/ProgramSetup.h"
 #include "shell/App.h"
+#include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 #include "views/ExportToExcel.h"
 #include "views/XlsxWriterLibrary.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -41,10 +50,15 @@ QString shareFolder()
     return fromEnv.isEmpty() ? QStringLiteral(TV_BINARY_DIR "/share/tervanola") : fromEnv;
 }
 
+// A start and its look beyond the data folder, which runs in the
+// background.
 void start()
 {
-    ScriptedPrompt::Scope prompt;
-    App::startUp(shareFolder())->close();
+    {
+        ScriptedPrompt::Scope prompt;
+        App::startUp(shareFolder())->close();
+    }
+    ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
 }
 
 using WholeFileCrash::temporariesIn;
@@ -136,6 +150,137 @@ TEST_F(StartLeftovers, BesideAnotherRunTheStagingTablesStay)
     EXPECT_EQ(readFileBytes(folder + "Provvisorio41000.dbf"), "staging");
     EXPECT_EQ(readFileBytes(folder + "Tabella41000.dbf"), "staging");
     expectLookAlikesKept();
+}
+
+// The look-alikes of every earlier round, in "Bilanci": the start takes what
+// killed runs left there and nothing of the user's.
+TEST_F(StartLeftovers, InBilanciOnlyWhatKillsLeftGoes)
+{
+    TempFolder user;
+    ASSERT_TRUE(QDir(folder + "Bilanci").removeRecursively());
+    ASSERT_TRUE(QDir(folder).mkdir("Bilanci"));
+    LookAlikes::lay(folder + "Bilanci", user.path());
+    const FolderTree before = folderTree(folder + "Bilanci");
+    start();
+    LookAlikes::expectOnlyTheLeftoversGone(folder + "Bilanci", user.path(), before);
+}
+
+// A save outside the data folder (a share, a stick) that ends, done or
+// refused, leaves no trace in the note: no start has to look there.
+class ASaveOutside : public StartLeftovers, public ::testing::WithParamInterface<bool>
+{
+};
+
+int refusedRename(const char *, const char *)
+{
+    errno = EIO;
+    return -1;
+}
+
+TEST_P(ASaveOutside, LeavesNothingNotedOnceItEnds)
+{
+    const bool done = GetParam();
+    TempFolder share;
+    const QString archive = share.filePath("Campo1.SAV");
+    writeFileBytes(archive, "old");
+    PosixIo::Calls calls = PosixIo::calls();
+    if (!done)
+        calls.rename = refusedRename;
+    {
+        const Seam io(setPosixIoCalls, calls);
+        QString why;
+        EXPECT_EQ(saveFileWhole(archive, "new", why), done) << why.toStdString();
+    }
+    EXPECT_EQ(readFileBytes(archive), done ? "new" : "old");
+    EXPECT_EQ(readFileBytes(folder + ".tervanola-cartelle-esterne"), QByteArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ASaveOutside, ::testing::Bool(),
+    [](const auto &info) { return std::string(info.param ? "Done" : "Refused"); });
+
+// A save killed in a folder that is gone by the next start (a stick's
+// folder removed): the start forgets it.
+TEST_F(StartLeftovers, AKilledSaveInAFolderSinceGoneIsForgotten)
+{
+    TempFolder stick;
+    ASSERT_TRUE(QDir(stick.path()).mkdir("Bilanci2009"));
+    const QString archive = stick.filePath("Bilanci2009/Campo1.SAV");
+    ASSERT_TRUE(WholeFileCrash::killAt("whole-file-temporary", [&archive] {
+        QString why;
+        return saveFileWhole(archive, "new", why);
+    }));
+    const QString note = folder + ".tervanola-cartelle-esterne";
+    ASSERT_FALSE(readFileBytes(note).isEmpty());
+    ASSERT_TRUE(QDir(stick.filePath("Bilanci2009")).removeRecursively());
+    start();
+    EXPECT_EQ(readFileBytes(note), QByteArray());
+}
+
+// A link in the note's place is never written through: the file it leads to
+// stays as it was, and the link is set aside.
+TEST_F(StartLeftovers, ANoteThatIsALinkIsNeverWrittenThrough)
+{
+    TempFolder user;
+    const QString letter = user.filePath("lettera.txt");
+    writeFileBytes(letter, "the user's letter");
+    const QString note = folder + ".tervanola-cartelle-esterne";
+    QFile::remove(note);
+    ASSERT_TRUE(QFile::link(letter, note));
+    TempFolder share;
+    QString why;
+    ASSERT_TRUE(saveFileWhole(share.filePath("Campo1.SAV"), "new", why)) << why.toStdString();
+    EXPECT_EQ(readFileBytes(letter), "the user's letter");
+    EXPECT_EQ(QFileInfo(note + ".scartata").symLinkTarget(), letter);
+    EXPECT_FALSE(QFileInfo(note).isSymLink());
+}
+
+// A save killed in a folder outside (a share), which does not answer at the
+// next start: the main window shows all the same and takes the user's
+// commands, the program ends, and the temporary stays noted while the
+// folder does not answer. Once it answers, the start's look removes the
+// temporary and forgets it.
+TEST_F(StartLeftovers, TheWindowShowsWhileANotedFolderDoesNotAnswer)
+{
+    TempFolder share;
+    const QString archive = share.filePath("Campo1.SAV");
+    writeFileBytes(archive, "old");
+    ASSERT_TRUE(WholeFileCrash::killAt("whole-file-temporary", [&archive] {
+        QString why;
+        return saveFileWhole(archive, "new", why);
+    }));
+    const QStringList left = temporariesIn(share.path());
+    ASSERT_EQ(left.size(), 1);
+    const QString note = folder + ".tervanola-cartelle-esterne";
+    const QByteArray noted = readFileBytes(note);
+    ASSERT_TRUE(noted.contains(QFile::encodeName(left.first()))) << noted.toStdString();
+
+    FolderThatDoesNotAnswer notAnswering(share.path());
+    {
+        ScriptedPrompt::Scope prompt;
+        std::unique_ptr<MainWindow> window = App::startUp(shareFolder());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(notAnswering.waitUntilReached());
+        EXPECT_TRUE(window->isVisible());
+        // The start menu is on, and "Info" opens its box.
+        QAction *info = window->Menu()->item(MainMenu::Info);
+        ASSERT_TRUE(info->isEnabled());
+        QString opened;
+        onNextModal([&](QWidget *modal) {
+            opened = modal->objectName();
+            modal->close();
+        });
+        runCommand(info);
+        EXPECT_EQ(opened, "About");
+        EXPECT_EQ(temporariesIn(share.path()), left);
+        EXPECT_EQ(readFileBytes(note), noted);
+        EXPECT_TRUE(window->close());
+    }
+
+    notAnswering.release();
+    ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
+    EXPECT_EQ(WholeFileCrash::entries(share.path()), QStringList { "Campo1.SAV" });
+    EXPECT_EQ(readFileBytes(archive), "old");
+    EXPECT_EQ(readFileBytes(note), QByteArray());
 }
 
 // A workbook exported through a link into a folder no start cleans (a

@@ -1,5 +1,7 @@
 #include "TempDataDir.h"
 
+#include "FolderThatDoesNotAnswer.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -12,6 +14,9 @@ TempDataDir::TempDataDir()
 
 TempDataDir::~TempDataDir()
 {
+    // A start's look in the background (FolderNote::lookOutsideInBackground)
+    // works in these folders: none outlives them.
+    EXPECT_TRUE(FolderNote::waitForLooks(kLookLimit)) << "a start's look never ended";
     if (m_hadPrevious)
         qputenv("XDG_DATA_HOME", m_previous);
     else

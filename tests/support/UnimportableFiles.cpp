@@ -60,7 +60,15 @@ QString makePipe(const QString &path)
 
 QString makeSocket(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    // A socket's address holds at most 107 bytes, which a test folder's path
+    // may pass: it is bound through the descriptor of its folder, a short
+    // path the system follows to the folder itself.
+    const QFileInfo info(path);
+    const int folder = ::open(
+        QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(folder, 0) << path.toStdString();
+    const QByteArray name
+        = "/proc/self/fd/" + QByteArray::number(folder) + '/' + QFile::encodeName(info.fileName());
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     EXPECT_LT(size_t(name.size()), sizeof address.sun_path) << path.toStdString();
@@ -73,6 +81,7 @@ QString makeSocket(const QString &path)
     EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0)
         << path.toStdString();
     ::close(fd);
+    ::close(folder);
     return path;
 }
 

@@ -6,11 +6,13 @@
 
 #include "CurrentMenuItem.h"
 #include "FileBytes.h"
+#include "FolderThatDoesNotAnswer.h"
 #include "PressKey.h"
 #include "TempFolder.h"
 #include "ToolBarMenus.h"
 #include "WholeFileCrash.h"
 
+#include "runtime/FolderNote.h"
 #include "runtime/RuntimeSettings.h"
 #include "runtime/WholeFile.h"
 #include "runtime/XBaseFunctions.h"
@@ -34,6 +36,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using Pravello::MainWindow;
 using Pravello::UnicaMenu;
@@ -92,24 +98,66 @@ TEST_F(Avvio, SettingsAreTheProgramsOwnWhateverTheLocale)
 // A table opened from another folder and rewritten whole there, the run
 // killed once the temporary beside it is made: the next start removes the
 // temporary, which no start would look for there unless the run had noted
-// that folder first.
-TEST_F(Avvio, TheStartRemovesWhatAKillLeftBesideATableInAnotherFolder)
+// it first.
+class AvvioDopoUnaScritturaInterrotta : public PravelloTest
 {
-    TempFolder other;
-    ASSERT_TRUE(other.isValid());
-    const QString table = other.filePath(QStringLiteral("BARLETTA.TEM"));
-    writeFileBytes(table, "old");
-    ASSERT_TRUE(WholeFileCrash::killAt("whole-file-temporary", [&] {
-        QString why;
-        return saveFileWhole(table, "new", why);
-    }));
-    ASSERT_EQ(WholeFileCrash::entries(other.path()).size(), 2);
+protected:
+    void SetUp() override
+    {
+        PravelloTest::SetUp();
+        ASSERT_TRUE(m_other.isValid());
+        writeFileBytes(table(), "old");
+        ASSERT_TRUE(WholeFileCrash::killAt("whole-file-temporary", [this] {
+            QString why;
+            return saveFileWhole(table(), "new", why);
+        }));
+        ASSERT_EQ(WholeFileCrash::entries(other()).size(), 2);
+    }
 
-    const QStringList removed = Pravello::App::removeLeftovers();
+    QString other() const { return m_other.path(); }
+    QString table() const { return m_other.filePath(QStringLiteral("BARLETTA.TEM")); }
+    QString note() const { return folder() + ".tervanola-cartelle-esterne"; }
+    void expectOnlyTheTableLeft() const
+    {
+        EXPECT_EQ(WholeFileCrash::entries(other()), QStringList { "BARLETTA.TEM" });
+        EXPECT_EQ(readFileBytes(table()), "old");
+        EXPECT_EQ(readFileBytes(note()), QByteArray());
+    }
 
-    EXPECT_EQ(removed.size(), 1);
-    EXPECT_EQ(WholeFileCrash::entries(other.path()), QStringList { "BARLETTA.TEM" });
-    EXPECT_EQ(readFileBytes(table), "old");
+private:
+    TempFolder m_other;
+};
+
+TEST_F(AvvioDopoUnaScritturaInterrotta, TheStartRemovesWhatAKillLeftBesideATableInAnotherFolder)
+{
+    auto frame = Pravello::App::startUp();
+    ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
+    expectOnlyTheTableLeft();
+}
+
+// The other folder does not answer (a share whose server is gone): the frame
+// shows with its editor all the same and takes the user's commands, and the
+// program ends; the temporary stays noted until the folder answers.
+TEST_F(AvvioDopoUnaScritturaInterrotta, TheFrameShowsWhileTheOtherFolderDoesNotAnswer)
+{
+    const QByteArray noted = readFileBytes(note());
+    ASSERT_FALSE(noted.isEmpty());
+    FolderThatDoesNotAnswer share(other());
+    {
+        auto frame = Pravello::App::startUp();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        ASSERT_TRUE(share.waitUntilReached());
+        ASSERT_EQ(frame->editors().size(), 1);
+        esegui(frame->Menu()->item(Pravello::MainMenu::Riapri));
+        EXPECT_EQ(frame->editors().size(), 2);
+        esegui(frame->Menu()->item(Pravello::MainMenu::Esci));
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_EQ(WholeFileCrash::entries(other()).size(), 2);
+        EXPECT_EQ(readFileBytes(note()), noted);
+    }
+    share.release();
+    ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
+    expectOnlyTheTableLeft();
 }
 
 TEST_F(Avvio, FrameCaptionNamesTheProgramAndItsMakerAsTervanolaDoes)
@@ -397,6 +445,34 @@ TEST_F(Avvio, TheBuiltProgramRemovesWhatAKilledRunLeft)
     ASSERT_TRUE(startTheBuiltProgram(program, m_data.root()));
     EXPECT_EQ(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { "+ BOLOGNA.tem.tmp" });
+}
+
+// Another run holds the note of the folders outside for good (it waits
+// there on a share that does not answer): the built program shows its frame
+// and ends all the same.
+TEST_F(Avvio, TheBuiltProgramComesUpWhileAnotherRunHoldsTheNote)
+{
+    const QByteArray note = QFile::encodeName(folder() + ".tervanola-cartelle-esterne");
+    const int held = ::open(note.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    QProcess program;
+    const bool ended = startTheBuiltProgram(program, m_data.root());
+    ::close(held);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), "MainWindow 1\n12.5");
+}
+
+// A note of 64 GiB (a sparse file) is never read into memory: the start
+// goes on to its frame.
+TEST_F(Avvio, TheBuiltProgramComesUpOverANoteOf64GiB)
+{
+    const QByteArray note = QFile::encodeName(folder() + ".tervanola-cartelle-esterne");
+    writeFileBytes(QFile::decodeName(note), "");
+    ASSERT_EQ(::truncate(note.constData(), off_t(64) << 30), 0);
+    QProcess program;
+    ASSERT_TRUE(startTheBuiltProgram(program, m_data.root()));
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), "MainWindow 1\n12.5");
 }
 
 TEST_F(Avvio, TheBuiltProgramComesUpWithItsFrame)

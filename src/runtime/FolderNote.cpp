@@ -1,0 +1,473 @@
+#include "runtime/FolderNote.h"
+
+#include "runtime/Descriptor.h"
+#include "runtime/FolderNames.h"
+#include "runtime/PosixIo.h"
+#include "runtime/Temporaries.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <condition_variable>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QLatin1String kNoteName(".tervanola-cartelle-esterne");
+
+struct Setting
+{
+    QByteArray note; // empty: nothing is noted
+    std::vector<QByteArray> cleaned; // the folders a start cleans, as given
+};
+
+Setting &setting()
+{
+    static Setting current;
+    return current;
+}
+
+TestStep &beforeLookingAtFolder()
+{
+    static TestStep &step = TestStep::forProcess();
+    return step;
+}
+
+// The looks running in the background, for the tests that wait for them;
+// never destroyed, as a look may outlive the rest of the process.
+struct Looks
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+Looks &looks()
+{
+    static Looks *const running = new Looks;
+    return *running;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The folder as the system finds it, without links or dots; empty when it
+// cannot be found.
+QByteArray realFolder(const QByteArray &folder)
+{
+    char real[PATH_MAX];
+    return ::realpath(folder.constData(), real) != nullptr ? QByteArray(real) : QByteArray();
+}
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// An entry of the note: a path, and where it starts in the note.
+struct Noted
+{
+    QByteArray path;
+    off_t offset;
+};
+
+// Renames the note at path out of the way, with one line in the log: what
+// holds its name is no note the programs wrote, and nothing of it is read.
+// False when even that fails: nothing is noted then.
+bool setAside(const QByteArray &path, const char *why)
+{
+    const QByteArray aside = path + FolderNote::kSetAsideSuffix;
+    if (PosixIo::calls().rename(path.constData(), aside.constData()) != 0) {
+        qWarning().noquote() << QStringLiteral("the note %1 %2, and cannot be set aside: %3")
+                                    .arg(QFile::decodeName(path), QLatin1String(why),
+                                        qt_error_string(errno));
+        return false;
+    }
+    qWarning().noquote() << QStringLiteral("the note %1 %2: set aside as %3")
+                                .arg(QFile::decodeName(path), QLatin1String(why),
+                                    QFile::decodeName(aside));
+    return true;
+}
+
+// Whether the path of an entry names a temporary (its folder, then its
+// name); an earlier build noted the folder alone.
+bool namesATemporary(const QByteArray &path)
+{
+    return Temporaries::isOurs(QFile::decodeName(path.mid(path.lastIndexOf('/') + 1)));
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray("/");
+}
+
+// Whether a path's lookup failed because it is not there (the name, or a
+// folder on its way), rather than because the folder cannot be reached.
+bool notThere(int errnum)
+{
+    return errnum == ENOENT || errnum == ENOTDIR;
+}
+
+// Whether the folder of an entry an earlier build wrote holds no name of
+// ours, or is not there.
+bool holdsNothingOfOurs(const QByteArray &path)
+{
+    const Descriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd() < 0)
+        return notThere(errno);
+    std::vector<QByteArray> names;
+    if (!folderNamesAt(folder.fd(), names))
+        return false;
+    return std::none_of(names.begin(), names.end(),
+        [](const QByteArray &name) { return Temporaries::isOurs(QFile::decodeName(name)); });
+}
+
+// Whether the look is done with an entry: its temporary (or, for an earlier
+// build's entry, every temporary of ours in its folder) is gone, or its
+// folder no longer exists.
+bool done(const Noted &entry)
+{
+    if (!namesATemporary(entry.path))
+        return holdsNothingOfOurs(entry.path);
+    struct stat st
+    {
+    };
+    return ::lstat(entry.path.constData(), &st) != 0 && notThere(errno);
+}
+
+} // namespace
+
+namespace FolderNote {
+
+// The note, open and locked while the object lives, its entries read.
+class HeldNote
+{
+public:
+    HeldNote() = default;
+    ~HeldNote()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldNote(const HeldNote &) = delete;
+    HeldNote &operator=(const HeldNote &) = delete;
+
+    // Opens and locks the note at path, made when create says so; false
+    // when there is none or it cannot be opened. Never through a link (a
+    // link there would have the entries written into the file it points
+    // to), never waiting on a pipe, never reading more than kMostBytes:
+    // what holds the note's name and is not a note is set aside.
+    bool hold(const QByteArray &path, bool create)
+    {
+        const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const int fd = create ? PosixIo::calls().open(path.constData(), flags | O_CREAT, 0600)
+                                  : ::open(path.constData(), flags);
+            if (fd < 0) {
+                // A link (ELOOP under O_NOFOLLOW), a socket (ENXIO), a folder.
+                if ((errno == ELOOP || errno == ENXIO || errno == EISDIR)
+                    && setAside(path, "is no file"))
+                    continue;
+                return false;
+            }
+            const Found found = take(fd, path);
+            if (found == Found::Note)
+                return true;
+            ::close(fd);
+            if (found == Found::Nothing)
+                return false;
+        }
+        return false;
+    }
+
+    const std::vector<Noted> &entries() const { return m_entries; }
+
+    // Adds path at the end, on the disk before it answers; where its entry
+    // starts, or -1 when it could not be written.
+    off_t add(const QByteArray &path)
+    {
+        const QByteArray entry = path + '\0';
+        const bool first = m_size == 0;
+        const off_t offset = m_end;
+        if (!PosixIo::pwriteAll(m_fd, entry.constData(), entry.size(), offset))
+            return -1;
+        m_end += entry.size();
+        m_size = std::max(m_size, m_end);
+        m_entries.push_back({ path, offset });
+        if (PosixIo::calls().fsync(m_fd) != 0)
+            return -1;
+        // A note just made is in its folder on the disk once the folder is
+        // synced.
+        if (first && !PosixIo::syncFolderOf(QFile::decodeName(m_path)))
+            return -1;
+        return offset;
+    }
+
+    // Forgets each of forgotten that the note still holds where it was
+    // written (a note emptied and written again since holds other entries
+    // there), then drops what follows the last entry still noted: the
+    // whole note when none is left. Not synced: an entry that comes back
+    // after a power cut names a temporary that is gone, which the next
+    // start's look forgets.
+    void forget(const std::vector<Noted> &forgotten)
+    {
+        for (const Noted &gone : forgotten) {
+            const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                [&gone](const Noted &e) { return e.offset == gone.offset && e.path == gone.path; });
+            if (it == m_entries.end())
+                continue;
+            if (!PosixIo::pwriteAll(m_fd, "-", 1, it->offset))
+                return;
+            m_entries.erase(it);
+        }
+        off_t end = 0;
+        for (const Noted &entry : m_entries)
+            end = std::max(end, off_t(entry.offset + entry.path.size() + 1));
+        if (end < m_size && PosixIo::calls().ftruncate(m_fd, end) == 0) {
+            m_size = end;
+            m_end = end;
+        }
+    }
+
+private:
+    enum class Found { Note, Again, Nothing };
+
+    // Locks and reads the file open at fd when it is the note at path: a
+    // regular file, still of that name once locked, of at most kMostBytes.
+    // Again: open the name anew (the note was set aside or replaced).
+    Found take(int fd, const QByteArray &path)
+    {
+        struct stat held
+        {
+        };
+        if (::fstat(fd, &held) != 0)
+            return Found::Nothing;
+        if (!S_ISREG(held.st_mode))
+            return setAside(path, "is no file") ? Found::Again : Found::Nothing;
+        // Without locks (some network shares) the note is used all the
+        // same: two runs then rarely meet there.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) { }
+        // The file locked must still be the one of that name, or the lock
+        // keeps nobody out.
+        struct stat named
+        {
+        };
+        if (::fstat(fd, &held) != 0 || ::lstat(path.constData(), &named) != 0
+            || !sameFile(held, named))
+            return Found::Again;
+        if (held.st_size > FolderNote::kMostBytes)
+            return setAside(path, "is larger than any note") ? Found::Again : Found::Nothing;
+        if (!read(fd, held.st_size))
+            return Found::Nothing;
+        m_fd = fd;
+        m_path = path;
+        return Found::Note;
+    }
+
+    bool read(int fd, off_t size)
+    {
+        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+        if (size > 0 && !PosixIo::preadAll(fd, bytes.data(), size, 0))
+            return false;
+        m_size = size;
+        qsizetype start = 0;
+        for (qsizetype end = bytes.indexOf('\0'); end >= 0; end = bytes.indexOf('\0', start)) {
+            if (end > start && bytes.at(start) == '/')
+                m_entries.push_back({ bytes.mid(start, end - start), off_t(start) });
+            start = end + 1;
+        }
+        m_end = off_t(start);
+        return true;
+    }
+
+    int m_fd = -1;
+    QByteArray m_path;
+    std::vector<Noted> m_entries;
+    off_t m_end = 0; // after the last whole entry
+    off_t m_size = 0;
+};
+
+} // namespace FolderNote
+
+namespace {
+
+// The look of lookOutside, with the setting it was started with.
+QStringList look(const Setting &at, const QStringList &folders)
+{
+    QStringList removed;
+    std::set<QByteArray> cleaned;
+    const auto clean = [&](const QByteArray &folder) {
+        if (!cleaned.insert(folder).second)
+            return;
+        beforeLookingAtFolder().run(folder);
+        for (const QString &name : Temporaries::removeStale(QFile::decodeName(folder)))
+            removed << QFile::decodeName(joined(folder, QFile::encodeName(name)));
+    };
+    for (const QString &folder : folders)
+        clean(QFile::encodeName(folder));
+    if (at.note.isEmpty())
+        return removed;
+
+    // Read under the lock, looked at without it: a run that makes a
+    // temporary in a noted folder meanwhile must not wait on that folder.
+    std::vector<Noted> entries;
+    {
+        FolderNote::HeldNote note;
+        if (!note.hold(at.note, false))
+            return removed;
+        entries = note.entries();
+    }
+    std::vector<Noted> gone;
+    for (const Noted &entry : entries) {
+        clean(namesATemporary(entry.path) ? folderOf(entry.path) : entry.path);
+        if (done(entry))
+            gone.push_back(entry);
+    }
+    if (!gone.empty()) {
+        FolderNote::HeldNote note;
+        if (note.hold(at.note, false))
+            note.forget(gone);
+    }
+    return removed;
+}
+
+} // namespace
+
+namespace FolderNote {
+
+void set(const QString &folder, const QStringList &alsoCleaned)
+{
+    Setting &current = setting();
+    if (folder.isEmpty()) {
+        current = Setting();
+        return;
+    }
+    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    current.note = QFile::encodeName(base + kNoteName);
+    current.cleaned = { QFile::encodeName(folder) };
+    for (const QString &cleaned : alsoCleaned)
+        current.cleaned.push_back(QFile::encodeName(cleaned));
+}
+
+void forget(const Entry &entry)
+{
+    if (entry.offset < 0)
+        return;
+    HeldNote note;
+    if (note.hold(entry.note, false))
+        note.forget({ { entry.path, off_t(entry.offset) } });
+}
+
+Noting::Noting(const QString &folder)
+{
+    const Setting &current = setting();
+    if (current.note.isEmpty())
+        return;
+    const QByteArray real = realFolder(QFile::encodeName(folder));
+    if (real.isEmpty())
+        return;
+    for (const QByteArray &cleaned : current.cleaned) {
+        if (realFolder(cleaned) == real)
+            return;
+    }
+    m_folder = real;
+    m_note = current.note;
+}
+
+Noting::~Noting() = default;
+
+void Noting::note(const QByteArray &name)
+{
+    drop();
+    if (m_folder.isEmpty())
+        return;
+    if (!m_held) {
+        auto held = std::make_unique<HeldNote>();
+        if (!held->hold(m_note, true)) {
+            m_folder.clear();
+            return;
+        }
+        m_held = std::move(held);
+    }
+    const QByteArray path = joined(m_folder, name);
+    const off_t offset = m_held->add(path);
+    if (offset < 0)
+        return;
+    m_last = { m_note, path, qint64(offset) };
+    // A step the crash tests may kill at (PosixIo::setStepHook).
+    PosixIo::step("temporary-noted");
+}
+
+void Noting::drop()
+{
+    if (m_last.offset >= 0 && m_held)
+        m_held->forget({ { m_last.path, off_t(m_last.offset) } });
+    m_last = Entry();
+}
+
+Entry Noting::keep()
+{
+    return std::exchange(m_last, Entry());
+}
+
+QStringList lookOutside(const QStringList &folders)
+{
+    return look(setting(), folders);
+}
+
+void lookOutsideInBackground(const QStringList &folders)
+{
+    Looks &all = looks();
+    {
+        const std::lock_guard<std::mutex> lock(all.mutex);
+        ++all.running;
+    }
+    const auto ended = [] {
+        Looks &all = looks();
+        {
+            const std::lock_guard<std::mutex> lock(all.mutex);
+            --all.running;
+        }
+        all.ended.notify_all();
+    };
+    try {
+        std::thread([at = setting(), folders, ended] {
+            for (const QString &path : look(at, folders))
+                qInfo().noquote() << "removed what an earlier run left:" << path;
+            ended();
+        }).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: the next start looks again.
+        ended();
+    }
+}
+
+bool waitForLooks(std::chrono::milliseconds limit)
+{
+    Looks &all = looks();
+    std::unique_lock<std::mutex> lock(all.mutex);
+    return all.ended.wait_for(lock, limit, [&all] { return all.running == 0; });
+}
+
+TestStep::Step setBeforeLookingAtFolder(TestStep::Step step)
+{
+    return beforeLookingAtFolder().exchange(std::move(step));
+}
+
+} // namespace FolderNote
