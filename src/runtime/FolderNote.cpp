@@ -383,6 +383,15 @@ Noting::Noting(const QString &folder)
     if (real.isEmpty())
         return;
     for (const QByteArray &cleaned : current.cleaned) {
+        // A cleaned folder that is a link ("Bilanci" made a link to a share)
+        // is not followed here: its end may be a disk that does not answer,
+        // which would hold a save anywhere else. A temporary made at its end
+        // is noted then, as in any other folder.
+        struct stat st
+        {
+        };
+        if (::lstat(cleaned.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            continue;
         if (realFolder(cleaned) == real)
             return;
     }

@@ -156,6 +156,32 @@ TEST_F(NoteOutside, NotesEachTemporaryOutsideUntilItEndsAndNoneAStartCleans)
     EXPECT_TRUE(QFileInfo::exists(note()));
 }
 
+// A "Bilanci" that is a link is not followed to decide whether a temporary
+// is made where a start cleans (its end may be a share that does not
+// answer, which would hold every save): a temporary at its end is noted as
+// one anywhere else, and the start's look still finds what a kill left.
+TEST_F(NoteOutside, ACleanedFolderThatIsALinkIsNotFollowedToDecide)
+{
+    ASSERT_TRUE(QDir(bilanci()).removeRecursively());
+    ASSERT_EQ(::symlink(QFile::encodeName(outside("sincronizzata")).constData(),
+                  QFile::encodeName(bilanci()).constData()),
+        0);
+    Temporaries::Claim claim;
+    ASSERT_TRUE(claim.makeFile(bilanci()));
+    EXPECT_EQ(noted(),
+        QStringList {
+            real(outside("sincronizzata")) + '/' + QFileInfo(claim.pathName()).fileName() });
+    claim.remove();
+    EXPECT_EQ(noted(), QStringList());
+
+    const QString left = killedWithATemporaryIn(bilanci());
+    const QStringList removed = start();
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(QFileInfo(removed.first()).fileName(), QFileInfo(left).fileName());
+    EXPECT_EQ(temporariesIn(outside("sincronizzata")), QStringList());
+    EXPECT_EQ(noted(), QStringList());
+}
+
 // A replacement outside forgets its temporary in the same run, whether it
 // ends done or refused: no start has to look there afterwards.
 class AReplacementThatEnds : public NoteOutside, public ::testing::WithParamInterface<bool>
