@@ -8,15 +8,17 @@
 #include <string>
 #include <thread>
 
-// While it lives, the step it guards must end within a few seconds: a step
-// that waits for good (an open that waits for a pipe's writer, a read of a
-// file without end) cannot fail a test by itself, so when the time is up the
-// test program stops with a message naming the step, and its run fails at
-// once instead of hanging until ctest's own timeout.
+// While it lives, the step it guards must end within a minute: a step that
+// waits for good (an open that waits for a pipe's writer, a read of a file
+// without end) cannot fail a test by itself, so when the time is up the test
+// program stops with a message naming the step, and its run fails long
+// before ctest's own timeout. The steps guarded take milliseconds; the limit
+// is far above what a sanitized build on a machine with every core busy
+// makes of them, so that no run fails by chance.
 class Watchdog
 {
 public:
-    explicit Watchdog(std::string step, std::chrono::seconds limit = std::chrono::seconds(10))
+    explicit Watchdog(std::string step, std::chrono::seconds limit = std::chrono::seconds(60))
         : m_thread([this, step = std::move(step), limit] {
             std::unique_lock<std::mutex> lock(m_mutex);
             if (m_done.wait_for(lock, limit, [this] { return m_ended; }))
