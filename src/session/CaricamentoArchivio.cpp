@@ -68,11 +68,16 @@ namespace {
         // A record the file does not give is no blank profile.
         if (!profilo.goTop())
             return illeggibile();
+        // A volume or an efficiency whose text is no number is refused in
+        // the driver's words, never taken into the session as 0.
+        const int danneggiatiPrima = profilo.damagedReads();
         piano.valori.utente = profilo.fieldGet(ProfiloUtente::UTENTE).toString();
         piano.valori.bietola = profilo.fieldGet(ProfiloUtente::BIETOLA).toString();
         piano.valori.rotolone = profilo.fieldGet(ProfiloUtente::ROTOLONE).toString();
         piano.valori.vi = profilo.fieldGet(ProfiloUtente::VI).toDouble();
         piano.valori.eff = profilo.fieldGet(ProfiloUtente::EFF).toDouble();
+        if (profilo.damagedReads() > danneggiatiPrima)
+            return illeggibile();
         profilo.close();
         piano.provincia = piano.valori.utente.trimmed();
         return QString();

@@ -142,4 +142,23 @@ inline void setHeaderCount(const QString &file, quint32 count)
     ASSERT_EQ(f.write(bytes, 4), 4);
 }
 
+// Puts text, right-justified, into field pos (from 1) of the first record of
+// a table, byte for byte, as a failing disk or another program may leave it.
+inline void writeFieldText(const QString &file, int pos, const QByteArray &text)
+{
+    DBServer table(file);
+    ASSERT_TRUE(table.isOpen() && table.goTop()) << file.toStdString();
+    const DBStructure fields = table.dbStruct();
+    ASSERT_TRUE(pos >= 1 && pos <= int(fields.size()));
+    int at = 1; // after the deletion flag
+    for (int i = 0; i < pos - 1; ++i)
+        at += fields[std::size_t(i)].length;
+    const int width = fields[std::size_t(pos - 1)].length;
+    ASSERT_LE(text.size(), width);
+    QByteArray record = table.recordBytes();
+    record.replace(at, width, text.rightJustified(width, ' '));
+    ASSERT_TRUE(table.restoreRecord(record));
+    ASSERT_TRUE(table.commit());
+}
+
 } // namespace archivio_test

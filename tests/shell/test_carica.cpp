@@ -284,6 +284,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaricaRefusal,
             },
             "Il file \"PROFILO.ute\" è danneggiato: registra 1 record ma ne contiene per intero "
             "solo 0." },
+        // Taken in, the volume or the efficiency would be 0 for the session.
+        Refusal { "ProfileVolumeThatIsNoNumber",
+            [](CaricaRefusal &t) {
+                const QString file = t.writeArchive("VOLUME", 3, &kBologna);
+                writeFieldText(t.path("Bilanci/VOLUME.ute"), ProfiloUtente::VI, "3x");
+                return file;
+            },
+            "Il profilo del bilancio non si può leggere:\nTabella VOLUME.ute danneggiata al "
+            "record 1: il campo VI contiene \"3x\", che non è un numero." },
+        Refusal { "ProfileEfficiencyThatIsNoNumber",
+            [](CaricaRefusal &t) {
+                const QString file = t.writeArchive("RESA", 3, &kBologna);
+                writeFieldText(t.path("Bilanci/RESA.ute"), ProfiloUtente::EFF, "8.-");
+                return file;
+            },
+            "Il profilo del bilancio non si può leggere:\nTabella RESA.ute danneggiata al "
+            "record 1: il campo EFF contiene \"8.-\", che non è un numero." },
         Refusal { "InUseElsewhere",
             [](CaricaRefusal &t) {
                 const QString file = t.writeArchive("APERTO", 5, &kBologna);
