@@ -56,6 +56,14 @@ std::vector<RigaPrecipitazioni> leggi(const QString &path, QString *errore)
                 : asSentence(why);
         return righe;
     }
+    // A table cut short, or holding rows beyond its header's count, would
+    // hand on only part of its rows.
+    if (const QString danno = tabella.damageRefusal(); !danno.isEmpty()) {
+        if (errore)
+            *errore = danno;
+        return righe;
+    }
+    const int danneggiatiPrima = tabella.damagedReads();
     bool letto = tabella.goTop();
     for (; letto && !tabella.eof(); letto = tabella.skip()) {
         RigaPrecipitazioni r;
@@ -64,8 +72,10 @@ std::vector<RigaPrecipitazioni> leggi(const QString &path, QString *errore)
         r.irri = tabella.fieldGet(StrutturaBilancio::nome(StrutturaBilancio::Irri)).toDouble();
         righe.push_back(r);
     }
-    // A row the file does not give ends no import short without a word.
-    if (!letto) {
+    // A row the file does not give ends no import short without a word, and
+    // a cell whose text is no number or date is no rain of 0 or a day the
+    // balance lacks: the driver's sentence names the table and the record.
+    if (!letto || tabella.damagedReads() > danneggiatiPrima) {
         if (errore)
             *errore = asSentence(messages.why(tabella));
         righe.clear();

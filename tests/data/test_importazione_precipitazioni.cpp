@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -176,6 +179,119 @@ TEST_F(ImportazionePrecipitazioniTest, ARowTheDiskCannotReadGivesNoRows)
     EXPECT_TRUE(leggi(files.tabella, &errore).empty());
     EXPECT_EQ(errore.toStdString(), FailingReads::sentenceFor(files.tabella).toStdString());
 }
+
+// The typed table is a file in the data folder, which a failing disk or
+// another program may change before OK: a cell whose text is no number or
+// date, or a table whose file disagrees with its header, gives no row at all
+// (never a rain of 0, nor a day the balance seems to lack), and the driver's
+// sentence names the table.
+struct TabellaGuasta
+{
+    const char *what;
+    std::function<void(const QString &tabella)> guasta;
+    std::function<QString(const QString &nome)> errore; // from the table's file name
+};
+
+void PrintTo(const TabellaGuasta &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+// Puts text into field pos (from 1) of record r, byte for byte.
+void scriviCella(const QString &tabella, int r, int pos, const QByteArray &testo)
+{
+    DBServer db(tabella);
+    ASSERT_TRUE(db.isOpen() && db.goTo(r));
+    const DBStructure campi = db.dbStruct();
+    int at = 1; // after the deletion flag
+    for (int i = 0; i < pos - 1; ++i)
+        at += campi[std::size_t(i)].length;
+    const int larghezza = campi[std::size_t(pos - 1)].length;
+    QByteArray record = db.recordBytes();
+    record.replace(at, larghezza, testo.rightJustified(larghezza, ' '));
+    ASSERT_TRUE(db.restoreRecord(record));
+    ASSERT_TRUE(db.commit());
+}
+
+// The header's count of rows and the length of its header and of a row.
+void intestazione(const QString &tabella, int &lunghezza, int &riga)
+{
+    QFile f(tabella);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray testa = f.read(12);
+    lunghezza = quint8(testa[8]) | quint8(testa[9]) << 8;
+    riga = quint8(testa[10]) | quint8(testa[11]) << 8;
+}
+
+class TabelleGuaste : public ImportazionePrecipitazioniTest,
+                      public ::testing::WithParamInterface<TabellaGuasta>
+{
+};
+
+TEST_P(TabelleGuaste, GiveNoRowsAndTheDriversSentence)
+{
+    const FileAppoggio files = fileAppoggio(dataDir());
+    ASSERT_EQ(importa(csv("DATA,PREC,IRRI\r\n"
+                          "02/03/2026,12.3,0\r\n"
+                          "03/03/2026,4,1.5\r\n"
+                          "04/03/2026,5,0\r\n"),
+                  files),
+        QString());
+    GetParam().guasta(files.tabella);
+    QString errore;
+    EXPECT_TRUE(leggi(files.tabella, &errore).empty());
+    EXPECT_EQ(
+        errore.toStdString(), GetParam().errore(QFileInfo(files.tabella).fileName()).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Guasti, TabelleGuaste,
+    ::testing::Values(
+        TabellaGuasta { "RainThatIsNoNumber", [](const QString &t) { scriviCella(t, 2, 2, "4x"); },
+            [](const QString &nome) {
+                return QStringLiteral("Tabella %1 danneggiata al record 2: il campo PREC "
+                                      "contiene \"4x\", che non è un numero.")
+                    .arg(nome);
+            } },
+        TabellaGuasta { "IrrigationThatIsNoNumber",
+            [](const QString &t) { scriviCella(t, 3, 3, "-.-"); },
+            [](const QString &nome) {
+                return QStringLiteral("Tabella %1 danneggiata al record 3: il campo IRRI "
+                                      "contiene \"-.-\", che non è un numero.")
+                    .arg(nome);
+            } },
+        TabellaGuasta { "DateThatIsNoDate",
+            [](const QString &t) { scriviCella(t, 1, 1, "2026x302"); },
+            [](const QString &nome) {
+                return QStringLiteral("Tabella %1 danneggiata al record 1: il campo DATA "
+                                      "contiene \"2026x302\", che non è una data.")
+                    .arg(nome);
+            } },
+        TabellaGuasta { "CutInTheMiddleOfARow",
+            [](const QString &t) {
+                int lunghezza = 0;
+                int riga = 0;
+                intestazione(t, lunghezza, riga);
+                QFile f(t);
+                ASSERT_TRUE(f.resize(lunghezza + riga + riga / 2));
+            },
+            [](const QString &nome) {
+                return QStringLiteral("Il file \"%1\" è danneggiato: registra 3 record ma ne "
+                                      "contiene per intero solo 1.")
+                    .arg(nome);
+            } },
+        TabellaGuasta { "RowsBeyondTheCount",
+            [](const QString &t) {
+                QFile f(t);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(f.seek(4));
+                ASSERT_EQ(f.write(QByteArray("\x02\x00\x00\x00", 4)), 4);
+            },
+            [](const QString &nome) {
+                return QStringLiteral("Il file \"%1\" è danneggiato: registra 2 record ma ne "
+                                      "contiene per intero 3.")
+                    .arg(nome);
+            } }),
+    [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(ImportazionePrecipitazioniTest, AMissingTableIsReported)
 {
