@@ -114,15 +114,17 @@ Esito importa(DBServer &table, const QString &csvPath)
     // NPROG would find it; later records of the same day keep their values.
     // A record the file does not give, the first included, may be a day of
     // the file's: its line must not be passed over as one for a day the
-    // table lacks.
+    // table lacks. Nor may a day number whose text is no number, which would
+    // read as day 0.
     QHash<int, int> records;
+    const int danneggiatiPrima = table.damagedReads();
     bool mosso = table.goTop();
     for (; mosso && !table.eof(); mosso = table.skip()) {
         const int day = qRound(table.fieldGet(QStringLiteral("NPROG")).toDouble());
         if (!records.contains(day))
             records.insert(day, table.recNo());
     }
-    if (!mosso) {
+    if (!mosso || table.damagedReads() > danneggiatiPrima) {
         esito.errore = nonEseguita(QFileInfo(csvPath).fileName(), messages.lastOr(table.status()));
         return esito;
     }

@@ -22,6 +22,7 @@
 #include "FailingReads.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -383,6 +384,42 @@ TEST_P(ImportaGiornoIlleggibile, RefusesTheWholeFile)
 
 INSTANTIATE_TEST_SUITE_P(Record, ImportaGiornoIlleggibile, ::testing::Values(1, 5),
     [](const auto &info) { return "Record" + std::to_string(info.param); });
+
+// A day number whose text is no number (a failing disk, another program)
+// may be the day of a line of the file: read as day 0 its line would be
+// passed over as one for a day the table lacks, and the rest applied around
+// it. The file is refused whole, in the driver's words.
+TEST_F(Importa, ADayNumberThatIsNoNumberRefusesTheWholeFile)
+{
+    const QString path = creaTemCampione();
+    {
+        DBServer table(path);
+        ASSERT_TRUE(table.goTo(5));
+        QByteArray record = table.recordBytes();
+        record.replace(1, 3, "6x4"); // NPROG, the first field, of day 64
+        ASSERT_TRUE(table.restoreRecord(record));
+        ASSERT_TRUE(table.commit());
+    }
+    m_frame = avvia();
+    UnicaWin *editor = m_frame->editors().first();
+    apri(editor, path);
+    ASSERT_TRUE(editor->tabellaAperta());
+    // What the grid says of the damaged cell it shows is said before the import.
+    QCoreApplication::processEvents();
+    prompt->clear();
+    const QByteArray before = bytes(path);
+
+    importa(editor, creaCsv("r.csv", "NPROG,DATA,MAX,MIN\n61,02/03/09,5,4\n64,05/03/09,7,4\n"));
+
+    ASSERT_EQ(prompt->shown().size(), 2u) << prompt->texts().join('\n').toStdString();
+    const ScriptedPrompt::Shown &box = prompt->shown()[1];
+    EXPECT_EQ(box.kind, "error");
+    EXPECT_EQ(box.text.toStdString(),
+        "Importazione di \"r.csv\" non eseguita: tabella Rovigo.TEM danneggiata al record 5: "
+        "il campo NPROG contiene \"6x4\", che non è un numero.");
+    m_frame.reset();
+    EXPECT_EQ(bytes(path), before);
+}
 
 TEST_F(Importa, AFileTheDiskDoesNotTakeLeavesTheTableAsItWas)
 {
