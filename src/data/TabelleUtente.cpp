@@ -101,6 +101,15 @@ QString TabelleUtente::scriviProvincia(const QString &nome, const QString &latit
     return errore;
 }
 
+QString TabelleUtente::elencoModificabile()
+{
+    DriverMessages messages;
+    Province province;
+    if (!province.isOpen())
+        return nonAperta(messages, province);
+    return province.damageRefusal();
+}
+
 QString TabelleUtente::installa(const QString &provvisorio, const QString &nomeFile)
 {
     // Replaces the target in one step, synced as every whole-file
@@ -116,6 +125,8 @@ QString TabelleUtente::installa(const QString &provvisorio, const QString &nomeF
 
 QString TabelleUtente::rimuovi(const QString &nome, const QString &dataDirectory)
 {
+    if (const QString rifiuto = elencoModificabile(); !rifiuto.isEmpty())
+        return QStringLiteral("La tabella non è stata rimossa: %1.").arg(asClause(rifiuto));
     const QString base = dataDirectory + nome.trimmed();
     QString errore;
     if (!CsvStaging::cancella(base + QStringLiteral(".tem"), &errore))

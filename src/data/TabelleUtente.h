@@ -20,6 +20,12 @@ QStringList elenco(const QString &provinciaCorrente, QString *errore = nullptr);
 // is appended. No other row changes. Answers why not, empty when done.
 [[nodiscard]] QString scriviProvincia(const QString &nome, const QString &latitudine);
 
+// Empty when the province table opens and takes changes; else why not, as a
+// sentence naming the file (a damaged table takes none). Asked before a
+// table file is put in place or erased, so that a province row that cannot
+// be written never leaves the tables and their list apart.
+[[nodiscard]] QString elencoModificabile();
+
 // Puts the converted table at its final path in one step (a rename that
 // replaces what is there), so that a reader sees the old table or the new
 // one, never a part of either. On failure the old table stays as it was,
@@ -29,8 +35,9 @@ QStringList elenco(const QString &provinciaCorrente, QString *errore = nullptr);
 // Removes a user province: its table and index (letter case ignored; a
 // missing index is no error), then its row, then packs the province table
 // (when the pack is refused the row stays hidden as deleted until the next
-// start packs it). When the table cannot be erased nothing is removed and
-// the answer says why.
+// start packs it). When the table cannot be erased, or the province table
+// takes no change (elencoModificabile), nothing is removed and the answer
+// says why.
 [[nodiscard]] QString rimuovi(const QString &nome, const QString &dataDirectory);
 
 } // namespace TabelleUtente

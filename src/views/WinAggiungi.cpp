@@ -11,6 +11,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/ModalDialog.h"
 #include "gui/ReadOnlyText.h"
+#include "runtime/DriverMessages.h"
 #include "runtime/ImportFile.h"
 #include "views/ImageTextButton.h"
 #include "views/Nuovo.h"
@@ -204,6 +205,12 @@ void WinAggiungi::apriVerifica()
 
 bool WinAggiungi::Conferma(const QString &latitudine)
 {
+    // The table is put in place only when its province row can follow.
+    if (const QString rifiuto = TabelleUtente::elencoModificabile(); !rifiuto.isEmpty()) {
+        ErrorBox(
+            this, QStringLiteral("La tabella non è stata installata: %1.").arg(asClause(rifiuto)));
+        return false;
+    }
     const QString errore = TabelleUtente::installa(m_provvisorio, m_nomeFile);
     if (!errore.isEmpty()) {
         ErrorBox(this, errore);

@@ -229,6 +229,22 @@ TEST_F(TabelleUtenteTest, ATableThatCannotBeErasedRemovesNothing)
     EXPECT_EQ(righe(), QStringList { "+ NUOVA|44.5" });
 }
 
+// A province table whose file was cut short takes no change: the table file
+// is not erased either, so the tables and their list never part.
+TEST_F(TabelleUtenteTest, ADamagedProvinceTableRemovesNothing)
+{
+    province({ { "FERRARA", "44.8" }, { "+ NUOVA", "44.5" } });
+    file("+ NUOVA.TEM", "tabella");
+    QByteArray elenco = readFileBytes(dataFile("Province.IRR"));
+    elenco.chop(10); // the end-of-file mark and part of the last row
+    writeFileBytes(dataFile("Province.IRR"), elenco);
+    EXPECT_EQ(TabelleUtente::rimuovi("+ NUOVA", dataDir()),
+        "La tabella non è stata rimossa: il file \"Province.IRR\" è danneggiato: registra 2 "
+        "record ma ne contiene per intero solo 1.");
+    EXPECT_EQ(readFileBytes(dataFile("+ NUOVA.TEM")), "tabella");
+    EXPECT_EQ(readFileBytes(dataFile("Province.IRR")), elenco);
+}
+
 TEST_F(TabelleUtenteTest, ARowTheFileDoesNotLetGoIsSaid)
 {
     province({ { "FERRARA", "44.8" }, { "+ NUOVA", "44.5" } });

@@ -401,6 +401,35 @@ TEST_F(WinAggiungiTest, AReplacementThatFailsKeepsTheOldTableAndSaysSo)
     EXPECT_EQ(appoggi(), QStringList());
 }
 
+// A province table whose file was cut short takes no row: the table is not
+// put in place either, so the tables and their list never part. The old
+// table, the province table and no staging are left.
+TEST_F(WinAggiungiTest, ADamagedProvinceTableInstallsNothing)
+{
+    tem("+ Bologna.tem", 9);
+    province({ { "FERRARA", "44.8" }, { "+ BOLOGNA", "41.0" }, { "ANCONA", "43.6" } });
+    QByteArray elenco = readFileBytes(path("Province.IRR"));
+    elenco.chop(10); // the end-of-file mark and part of the last row
+    writeFileBytes(path("Province.IRR"), elenco);
+    const QByteArray tabella = readFileBytes(path("+ Bologna.tem"));
+    prompt().answerYes();
+    scegli(csv("bologna.csv", kBologna));
+    EXPECT_TRUE(esegui([&](Nuovo &nuovo) {
+        scegliProvincia(nuovo, "FERRARA");
+        prompt().clear();
+        button(&nuovo, "PbOk")->click();
+    }));
+    EXPECT_TRUE(dialog->isEnded());
+    ASSERT_EQ(prompt().shown().size(), 1u) << prompt().texts().join(" / ").toStdString();
+    EXPECT_EQ(prompt().shown()[0].kind, "error");
+    EXPECT_EQ(prompt().shown()[0].text,
+        "La tabella non è stata installata: il file \"Province.IRR\" è danneggiato: registra 3 "
+        "record ma ne contiene per intero solo 2.");
+    EXPECT_EQ(readFileBytes(path("+ Bologna.tem")), tabella);
+    EXPECT_EQ(readFileBytes(path("Province.IRR")), elenco);
+    EXPECT_EQ(appoggi(), QStringList());
+}
+
 // A file with a cell that does not read is refused before anything is made:
 // the old table and the province rows stay byte for byte, and the one box
 // names the line, the column, the text and the format.
