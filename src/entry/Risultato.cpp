@@ -81,13 +81,21 @@ void Risultato::PostInit()
     const BVerde verde;
     const BRosso rosso;
 
-    // A server of its own: the balance window's stays where it is.
+    // A server of its own: the balance window's stays where it is. A value
+    // of the day that is damaged (a deficit that is no number) makes the day
+    // as unreadable as a record the disk does not give: never shown as 0.
+    DriverMessages messaggi;
     Bilancio bilancio;
-    const bool letto = bilancio.goBottom();
+    const int danneggiatiPrima = bilancio.damagedReads();
+    bool letto = bilancio.goBottom();
     const QDate data = bilancio.Data().toDate();
     const double deficit = bilancio.Deficit().toDouble();
     const QString risultato = bilancio.Risultato().toString();
-    const QString perche = bilancio.status();
+    QString perche = bilancio.status();
+    if (letto && bilancio.damagedReads() > danneggiatiPrima) {
+        letto = false;
+        perche = messaggi.why(bilancio);
+    }
     bilancio.close();
 
     const SessionState &stato = session();

@@ -1,14 +1,17 @@
 #include "entry_fixture.h"
 
 #include "FailingReads.h"
+#include "FileBytes.h"
 #include "ScriptedPrompt.h"
 
 #include "data/Bilancio.h"
 #include "data/SessionState.h"
+#include "data/StrutturaBilancio.h"
 #include "entry/Risultato.h"
 #include "entry/Semaforo.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <string>
@@ -175,6 +178,42 @@ TEST(Risultato, ALastDayTheDiskCannotReadLightsNoLampAndIsSaid)
     EXPECT_EQ(prompt->shown()[0].text.toStdString(),
         ("L'ultimo giorno del bilancio non si può leggere: " + FailingReads::clauseFor(file) + ".")
             .toStdString());
+}
+
+// A last day whose deficit is damaged in the file is no day to advise on:
+// its deficit is not shown as 0, no lamp is lit, and the user hears the
+// driver's words.
+TEST(Risultato, ALastDayWithADamagedDeficitLightsNoLampAndIsSaid)
+{
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -3),
+        EntryFixture::giorno(QDate(2025, 6, 10), -40) });
+    const QString file = f.bilancio().filePath();
+    qint64 header = 0;
+    qint64 record = 0;
+    ASSERT_TRUE(FailingReads::recordLayout(file, header, record));
+    qint64 campo = 1; // the deletion flag
+    for (int c = StrutturaBilancio::Nprog; c < StrutturaBilancio::Deficit; ++c)
+        campo += StrutturaBilancio::forma(StrutturaBilancio::Campo(c)).lunghezza;
+    QByteArray bytes = readFileBytes(file);
+    bytes.replace(header + record + campo, 8, "  -4x.00");
+    writeFileBytes(file, bytes);
+    f.bilancio().close();
+    ASSERT_TRUE(f.bilancio().open(file));
+
+    ScriptedPrompt::Scope prompt;
+    const RisultatoVisto v = mostra(f);
+    ASSERT_TRUE(v.aperto);
+    EXPECT_EQ(v.deficit, "");
+    EXPECT_EQ(v.messaggio, "");
+    EXPECT_EQ(v.nomiLampade,
+        (QStringList { "Luce rossa spenta", "Luce gialla spenta", "Luce verde spenta" }));
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join(" / ").toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text,
+        QStringLiteral("L'ultimo giorno del bilancio non si può leggere: tabella %1 danneggiata "
+                       "al record 2: il campo DEFICIT contiene \"-4x.00\", che non è un numero.")
+            .arg(QFileInfo(file).fileName()));
 }
 
 TEST(Risultato, OpensOverTheBalanceWindowWithoutTitle)
