@@ -130,17 +130,27 @@ bool SessionStart::prepareNewSession(SessionState &state, QString *error)
     return filled;
 }
 
-bool SessionStart::readProfile(const SessionState &state, ProfileValues &values)
+bool SessionStart::readProfile(const SessionState &state, ProfileValues &values, QString *error)
 {
+    DriverMessages messages;
     DBServer profile(SessionState::dataFile(state.cFileProfilo));
+    const auto unreadable = [&] {
+        if (error)
+            *error = messages.lastOr(QStringLiteral("errore della tabella"));
+        return false;
+    };
     // A record the file does not give is no blank profile.
     if (!profile.isOpen() || !profile.goTop())
-        return false;
+        return unreadable();
+    const int damagedBefore = profile.damagedReads();
     values.utente = profile.fieldGet(ProfiloUtente::UTENTE).toString();
     values.bietola = profile.fieldGet(ProfiloUtente::BIETOLA).toString();
     values.rotolone = profile.fieldGet(ProfiloUtente::ROTOLONE).toString();
     values.vi = profile.fieldGet(ProfiloUtente::VI).toInt();
     values.eff = profile.fieldGet(ProfiloUtente::EFF).toInt();
+    // A volume or an efficiency that is no number is no 0 to show.
+    if (profile.damagedReads() > damagedBefore)
+        return unreadable();
     profile.close();
     return true;
 }

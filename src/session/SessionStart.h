@@ -49,8 +49,11 @@ int impiantoVolume(QChar code);
 // the profile could not be made, with the driver's reason in error; no
 // profile is then left.
 [[nodiscard]] bool prepareNewSession(SessionState &state, QString *error = nullptr);
-// Reads the session profile; false when it cannot be read.
-[[nodiscard]] bool readProfile(const SessionState &state, ProfileValues &values);
+// Reads the session profile; false when it cannot be read (its record, or a
+// number of it that is damaged), with *error (when given) the driver's
+// sentence.
+[[nodiscard]] bool readProfile(
+    const SessionState &state, ProfileValues &values, QString *error = nullptr);
 
 // The refusal of the inputs, in the order they are checked; empty when Entra
 // may go on.

@@ -279,7 +279,13 @@ void PrimaWin::PostInit()
     }
 
     ProfileValues profile;
-    if (!m_senzaProfilo && SessionStart::readProfile(state, profile)) {
+    QString unreadable;
+    const bool read = !m_senzaProfilo && SessionStart::readProfile(state, profile, &unreadable);
+    // The choices then start from the dialog's own, and the user hears why.
+    if (!m_senzaProfilo && !read)
+        ErrorBox(this,
+            QStringLiteral("Il profilo della sessione non si può leggere:\n%1").arg(unreadable));
+    if (read) {
         setSleEff(profile.eff);
         setCbProvincia(profile.utente);
         if (profile.bietola == QStringLiteral("A"))

@@ -872,6 +872,43 @@ TEST_F(PrimaWinTest, OpeningWithTheProfilesCustomVolumeShowsIt)
     EXPECT_EQ(child<QLineEdit>("SleVi")->text(), "20");
 }
 
+// A profile the dialog cannot read (its record the disk does not give, or
+// a volume that is no number) fills no choice with a blank or a 0: the
+// dialog starts from its own choices, and the user hears why.
+TEST_F(PrimaWinTest, AProfileItCannotReadFillsNothingAndIsSaid)
+{
+    startSession(0, "RbPers");
+    const QString file = path(session().cFileProfilo);
+    {
+        const auto disco = FailingReads::ofRecords(file, 1, 1);
+        open();
+    }
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join(" / ").toStdString();
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_EQ(prompt->shown()[0].text.toStdString(),
+        ("Il profilo della sessione non si può leggere:\n" + FailingReads::sentenceFor(file))
+            .toStdString());
+    EXPECT_NE(dialog->RbgVi(), "rbPers");
+    dialog.reset();
+    prompt->clear();
+
+    // The volume's two characters (after UTENTE, FGEL, BIETOLA, ROTOLONE and AZZERA).
+    qint64 header = 0;
+    qint64 record = 0;
+    ASSERT_TRUE(FailingReads::recordLayout(file, header, record));
+    QByteArray bytes = readFileBytes(file);
+    bytes.replace(header + 1 + 20 + 10 + 1 + 1 + 1, 2, "2x");
+    writeFileBytes(file, bytes);
+    open();
+    ASSERT_EQ(prompt->shown().size(), 1u) << prompt->texts().join(" / ").toStdString();
+    EXPECT_EQ(prompt->shown()[0].text,
+        QStringLiteral("Il profilo della sessione non si può leggere:\nTabella %1 danneggiata al "
+                       "record 1: il campo VI contiene \"2x\", che non è un numero.")
+            .arg(session().cFileProfilo));
+    EXPECT_NE(child<QLineEdit>("SleVi")->text(), "0");
+    EXPECT_NE(dialog->RbgVi(), "rbPers");
+}
+
 struct ProvinceListCase
 {
     const char *name;
