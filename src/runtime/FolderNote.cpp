@@ -199,12 +199,17 @@ public:
     const std::vector<Noted> &entries() const { return m_entries; }
 
     // Adds path at the end, on the disk before it answers; where its entry
-    // starts, or -1 when it could not be written.
+    // starts, or -1 when it could not be written. Never past kMostBytes: a
+    // note larger than that is set aside by the next run that holds it,
+    // with every entry in it, so a full note takes no more, as a note that
+    // cannot be written.
     off_t add(const QByteArray &path)
     {
         const QByteArray entry = path + '\0';
         const bool first = m_size == 0;
         const off_t offset = m_end;
+        if (offset + entry.size() > FolderNote::kMostBytes)
+            return -1;
         if (!PosixIo::pwriteAll(m_fd, entry.constData(), entry.size(), offset))
             return -1;
         m_end += entry.size();

@@ -37,8 +37,10 @@ namespace FolderNote {
 // length (4 KiB) and forgets it when its temporary ends, and no start keeps
 // more than the entries whose temporaries a kill left: even at 4 KiB each,
 // this holds the leftovers of 256 kills in folders no start could reach
-// since. A larger note is no note of ours (a file damaged, or put there):
-// it is set aside, and never read into memory.
+// since. No run writes past it: a note that full takes no entry more, and
+// the temporary is made unnoted, as where no note can be written. A larger
+// note is no note of ours (a file damaged, or put there): it is set aside,
+// and never read into memory.
 inline constexpr qint64 kMostBytes = qint64(1) << 20;
 
 // The name a note is set aside under, beside it: a name no cleaner removes

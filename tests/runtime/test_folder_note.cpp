@@ -442,6 +442,39 @@ TEST_F(NoteOutside, ANoteAsLargeAsTheBoundIsRead)
     EXPECT_FALSE(QFileInfo::exists(data() + '/' + kSetAside));
 }
 
+// A note the runs have filled to its bound (entries of folders a start could
+// not reach, kept until it can) takes no more: a run never writes it past
+// what a start reads, so that no start sets it aside with the entries it
+// holds. The temporary is made all the same, unnoted, as where no note can
+// be written; the entries already noted are still looked at.
+TEST_F(NoteOutside, AFullNoteTakesNoEntryPastItsBound)
+{
+    const QString stale = killedWithATemporaryIn(outside("chiavetta"));
+    const QByteArray entry = QFile::encodeName(stale) + '\0';
+    ASSERT_EQ(readFileBytes(note()), entry);
+    // Entries forgotten before it, up to a byte short of the bound.
+    const qsizetype forgotten = FolderNote::kMostBytes - 1 - entry.size();
+    QByteArray bytes;
+    while (bytes.size() < forgotten) {
+        const qsizetype dashes = qMin<qsizetype>(999, forgotten - bytes.size() - 1);
+        bytes += QByteArray(dashes, '-') + '\0';
+    }
+    bytes += entry;
+    ASSERT_EQ(bytes.size(), FolderNote::kMostBytes - 1);
+    writeFileBytes(note(), bytes);
+
+    Temporaries::Claim running;
+    ASSERT_TRUE(running.makeFile(outside("sincronizzata")));
+    EXPECT_LE(QFileInfo(note()).size(), FolderNote::kMostBytes);
+    EXPECT_EQ(noted(), QStringList { stale });
+
+    EXPECT_EQ(start(), QStringList { stale });
+    EXPECT_FALSE(QFileInfo::exists(data() + '/' + kSetAside));
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
+    EXPECT_EQ(temporariesIn(outside("sincronizzata")),
+        QStringList { QFileInfo(running.pathName()).fileName() });
+}
+
 // What holds the note's name and is no file of ours (a link, whose target
 // would take the entries, a pipe, a folder) is set aside, never written
 // through: the next temporary goes into a new note.
