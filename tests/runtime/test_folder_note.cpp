@@ -22,14 +22,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <future>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -334,28 +335,51 @@ TEST_F(NoteOutside, TheStartForgetsOnlyWhatIsDone)
     EXPECT_EQ(readFileBytes(note()), QByteArray());
 }
 
-// A start (here another thread, with a note of its own open, as another
-// program has) that comes while a run makes a temporary it noted waits for
-// the temporary: it never forgets the entry, nor takes the temporary for a
-// stale one, in between.
+// Whether another program that opens the note now finds it locked, as a
+// start does that comes to read it: the start waits until it is let go.
+bool heldByAnotherRun(const QString &note)
+{
+    const int fd = ::open(QFile::encodeName(note).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// At each step of a noting, whether the note was held then.
+std::vector<std::pair<std::string, bool>> g_heldAtStep;
+QString g_heldNote;
+
+void recordWhetherHeld(const char *step)
+{
+    g_heldAtStep.emplace_back(step, heldByAnotherRun(g_heldNote));
+}
+
+// A start that comes while a run makes a temporary it noted finds the note
+// locked, from the moment the entry is on the disk until the temporary is
+// made and locked, and waits for it: it never forgets the entry, nor takes
+// the temporary for a stale one, in between. Afterwards it finds the
+// temporary held, and leaves it and its entry.
 TEST_F(NoteOutside, AStartWhileTheTemporaryIsMadeWaitsForIt)
 {
-    std::future<QStringList> start;
-    bool waited = false;
+    g_heldAtStep.clear();
+    g_heldNote = note();
     Temporaries::Claim claim;
     {
-        const Seam seam(Temporaries::setBetweenMakeAndLock, [&](const QByteArray &) {
-            if (start.valid())
-                return;
-            start = std::async(std::launch::async, [] { return FolderNote::lookOutside(); });
-            // A start that did not wait would be done well within this.
-            waited = start.wait_for(std::chrono::seconds(2)) == std::future_status::timeout;
+        const Seam seam(Temporaries::setBetweenMakeAndLock, [this](const QByteArray &) {
+            g_heldAtStep.emplace_back("made, not locked", heldByAnotherRun(note()));
         });
-        ASSERT_TRUE(claim.makeFile(outside("chiavetta")));
+        PosixIo::setStepHook(recordWhetherHeld);
+        const bool made = claim.makeFile(outside("chiavetta"));
+        PosixIo::setStepHook(nullptr);
+        ASSERT_TRUE(made);
     }
-    ASSERT_TRUE(start.valid());
-    EXPECT_TRUE(waited) << "the start did not wait for the temporary";
-    EXPECT_TRUE(start.get().isEmpty());
+    const std::vector<std::pair<std::string, bool>> expected { { "temporary-noted", true },
+        { "made, not locked", true }, { "temporary-file", true } };
+    EXPECT_EQ(g_heldAtStep, expected);
+    EXPECT_FALSE(heldByAnotherRun(note()));
+    EXPECT_TRUE(start().isEmpty());
     EXPECT_EQ(noted(), QStringList { real(claim.pathName()) });
     EXPECT_EQ(temporariesIn(outside("chiavetta")),
         QStringList { QFileInfo(claim.pathName()).fileName() });
