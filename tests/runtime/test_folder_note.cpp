@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -383,6 +384,40 @@ TEST_F(NoteOutside, AStartWhileTheTemporaryIsMadeWaitsForIt)
     EXPECT_EQ(noted(), QStringList { real(claim.pathName()) });
     EXPECT_EQ(temporariesIn(outside("chiavetta")),
         QStringList { QFileInfo(claim.pathName()).fileName() });
+}
+
+// A folder of parts made outside that the run cannot open once made (no
+// descriptor left to open it with) goes before the claim answers, and its
+// entry with it: nothing of ours stays unnoted where no start looks.
+TEST_F(NoteOutside, AFolderMadeButNotOpenedGoesWithItsEntry)
+{
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    int steps = 0;
+    bool made = true;
+    int failure = 0;
+    {
+        const Seam seam(Temporaries::setBetweenMakeAndLock, [&](const QByteArray &) {
+            if (++steps > 1)
+                return;
+            // The lowest descriptor free now is the one the open would get.
+            const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(lowest, 0);
+            ::close(lowest);
+            rlimit none = before;
+            none.rlim_cur = rlim_t(lowest);
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        });
+        Temporaries::Claim parts;
+        made = parts.makeFolder(outside("chiavetta"));
+        failure = errno;
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(failure, EMFILE);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList());
+    EXPECT_EQ(noted(), QStringList());
 }
 
 // A start's look in the background that meets a folder that does not answer
