@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
@@ -168,12 +169,20 @@ public:
     HeldNote(const HeldNote &) = delete;
     HeldNote &operator=(const HeldNote &) = delete;
 
+    // How long a holder waits for the lock another run has on the note. A
+    // run holds it a moment to note or to forget, but a run that makes its
+    // temporary on a share that stopped answering holds it until that share
+    // answers: a start's look in the background waits for it, a command only
+    // briefly, and goes on as where no note can be written.
+    enum class Wait { ForTheLock, Briefly };
+
     // Opens and locks the note at path, made when create says so; false
-    // when there is none or it cannot be opened. Never through a link (a
-    // link there would have the entries written into the file it points
-    // to), never waiting on a pipe, never reading more than kMostBytes:
-    // what holds the note's name and is not a note is set aside.
-    bool hold(const QByteArray &path, bool create)
+    // when there is none, it cannot be opened, or another run holds it
+    // longer than wait allows. Never through a link (a link there would
+    // have the entries written into the file it points to), never waiting
+    // on a pipe, never reading more than kMostBytes: what holds the note's
+    // name and is not a note is set aside.
+    bool hold(const QByteArray &path, bool create, Wait wait)
     {
         const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -186,7 +195,7 @@ public:
                     continue;
                 return false;
             }
-            const Found found = take(fd, path);
+            const Found found = take(fd, path, wait);
             if (found == Found::Note)
                 return true;
             ::close(fd);
@@ -256,7 +265,7 @@ private:
     // Locks and reads the file open at fd when it is the note at path: a
     // regular file, still of that name once locked, of at most kMostBytes.
     // Again: open the name anew (the note was set aside or replaced).
-    Found take(int fd, const QByteArray &path)
+    Found take(int fd, const QByteArray &path, Wait wait)
     {
         struct stat held
         {
@@ -265,9 +274,8 @@ private:
             return Found::Nothing;
         if (!S_ISREG(held.st_mode))
             return setAside(path, "is no file") ? Found::Again : Found::Nothing;
-        // Without locks (some network shares) the note is used all the
-        // same: two runs then rarely meet there.
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) { }
+        if (!lock(fd, wait))
+            return Found::Nothing;
         // The file locked must still be the one of that name, or the lock
         // keeps nobody out.
         struct stat named
@@ -283,6 +291,29 @@ private:
         m_fd = fd;
         m_path = path;
         return Found::Note;
+    }
+
+    // Takes the lock of the note open at fd, as wait allows; false when
+    // another run still holds it then. Without locks (some network shares)
+    // the note is used all the same: two runs then rarely meet there.
+    static bool lock(int fd, Wait wait)
+    {
+        // Far longer than a run holds the note to note or forget on its own
+        // disk, even a slow one, and short enough for a command to wait.
+        constexpr int kBriefTries = 200;
+        constexpr std::chrono::milliseconds kBetweenTries(10);
+        const int how = wait == Wait::Briefly ? LOCK_EX | LOCK_NB : LOCK_EX;
+        for (int tries = 1;; ++tries) {
+            if (::flock(fd, how) == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                return true;
+            if (tries == kBriefTries)
+                return false;
+            std::this_thread::sleep_for(kBetweenTries);
+        }
     }
 
     bool read(int fd, off_t size)
@@ -334,7 +365,7 @@ QStringList look(const Setting &at, const QStringList &folders)
     std::vector<Noted> entries;
     {
         FolderNote::HeldNote note;
-        if (!note.hold(at.note, false))
+        if (!note.hold(at.note, false, FolderNote::HeldNote::Wait::ForTheLock))
             return removed;
         entries = note.entries();
     }
@@ -346,7 +377,7 @@ QStringList look(const Setting &at, const QStringList &folders)
     }
     if (!gone.empty()) {
         FolderNote::HeldNote note;
-        if (note.hold(at.note, false))
+        if (note.hold(at.note, false, FolderNote::HeldNote::Wait::ForTheLock))
             note.forget(gone);
     }
     return removed;
@@ -375,7 +406,7 @@ void forget(const Entry &entry)
     if (entry.offset < 0)
         return;
     HeldNote note;
-    if (note.hold(entry.note, false))
+    if (note.hold(entry.note, false, HeldNote::Wait::Briefly))
         note.forget({ { entry.path, off_t(entry.offset) } });
 }
 
@@ -413,7 +444,7 @@ void Noting::note(const QByteArray &name)
         return;
     if (!m_held) {
         auto held = std::make_unique<HeldNote>();
-        if (!held->hold(m_note, true)) {
+        if (!held->hold(m_note, true, HeldNote::Wait::Briefly)) {
             m_folder.clear();
             return;
         }

@@ -61,8 +61,10 @@ struct Entry
 };
 
 // Forgets entry, when the note still holds it where it was written. A
-// forget that does not reach the disk leaves an entry whose temporary is
-// gone: the next start's look finds it so and forgets it.
+// forget that does not reach the disk, or that another run keeps from the
+// note for more than a moment (it waits there itself, on a share that
+// stopped answering), leaves an entry whose temporary is gone: the next
+// start's look finds it so and forgets it.
 void forget(const Entry &entry);
 
 class HeldNote;
@@ -71,8 +73,10 @@ class HeldNote;
 // While it lives, once a name has been noted, it holds the note locked, so
 // that noting and making are one step to any start: a start that reads an
 // entry finds its temporary made, or already gone. Best effort: a note that
-// cannot be written leaves the temporary to the next file written whole in
-// its folder, which removes what a kill left there.
+// cannot be written, or that another run keeps locked for more than a
+// moment (it waits itself, on a share that stopped answering), leaves the
+// temporary to the next file written whole in its folder, which removes
+// what a kill left there.
 class Noting
 {
 public:

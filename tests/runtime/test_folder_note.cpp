@@ -13,6 +13,7 @@
 #include "TempFolder.h"
 #include "UnimportableFiles.h"
 #include "WarningCatcher.h"
+#include "Watchdog.h"
 #include "WholeFileCrash.h"
 #include "runtime/FolderNote.h"
 #include "runtime/Temporaries.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -418,6 +420,76 @@ TEST_F(NoteOutside, AFolderMadeButNotOpenedGoesWithItsEntry)
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList());
     EXPECT_EQ(noted(), QStringList());
+}
+
+// Another run that holds the note for good: it made a temporary on a share
+// that stopped answering, and waits there with the note locked.
+class NoteHeldElsewhere
+{
+public:
+    explicit NoteHeldElsewhere(const QString &note)
+        : m_fd(::open(QFile::encodeName(note).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0) << "the note is held already";
+    }
+    ~NoteHeldElsewhere() { ::close(m_fd); }
+    NoteHeldElsewhere(const NoteHeldElsewhere &) = delete;
+    NoteHeldElsewhere &operator=(const NoteHeldElsewhere &) = delete;
+
+private:
+    const int m_fd;
+};
+
+// From the moment a save has written its temporary on, another run holds
+// the note.
+std::unique_ptr<NoteHeldElsewhere> g_heldFromNowOn;
+
+void holdTheNoteOnceWritten(const char *step)
+{
+    if (std::string(step) == "whole-file-written" && !g_heldFromNowOn)
+        g_heldFromNowOn = std::make_unique<NoteHeldElsewhere>(g_heldNote);
+}
+
+// Another run holding the note for good holds no save of this one: a save
+// outside that cannot note its temporary makes it unnoted and ends, as where
+// no note can be written...
+TEST_F(NoteOutside, AnotherRunHoldingTheNoteForGoodHoldsNoSave)
+{
+    writeFileBytes(archive(), "old");
+    writeFileBytes(note(), "");
+    {
+        const NoteHeldElsewhere held(note());
+        const Watchdog watchdog("a save outside while another run holds the note");
+        EXPECT_TRUE(saveTheNewArchive());
+    }
+    EXPECT_EQ(readFileBytes(archive()), "new");
+    EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList { "Campo1.SAV" });
+    EXPECT_EQ(noted(), QStringList());
+}
+
+// ...and one that noted its temporary before the other run took the note
+// ends without forgetting it: the next start finds the temporary gone, and
+// forgets the entry.
+TEST_F(NoteOutside, AnotherRunHoldingTheNoteForGoodLeavesTheEntryToTheNextStart)
+{
+    writeFileBytes(archive(), "old");
+    g_heldNote = note();
+    PosixIo::setStepHook(holdTheNoteOnceWritten);
+    bool saved = false;
+    {
+        const Watchdog watchdog("the end of a save while another run holds the note");
+        saved = saveTheNewArchive();
+    }
+    PosixIo::setStepHook(nullptr);
+    ASSERT_NE(g_heldFromNowOn, nullptr);
+    g_heldFromNowOn.reset();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(readFileBytes(archive()), "new");
+    EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList { "Campo1.SAV" });
+    ASSERT_EQ(noted().size(), 1);
+    EXPECT_TRUE(start().isEmpty());
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
 }
 
 // A start's look in the background that meets a folder that does not answer
