@@ -125,6 +125,67 @@ bool notThere(int errnum)
     return errnum == ENOENT || errnum == ENOTDIR;
 }
 
+// An entry of a temporary on a disk of its own (a stick, a share) marks
+// where that disk's folders begin, the folder it is mounted on, with a
+// second '/' after it ("/media/anna/CHIAVETTA//Bilanci/.tervanola-....tmp"),
+// which no path the system finds holds. A start that finds the temporary's
+// folder gone can then tell a folder removed from a disk that is there
+// from a disk that is not (a stick pulled out, a share not mounted, whose
+// folder goes with it until it comes back). Plain characters, not a
+// QByteArray: a look in the background may still read it while the process
+// ends and its statics go.
+constexpr char kDiskMark[] = "//";
+
+// real (as the system finds it) marked where its disk begins, when that is
+// not the disk of "/". Looks at real's own disk, and at the folder it is
+// mounted on.
+QByteArray markedAtItsDisk(const QByteArray &real)
+{
+    struct stat at
+    {
+    };
+    if (::stat(real.constData(), &at) != 0)
+        return real;
+    QByteArray top = real;
+    while (top != "/") {
+        const QByteArray above = folderOf(top);
+        struct stat st
+        {
+        };
+        if (::stat(above.constData(), &st) != 0)
+            return real;
+        if (st.st_dev != at.st_dev)
+            return top + kDiskMark + real.mid(top.size() + 1);
+        top = above;
+    }
+    return real;
+}
+
+// The path an entry names, without its disk's mark.
+QByteArray unmarked(QByteArray path)
+{
+    const qsizetype mark = path.indexOf(kDiskMark);
+    return mark < 0 ? path : path.remove(mark, 1);
+}
+
+// Whether the disk an entry marks is there: the folder it was mounted on is
+// a disk's again. True for an entry with no mark, on the disk of "/".
+bool diskThere(const QByteArray &path)
+{
+    const qsizetype mark = path.indexOf(kDiskMark);
+    if (mark < 0)
+        return true;
+    const QByteArray top = path.left(mark);
+    struct stat disk
+    {
+    };
+    struct stat above
+    {
+    };
+    return ::stat(top.constData(), &disk) == 0 && ::stat(folderOf(top).constData(), &above) == 0
+        && disk.st_dev != above.st_dev;
+}
+
 // Whether the folder of an entry an earlier build wrote holds no name of
 // ours, or is not there.
 bool holdsNothingOfOurs(const QByteArray &path)
@@ -141,7 +202,7 @@ bool holdsNothingOfOurs(const QByteArray &path)
 
 // Whether the look is done with an entry: its temporary (or, for an earlier
 // build's entry, every temporary of ours in its folder) is gone, or its
-// folder no longer exists.
+// folder no longer exists on a disk that is there.
 bool done(const Noted &entry)
 {
     if (!namesATemporary(entry.path))
@@ -149,7 +210,9 @@ bool done(const Noted &entry)
     struct stat st
     {
     };
-    return ::lstat(entry.path.constData(), &st) != 0 && notThere(errno);
+    if (::lstat(unmarked(entry.path).constData(), &st) == 0 || !notThere(errno))
+        return false;
+    return diskThere(entry.path);
 }
 
 } // namespace
@@ -371,7 +434,7 @@ QStringList look(const Setting &at, const QStringList &folders)
     }
     std::vector<Noted> gone;
     for (const Noted &entry : entries) {
-        clean(namesATemporary(entry.path) ? folderOf(entry.path) : entry.path);
+        clean(namesATemporary(entry.path) ? folderOf(unmarked(entry.path)) : entry.path);
         if (done(entry))
             gone.push_back(entry);
     }
@@ -431,7 +494,7 @@ Noting::Noting(const QString &folder)
         if (realFolder(cleaned) == real)
             return;
     }
-    m_folder = real;
+    m_folder = markedAtItsDisk(real);
     m_note = current.note;
 }
 

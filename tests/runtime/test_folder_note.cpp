@@ -68,7 +68,8 @@ protected:
     QString note() const { return data() + '/' + kNote; }
     QString outsideRoot() const { return m_outside.path(); }
     // The entries the note holds, in its order.
-    QStringList noted() const
+    // The entries the note holds, in its order, as they are written.
+    QStringList notedAsWritten() const
     {
         QStringList entries;
         for (const QByteArray &entry : readFileBytes(note()).split('\0')) {
@@ -77,6 +78,17 @@ protected:
         }
         return entries;
     }
+    // The paths they name: without the mark of where a disk of its own
+    // begins (a test folder may lie on one).
+    QStringList noted() const
+    {
+        QStringList entries = notedAsWritten();
+        for (QString &entry : entries)
+            entry.replace(QStringLiteral("//"), QStringLiteral("/"));
+        return entries;
+    }
+    // The note's bytes without those marks.
+    QByteArray noteBytes() const { return readFileBytes(note()).replace("//", "/"); }
     static QString real(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
 
     // A file outside, old, and no note yet.
@@ -154,7 +166,7 @@ TEST_F(NoteOutside, NotesEachTemporaryOutsideUntilItEndsAndNoneAStartCleans)
         0);
     claims[4].release();
     // Nothing is kept past the last entry still noted.
-    EXPECT_EQ(readFileBytes(note()), QFile::encodeName(expected[0]) + '\0');
+    EXPECT_EQ(noteBytes(), QFile::encodeName(expected[0]) + '\0');
     claims[2].remove();
     EXPECT_EQ(readFileBytes(note()), QByteArray());
     EXPECT_TRUE(QFileInfo::exists(note()));
@@ -335,6 +347,70 @@ TEST_F(NoteOutside, TheStartForgetsOnlyWhatIsDone)
     ASSERT_TRUE(QFile::remove(outside("irraggiungibile")));
     ASSERT_TRUE(QDir(outsideRoot()).rename("altrove", "irraggiungibile"));
     EXPECT_EQ(start(), QStringList { unreachable });
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
+}
+
+// A temporary whose folder is gone when the start looks: forgotten when
+// the folder went from a disk that is there, kept while its disk is not
+// there (a stick pulled out, whose folder went with it; a share not
+// mounted, whose folder is an empty one), for the start after it comes
+// back.
+struct FolderGone
+{
+    const char *id;
+    const char *disk; // where the disk's folders begin; "" for the disk of "/"
+    bool kept;
+};
+
+void PrintTo(const FolderGone &f, std::ostream *out)
+{
+    *out << f.id;
+}
+
+class AnEntryWhoseFolderIsGone : public NoteOutside,
+                                 public ::testing::WithParamInterface<FolderGone>
+{
+};
+
+TEST_P(AnEntryWhoseFolderIsGone, IsKeptOnlyWhileItsDiskIsNotThere)
+{
+    ASSERT_TRUE(QDir(outsideRoot()).mkdir("punto-di-montaggio"));
+    QString disk = QString::fromUtf8(GetParam().disk);
+    if (disk.startsWith('.'))
+        disk = real(outsideRoot()) + disk.mid(1);
+    const QString path = disk.isEmpty()
+        ? real(outsideRoot()) + "/sparita/.tervanola-aaaaaaaaaaaa.tmp"
+        : disk + "//Bilanci/.tervanola-aaaaaaaaaaaa.tmp";
+    writeFileBytes(note(), QFile::encodeName(path) + '\0');
+    EXPECT_TRUE(start().isEmpty());
+    EXPECT_EQ(notedAsWritten(), GetParam().kept ? QStringList { path } : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, AnEntryWhoseFolderIsGone,
+    ::testing::Values(FolderGone { "OnTheDiskOfTheRoot", "", false },
+        FolderGone { "OnADiskThatIsThere", "/proc", false },
+        FolderGone { "OnADiskPulledOut", "./chiavetta-tolta", true },
+        FolderGone { "OnADiskNotMounted", "./punto-di-montaggio", true }),
+    [](const auto &info) { return std::string(info.param.id); });
+
+// A temporary on a disk of its own is noted with where that disk begins.
+TEST_F(NoteOutside, ATemporaryOnADiskOfItsOwnIsNotedWithWhereItsDiskBegins)
+{
+    const QString disk = QStringLiteral("/dev/shm");
+    struct stat shm
+    {
+    };
+    struct stat above
+    {
+    };
+    ASSERT_EQ(::stat("/dev/shm", &shm), 0);
+    ASSERT_EQ(::stat("/dev", &above), 0);
+    ASSERT_NE(shm.st_dev, above.st_dev) << "no disk of its own is mounted on /dev/shm here";
+    Temporaries::Claim claim;
+    ASSERT_TRUE(claim.makeFile(disk));
+    EXPECT_EQ(
+        notedAsWritten(), QStringList { disk + "//" + QFileInfo(claim.pathName()).fileName() });
+    claim.remove();
     EXPECT_EQ(readFileBytes(note()), QByteArray());
 }
 
@@ -581,8 +657,8 @@ TEST_F(NoteOutside, ANoteAsLargeAsTheBoundIsRead)
 TEST_F(NoteOutside, AFullNoteTakesNoEntryPastItsBound)
 {
     const QString stale = killedWithATemporaryIn(outside("chiavetta"));
-    const QByteArray entry = QFile::encodeName(stale) + '\0';
-    ASSERT_EQ(readFileBytes(note()), entry);
+    const QByteArray entry = readFileBytes(note());
+    ASSERT_EQ(noted(), QStringList { stale });
     // Entries forgotten before it, up to a byte short of the bound.
     const qsizetype forgotten = FolderNote::kMostBytes - 1 - entry.size();
     QByteArray bytes;
