@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
@@ -124,6 +125,67 @@ bool notThere(int errnum)
     return errnum == ENOENT || errnum == ENOTDIR;
 }
 
+// An entry of a temporary on a disk of its own (a stick, a share) marks
+// where that disk's folders begin, the folder it is mounted on, with a
+// second '/' after it ("/media/anna/CHIAVETTA//Bilanci/.tervanola-....tmp"),
+// which no path the system finds holds. A start that finds the temporary's
+// folder gone can then tell a folder removed from a disk that is there
+// from a disk that is not (a stick pulled out, a share not mounted, whose
+// folder goes with it until it comes back). Plain characters, not a
+// QByteArray: a look in the background may still read it while the process
+// ends and its statics go.
+constexpr char kDiskMark[] = "//";
+
+// real (as the system finds it) marked where its disk begins, when that is
+// not the disk of "/". Looks at real's own disk, and at the folder it is
+// mounted on.
+QByteArray markedAtItsDisk(const QByteArray &real)
+{
+    struct stat at
+    {
+    };
+    if (::stat(real.constData(), &at) != 0)
+        return real;
+    QByteArray top = real;
+    while (top != "/") {
+        const QByteArray above = folderOf(top);
+        struct stat st
+        {
+        };
+        if (::stat(above.constData(), &st) != 0)
+            return real;
+        if (st.st_dev != at.st_dev)
+            return top + kDiskMark + real.mid(top.size() + 1);
+        top = above;
+    }
+    return real;
+}
+
+// The path an entry names, without its disk's mark.
+QByteArray unmarked(QByteArray path)
+{
+    const qsizetype mark = path.indexOf(kDiskMark);
+    return mark < 0 ? path : path.remove(mark, 1);
+}
+
+// Whether the disk an entry marks is there: the folder it was mounted on is
+// a disk's again. True for an entry with no mark, on the disk of "/".
+bool diskThere(const QByteArray &path)
+{
+    const qsizetype mark = path.indexOf(kDiskMark);
+    if (mark < 0)
+        return true;
+    const QByteArray top = path.left(mark);
+    struct stat disk
+    {
+    };
+    struct stat above
+    {
+    };
+    return ::stat(top.constData(), &disk) == 0 && ::stat(folderOf(top).constData(), &above) == 0
+        && disk.st_dev != above.st_dev;
+}
+
 // Whether the folder of an entry an earlier build wrote holds no name of
 // ours, or is not there.
 bool holdsNothingOfOurs(const QByteArray &path)
@@ -140,7 +202,7 @@ bool holdsNothingOfOurs(const QByteArray &path)
 
 // Whether the look is done with an entry: its temporary (or, for an earlier
 // build's entry, every temporary of ours in its folder) is gone, or its
-// folder no longer exists.
+// folder no longer exists on a disk that is there.
 bool done(const Noted &entry)
 {
     if (!namesATemporary(entry.path))
@@ -148,7 +210,9 @@ bool done(const Noted &entry)
     struct stat st
     {
     };
-    return ::lstat(entry.path.constData(), &st) != 0 && notThere(errno);
+    if (::lstat(unmarked(entry.path).constData(), &st) == 0 || !notThere(errno))
+        return false;
+    return diskThere(entry.path);
 }
 
 } // namespace
@@ -168,12 +232,20 @@ public:
     HeldNote(const HeldNote &) = delete;
     HeldNote &operator=(const HeldNote &) = delete;
 
+    // How long a holder waits for the lock another run has on the note. A
+    // run holds it a moment to note or to forget, but a run that makes its
+    // temporary on a share that stopped answering holds it until that share
+    // answers: a start's look in the background waits for it, a command only
+    // briefly, and goes on as where no note can be written.
+    enum class Wait { ForTheLock, Briefly };
+
     // Opens and locks the note at path, made when create says so; false
-    // when there is none or it cannot be opened. Never through a link (a
-    // link there would have the entries written into the file it points
-    // to), never waiting on a pipe, never reading more than kMostBytes:
-    // what holds the note's name and is not a note is set aside.
-    bool hold(const QByteArray &path, bool create)
+    // when there is none, it cannot be opened, or another run holds it
+    // longer than wait allows. Never through a link (a link there would
+    // have the entries written into the file it points to), never waiting
+    // on a pipe, never reading more than kMostBytes: what holds the note's
+    // name and is not a note is set aside.
+    bool hold(const QByteArray &path, bool create, Wait wait)
     {
         const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -186,7 +258,7 @@ public:
                     continue;
                 return false;
             }
-            const Found found = take(fd, path);
+            const Found found = take(fd, path, wait);
             if (found == Found::Note)
                 return true;
             ::close(fd);
@@ -199,12 +271,17 @@ public:
     const std::vector<Noted> &entries() const { return m_entries; }
 
     // Adds path at the end, on the disk before it answers; where its entry
-    // starts, or -1 when it could not be written.
+    // starts, or -1 when it could not be written. Never past kMostBytes: a
+    // note larger than that is set aside by the next run that holds it,
+    // with every entry in it, so a full note takes no more, as a note that
+    // cannot be written.
     off_t add(const QByteArray &path)
     {
         const QByteArray entry = path + '\0';
         const bool first = m_size == 0;
         const off_t offset = m_end;
+        if (offset + entry.size() > FolderNote::kMostBytes)
+            return -1;
         if (!PosixIo::pwriteAll(m_fd, entry.constData(), entry.size(), offset))
             return -1;
         m_end += entry.size();
@@ -251,7 +328,7 @@ private:
     // Locks and reads the file open at fd when it is the note at path: a
     // regular file, still of that name once locked, of at most kMostBytes.
     // Again: open the name anew (the note was set aside or replaced).
-    Found take(int fd, const QByteArray &path)
+    Found take(int fd, const QByteArray &path, Wait wait)
     {
         struct stat held
         {
@@ -260,9 +337,8 @@ private:
             return Found::Nothing;
         if (!S_ISREG(held.st_mode))
             return setAside(path, "is no file") ? Found::Again : Found::Nothing;
-        // Without locks (some network shares) the note is used all the
-        // same: two runs then rarely meet there.
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) { }
+        if (!lock(fd, wait))
+            return Found::Nothing;
         // The file locked must still be the one of that name, or the lock
         // keeps nobody out.
         struct stat named
@@ -278,6 +354,29 @@ private:
         m_fd = fd;
         m_path = path;
         return Found::Note;
+    }
+
+    // Takes the lock of the note open at fd, as wait allows; false when
+    // another run still holds it then. Without locks (some network shares)
+    // the note is used all the same: two runs then rarely meet there.
+    static bool lock(int fd, Wait wait)
+    {
+        // Far longer than a run holds the note to note or forget on its own
+        // disk, even a slow one, and short enough for a command to wait.
+        constexpr int kBriefTries = 200;
+        constexpr std::chrono::milliseconds kBetweenTries(10);
+        const int how = wait == Wait::Briefly ? LOCK_EX | LOCK_NB : LOCK_EX;
+        for (int tries = 1;; ++tries) {
+            if (::flock(fd, how) == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                return true;
+            if (tries == kBriefTries)
+                return false;
+            std::this_thread::sleep_for(kBetweenTries);
+        }
     }
 
     bool read(int fd, off_t size)
@@ -329,19 +428,19 @@ QStringList look(const Setting &at, const QStringList &folders)
     std::vector<Noted> entries;
     {
         FolderNote::HeldNote note;
-        if (!note.hold(at.note, false))
+        if (!note.hold(at.note, false, FolderNote::HeldNote::Wait::ForTheLock))
             return removed;
         entries = note.entries();
     }
     std::vector<Noted> gone;
     for (const Noted &entry : entries) {
-        clean(namesATemporary(entry.path) ? folderOf(entry.path) : entry.path);
+        clean(namesATemporary(entry.path) ? folderOf(unmarked(entry.path)) : entry.path);
         if (done(entry))
             gone.push_back(entry);
     }
     if (!gone.empty()) {
         FolderNote::HeldNote note;
-        if (note.hold(at.note, false))
+        if (note.hold(at.note, false, FolderNote::HeldNote::Wait::ForTheLock))
             note.forget(gone);
     }
     return removed;
@@ -370,7 +469,7 @@ void forget(const Entry &entry)
     if (entry.offset < 0)
         return;
     HeldNote note;
-    if (note.hold(entry.note, false))
+    if (note.hold(entry.note, false, HeldNote::Wait::Briefly))
         note.forget({ { entry.path, off_t(entry.offset) } });
 }
 
@@ -395,7 +494,7 @@ Noting::Noting(const QString &folder)
         if (realFolder(cleaned) == real)
             return;
     }
-    m_folder = real;
+    m_folder = markedAtItsDisk(real);
     m_note = current.note;
 }
 
@@ -408,7 +507,7 @@ void Noting::note(const QByteArray &name)
         return;
     if (!m_held) {
         auto held = std::make_unique<HeldNote>();
-        if (!held->hold(m_note, true)) {
+        if (!held->hold(m_note, true, HeldNote::Wait::Briefly)) {
             m_folder.clear();
             return;
         }

@@ -17,7 +17,10 @@
 //
 // The note is a hidden file of the data folder, ".tervanola-cartelle-esterne":
 // one entry per temporary, its full path (its folder as the system finds it,
-// then its name), then a NUL, which no path holds. A run picks its
+// then its name), then a NUL, which no path holds. The path of a temporary
+// on a disk of its own (a stick, a share) holds a second '/' after the
+// folder that disk is mounted on, which tells a start that finds the
+// temporary's folder gone whether its disk is there. A run picks its
 // temporary's random name, notes it and syncs the note, and only then makes
 // the temporary under exactly that name, holding the note's lock from the
 // first to the last; when the temporary ends (renamed into place, or removed)
@@ -37,8 +40,10 @@ namespace FolderNote {
 // length (4 KiB) and forgets it when its temporary ends, and no start keeps
 // more than the entries whose temporaries a kill left: even at 4 KiB each,
 // this holds the leftovers of 256 kills in folders no start could reach
-// since. A larger note is no note of ours (a file damaged, or put there):
-// it is set aside, and never read into memory.
+// since. No run writes past it: a note that full takes no entry more, and
+// the temporary is made unnoted, as where no note can be written. A larger
+// note is no note of ours (a file damaged, or put there): it is set aside,
+// and never read into memory.
 inline constexpr qint64 kMostBytes = qint64(1) << 20;
 
 // The name a note is set aside under, beside it: a name no cleaner removes
@@ -59,8 +64,10 @@ struct Entry
 };
 
 // Forgets entry, when the note still holds it where it was written. A
-// forget that does not reach the disk leaves an entry whose temporary is
-// gone: the next start's look finds it so and forgets it.
+// forget that does not reach the disk, or that another run keeps from the
+// note for more than a moment (it waits there itself, on a share that
+// stopped answering), leaves an entry whose temporary is gone: the next
+// start's look finds it so and forgets it.
 void forget(const Entry &entry);
 
 class HeldNote;
@@ -69,8 +76,10 @@ class HeldNote;
 // While it lives, once a name has been noted, it holds the note locked, so
 // that noting and making are one step to any start: a start that reads an
 // entry finds its temporary made, or already gone. Best effort: a note that
-// cannot be written leaves the temporary to the next file written whole in
-// its folder, which removes what a kill left there.
+// cannot be written, or that another run keeps locked for more than a
+// moment (it waits itself, on a share that stopped answering), leaves the
+// temporary to the next file written whole in its folder, which removes
+// what a kill left there.
 class Noting
 {
 public:
@@ -89,7 +98,9 @@ public:
     Entry keep();
 
 private:
-    QByteArray m_folder; // as the system finds it; empty: nothing to note
+    // As the system finds it, marked where its disk begins; empty: nothing
+    // to note.
+    QByteArray m_folder;
     QByteArray m_note;
     std::unique_ptr<HeldNote> m_held;
     Entry m_last;
@@ -99,14 +110,13 @@ private:
 // (Temporaries::removeStale) in each of folders (the start's own folders
 // that may lie on another disk, through a link), then in the folder of each
 // noted temporary, and forgets each entry whose temporary is gone (removed
-// now, renamed, or never made) or whose folder no longer exists. A folder
-// that cannot be reached (a stick taken out, a share not answering) keeps
-// its entries for the next start. The note's lock is held only to read the
-// note and to forget, never while a folder is looked at, so that no command
-// of any run waits on a folder that does not answer. A note that is a link,
-// no regular file or larger than kMostBytes is set aside (renamed with
-// kSetAsideSuffix) with a line in the log, and a new one is begun. Returns
-// the paths removed. Runs in the caller's thread.
+// now, renamed, or never made) or whose folder no longer exists on a disk
+// that is there. A folder that cannot be reached (a stick taken out, a
+// share not mounted or not answering) keeps its entries for the next start. The note's lock is held
+// only to read the note and to forget, never while a folder is looked at, so that no command of any
+// run waits on a folder that does not answer. A note that is a link, no regular file or larger than
+// kMostBytes is set aside (renamed with kSetAsideSuffix) with a line in the log, and a new one is
+// begun. Returns the paths removed. Runs in the caller's thread.
 QStringList lookOutside(const QStringList &folders = QStringList());
 
 // The same in a thread of its own that nothing waits for: not the window,

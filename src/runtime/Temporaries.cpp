@@ -234,6 +234,14 @@ bool Claim::make(const QString &folder, bool folderKind)
                 // the empty, unlocked folder between them: try another name.
                 if (fd < 0 && errno == ENOENT)
                     continue;
+                // Made, but not to be opened (no descriptor left): it goes
+                // before its entry does, or it would stay unnoted where no
+                // start looks.
+                if (fd < 0) {
+                    const int failure = errno;
+                    ::rmdir(path.constData());
+                    errno = failure;
+                }
             } else if (errno == EEXIST) {
                 continue;
             }

@@ -13,6 +13,7 @@
 #include "TempFolder.h"
 #include "UnimportableFiles.h"
 #include "WarningCatcher.h"
+#include "Watchdog.h"
 #include "WholeFileCrash.h"
 #include "runtime/FolderNote.h"
 #include "runtime/Temporaries.h"
@@ -22,14 +23,17 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,7 +68,8 @@ protected:
     QString note() const { return data() + '/' + kNote; }
     QString outsideRoot() const { return m_outside.path(); }
     // The entries the note holds, in its order.
-    QStringList noted() const
+    // The entries the note holds, in its order, as they are written.
+    QStringList notedAsWritten() const
     {
         QStringList entries;
         for (const QByteArray &entry : readFileBytes(note()).split('\0')) {
@@ -73,6 +78,17 @@ protected:
         }
         return entries;
     }
+    // The paths they name: without the mark of where a disk of its own
+    // begins (a test folder may lie on one).
+    QStringList noted() const
+    {
+        QStringList entries = notedAsWritten();
+        for (QString &entry : entries)
+            entry.replace(QStringLiteral("//"), QStringLiteral("/"));
+        return entries;
+    }
+    // The note's bytes without those marks.
+    QByteArray noteBytes() const { return readFileBytes(note()).replace("//", "/"); }
     static QString real(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
 
     // A file outside, old, and no note yet.
@@ -150,7 +166,7 @@ TEST_F(NoteOutside, NotesEachTemporaryOutsideUntilItEndsAndNoneAStartCleans)
         0);
     claims[4].release();
     // Nothing is kept past the last entry still noted.
-    EXPECT_EQ(readFileBytes(note()), QFile::encodeName(expected[0]) + '\0');
+    EXPECT_EQ(noteBytes(), QFile::encodeName(expected[0]) + '\0');
     claims[2].remove();
     EXPECT_EQ(readFileBytes(note()), QByteArray());
     EXPECT_TRUE(QFileInfo::exists(note()));
@@ -334,31 +350,222 @@ TEST_F(NoteOutside, TheStartForgetsOnlyWhatIsDone)
     EXPECT_EQ(readFileBytes(note()), QByteArray());
 }
 
-// A start (here another thread, with a note of its own open, as another
-// program has) that comes while a run makes a temporary it noted waits for
-// the temporary: it never forgets the entry, nor takes the temporary for a
-// stale one, in between.
+// A temporary whose folder is gone when the start looks: forgotten when
+// the folder went from a disk that is there, kept while its disk is not
+// there (a stick pulled out, whose folder went with it; a share not
+// mounted, whose folder is an empty one), for the start after it comes
+// back.
+struct FolderGone
+{
+    const char *id;
+    const char *disk; // where the disk's folders begin; "" for the disk of "/"
+    bool kept;
+};
+
+void PrintTo(const FolderGone &f, std::ostream *out)
+{
+    *out << f.id;
+}
+
+class AnEntryWhoseFolderIsGone : public NoteOutside,
+                                 public ::testing::WithParamInterface<FolderGone>
+{
+};
+
+TEST_P(AnEntryWhoseFolderIsGone, IsKeptOnlyWhileItsDiskIsNotThere)
+{
+    ASSERT_TRUE(QDir(outsideRoot()).mkdir("punto-di-montaggio"));
+    QString disk = QString::fromUtf8(GetParam().disk);
+    if (disk.startsWith('.'))
+        disk = real(outsideRoot()) + disk.mid(1);
+    const QString path = disk.isEmpty()
+        ? real(outsideRoot()) + "/sparita/.tervanola-aaaaaaaaaaaa.tmp"
+        : disk + "//Bilanci/.tervanola-aaaaaaaaaaaa.tmp";
+    writeFileBytes(note(), QFile::encodeName(path) + '\0');
+    EXPECT_TRUE(start().isEmpty());
+    EXPECT_EQ(notedAsWritten(), GetParam().kept ? QStringList { path } : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, AnEntryWhoseFolderIsGone,
+    ::testing::Values(FolderGone { "OnTheDiskOfTheRoot", "", false },
+        FolderGone { "OnADiskThatIsThere", "/proc", false },
+        FolderGone { "OnADiskPulledOut", "./chiavetta-tolta", true },
+        FolderGone { "OnADiskNotMounted", "./punto-di-montaggio", true }),
+    [](const auto &info) { return std::string(info.param.id); });
+
+// A temporary on a disk of its own is noted with where that disk begins.
+TEST_F(NoteOutside, ATemporaryOnADiskOfItsOwnIsNotedWithWhereItsDiskBegins)
+{
+    const QString disk = QStringLiteral("/dev/shm");
+    struct stat shm
+    {
+    };
+    struct stat above
+    {
+    };
+    ASSERT_EQ(::stat("/dev/shm", &shm), 0);
+    ASSERT_EQ(::stat("/dev", &above), 0);
+    ASSERT_NE(shm.st_dev, above.st_dev) << "no disk of its own is mounted on /dev/shm here";
+    Temporaries::Claim claim;
+    ASSERT_TRUE(claim.makeFile(disk));
+    EXPECT_EQ(
+        notedAsWritten(), QStringList { disk + "//" + QFileInfo(claim.pathName()).fileName() });
+    claim.remove();
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
+}
+
+// Whether another program that opens the note now finds it locked, as a
+// start does that comes to read it: the start waits until it is let go.
+bool heldByAnotherRun(const QString &note)
+{
+    const int fd = ::open(QFile::encodeName(note).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// At each step of a noting, whether the note was held then.
+std::vector<std::pair<std::string, bool>> g_heldAtStep;
+QString g_heldNote;
+
+void recordWhetherHeld(const char *step)
+{
+    g_heldAtStep.emplace_back(step, heldByAnotherRun(g_heldNote));
+}
+
+// A start that comes while a run makes a temporary it noted finds the note
+// locked, from the moment the entry is on the disk until the temporary is
+// made and locked, and waits for it: it never forgets the entry, nor takes
+// the temporary for a stale one, in between. Afterwards it finds the
+// temporary held, and leaves it and its entry.
 TEST_F(NoteOutside, AStartWhileTheTemporaryIsMadeWaitsForIt)
 {
-    std::future<QStringList> start;
-    bool waited = false;
+    g_heldAtStep.clear();
+    g_heldNote = note();
     Temporaries::Claim claim;
     {
-        const Seam seam(Temporaries::setBetweenMakeAndLock, [&](const QByteArray &) {
-            if (start.valid())
-                return;
-            start = std::async(std::launch::async, [] { return FolderNote::lookOutside(); });
-            // A start that did not wait would be done well within this.
-            waited = start.wait_for(std::chrono::seconds(2)) == std::future_status::timeout;
+        const Seam seam(Temporaries::setBetweenMakeAndLock, [this](const QByteArray &) {
+            g_heldAtStep.emplace_back("made, not locked", heldByAnotherRun(note()));
         });
-        ASSERT_TRUE(claim.makeFile(outside("chiavetta")));
+        PosixIo::setStepHook(recordWhetherHeld);
+        const bool made = claim.makeFile(outside("chiavetta"));
+        PosixIo::setStepHook(nullptr);
+        ASSERT_TRUE(made);
     }
-    ASSERT_TRUE(start.valid());
-    EXPECT_TRUE(waited) << "the start did not wait for the temporary";
-    EXPECT_TRUE(start.get().isEmpty());
+    const std::vector<std::pair<std::string, bool>> expected { { "temporary-noted", true },
+        { "made, not locked", true }, { "temporary-file", true } };
+    EXPECT_EQ(g_heldAtStep, expected);
+    EXPECT_FALSE(heldByAnotherRun(note()));
+    EXPECT_TRUE(start().isEmpty());
     EXPECT_EQ(noted(), QStringList { real(claim.pathName()) });
     EXPECT_EQ(temporariesIn(outside("chiavetta")),
         QStringList { QFileInfo(claim.pathName()).fileName() });
+}
+
+// A folder of parts made outside that the run cannot open once made (no
+// descriptor left to open it with) goes before the claim answers, and its
+// entry with it: nothing of ours stays unnoted where no start looks.
+TEST_F(NoteOutside, AFolderMadeButNotOpenedGoesWithItsEntry)
+{
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    int steps = 0;
+    bool made = true;
+    int failure = 0;
+    {
+        const Seam seam(Temporaries::setBetweenMakeAndLock, [&](const QByteArray &) {
+            if (++steps > 1)
+                return;
+            // The lowest descriptor free now is the one the open would get.
+            const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(lowest, 0);
+            ::close(lowest);
+            rlimit none = before;
+            none.rlim_cur = rlim_t(lowest);
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        });
+        Temporaries::Claim parts;
+        made = parts.makeFolder(outside("chiavetta"));
+        failure = errno;
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(failure, EMFILE);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList());
+    EXPECT_EQ(noted(), QStringList());
+}
+
+// Another run that holds the note for good: it made a temporary on a share
+// that stopped answering, and waits there with the note locked.
+class NoteHeldElsewhere
+{
+public:
+    explicit NoteHeldElsewhere(const QString &note)
+        : m_fd(::open(QFile::encodeName(note).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_EQ(::flock(m_fd, LOCK_EX | LOCK_NB), 0) << "the note is held already";
+    }
+    ~NoteHeldElsewhere() { ::close(m_fd); }
+    NoteHeldElsewhere(const NoteHeldElsewhere &) = delete;
+    NoteHeldElsewhere &operator=(const NoteHeldElsewhere &) = delete;
+
+private:
+    const int m_fd;
+};
+
+// From the moment a save has written its temporary on, another run holds
+// the note.
+std::unique_ptr<NoteHeldElsewhere> g_heldFromNowOn;
+
+void holdTheNoteOnceWritten(const char *step)
+{
+    if (std::string(step) == "whole-file-written" && !g_heldFromNowOn)
+        g_heldFromNowOn = std::make_unique<NoteHeldElsewhere>(g_heldNote);
+}
+
+// Another run holding the note for good holds no save of this one: a save
+// outside that cannot note its temporary makes it unnoted and ends, as where
+// no note can be written...
+TEST_F(NoteOutside, AnotherRunHoldingTheNoteForGoodHoldsNoSave)
+{
+    writeFileBytes(archive(), "old");
+    writeFileBytes(note(), "");
+    {
+        const NoteHeldElsewhere held(note());
+        const Watchdog watchdog("a save outside while another run holds the note");
+        EXPECT_TRUE(saveTheNewArchive());
+    }
+    EXPECT_EQ(readFileBytes(archive()), "new");
+    EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList { "Campo1.SAV" });
+    EXPECT_EQ(noted(), QStringList());
+}
+
+// ...and one that noted its temporary before the other run took the note
+// ends without forgetting it: the next start finds the temporary gone, and
+// forgets the entry.
+TEST_F(NoteOutside, AnotherRunHoldingTheNoteForGoodLeavesTheEntryToTheNextStart)
+{
+    writeFileBytes(archive(), "old");
+    g_heldNote = note();
+    PosixIo::setStepHook(holdTheNoteOnceWritten);
+    bool saved = false;
+    {
+        const Watchdog watchdog("the end of a save while another run holds the note");
+        saved = saveTheNewArchive();
+    }
+    PosixIo::setStepHook(nullptr);
+    ASSERT_NE(g_heldFromNowOn, nullptr);
+    g_heldFromNowOn.reset();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(readFileBytes(archive()), "new");
+    EXPECT_EQ(WholeFileCrash::entries(outside("chiavetta")), QStringList { "Campo1.SAV" });
+    ASSERT_EQ(noted().size(), 1);
+    EXPECT_TRUE(start().isEmpty());
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
 }
 
 // A start's look in the background that meets a folder that does not answer
@@ -440,6 +647,39 @@ TEST_F(NoteOutside, ANoteAsLargeAsTheBoundIsRead)
     EXPECT_EQ(start(), QStringList { stale });
     EXPECT_EQ(readFileBytes(note()), QByteArray());
     EXPECT_FALSE(QFileInfo::exists(data() + '/' + kSetAside));
+}
+
+// A note the runs have filled to its bound (entries of folders a start could
+// not reach, kept until it can) takes no more: a run never writes it past
+// what a start reads, so that no start sets it aside with the entries it
+// holds. The temporary is made all the same, unnoted, as where no note can
+// be written; the entries already noted are still looked at.
+TEST_F(NoteOutside, AFullNoteTakesNoEntryPastItsBound)
+{
+    const QString stale = killedWithATemporaryIn(outside("chiavetta"));
+    const QByteArray entry = readFileBytes(note());
+    ASSERT_EQ(noted(), QStringList { stale });
+    // Entries forgotten before it, up to a byte short of the bound.
+    const qsizetype forgotten = FolderNote::kMostBytes - 1 - entry.size();
+    QByteArray bytes;
+    while (bytes.size() < forgotten) {
+        const qsizetype dashes = qMin<qsizetype>(999, forgotten - bytes.size() - 1);
+        bytes += QByteArray(dashes, '-') + '\0';
+    }
+    bytes += entry;
+    ASSERT_EQ(bytes.size(), FolderNote::kMostBytes - 1);
+    writeFileBytes(note(), bytes);
+
+    Temporaries::Claim running;
+    ASSERT_TRUE(running.makeFile(outside("sincronizzata")));
+    EXPECT_LE(QFileInfo(note()).size(), FolderNote::kMostBytes);
+    EXPECT_EQ(noted(), QStringList { stale });
+
+    EXPECT_EQ(start(), QStringList { stale });
+    EXPECT_FALSE(QFileInfo::exists(data() + '/' + kSetAside));
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
+    EXPECT_EQ(temporariesIn(outside("sincronizzata")),
+        QStringList { QFileInfo(running.pathName()).fileName() });
 }
 
 // What holds the note's name and is no file of ours (a link, whose target
