@@ -32,6 +32,17 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+namespace {
+const QString kAttenzione = QStringLiteral("Attenzione!!");
+const QString kVuoiSalvare = QStringLiteral("Vuoi salvare il bilancio corrente? ");
+const QString kChiudereComunque
+    = QStringLiteral("Il bilancio corrente non è stato salvato: chiudendo il programma andrà "
+                     "perso.\nChiudere comunque?");
+const QString kCaricareComunque
+    = QStringLiteral("Il bilancio corrente non è stato salvato: caricandone un altro andrà "
+                     "perso.\nCaricare comunque?");
+} // namespace
+
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
@@ -143,8 +154,23 @@ void MainWindow::forgetBalanceWindow(QObject *window)
         return;
     if (!m_openWindows.isEmpty() || m_ended)
         return;
+    showMenuAgain();
+}
+
+void MainWindow::showMenuAgain()
+{
     m_menu->EnableMenu();
     m_menu->ToolBar()->show();
+}
+
+bool MainWindow::offerToSave(const QString &ifLost)
+{
+    if (!YesNoBox(this, kAttenzione, kVuoiSalvare) || runSaveDialog())
+        return true;
+    // The user wanted the balance kept and it was not (the save failed or
+    // the dialog was left): what comes next would lose it, so it goes only
+    // when the user says so once more.
+    return YesNoBox(this, kAttenzione, ifLost);
 }
 
 void MainWindow::Abilitazione()
@@ -167,10 +193,9 @@ void MainWindow::Principale()
 
 void MainWindow::Carica()
 {
-    if (session().lInizializzato
-        && YesNoBox(this, QStringLiteral("Attenzione!!"),
-            QStringLiteral("Vuoi salvare il bilancio corrente? ")))
-        Salva();
+    // A load replaces the work balance.
+    if (session().lInizializzato && !offerToSave(kCaricareComunque))
+        return;
     openLoadDialog();
 }
 
@@ -181,7 +206,15 @@ void MainWindow::openLoadDialog()
 
 void MainWindow::Salva()
 {
-    ModalDialog<::Salva>(this).run();
+    // The dialog itself says why a save failed; the command has nothing to add.
+    static_cast<void>(runSaveDialog());
+}
+
+bool MainWindow::runSaveDialog()
+{
+    ModalDialog<::Salva> dialog(this);
+    dialog.run();
+    return dialog && dialog->salvato();
 }
 
 void MainWindow::Cancella()
@@ -249,10 +282,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
     if (!event->isAccepted() || m_ended)
         return;
-    endOfProgram();
+    if (!endOfProgram())
+        event->ignore();
 }
 
-void MainWindow::endOfProgram()
+bool MainWindow::endOfProgram()
 {
     m_ended = true;
     if (m_principaleStored && oPrincipale)
@@ -265,10 +299,14 @@ void MainWindow::endOfProgram()
         if (auto *widget = qobject_cast<QWidget *>(window.data()))
             widget->close();
     }
-    if (m_principaleStored) {
-        if (YesNoBox(this, QStringLiteral("Attenzione!!"),
-                QStringLiteral("Vuoi salvare il bilancio corrente? ")))
-            Salva();
+    if (m_principaleStored && !offerToSave(kChiudereComunque)) {
+        // The program goes on with its work files, as after its balance
+        // window closed; a later close asks again from the start.
+        m_ended = false;
+        if (m_openWindows.isEmpty())
+            showMenuAgain();
+        return false;
     }
     WorkFiles::eraseSessionFiles(session());
+    return true;
 }

@@ -37,7 +37,7 @@ public slots:
     void PrimaWin();
     void Principale();
     void Carica();
-    virtual void Salva();
+    void Salva();
     void Cancella();
     void Esci();
     void WinRA();
@@ -54,13 +54,24 @@ protected:
     virtual DataWindow *createBalanceWindow();
     // Opens the load dialog modally (tests replace it).
     virtual void openLoadDialog();
+    // Opens the save dialog modally (tests replace it); true when it saved
+    // the balance, both copies of the pair written.
+    [[nodiscard]] virtual bool runSaveDialog();
 
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void placeOverMainWindow(QWidget *window) const;
     void forgetBalanceWindow(QObject *window);
-    void endOfProgram();
+    void showMenuAgain();
+    // Asks whether to save the session's balance first and runs the save on
+    // Yes. True when the work balance may go: the user did not want it saved,
+    // it was saved, or, the save not done, the user answered Yes to ifLost.
+    [[nodiscard]] bool offerToSave(const QString &ifLost);
+    // Closes the balance windows, offers to save the stored session's
+    // balance and erases the work files. False, with every work file kept,
+    // when the user chose to keep a balance that was not saved.
+    [[nodiscard]] bool endOfProgram();
 
     MainMenu *m_menu = nullptr;
     bool m_principaleStored = false;

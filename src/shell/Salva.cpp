@@ -50,7 +50,9 @@ void Salva::PbEsegui()
     } else if (const QString domanda = domandaSostituzione(nome);
                domanda.isEmpty() || YesNoBox(this, kFileEsiste, domanda)) {
         const QString errore = scrivi(nome, copie, session());
-        if (!errore.isEmpty())
+        if (errore.isEmpty())
+            m_salvato = true;
+        else
             ErrorBox(this, errore);
     }
     EndWindow();

@@ -7,6 +7,7 @@
 // "Salva": the load dialog's window turned into the save of the session's
 // balance. It opens with a proposed path; Esegui writes the archive pair
 // there (asking before replacing a file) and every Esegui closes the dialog.
+// salvato() tells the window that opened it whether the balance was saved.
 class Salva : public Carica
 {
     Q_OBJECT
@@ -21,9 +22,14 @@ public:
     // Today as the proposed names carry it: "08-12-2026".
     QString cDataOggi;
 
+    // True once Esegui has written both copies of the pair; false while the
+    // dialog saved nothing or only the balance copy, however it closed.
+    bool salvato() const { return m_salvato; }
+
 protected:
     void PostInit() override;
 
 private:
     QDate m_today;
+    bool m_salvato = false;
 };

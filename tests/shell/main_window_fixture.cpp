@@ -10,11 +10,12 @@ RecordingMainWindow::RecordingMainWindow(bool standInBalanceWindow)
 {
 }
 
-void RecordingMainWindow::Salva()
+bool RecordingMainWindow::runSaveDialog()
 {
     commands << QStringLiteral("Salva");
     if (duringSalva)
         duringSalva();
+    return saveSucceeds;
 }
 
 DataWindow *RecordingMainWindow::createBalanceWindow()

@@ -15,12 +15,12 @@ public:
 
     QStringList commands; // "Salva", "Carica" in the order they ran
     std::function<void()> duringSalva; // runs inside the save command
-
-    void Salva() override;
+    bool saveSucceeds = true; // whether the recorded save says it saved the balance
 
 protected:
     DataWindow *createBalanceWindow() override;
     void openLoadDialog() override;
+    bool runSaveDialog() override;
 
 private:
     bool m_standIn;

@@ -1,3 +1,5 @@
+#include "FileSizeLimit.h"
+#include "ObeyFilePermissions.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
 #include "main_window_fixture.h"
@@ -21,6 +23,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
 
 using namespace archivio_test;
 
@@ -237,9 +244,177 @@ TEST_F(ArchivioMainWindow, AFirstLoadStartsTheSessionAndTheEndOffersToSaveIt)
     });
     click(7);
     EXPECT_EQ(proposed, archive);
+    // Saved: nothing more is asked, and the program ends.
     EXPECT_EQ(prompt->shown().back().text, " Sostituirlo ? ");
+    EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(QFile::exists(work));
     EXPECT_EQ(readRecords(archive).size(), 4u);
+}
+
+// A save at the end of the program that does not save the balance, and how
+// the user makes it fail or leaves it.
+class FailedSaveAtTheEnd;
+
+struct FailedSave
+{
+    const char *name;
+    bool asAUser; // the failure needs file modes obeyed
+    // Sets the failure up; what it returns keeps it while it lives.
+    std::function<std::shared_ptr<void>(FailedSaveAtTheEnd &)> failure;
+    // What the user does in the save dialog.
+    std::function<void(FailedSaveAtTheEnd &, QWidget *dialog)> inDialog;
+    bool saysWhy; // an error box tells why nothing was saved
+};
+
+void PrintTo(const FailedSave &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FailedSaveAtTheEnd : public ArchivioMainWindow,
+                           public ::testing::WithParamInterface<FailedSave>
+{
+public:
+    // Gives the fixture's helpers to the table of cases.
+    using ArchivioMainWindow::path;
+    using ArchivioMainWindow::pressInModal;
+    ScriptedPrompt &scripted() { return *prompt; }
+
+protected:
+    // The session's work files (the balance, its index, the profile) and their bytes.
+    std::map<QString, QByteArray> workFiles() const
+    {
+        std::map<QString, QByteArray> files;
+        for (const QString &name :
+            QDir(dataDir()).entryList({ "Utente100.*", "Profilo100.*" }, QDir::Files))
+            files[name] = bytesOf(path(name));
+        return files;
+    }
+    // Esci; Yes to saving, the save dialog as the case has it, then
+    // closeAnyway to ending without the balance.
+    void esci(bool closeAnyway)
+    {
+        prompt->clear();
+        prompt->answerYes();
+        closeAnyway ? prompt->answerYes() : prompt->answerNo();
+        QString dialogName;
+        onNextModal([&](QWidget *dialog) {
+            dialogName = dialog->objectName();
+            GetParam().inDialog(*this, dialog);
+        });
+        click(7);
+        EXPECT_EQ(dialogName, "Salva");
+        EXPECT_TRUE(prompt->allAnswersUsed());
+        const std::vector<ScriptedPrompt::Shown> &shown = prompt->shown();
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown.front().text, "Vuoi salvare il bilancio corrente? ");
+        EXPECT_EQ(shown.back().kind, "question");
+        EXPECT_EQ(shown.back().title, "Attenzione!!");
+        EXPECT_EQ(shown.back().text,
+            "Il bilancio corrente non è stato salvato: chiudendo il programma andrà perso.\n"
+            "Chiudere comunque?");
+        const auto errors = std::count_if(shown.begin(), shown.end(),
+            [](const ScriptedPrompt::Shown &box) { return box.kind == "error"; });
+        EXPECT_EQ(errors, GetParam().saysWhy ? 1 : 0) << prompt->texts().join('\n').toStdString();
+    }
+};
+
+TEST_P(FailedSaveAtTheEnd, KeepsTheProgramAndItsWorkFilesUntilTheUserLetsThemGo)
+{
+    const FailedSave &c = GetParam();
+    openAndCloseBalanceWindow(true);
+    std::unique_ptr<ObeyFilePermissions> asAUser;
+    if (c.asAUser) {
+        asAUser = std::make_unique<ObeyFilePermissions>();
+        if (!asAUser->enforced())
+            GTEST_SKIP() << asAUser->whyNot().toStdString();
+    }
+    const std::shared_ptr<void> failing = c.failure ? c.failure(*this) : nullptr;
+    const auto before = workFiles();
+    ASSERT_TRUE(before.count("Utente100.irr") && before.count("Profilo100.Irr"));
+
+    // No: the program goes on as after its balance window closed, with
+    // every work file as it was and nothing written to the archives.
+    esci(false);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(workFiles(), before);
+    EXPECT_TRUE(QDir(path("Bilanci")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    EXPECT_TRUE(itemOn(MainMenu::Salva));
+    EXPECT_TRUE(itemOn(MainMenu::Bilancio));
+    EXPECT_TRUE(button(7)->isVisible());
+
+    // A later Esci asks again from the start; Yes to ending without the
+    // balance erases the work files and ends.
+    esci(true);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(workFiles().empty());
+}
+
+const auto pressEsegui = [](FailedSaveAtTheEnd &, QWidget *dialog) {
+    FailedSaveAtTheEnd::pressInModal(dialog, "PbEsegui");
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, FailedSaveAtTheEnd,
+    ::testing::Values(FailedSave { "OnAFullDisk", false,
+                          [](FailedSaveAtTheEnd &) { return std::make_shared<FileSizeLimit>(0); },
+                          pressEsegui, true },
+        FailedSave { "InAFolderThatCannotBeWritten", true,
+            [](FailedSaveAtTheEnd &t) {
+                const QString folder = t.path("Bilanci");
+                const QFileDevice::Permissions mode = QFile::permissions(folder);
+                EXPECT_TRUE(
+                    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+                return std::shared_ptr<void>(
+                    nullptr, [folder, mode](void *) { QFile::setPermissions(folder, mode); });
+            },
+            pressEsegui, true },
+        FailedSave { "UnderARefusedName", false, nullptr,
+            [](FailedSaveAtTheEnd &t, QWidget *dialog) {
+                t.scripted().chooseFile(t.path("Bilanci/ROSSI .SAV"));
+                FailedSaveAtTheEnd::pressInModal(dialog, "PbSfoglia");
+                FailedSaveAtTheEnd::pressInModal(dialog, "PbEsegui");
+            },
+            true },
+        FailedSave { "OfAWorkBalanceCutShort", false,
+            [](FailedSaveAtTheEnd &t) {
+                cutAfterRecords(t.path("Utente100.irr"), 2.5);
+                return std::shared_ptr<void>();
+            },
+            pressEsegui, true },
+        FailedSave { "LeftWithoutSaving", false, nullptr,
+            [](FailedSaveAtTheEnd &, QWidget *dialog) { dialog->close(); }, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A load replaces the work balance: after a failed save the user is asked
+// again, and No keeps the balance and opens no load dialog.
+TEST_F(ArchivioMainWindow, CaricaAfterAFailedSaveAsksBeforeTheBalanceIsReplaced)
+{
+    openAndCloseBalanceWindow(true);
+    const QByteArray balance = bytesOf(path("Utente100.irr"));
+    const QByteArray profile = bytesOf(path("Profilo100.Irr"));
+    QStringList order;
+    prompt->answerYes();
+    prompt->answerNo();
+    onNextModal([&](QWidget *save) {
+        order << save->objectName();
+        pressInModal(save, "PbEsegui");
+    });
+    {
+        const FileSizeLimit fullDisk(0);
+        click(4);
+    }
+    EXPECT_EQ(order, QStringList { "Salva" });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_EQ(prompt->shown().size(), 3u);
+    EXPECT_EQ(prompt->shown()[1].kind, "error");
+    EXPECT_EQ(prompt->shown()[2].title, "Attenzione!!");
+    EXPECT_EQ(prompt->shown()[2].text,
+        "Il bilancio corrente non è stato salvato: caricandone un altro andrà perso.\n"
+        "Caricare comunque?");
+    EXPECT_EQ(bytesOf(path("Utente100.irr")), balance);
+    EXPECT_EQ(bytesOf(path("Profilo100.Irr")), profile);
+    EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
 }
 
 TEST_F(ArchivioMainWindow, TheLoginSwitchesTheParameterItemsAtOnce)

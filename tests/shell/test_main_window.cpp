@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <fcntl.h>
+#include <map>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -445,6 +446,33 @@ TEST_F(MainWindowTest, CaricaWithASessionOffersToSaveFirst)
     EXPECT_EQ(window->commands, QStringList { "Carica" });
 }
 
+// A load replaces the work balance: one the user wanted saved and that was
+// not is replaced only when the user says so once more.
+class CaricaAfterAFailedSave : public MainWindowTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(CaricaAfterAFailedSave, LoadsOnlyWhenTheUserAgreesToLoseTheBalance)
+{
+    const bool loadAnyway = GetParam();
+    startSession();
+    window->saveSucceeds = false;
+    prompt->answerYes();
+    loadAnyway ? prompt->answerYes() : prompt->answerNo();
+    window->Carica();
+    ASSERT_EQ(prompt->shown().size(), 2u);
+    EXPECT_EQ(prompt->shown()[1].kind, "question");
+    EXPECT_EQ(prompt->shown()[1].title, "Attenzione!!");
+    EXPECT_EQ(prompt->shown()[1].text,
+        "Il bilancio corrente non è stato salvato: caricandone un altro andrà perso.\n"
+        "Caricare comunque?");
+    EXPECT_EQ(window->commands,
+        loadAnyway ? (QStringList { "Salva", "Carica" }) : QStringList { "Salva" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CaricaAfterAFailedSave, ::testing::Bool(),
+    [](const auto &info) { return std::string(info.param ? "LoadAnyway" : "KeepIt"); });
+
 TEST_F(MainWindowTest, EndWithoutStoredBalanceWindowAsksNothingAndErasesTheProfile)
 {
     // The initialisation dialog opened and left: a profile, no balance.
@@ -460,17 +488,45 @@ TEST_F(MainWindowTest, EndWithoutStoredBalanceWindowAsksNothingAndErasesTheProfi
     EXPECT_TRUE(QFileInfo(dataDir()).isDir());
 }
 
-class EndWithStoredWindow : public MainWindowTest, public ::testing::WithParamInterface<bool>
+// The questions of the end and what each answer leaves: the recorded save
+// says whether it saved the balance.
+struct EndCase
 {
+    const char *name;
+    std::vector<bool> answers; // "Vuoi salvare...", then "Chiudere comunque?" when asked
+    bool saved; // what the save answers, when it runs
+    bool ends;
 };
 
-TEST_P(EndWithStoredWindow, AsksToSaveThenErasesTheWorkFiles)
+void PrintTo(const EndCase &c, std::ostream *out)
 {
-    const bool yes = GetParam();
+    *out << c.name;
+}
+
+class EndWithStoredWindow : public MainWindowTest, public ::testing::WithParamInterface<EndCase>
+{
+protected:
+    // The session's work files, and their bytes.
+    std::map<QString, QByteArray> workFiles()
+    {
+        std::map<QString, QByteArray> files;
+        for (const char *name : { "Utente100.irr", "Utente100.ntx", "Profilo100.Irr" }) {
+            if (QFile::exists(path(name)))
+                files[name] = archivio_test::bytesOf(path(name));
+        }
+        return files;
+    }
+};
+
+TEST_P(EndWithStoredWindow, ErasesTheWorkFilesUnlessAnUnsavedBalanceIsKept)
+{
+    const EndCase &c = GetParam();
     startSession();
     writeWorkBalance(2);
     QFile(path("Utente100.ntx")).open(QIODevice::WriteOnly);
     QFile(path("Profilo100.Irr")).open(QIODevice::WriteOnly);
+    const auto before = workFiles();
+    ASSERT_EQ(before.size(), 3u);
     QPointer<QWidget> balance = window->openBalanceWindow(true);
     ASSERT_TRUE(balance);
     // The stored window was closed long ago: the question still comes.
@@ -479,22 +535,73 @@ TEST_P(EndWithStoredWindow, AsksToSaveThenErasesTheWorkFiles)
 
     bool filesThereDuringSave = false;
     window->duringSalva = [&] { filesThereDuringSave = QFile::exists(path("Utente100.irr")); };
-    yes ? prompt->answerYes() : prompt->answerNo();
-    QTest::mouseClick(window->findChild<QToolButton *>("ToolBarButton7"), Qt::LeftButton); // Esci
+    window->saveSucceeds = c.saved;
+    for (bool yes : c.answers)
+        yes ? prompt->answerYes() : prompt->answerNo();
+    QTest::mouseClick(button(7), Qt::LeftButton); // Esci
     runQueuedCommands();
 
-    EXPECT_FALSE(window->isVisible());
-    ASSERT_EQ(prompt->shown().size(), 1u);
-    EXPECT_EQ(prompt->shown()[0].title, "Attenzione!!");
+    EXPECT_TRUE(prompt->allAnswersUsed());
+    ASSERT_EQ(prompt->shown().size(), c.answers.size());
+    for (const ScriptedPrompt::Shown &shown : prompt->shown()) {
+        EXPECT_EQ(shown.kind, "question");
+        EXPECT_EQ(shown.title, "Attenzione!!");
+    }
     EXPECT_EQ(prompt->shown()[0].text, "Vuoi salvare il bilancio corrente? ");
-    EXPECT_EQ(window->commands, yes ? QStringList { "Salva" } : QStringList {});
-    EXPECT_EQ(filesThereDuringSave, yes);
-    for (const char *name : { "Utente100.irr", "Utente100.ntx", "Profilo100.Irr" })
-        EXPECT_FALSE(QFile::exists(path(name))) << name;
+    if (c.answers.size() > 1) {
+        EXPECT_EQ(prompt->shown()[1].text,
+            "Il bilancio corrente non è stato salvato: chiudendo il programma andrà perso.\n"
+            "Chiudere comunque?");
+    }
+    const bool saveRan = c.answers[0];
+    EXPECT_EQ(window->commands, saveRan ? QStringList { "Salva" } : QStringList {});
+    EXPECT_EQ(filesThereDuringSave, saveRan);
+    EXPECT_EQ(window->isVisible(), !c.ends);
+    if (c.ends) {
+        EXPECT_TRUE(workFiles().empty());
+    } else {
+        // As after the balance window closed: every file kept, the menu and
+        // the toolbar back, so the balance can be saved elsewhere.
+        EXPECT_EQ(workFiles(), before);
+        EXPECT_EQ(switchedOnItems(menu()), kAfterBalanceWindow);
+        EXPECT_TRUE(menu().ToolBar()->isVisible());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, EndWithStoredWindow, ::testing::Bool(),
-    [](const auto &info) { return std::string(info.param ? "Yes" : "No"); });
+INSTANTIATE_TEST_SUITE_P(Answers, EndWithStoredWindow,
+    ::testing::Values(EndCase { "No", { false }, true, true },
+        EndCase { "YesAndSaved", { true }, true, true },
+        EndCase { "YesNotSavedThenCloseAnyway", { true, true }, false, true },
+        EndCase { "YesNotSavedThenKeepIt", { true, false }, false, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, AnEndCalledOffAsksAgainFromTheStartNextTime)
+{
+    startSession();
+    writeWorkBalance(2);
+    QPointer<QWidget> balance = window->openBalanceWindow(true);
+    ASSERT_TRUE(balance && balance->isVisible());
+    window->saveSucceeds = false;
+    prompt->answerYes();
+    prompt->answerNo(); // keep the balance that was not saved
+    // The end closes the balance window still open; called off, it leaves the
+    // main window as that window's close does.
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !balance; }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(switchedOnItems(menu()), kAfterBalanceWindow);
+    EXPECT_TRUE(menu().ToolBar()->isVisible());
+    EXPECT_TRUE(QFile::exists(path("Utente100.irr")));
+
+    prompt->clear();
+    prompt->answerNo();
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].text, "Vuoi salvare il bilancio corrente? ");
+    EXPECT_EQ(window->commands, QStringList { "Salva" });
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(path("Utente100.irr")));
+}
 
 TEST_F(MainWindowTest, EndClosesAStoredBalanceWindowStillOpen)
 {

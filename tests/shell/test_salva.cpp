@@ -132,6 +132,7 @@ TEST_F(SalvaTest, TheProposedPathSavesThePairAndRecordsIt)
     EXPECT_EQ(readRecords(dataDir() + "Bilanci/BOLOGNA 08-12-2026.ute"),
         readRecords(path("Profilo100.Irr")));
     EXPECT_EQ(session().cBilancioSalvato, balance);
+    EXPECT_TRUE(dialog->salvato());
 
     // The next save proposes the same archive.
     openDialog();
@@ -157,6 +158,7 @@ TEST_F(SalvaTest, ACancelledChoiceEndsInNomeMancanteWithNothingWritten)
     EXPECT_EQ(prompt->shown()[1].kind, "error");
     EXPECT_EQ(prompt->shown()[1].text, "Nome Mancante!!");
     EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->salvato());
     EXPECT_TRUE(archiveFolder().isEmpty());
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
 }
@@ -184,6 +186,7 @@ TEST_P(SalvaRefusedName, SaysWhyClosesAndWritesNothing)
     EXPECT_TRUE(archiveFolder().isEmpty());
     EXPECT_EQ(bytesOf(path("Utente100.irr")), workBalance);
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    EXPECT_FALSE(dialog->salvato());
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SalvaRefusedName,
@@ -233,6 +236,7 @@ TEST_P(SalvaOverwrite, AsksBeforeReplacingAndReplacesBothOnlyOnYes)
         EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
     }
     EXPECT_EQ(archiveFolder(), (QStringList { "ROSSI.SAV", "ROSSI.ute" }));
+    EXPECT_EQ(dialog->salvato(), yes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SalvaOverwrite, ::testing::Bool(),
@@ -323,6 +327,7 @@ TEST_F(SalvaTest, AFailedCopyIsReportedAndNothingIsRecorded)
         << prompt->shown()[1].text.toStdString();
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
     EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->salvato());
 }
 
 TEST_F(SalvaTest, AFullDiskNamesTheArchiveNotItsTemporaryCopy)
@@ -339,6 +344,7 @@ TEST_F(SalvaTest, AFullDiskNamesTheArchiveNotItsTemporaryCopy)
     EXPECT_EQ(prompt->shown()[1].text, expected);
     EXPECT_TRUE(archiveFolder().isEmpty());
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    EXPECT_FALSE(dialog->salvato());
 }
 
 TEST_F(SalvaTest, AMissingWorkProfileWritesNeitherCopy)
@@ -615,6 +621,7 @@ TEST_P(SalvaOfADamagedWorkTable, IsRefusedAndTheArchiveKeepsItsBytes)
     EXPECT_EQ(bytesOf(path("Utente100.irr")), workBalance);
     EXPECT_EQ(bytesOf(path("Profilo100.Irr")), workProfile);
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+    EXPECT_FALSE(dialog->salvato());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SalvaOfADamagedWorkTable,
