@@ -35,17 +35,22 @@ void RecordingMainWindow::openLoadDialog()
 namespace {
 // Each look schedules the next one afresh, so no function holds itself (a
 // function that kept a pointer to itself would never be freed).
-void pollForModal(const std::function<void(QWidget *)> &action)
+void pollForModal(const QObject *context, const std::function<void(QWidget *)> &action)
 {
     if (QWidget *modal = QApplication::activeModalWidget()) {
         action(modal);
         return;
     }
-    QTimer::singleShot(10, [action] { pollForModal(action); });
+    QTimer::singleShot(10, context, [context, action] { pollForModal(context, action); });
 }
 } // namespace
 
 void onNextModal(const std::function<void(QWidget *)> &action)
 {
-    QTimer::singleShot(0, [action] { pollForModal(action); });
+    onNextModal(qApp, action);
+}
+
+void onNextModal(const QObject *context, const std::function<void(QWidget *)> &action)
+{
+    QTimer::singleShot(0, context, [context, action] { pollForModal(context, action); });
 }

@@ -29,3 +29,6 @@ private:
 // Runs action on the next modal dialog once it is up (then the caller's exec
 // returns when action closes it).
 void onNextModal(const std::function<void(QWidget *)> &action);
+// The same, watching only while context lives: for a dialog that should not
+// open, so that the watch ends with the test instead of taking a later one.
+void onNextModal(const QObject *context, const std::function<void(QWidget *)> &action);

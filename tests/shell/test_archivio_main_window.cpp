@@ -336,7 +336,7 @@ TEST_P(FailedSaveAtTheEnd, KeepsTheProgramAndItsWorkFilesUntilTheUserLetsThemGo)
     // No: the program goes on as after its balance window closed, with
     // every work file as it was and nothing written to the archives.
     esci(false);
-    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(workFiles(), before);
     EXPECT_TRUE(QDir(path("Bilanci")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
@@ -399,6 +399,11 @@ TEST_F(ArchivioMainWindow, CaricaAfterAFailedSaveAsksBeforeTheBalanceIsReplaced)
     onNextModal([&](QWidget *save) {
         order << save->objectName();
         pressInModal(save, "PbEsegui");
+        // A load dialog that opened is recorded and left.
+        onNextModal(window.get(), [&](QWidget *load) {
+            order << load->objectName();
+            load->close();
+        });
     });
     {
         const FileSizeLimit fullDisk(0);
