@@ -14,10 +14,13 @@
 
 namespace {
 
+const QString kProgram = QStringLiteral(TV_BINARY_DIR) + "/src/shell/tervanola";
+
 // The built program started as a user starts it, over the data folder of
 // data, until it has shown its main window and gone; true when it ended
-// well, having shown it.
-bool startTheBuiltProgram(const TempDataDir &data)
+// well, having shown it. inChild, when given, runs in the child before the
+// program does.
+bool startTheBuiltProgram(const TempDataDir &data, void (*inChild)() = nullptr)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -26,7 +29,9 @@ bool startTheBuiltProgram(const TempDataDir &data)
     env.insert("TERVANOLA_EXIT_WHEN_SHOWN", "1");
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TV_BINARY_DIR) + "/src/shell/tervanola", {});
+    if (inChild)
+        process.setChildProcessModifier(inChild);
+    process.start(kProgram, {});
     if (!process.waitForFinished(30000)) {
         ADD_FAILURE() << "the program did not end";
         return false;
@@ -44,22 +49,8 @@ bool startTheBuiltProgram(const TempDataDir &data)
 TEST(ProgramStart, TervanolaShowsItsMainWindow)
 {
     TempDataDir data;
-    const QString program = QStringLiteral(TV_BINARY_DIR) + "/src/shell/tervanola";
-    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_DATA_HOME", data.root());
-    env.remove("TV_SHARE_DIR"); // found beside the binary in the build tree
-    env.insert("TERVANOLA_EXIT_WHEN_SHOWN", "1");
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForFinished(30000));
-
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow\n12.5");
+    ASSERT_TRUE(QFileInfo(kProgram).isExecutable()) << kProgram.toStdString();
+    ASSERT_TRUE(startTheBuiltProgram(data));
 
     const QDir zolvena(data.root() + "/Vesk/Zolvena");
     EXPECT_TRUE(QFileInfo(zolvena.filePath("Province.IRR")).isFile());
@@ -93,21 +84,7 @@ TEST(ProgramStart, ReadOnlyReferenceTablesDoNotStopTheStart)
         ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     }
 
-    const QString program = QStringLiteral(TV_BINARY_DIR) + "/src/shell/tervanola";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_DATA_HOME", data.root());
-    env.remove("TV_SHARE_DIR");
-    env.insert("TERVANOLA_EXIT_WHEN_SHOWN", "1");
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setChildProcessModifier(&ObeyFilePermissions::dropForGood);
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForFinished(30000));
-
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), "MainWindow\n12.5");
+    ASSERT_TRUE(startTheBuiltProgram(data, &ObeyFilePermissions::dropForGood));
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         QFile file(it.key());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
