@@ -2,6 +2,7 @@
 #include "ObeyFilePermissions.h"
 #include "RunCommand.h"
 #include "ScriptedPrompt.h"
+#include "Watchdog.h"
 #include "main_window_fixture.h"
 #include "session/test_archivio_tables.h"
 #include "shell_fixture.h"
@@ -193,7 +194,7 @@ TEST_F(ArchivioMainWindow, CaricaAnsweredYesSavesFirstThenLoads)
     QStringList order;
     prompt->answerYes();
     prompt->chooseFile(older);
-    onNextModal([&](QWidget *save) {
+    onNextModal(window.get(), [&](QWidget *save) {
         order << save->objectName();
         pressInModal(save, "PbEsegui");
         onNextModal([&](QWidget *load) {
@@ -298,11 +299,15 @@ protected:
         prompt->answerYes();
         closeAnyway ? prompt->answerYes() : prompt->answerNo();
         QString dialogName;
-        onNextModal([&](QWidget *dialog) {
+        const QObject watch; // the watch ends here, dialog or not
+        onNextModal(&watch, [&](QWidget *dialog) {
             dialogName = dialog->objectName();
             GetParam().inDialog(*this, dialog);
         });
-        click(7);
+        {
+            const Watchdog saveDialogEnds("Esci with a save dialog");
+            click(7);
+        }
         EXPECT_EQ(dialogName, "Salva");
         EXPECT_TRUE(prompt->allAnswersUsed());
         const std::vector<ScriptedPrompt::Shown> &shown = prompt->shown();
@@ -396,7 +401,7 @@ TEST_F(ArchivioMainWindow, CaricaAfterAFailedSaveAsksBeforeTheBalanceIsReplaced)
     QStringList order;
     prompt->answerYes();
     prompt->answerNo();
-    onNextModal([&](QWidget *save) {
+    onNextModal(window.get(), [&](QWidget *save) {
         order << save->objectName();
         pressInModal(save, "PbEsegui");
         // A load dialog that opened is recorded and left.
@@ -407,6 +412,7 @@ TEST_F(ArchivioMainWindow, CaricaAfterAFailedSaveAsksBeforeTheBalanceIsReplaced)
     });
     {
         const FileSizeLimit fullDisk(0);
+        const Watchdog dialogsEnd("Carica with a save dialog");
         click(4);
     }
     EXPECT_EQ(order, QStringList { "Salva" });

@@ -2,11 +2,13 @@
 #include "FailingReads.h"
 #include "FileSizeLimit.h"
 #include "ScriptedPrompt.h"
+#include "Seam.h"
 #include "UnimportableFiles.h"
 #include "session/test_archivio_tables.h"
 #include "shell_fixture.h"
 
 #include "data/SessionState.h"
+#include "runtime/PosixIo.h"
 #include "session/SalvataggioArchivio.h"
 #include "shell/MainWindow.h"
 #include "shell/Salva.h"
@@ -19,6 +21,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -161,6 +164,39 @@ TEST_F(SalvaTest, ACancelledChoiceEndsInNomeMancanteWithNothingWritten)
     EXPECT_FALSE(dialog->salvato());
     EXPECT_TRUE(archiveFolder().isEmpty());
     EXPECT_EQ(session().cBilancioSalvato, "Predefinito");
+}
+
+namespace {
+    // The last move of a profile's replacement fails as a disk's error would.
+    int renameRefusedForProfiles(const char *from, const char *to)
+    {
+        if (QString::fromUtf8(to).endsWith(QLatin1String(".ute"))) {
+            errno = EIO;
+            return -1;
+        }
+        return std::rename(from, to);
+    }
+} // namespace
+
+// The balance written and its profile not: the dialog says so, and the
+// window that opened it is told the pair was not saved.
+TEST_F(SalvaTest, ABalanceWrittenWithoutItsProfileIsNoSave)
+{
+    PosixIo::Calls calls = PosixIo::calls();
+    calls.rename = renameRefusedForProfiles;
+    {
+        const Seam io(setPosixIoCalls, calls);
+        openDialog();
+        QTest::mouseClick(esegui, Qt::LeftButton);
+    }
+    ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "error");
+    EXPECT_TRUE(
+        prompt->shown()[0].text.startsWith("Il bilancio è stato salvato ma il suo profilo no:\n"))
+        << prompt->shown()[0].text.toStdString();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->salvato());
+    EXPECT_EQ(archiveFolder(), QStringList { "BOLOGNA 08-12-2026.SAV" });
 }
 
 struct RefusedName
