@@ -53,6 +53,15 @@ const std::vector<std::pair<QString, QString>> kFormule {
     { "SOGLIA PIOGGIA", "5" },
 };
 
+// A refused row keeps its editor open with the reason shown in red.
+void expectMessageLineInRed(const ParameterRowEditor &editor)
+{
+    const auto *line = editor.findChild<QLabel *>("FtMsg");
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
 QStringList comeNelFile(const std::vector<std::pair<QString, QString>> &righe, int larghezza)
 {
     QStringList out;
@@ -124,11 +133,8 @@ TEST_P(TestiDigitati, OkStoresOrRefusesAsTheChecksSay)
         suoniAlOk = suoni;
         messaggio = editor.FtMsg();
         chiuso = editor.isEnded();
-        if (!chiuso) {
-            auto *line = editor.findChild<QLabel *>("FtMsg");
-            EXPECT_TRUE(line->isVisible());
-            EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        }
+        if (!chiuso)
+            expectMessageLineInRed(editor);
     }));
 
     QStringList attese = iniziali(c.tabella);
@@ -206,11 +212,8 @@ TEST_P(RigheDelleFormule, ANumberRowTakesOnlyANumberTheComputationReads)
         premi(editor, "PbOk");
         messaggio = editor.FtMsg();
         chiuso = editor.isEnded();
-        if (!chiuso) {
-            auto *line = editor.findChild<QLabel *>("FtMsg");
-            EXPECT_TRUE(line->isVisible());
-            EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        }
+        if (!chiuso)
+            expectMessageLineInRed(editor);
     }));
     const bool salvato = c.messaggio.isEmpty();
     EXPECT_EQ(messaggio.toStdString(), c.messaggio.toStdString());
