@@ -114,15 +114,15 @@ std::optional<CatenaFormule> CatenaFormule::prepara(const RigheFormule &righe, i
 
 double CatenaFormule::et0cd(double et0, double prec, double irri) const
 {
-    // The stored rain and irrigation against the thresholds as their texts
-    // write them: rain of 5.1 mm is not above "5.1", and is above
-    // "5.09999999999999999999", whose double is that of 5.1.
-    double valore = valoreRegistrato(StrutturaBilancio::Et0, et0);
-    if (m_righe.soglia(SogliaPioggia)
-            .superataDa(CampoBilancio::decimaleRegistrato(StrutturaBilancio::Prec, prec)))
+    // The stored rain and irrigation, each the number its text writes,
+    // against the thresholds as their texts write them: rain of 5.1 mm is
+    // not above "5.1", and is above "5.09999999999999999999", whose double
+    // is that of 5.1; a PREC text of 5.04 is above "5", though its field
+    // declares one decimal.
+    double valore = et0;
+    if (m_righe.soglia(SogliaPioggia).superataDa(Decimale::di(prec)))
         valore = m_righe.numero(Et0cdPioggia);
-    else if (m_righe.soglia(SogliaIrrigazione)
-                 .superataDa(CampoBilancio::decimaleRegistrato(StrutturaBilancio::Irri, irri)))
+    else if (m_righe.soglia(SogliaIrrigazione).superataDa(Decimale::di(irri)))
         valore = m_righe.numero(Et0cdIrrigazione);
     return valoreRegistrato(StrutturaBilancio::Et0cd, valore);
 }
@@ -145,23 +145,18 @@ ExpressionResult CatenaFormule::kcAutomatico(int nprog) const
 
 ExpressionResult CatenaFormule::etc(double et0cd, double kc) const
 {
-    return risultatoRegistrato(StrutturaBilancio::Etc,
-        CalcolaEtc(m_etc, valoreRegistrato(StrutturaBilancio::Et0cd, et0cd),
-            valoreRegistrato(StrutturaBilancio::Kc, kc)));
+    return risultatoRegistrato(StrutturaBilancio::Etc, CalcolaEtc(m_etc, et0cd, kc));
 }
 
 ExpressionResult CatenaFormule::etf(double etc, double kc, int profondita) const
 {
     // The water-table threshold looks at the Kc as the day stores it, the
     // one a reader of the balance sees beside the ETF.
-    const double etcRegistrato = valoreRegistrato(StrutturaBilancio::Etc, etc);
     ExpressionResult risultato;
-    if (profondita == 0
-        || m_righe.soglia(SogliaKcFalda)
-               .nonRaggiuntaDa(CampoBilancio::decimaleRegistrato(StrutturaBilancio::Kc, kc))) {
-        risultato.value = etcRegistrato;
+    if (profondita == 0 || m_righe.soglia(SogliaKcFalda).nonRaggiuntaDa(Decimale::di(kc))) {
+        risultato.value = etc;
     } else {
-        risultato = CalcolaEtf(m_etf, profondita, etcRegistrato);
+        risultato = CalcolaEtf(m_etf, profondita, etc);
         if (!risultato.ok())
             return risultato;
     }
@@ -185,7 +180,7 @@ EsitoCatena CatenaFormule::calcola(const IngressoGiorno &giorno) const
     v.irri = valoreRegistrato(StrutturaBilancio::Irri, giorno.irri);
 
     if (giorno.ra) {
-        v.ra = valoreRegistrato(StrutturaBilancio::Ra, *giorno.ra);
+        v.ra = *giorno.ra; // stored: the number its text writes
     } else {
         const ExpressionResult ra = risultatoRegistrato(StrutturaBilancio::Ra,
             m_radiazioneGiorni ? m_radiazioneGiorni->evaluate(giorno.nprog)

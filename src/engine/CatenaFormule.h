@@ -20,7 +20,9 @@ struct IngressoGiorno
     // Manual Kc mode: the Kc to use. Unset: automatic Kc from the rows.
     std::optional<double> kcManuale;
     // A stored radiation term to use in place of the radiation formula (the
-    // recomputation keeps each day's RA).
+    // recomputation keeps each day's RA), as stored: taken as it is. Every
+    // other input is typed (or, for a day filled in, copied into the new
+    // day's record) and is taken rounded to its field.
     std::optional<double> ra;
 };
 
@@ -88,7 +90,10 @@ public:
     EsitoCatena calcola(const IngressoGiorno &giorno) const;
 
     // The single steps, for callers that start from stored values; each
-    // takes its inputs as stored and gives its result as stored.
+    // takes its inputs as stored, the number each field's text writes with
+    // all its digits (a value read from the balance, or one a step or the
+    // caller has already rounded to its field), and gives its result as
+    // stored, rounded to its own field.
     double et0cd(double et0, double prec, double irri) const;
     // Automatic Kc: the final Kc after row 13+s (tested first), the initial
     // Kc before row 11+s, the Kc formula in between, both ends included.

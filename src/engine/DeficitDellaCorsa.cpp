@@ -39,7 +39,8 @@ std::optional<double> DeficitDellaCorsa::deficit(const QDate &giorno,
         return std::nullopt;
     if (d.apreFinestra)
         m_finestra.apriDopo(giorno);
-    const std::optional<bool> raggiunta = SommaPiogge(*b, giorno, volume, m_motivo);
+    const std::optional<bool> raggiunta
+        = pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(*b, giorno, volume, m_motivo);
     if (!raggiunta)
         return std::nullopt;
     return *raggiunta ? 0.0 : d.valore;

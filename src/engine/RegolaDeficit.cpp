@@ -11,18 +11,15 @@ void FinestraZero::apriDopo(const QDate &giorno)
 Deficit regolaDeficit(bool azzera, std::optional<double> precedente, double etf, double prec,
     double irri, bool giornoZero)
 {
-    using CampoBilancio::valoreRegistrato;
     Deficit d;
-    // From the values as stored the balance is a whole number of hundredths:
-    // kept as such, so that the tests against 0 below are not decided by the
-    // binary noise of the sum.
-    irri = valoreRegistrato(StrutturaBilancio::Irri, irri);
-    const bool oltreCinque
-        = CampoBilancio::decimaleRegistrato(StrutturaBilancio::Irri, irri) > Decimale(5);
-    d.saldo = valoreRegistrato(StrutturaBilancio::Deficit,
-        valoreRegistrato(StrutturaBilancio::Deficit, precedente.value_or(0.0))
-            - valoreRegistrato(StrutturaBilancio::Etf, etf)
-            + valoreRegistrato(StrutturaBilancio::Prec, prec) + irri);
+    // The inputs are added as the decimals their fields hold, 15.96 of a
+    // PREC text being 15.96 whatever decimals the field declares: neither a
+    // binary fraction of the sum nor a rounding of a stored value decides
+    // the tests below. Only the sum, not yet stored, is rounded, to DEFICIT.
+    const bool oltreCinque = Decimale::di(irri) > Decimale(5);
+    const Decimale saldo = Decimale::di(precedente.value_or(0.0)) + -Decimale::di(etf)
+        + Decimale::di(prec) + Decimale::di(irri);
+    d.saldo = CampoBilancio::valoreRegistrato(StrutturaBilancio::Deficit, saldo.valore());
     if (!azzera) {
         d.valore = precedente && *precedente > 0 ? 0.0 : d.saldo;
         return d;

@@ -23,9 +23,9 @@ struct FinestraZero
     void apriDopo(const QDate &giorno);
 };
 
-// The deficit of one day before the rain rule (RegolaPioggia: SommaPiogge),
-// which sets it to 0 when the rain of the four days before reaches 80 % of
-// the volume.
+// The deficit of one day before the rain rule (RegolaPioggia:
+// pioggiaDeiQuattroGiorniRaggiungeOttantaPercento), which sets it to 0 when
+// the rain of the four days before reaches 80 % of the volume.
 struct Deficit
 {
     double valore = 0.0; // the day's deficit, as DEFICIT stores it
@@ -36,7 +36,9 @@ struct Deficit
 };
 
 // The deficit rule shared by every computation of a day. Works from its
-// inputs as the balance stores them and gives the deficit as stored.
+// inputs as the balance stores them, each the number its field's text
+// writes, with all its digits (never rounded again to its field's
+// decimals), and gives the deficit as stored.
 // Reset off: with no previous day the balance starts from 0; a positive
 // previous deficit gives 0 (the day's water and ETF are not counted);
 // otherwise previous - ETF + rain + irrigation.

@@ -14,7 +14,7 @@ bool pioggiaAzzeraDeficit(std::span<const Decimale> piogge, double nVolume)
     return somma >= Decimale::di(nVolume).percento(80);
 }
 
-std::optional<bool> SommaPiogge(
+std::optional<bool> pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(
     Bilancio &perData, const QDate &dDate, double nVolume, QString &motivo)
 {
     if (!dDate.isValid() || !perData.isOpen())

@@ -22,14 +22,13 @@ class Bilancio;
 // binary fraction.
 bool pioggiaAzzeraDeficit(std::span<const Decimale> piogge, double nVolume);
 
-// The rain look-back, under the name the rain import and the windows know it
-// by: whether the rain of the four days before dDate, sought by date over a
-// balance server already in date order (IndiceBilancio::ordina), reaches
-// 80 % of nVolume (pioggiaAzzeraDeficit), each day's rain taken from the
-// digits PREC holds. It answers whether, not a sum.
+// The rain look-back: whether the rain of the four days before dDate, sought
+// by date over a balance server already in date order
+// (IndiceBilancio::ordina), reaches 80 % of nVolume (pioggiaAzzeraDeficit),
+// each day's rain taken from the digits PREC holds.
 // Days absent from the balance add nothing, so that the answer is the same
 // whether the day is computed first (on an empty balance) or again later:
 // with a volume of 0 even no rain at all reaches it. A day that is stored but
 // cannot be read is neither: nothing, with motivo set.
-[[nodiscard]] std::optional<bool> SommaPiogge(
+[[nodiscard]] std::optional<bool> pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(
     Bilancio &perData, const QDate &dDate, double nVolume, QString &motivo);

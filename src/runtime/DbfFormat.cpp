@@ -372,69 +372,114 @@ double parseNumber(const char *text, int length)
     return v;
 }
 
+bool scanNumber(const char *text, int length, NumberText &out)
+{
+    const char *p = text;
+    const char *end = text + length;
+    while (p < end && (*p == ' ' || *p == '\0'))
+        ++p;
+    // Blanks, NULs and an end-of-file mark that a short last record left in
+    // the field end the text; before the number only blanks and NULs stand,
+    // so a mark followed by digits is no padding but a damaged text.
+    const auto padding = [](char c) { return c == ' ' || c == '\0' || c == kFileEnd; };
+    const char *last = end;
+    while (last > p && padding(last[-1]))
+        --last;
+    NumberText read;
+    read.first = read.end = p;
+    if (p == last) {
+        out = read;
+        return true;
+    }
+    read.blank = false;
+    if (*p == '-' || *p == '+')
+        read.negative = *p++ == '-';
+    bool point = false;
+    bool digit = false;
+    for (; p < last; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digit = true;
+            if (read.significant > 0 || *p != '0')
+                ++read.significant;
+            if (point)
+                ++read.decimals;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digit)
+        return false;
+    read.end = last;
+    out = read;
+    return true;
+}
+
 bool isNumberText(const char *text, int length)
 {
-    // Blanks, NULs and an end-of-file mark that a short last record left in
-    // the field are padding, not damage.
-    const auto padding = [](char c) { return c == ' ' || c == '\0' || c == kFileEnd; };
-    int i = 0;
-    while (i < length && padding(text[i]))
-        ++i;
-    int end = length;
-    while (end > i && padding(text[end - 1]))
-        --end;
-    if (i >= end)
-        return true;
-    if (text[i] == '-' || text[i] == '+')
-        ++i;
-    int digits = 0;
-    bool point = false;
-    for (; i < end; ++i) {
-        if (text[i] >= '0' && text[i] <= '9')
-            ++digits;
-        else if (text[i] == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits > 0;
+    NumberText read;
+    return scanNumber(text, length, read);
 }
+
+namespace {
+    // The one reading of an N field's text, whether as a double or as its
+    // digits: scanNumber's number, within what a field holds.
+    bool scanFieldNumber(const char *text, int length, NumberText &out)
+    {
+        return scanNumber(text, length, out) && out.decimals <= kMostDecimals
+            && out.significant <= kMostDigits;
+    }
+
+    // The correctly rounded double of the number scanNumber found.
+    bool valueOf(const NumberText &read, double &out)
+    {
+        if (read.blank) {
+            out = 0.0;
+            return true;
+        }
+        double v = 0.0;
+        if (!plainNumber(read.first, read.end, v)) {
+            // More digits than a double holds exactly. from_chars takes no
+            // '+' and no trailing point, both of which only drop out.
+            const char *first = read.first + (*read.first == '+' || *read.first == '-' ? 1 : 0);
+            const char *last = read.end[-1] == '.' ? read.end - 1 : read.end;
+            const auto r = std::from_chars(first, last, v, std::chars_format::fixed);
+            if (r.ec != std::errc() || r.ptr != last)
+                return false;
+            v = read.negative ? -v : v;
+        }
+        out = v;
+        return true;
+    }
+} // namespace
 
 bool readNumberGeneral(const char *text, int length, double &out)
 {
-    if (!isNumberText(text, length))
-        return false;
-    out = parseNumber(text, length);
-    return true;
+    NumberText read;
+    return scanFieldNumber(text, length, read) && valueOf(read, out);
+}
+
+bool readNumberText(const char *text, int length, double &out)
+{
+    NumberText read;
+    return scanNumber(text, length, read) && valueOf(read, out);
 }
 
 bool readDigits(const char *text, int length, NumberDigits &out)
 {
-    if (!isNumberText(text, length))
+    NumberText read;
+    if (!scanFieldNumber(text, length, read))
         return false;
-    // What isNumberText let through: padding, then an optional sign, digits
-    // and at most one point, then padding.
-    NumberDigits read;
-    bool negative = false;
-    bool point = false;
-    int digits = 0;
-    for (int i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > 38)
-                return false;
-            read.units = read.units * 10 + (c - '0');
-            if (point)
-                ++read.decimals;
-        } else if (c == '.') {
-            point = true;
-        } else if (c == '-') {
-            negative = true;
-        }
+    NumberDigits digits;
+    digits.decimals = read.decimals;
+    for (const char *p = read.first; p < read.end; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits.units = digits.units * 10 + (*p - '0');
     }
-    if (negative)
-        read.units = -read.units;
-    out = read;
+    if (read.negative)
+        digits.units = -digits.units;
+    out = digits;
     return true;
 }
 

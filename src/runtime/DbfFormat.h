@@ -45,9 +45,9 @@ void setCountAndDate(char *head, quint32 count, const QDate &date);
 // Field text to value: C QString (blanks kept), N double (blank 0), D QDate
 // (null when blank), L bool.
 QVariant decode(const DBField &field, const char *text);
-// The same, strictly: false (value left null) when an N text is not a plain
-// number ("12x.5", "1,50", "1e5", "*****") or a D text is neither blank nor a
-// real date, so a damaged value is never read as 0 or as a blank date.
+// The same, strictly: false (value left null) when an N text is not a field's
+// number (readNumber) or a D text is neither blank nor a real date, so a
+// damaged value is never read as 0 or as a blank date.
 bool decodeStrict(const DBField &field, const char *text, QVariant &value);
 // The strict reads of decodeStrict for one N or D text, without a QVariant:
 // false when the text is damaged (out then unspecified).
@@ -63,27 +63,66 @@ bool encode(const DBField &field, const QVariant &value, char *out, QString &err
 // A number as N text of the field's width (any width), using fewer decimals
 // when needed; writes exactly length bytes at out, or nothing when it fails.
 bool formatNumber(double value, int length, int decimals, char *out);
+// Lenient: 0 for a blank text, and whatever a damaged one starts with. For a
+// text this driver wrote, or an index key; a stored value is read strictly
+// (readNumber, readDigits).
 double parseNumber(const char *text, int length);
-// True when the text, blanks aside, is empty or an optional sign, digits and
-// at most one decimal point (with at least one digit): what an N field holds.
+
+// The most decimals an N field declares (a width of 20 less a digit and the
+// point), and the most significant digits 128 bits hold. A field's text is
+// read with its own digits, however many decimals its field declares, up to
+// these: a text of more (".1234567890123456789" in a field of 20, which no
+// dBASE writer leaves) is refused as damaged by readNumber and readDigits
+// alike, rather than read one way as a double and another as digits.
+constexpr int kMostDecimals = 18;
+constexpr int kMostDigits = 38;
+
+// Where the number of an N text stands, as scanNumber finds it.
+struct NumberText
+{
+    const char *first = nullptr; // the sign, or the first digit or point
+    const char *end = nullptr; // past the last digit or point
+    bool blank = true; // nothing but padding: 0
+    bool negative = false;
+    int decimals = 0; // digits after the point
+    int significant = 0; // digits after the leading zeros
+};
+// The one scanner of N texts, which every reading of a number field goes
+// through: blanks or NULs, then an optional sign, digits and at most one
+// decimal point (at least one digit), then blanks, NULs or the end-of-file
+// mark a short last record leaves in its last field; or padding alone, a
+// blank. False for anything else ("12x.5", "1,50", "1e5", "*****", and an
+// end-of-file mark before the digits, "\x1A24.0", which no short record
+// leaves).
+bool scanNumber(const char *text, int length, NumberText &out);
+// True when scanNumber takes the text: a number kept as text (in a C field,
+// a typed cell), whatever its number of decimals.
 bool isNumberText(const char *text, int length);
-// readNumber for the texts its inline pass leaves: the strict check, then the
-// general parser.
+// A number kept as text (Val, a typed cell), read as scanNumber finds it
+// into the correctly rounded double, however many digits it has: a field's
+// limits are not a text's.
+bool readNumberText(const char *text, int length, double &out);
+// readNumber for the texts its inline pass leaves: the field's number
+// scanNumber finds, within kMostDecimals and kMostDigits, as the correctly
+// rounded double.
 bool readNumberGeneral(const char *text, int length, double &out);
 
 // A number as the digits of its N text write it: a whole number of units of
 // its last decimal. "-12.50" is -1250 units of 2 decimals, "  3" is 3 units
-// of none, a blank text 0 of none. Exact for every N field: the widest, 20
-// characters, holds fewer than 10^20 units, and 128 bits hold 38 digits.
+// of none, a blank text 0 of none. The decimals are the text's own, which
+// may be more than its field declares ("15.96" in a field of one decimal is
+// 1596 hundredths): a stored value is the number its text writes. Exact:
+// at most kMostDigits significant digits, which 128 bits hold.
 struct NumberDigits
 {
     __int128 units = 0;
     int decimals = 0;
 };
 // The digits of an N text straight from its bytes, for a caller that decides
-// on the number as stored rather than on the double nearest to it. False
-// (out untouched) for a text readNumber refuses (isNumberText), and for one
-// of more than 38 digits, which no N field holds.
+// on the number as stored rather than on the double nearest to it. Takes
+// exactly the texts readNumber takes, through the same scanner, so a field
+// is one number whichever way it is read; false (out untouched) for any
+// other.
 bool readDigits(const char *text, int length, NumberDigits &out);
 
 // Inline because a scan reads every N field of every record through it: the
@@ -91,8 +130,9 @@ bool readDigits(const char *text, int length, NumberDigits &out);
 // digits, then blanks, NULs or the end-of-file mark a short last record
 // leaves. Such digits and their power of ten are exact doubles, so the
 // quotient is the correctly rounded value the general reader gives (and a
-// whole number needs no division at all). False, out untouched, for any
-// other text.
+// whole number needs no division at all). Each text it takes is one
+// scanNumber takes, within the field's limits, read as readNumberGeneral
+// reads it. False, out untouched, for any other text.
 inline bool readPlainNumber(const char *text, int length, double &out)
 {
     static constexpr double kPowers[]

@@ -61,7 +61,7 @@ QString readNumber(const QString &cell, const StrictCsv::Column &column, double 
     const QString t = cell.trimmed();
     const QByteArray text = t.toLatin1();
     if (QString::fromLatin1(text) != t
-        || !DbfFormat::readNumber(text.constData(), int(text.size()), value))
+        || !DbfFormat::readNumberText(text.constData(), int(text.size()), value))
         return QStringLiteral("\"%1\" non è un numero.").arg(t);
     if (value < column.minimum || value > column.maximum)
         return QStringLiteral("\"%1\" è fuori dall'intervallo da %2 a %3.")

@@ -116,13 +116,13 @@ double Val(const QString &text)
     }
     if (!digits)
         return 0.0;
-    // Only a sign, digits and a point: read as an N field's text, which
+    // Only a sign, digits and a point: read as a number kept as text, which
     // gives the correctly rounded value without the locale-aware parser.
     QByteArray latin1(i - start, ' ');
     for (qsizetype k = start; k < i; ++k)
         latin1[k - start] = char(text.at(k).unicode());
     double v = 0.0;
-    const bool read = DbfFormat::readNumber(latin1.constData(), int(latin1.size()), v);
+    const bool read = DbfFormat::readNumberText(latin1.constData(), int(latin1.size()), v);
     return read && std::isfinite(v) ? v : 0.0; // too many digits is no number
 }
 

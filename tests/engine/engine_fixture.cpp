@@ -174,6 +174,28 @@ void EngineTest::scriviGiorno(const GiornoLetto &g)
     ASSERT_TRUE(b.commit());
 }
 
+void EngineTest::scriviTesto(
+    const QDate &data, StrutturaBilancio::Campo campo, const QByteArray &testo)
+{
+    Bilancio &b = bilancio();
+    ASSERT_TRUE(b.goTop());
+    while (!b.eof() && b.Data().toDate() != data)
+        ASSERT_TRUE(b.skip(1));
+    ASSERT_FALSE(b.eof()) << "no day " << data.toString(Qt::ISODate).toStdString();
+    int da = 1; // after the deletion flag
+    for (const StrutturaBilancio::Forma &f : StrutturaBilancio::forme) {
+        if (f.campo == campo)
+            break;
+        da += f.lunghezza;
+    }
+    const int larghezza = StrutturaBilancio::forma(campo).lunghezza;
+    ASSERT_LE(testo.size(), larghezza);
+    QByteArray record = b.recordBytes();
+    record.replace(da, larghezza, testo.rightJustified(larghezza, ' '));
+    ASSERT_TRUE(b.restoreRecord(record)) << b.status().toStdString();
+    ASSERT_TRUE(b.commit()) << b.status().toStdString();
+}
+
 std::vector<GiornoLetto> EngineTest::giorni()
 {
     std::vector<GiornoLetto> letti;
@@ -211,13 +233,14 @@ FinestraZero EngineTest::guardaIndietroDa(const QDate &ancora)
     return finestra.value_or(FinestraZero());
 }
 
-bool EngineTest::sommaPiogge(const QDate &giorno, double volume)
+bool EngineTest::pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(const QDate &giorno, double volume)
 {
     Bilancio b;
     const QString motivo = IndiceBilancio::ordina(b);
     EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString();
     QString illeggibile;
-    const std::optional<bool> raggiunta = SommaPiogge(b, giorno, volume, illeggibile);
+    const std::optional<bool> raggiunta
+        = ::pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(b, giorno, volume, illeggibile);
     EXPECT_TRUE(raggiunta.has_value()) << illeggibile.toStdString();
     return raggiunta.value_or(false);
 }

@@ -81,11 +81,15 @@ protected:
     // Appends a stored day with every field as given (a day an earlier run
     // left, values to be replaced included).
     void scriviGiorno(const GiornoLetto &giorno);
+    // Replaces the text of one field of the stored day `data` byte for byte,
+    // right-justified, as another program may have written it (more decimals
+    // than the field declares, bytes that are no number).
+    void scriviTesto(const QDate &data, StrutturaBilancio::Campo campo, const QByteArray &testo);
     std::vector<GiornoLetto> giorni();
     // The look-backs over a server of their own on the stored days, put in
     // date order as a run puts the one it keeps.
     FinestraZero guardaIndietroDa(const QDate &ancora);
-    bool sommaPiogge(const QDate &giorno, double volume);
+    bool pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(const QDate &giorno, double volume);
 
     TempDataDir m_dir;
     std::unique_ptr<Bilancio> m_bilancio;

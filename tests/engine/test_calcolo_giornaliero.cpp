@@ -449,6 +449,28 @@ INSTANTIATE_TEST_SUITE_P(Irrigazione, GuardaIndietro,
         IndietroCase { "FiveMillimetresIsNot", 5, 5, -11.8, -13.7, -15.6, -17.5 }),
     [](const auto &info) { return std::string(info.param.nome); });
 
+// The zero days a stored day opens are decided on the number its text
+// writes: IRRI "5.04" in a field of one decimal, as another program may write
+// it, is above 5 mm (never the 5.0 its field's decimal would round it to), as
+// the recomputation also takes it.
+TEST_F(CalcoloTest, StoredIrrigationOfMoreDecimalsThanItsFieldOpensTheZeroDays)
+{
+    aggiungi(QDate(2026, 6, 30), -10.0);
+    aggiungi(QDate(2026, 7, 1), -10.0, 5);
+    aggiungi(QDate(2026, 7, 2), -10.0, 5);
+    scriviTesto(QDate(2026, 7, 1), StrutturaBilancio::Irri, "5.04");
+    InserimentoGiorno in = giorno(QDate(2026, 7, 6));
+    in.azzera = true;
+    const EsitoCalcolo e = calcola(in);
+    ASSERT_EQ(e.stato, EsitoCalcolo::Eseguito) << e.messaggio.toStdString();
+    const auto g = giorni();
+    ASSERT_EQ(g.size(), 7u);
+    EXPECT_DOUBLE_EQ(g[3].deficit, 0); // 3 July, the second zero day
+    EXPECT_DOUBLE_EQ(g[4].deficit, -1.9);
+    EXPECT_DOUBLE_EQ(g[5].deficit, -3.8);
+    EXPECT_DOUBLE_EQ(g[6].deficit, -5.7);
+}
+
 TEST_F(CalcoloTest, PositiveBalanceOnTheEveMakesTwoZeroDays)
 {
     aggiungi(QDate(2026, 7, 1), -2.0);
@@ -750,14 +772,16 @@ TEST_F(CalcoloTest, AggiornaBilancioSaysWhenTheFileRefusesADay)
 // and none reaches more.
 TEST_F(CalcoloTest, RainLookBackCountsOnlyTheFourDaysBefore)
 {
-    EXPECT_TRUE(sommaPiogge(QDate(2026, 6, 1), 0));
-    EXPECT_FALSE(sommaPiogge(QDate(2026, 6, 1), 0.1));
+    EXPECT_TRUE(pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(QDate(2026, 6, 1), 0));
+    EXPECT_FALSE(pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(QDate(2026, 6, 1), 0.1));
     aggiungi(QDate(2026, 5, 30), -1.0, 0, 30);
     m_bilancio.reset();
-    EXPECT_TRUE(sommaPiogge(QDate(2026, 6, 1), 30));
-    EXPECT_FALSE(sommaPiogge(QDate(2026, 6, 4), 30)); // 5 days before
-    EXPECT_FALSE(sommaPiogge(QDate(2026, 5, 30), 30)); // its own day
-    EXPECT_TRUE(sommaPiogge(QDate(2026, 5, 30), 0));
+    EXPECT_TRUE(pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(QDate(2026, 6, 1), 30));
+    EXPECT_FALSE(
+        pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(QDate(2026, 6, 4), 30)); // 5 days before
+    EXPECT_FALSE(
+        pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(QDate(2026, 5, 30), 30)); // its own day
+    EXPECT_TRUE(pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(QDate(2026, 5, 30), 0));
 }
 
 } // namespace

@@ -121,7 +121,10 @@ TEST_P(Soglie, EqualDoesNotSwitch)
 INSTANTIATE_TEST_SUITE_P(PioggiaIrrigazione, Soglie,
     ::testing::Values(SogliaCase { 0, 0, 10 }, SogliaCase { 5, 0, 10 }, SogliaCase { 5.1, 0, 1 },
         SogliaCase { 0, 10, 10 }, SogliaCase { 0, 10.1, 2 }, SogliaCase { 6, 11, 1 },
-        SogliaCase { 5, 11, 2 }));
+        SogliaCase { 5, 11, 2 },
+        // Stored with more decimals than their fields declare, as another
+        // program may write them: the number the text writes is above.
+        SogliaCase { 5.04, 0, 1 }, SogliaCase { 0, 10.04, 2 }));
 
 TEST(Soglie, WholeDayUsesTheCorrectedEt0)
 {
@@ -158,6 +161,7 @@ TEST_P(FaldaEtf, WaterTableRuleAndFactor)
 INSTANTIATE_TEST_SUITE_P(AssenteSottoSoglia, FaldaEtf,
     ::testing::Values(FaldaCase { 0, 0.9, 0, 8, 8 }, // "ASS": ETF = ETC
         FaldaCase { 0, 0.49, 100, 8, 8 }, // Kc below row 21
+        FaldaCase { 0, 0.495, 100, 8, 8 }, // stored "0.495": below, not 0.50
         FaldaCase { 0, 0.5, 100, 8, 4 }, // equal: 8*100/200
         FaldaCase { 0, 0.9, 150, 8, 6 }, // 8*150/200
         FaldaCase { 1, 0.9, 0, 8, 4 }, // spring factor 0.5
@@ -181,6 +185,9 @@ TEST(Catena, StoredRadiationSkipsTheRadiationFormula)
         CatenaFormule::Tutti & ~CatenaFormule::Radiazione, &errore);
     ASSERT_TRUE(c);
     EXPECT_DOUBLE_EQ(c->calcola(g).valori.ra, 7.25);
+    // As stored, with all its digits: never rounded again to its field.
+    g.ra = 7.255;
+    EXPECT_EQ(c->calcola(g).valori.ra, 7.255);
 }
 
 // Before a run every formula it uses is compiled and must name only what its

@@ -156,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(SenzaAzzeramento, Deficit,
         DeficitCase { false, -10, 3, 1, 2, false, -10, false },
         DeficitCase { false, 3, 4, 50, 50, false, 0, false }, // positive previous
         DeficitCase { false, 0.5, 0, 0, 0, false, 0, false },
-        DeficitCase { false, 0, 3, 0, 0, true, -3, false })); // no zero days
+        DeficitCase { false, 0, 3, 0, 0, true, -3, false }, // no zero days
+        // Stored texts of more decimals than their fields declare are the
+        // numbers they write: 15.96 mm of rain, not 16.0.
+        DeficitCase { false, -10, 0, 15.96, 0, false, 5.96, false },
+        DeficitCase { false, -10.006, 0, 0.012, 0, false, -9.99, false })); // the sum rounded once
 
 INSTANTIATE_TEST_SUITE_P(ConAzzeramento, Deficit,
     ::testing::Values(DeficitCase { true, std::nullopt, 3, 1, 0, false, -2, false },
@@ -166,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(ConAzzeramento, Deficit,
         DeficitCase { true, -10, 3, 0, 0, true, 0, false }, // zero day
         DeficitCase { true, -10, 3, 0, 5.1, false, 0, true },
         DeficitCase { true, -10, 3, 0, 5, false, -8, false },
+        DeficitCase { true, -10, 3, 0, 5.04, false, 0, true }, // stored "5.04": above 5
         DeficitCase { true, -1, 3, 5, 0, false, 0, true },
         DeficitCase { true, 3, 1, 0, 0, false, 0, true }));
 

@@ -372,6 +372,38 @@ TEST_F(RicalcoloTest, ResetOnRainOfTheFourDaysBeforeCountsTheModifiedRain)
     EXPECT_DOUBLE_EQ(g[7].deficit, -6);
 }
 
+// A stored value is the number its text writes on every step of a day: PREC
+// "15.96" and IRRI "5.04" in fields of one decimal, as another program may
+// write them, are 15.96 and 5.04 mm to the day's deficit, to the zero days it
+// opens and to the rain look-back alike, never 16.0 to one step and 15.96 to
+// another.
+TEST_F(RicalcoloTest, ResetOnStoredTextsOfMoreDecimalsAreTheirNumbersOnEveryStep)
+{
+    giorno(QDate(2026, 3, 1), -50);
+    serie(QDate(2026, 3, 2), 8); // to 9 March; ETF 3 a day
+    scriviTesto(QDate(2026, 3, 3), StrutturaBilancio::Prec, "15.96");
+    scriviTesto(QDate(2026, 3, 4), StrutturaBilancio::Prec, "8.0");
+    scriviTesto(QDate(2026, 3, 6), StrutturaBilancio::Irri, "5.04");
+    ModificaGiorno m = modulo(QDate(2026, 3, 2));
+    m.giorno.azzera = true;
+    ASSERT_EQ(ricalcolaSu(m).stato, EsitoCalcolo::Eseguito);
+    const auto g = giorni();
+    ASSERT_EQ(g.size(), 9u);
+    EXPECT_DOUBLE_EQ(g[1].deficit, -53);
+    EXPECT_DOUBLE_EQ(g[2].deficit, -40.04); // -53 - 3 + 15.96
+    EXPECT_DOUBLE_EQ(g[3].deficit, -35.04); // + 8
+    // The four days before 5 March rained 23.96 mm, short of 80 % of 30.
+    EXPECT_DOUBLE_EQ(g[4].deficit, -38.04);
+    // Irrigation of 5.04 mm is above 5: zero, and the two days after.
+    EXPECT_DOUBLE_EQ(g[5].deficit, 0);
+    EXPECT_DOUBLE_EQ(g[6].deficit, 0);
+    EXPECT_DOUBLE_EQ(g[7].deficit, 0);
+    EXPECT_DOUBLE_EQ(g[8].deficit, -3);
+    // The texts themselves stay as they were.
+    EXPECT_EQ(g[2].prec, 15.96);
+    EXPECT_EQ(g[5].irri, 5.04);
+}
+
 TEST_F(RicalcoloTest, ResetOnZeroDaysWrapPastTheEndOfTheYear)
 {
     serie(QDate(2025, 12, 27), 2);

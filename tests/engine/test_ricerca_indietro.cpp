@@ -135,9 +135,9 @@ TEST_F(IndietroTest, RainSumByDateSkipsAbsentDays)
     // 7 July missing
     aggiungi(F.addDays(-1), -1, 0, 7.9);
     m_bilancio.reset();
-    EXPECT_FALSE(sommaPiogge(F, 30)); // 23.9 < 24
-    EXPECT_TRUE(sommaPiogge(F, 29.875)); // 23.9 = 80 %
-    EXPECT_TRUE(sommaPiogge(F.addDays(-2), 10));
+    EXPECT_FALSE(pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(F, 30)); // 23.9 < 24
+    EXPECT_TRUE(pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(F, 29.875)); // 23.9 = 80 %
+    EXPECT_TRUE(pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(F.addDays(-2), 10));
     EXPECT_FALSE(QFileInfo::exists(IndiceBilancio::percorso(session().cFileBilancio)));
 }
 
@@ -152,8 +152,8 @@ TEST_F(IndietroTest, DaysOutOfRecordOrderAreFoundByDate)
     const FinestraZero f = finestra();
     EXPECT_EQ(f.primo, F);
     EXPECT_EQ(f.secondo, F.addDays(1));
-    EXPECT_FALSE(sommaPiogge(F, 30)); // 23.9 < 24
-    EXPECT_TRUE(sommaPiogge(F, 29.875));
+    EXPECT_FALSE(pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(F, 30)); // 23.9 < 24
+    EXPECT_TRUE(pioggiaDeiQuattroGiorniRaggiungeOttantaPercento(F, 29.875));
 }
 
 // While it lives, putting the balance in date order fails as a record that

@@ -430,6 +430,42 @@ TEST_F(BilancioDanneggiatoTest, TheRecomputationRefusesADamagedLaterDay)
     EXPECT_EQ(readFileBytes(fileBilancio()), prima);
 }
 
+// An end-of-file mark before a value's digits is damage to every reading of
+// the day, by the one reader of numbers: PREC "\x1A24.0" is neither no rain
+// to its day's deficit nor 24 mm to the look-back of the days after it. The
+// daily computation (whose look-back reads the day), the recomputation and
+// the rain import each refuse the balance, naming the record, and leave it
+// as it was.
+TEST_F(BilancioDanneggiatoTest, AnEndMarkBeforeTheRainsDigitsIsDamageToEveryRun)
+{
+    scriviCampo(file(), 3, 12,
+        QByteArray("\x1A"
+                   "24.0"))(m_dir.zolvena()); // PREC of 3 March
+    const QByteArray prima = readFileBytes(fileBilancio());
+    const QString atteso = QStringLiteral("Tabella %1 danneggiata al record 3").arg(nome());
+
+    InserimentoGiorno in;
+    in.data = QDate(2026, 3, 6);
+    in.azzera = true;
+    const EsitoCalcolo calcolo = calcolaGiornaliero(bilancio(), session(), in);
+    EXPECT_EQ(calcolo.stato, EsitoCalcolo::FormuleNonValide);
+    EXPECT_EQ(calcolo.messaggio, atteso);
+
+    Bilancio &b = bilancio();
+    ASSERT_TRUE(b.goTop());
+    const EsitoCalcolo ricalcolo
+        = ricalcola(b, session(), conTemperatureScritte(QDate(2026, 3, 1)));
+    EXPECT_EQ(ricalcolo.stato, EsitoCalcolo::FormuleNonValide);
+    EXPECT_EQ(ricalcolo.messaggio, atteso);
+    m_bilancio.reset();
+
+    const EsitoPrecipitazioni importazione
+        = ricalcolaPrecipitazioni(session(), { { QDate(2026, 3, 1), 12, 0 } }, false);
+    EXPECT_EQ(importazione.stato, EsitoPrecipitazioni::Rifiutato);
+    EXPECT_EQ(importazione.messaggio, atteso);
+    EXPECT_EQ(readFileBytes(fileBilancio()), prima);
+}
+
 TEST_F(BilancioDanneggiatoTest, TheRainImportRefusesADamagedDay)
 {
     scriviCampo(file(), 2, 6, "abc")(m_dir.zolvena()); // ET0 of 2 March

@@ -72,12 +72,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumberTextTest,
         NumberCase { "-0.00", true }, NumberCase { "-.5", true }, NumberCase { "5.", true },
         NumberCase { "0000000000012.5", true }, NumberCase { "123456789012345", true },
         NumberCase { "1234567890123456", true }, NumberCase { "9007199254740993", true },
-        NumberCase { "0.1234567890123456", true }, NumberCase { ".0000000000000000001", true },
+        NumberCase { "0.1234567890123456", true }, NumberCase { ".000000000000000001", true },
         NumberCase { "99999999999999999999", true }, NumberCase { "", true },
         NumberCase { "-", false }, NumberCase { ".", false }, NumberCase { "-.", false },
         NumberCase { "1.2.3", false }, NumberCase { "--5", false }, NumberCase { "+-5", false },
         NumberCase { "1 2", false }, NumberCase { "1e5", false }, NumberCase { "0x10", false },
-        NumberCase { "inf", false }, NumberCase { "nan", false }));
+        NumberCase { "inf", false }, NumberCase { "nan", false },
+        NumberCase { "\x1a"
+                     "12.5",
+            false }));
 
 // The end-of-file mark a short last record leaves after a number is padding.
 TEST(NumberText, AnEndMarkAfterTheDigitsIsPadding)
@@ -87,6 +90,30 @@ TEST(NumberText, AnEndMarkAfterTheDigitsIsPadding)
     ASSERT_TRUE(DbfFormat::decodeStrict({ "V", 'N', 8, 1 }, text, v));
     EXPECT_EQ(v.toDouble(), 12.5);
     EXPECT_EQ(DbfFormat::parseNumber(text, 8), 12.5);
+}
+
+// A field declares at most 18 decimals: a text of 19 (which fits a field of
+// 20 without its leading 0) is no field's number, to the double reader as to
+// the digits, while the same text kept as text (a formula row's number, a
+// typed cell) is read whole.
+TEST(NumberText, NineteenDecimalsAreNoFieldsNumberButATextsNumber)
+{
+    const QByteArray text = ".1234567890123456789";
+    ASSERT_EQ(text.size(), kNumber.length);
+    QVariant strict;
+    EXPECT_FALSE(DbfFormat::decodeStrict(kNumber, text.constData(), strict));
+    double value = 0;
+    EXPECT_FALSE(DbfFormat::readNumber(text.constData(), kNumber.length, value));
+    DbfFormat::NumberDigits digits;
+    EXPECT_FALSE(DbfFormat::readDigits(text.constData(), kNumber.length, digits));
+    EXPECT_TRUE(DbfFormat::isNumberText(text.constData(), kNumber.length));
+    ASSERT_TRUE(DbfFormat::readNumberText(text.constData(), kNumber.length, value));
+    EXPECT_TRUE(sameBits(value, generalReader(text)));
+    const QByteArray limit = "0.123456789012345678";
+    ASSERT_TRUE(DbfFormat::readNumber(limit.constData(), kNumber.length, value));
+    EXPECT_TRUE(sameBits(value, generalReader(limit)));
+    ASSERT_TRUE(DbfFormat::readDigits(limit.constData(), kNumber.length, digits));
+    EXPECT_EQ(digits.decimals, 18);
 }
 
 // Every value the driver writes, in every width and number of decimals the
