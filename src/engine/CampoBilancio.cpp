@@ -60,6 +60,22 @@ Decimale CampoBilancio::decimaleRegistrato(StrutturaBilancio::Campo campo, doubl
     return Decimale::di(valore);
 }
 
+// Fifteen significant digits of a decimal come back from its double.
+constexpr bool campiStretti()
+{
+    for (const StrutturaBilancio::Forma &f : StrutturaBilancio::forme) {
+        if (f.tipo == 'N' && f.lunghezza > 15)
+            return false;
+    }
+    return true;
+}
+static_assert(campiStretti(), "a stored number wider than a double's digits needs its own digits");
+
+Decimale CampoBilancio::decimaleDelCampo(StrutturaBilancio::Campo, double valore)
+{
+    return Decimale::di(valore);
+}
+
 std::optional<Decimale> CampoBilancio::decimaleLetto(
     const DBServer &server, StrutturaBilancio::Campo campo)
 {

@@ -20,12 +20,20 @@ namespace CampoBilancio {
 // byte the same. (The formula chain applies it to its evaluator's answers.)
 double valoreRegistrato(StrutturaBilancio::Campo campo, double valore);
 
-// The same value as an exact decimal, for the thresholds a day's values meet
-// (see Decimale): the digits of the text the driver writes into the field
-// for `valore`, so 5.6 of PREC is 56 tenths, and a value read back from the
-// field gives its own digits again. A value the field cannot hold (its write
-// is refused) is the decimal of its double (Decimale::di).
+// The same value as an exact decimal, for the thresholds a value about to be
+// written meets (see Decimale): the digits of the text the driver writes into
+// the field for `valore`, so 5.6 of PREC is 56 tenths. A value the field
+// cannot hold (its write is refused) is the decimal of its double
+// (Decimale::di).
 Decimale decimaleRegistrato(StrutturaBilancio::Campo campo, double valore);
+
+// A value campo already holds (read back from the balance, or as
+// valoreRegistrato gave it) as the exact decimal its text writes, with all
+// the text's decimals, never rounded again to the field's: PREC "15.96",
+// as another program may write it, is 15.96. No number field of the balance
+// is wider than 15 characters, so its double reads back as its text's
+// digits (Decimale::di).
+Decimale decimaleDelCampo(StrutturaBilancio::Campo campo, double valore);
 
 // The number field campo of server's current record, straight from its
 // digits (DBServer::fieldDigits): how a value the balance stores meets a

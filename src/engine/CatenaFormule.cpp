@@ -120,9 +120,11 @@ double CatenaFormule::et0cd(double et0, double prec, double irri) const
     // is that of 5.1; a PREC text of 5.04 is above "5", though its field
     // declares one decimal.
     double valore = et0;
-    if (m_righe.soglia(SogliaPioggia).superataDa(Decimale::di(prec)))
+    using CampoBilancio::decimaleDelCampo;
+    if (m_righe.soglia(SogliaPioggia).superataDa(decimaleDelCampo(StrutturaBilancio::Prec, prec)))
         valore = m_righe.numero(Et0cdPioggia);
-    else if (m_righe.soglia(SogliaIrrigazione).superataDa(Decimale::di(irri)))
+    else if (m_righe.soglia(SogliaIrrigazione)
+                 .superataDa(decimaleDelCampo(StrutturaBilancio::Irri, irri)))
         valore = m_righe.numero(Et0cdIrrigazione);
     return valoreRegistrato(StrutturaBilancio::Et0cd, valore);
 }
@@ -153,7 +155,9 @@ ExpressionResult CatenaFormule::etf(double etc, double kc, int profondita) const
     // The water-table threshold looks at the Kc as the day stores it, the
     // one a reader of the balance sees beside the ETF.
     ExpressionResult risultato;
-    if (profondita == 0 || m_righe.soglia(SogliaKcFalda).nonRaggiuntaDa(Decimale::di(kc))) {
+    if (profondita == 0
+        || m_righe.soglia(SogliaKcFalda)
+               .nonRaggiuntaDa(CampoBilancio::decimaleDelCampo(StrutturaBilancio::Kc, kc))) {
         risultato.value = etc;
     } else {
         risultato = CalcolaEtf(m_etf, profondita, etc);

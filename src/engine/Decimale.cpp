@@ -8,8 +8,8 @@ namespace {
 
 using Intero = __int128;
 
-// The most decimals an N field has (a width of 20, a digit and the point).
-constexpr int DecimaliMassimi = 18;
+// The most decimals an N field's text has, as the driver reads it.
+constexpr int DecimaliMassimi = DbfFormat::kMostDecimals;
 
 constexpr Intero potenzaDiDieci(int esponente)
 {

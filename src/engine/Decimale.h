@@ -14,12 +14,14 @@
 // same decimals, so no division rounds on the way to a decision.
 //
 // What it holds, in 128 bits (38 digits): every number an N field stores,
-// from the field's own digits (delCampo): at most 20 characters, so fewer
-// than 10^20 in magnitude, with at most 18 decimals; every threshold Soglia
-// reads; and what di makes of a double. Any two of them compare exactly. A
-// sum is exact while it has at most 38 digits at the larger number of
-// decimals of its terms (the engine adds the rain of four days of one
-// field); a share (percento) adds two decimals to its number's.
+// from the field's own digits (delCampo), with the text's own decimals: at
+// most 20 characters, so fewer than 10^20 in magnitude, with at most 18
+// decimals, a text of more being refused by the driver's one reader
+// (DbfFormat::kMostDecimals); every threshold Soglia reads; and what di
+// makes of a double. Any two of them compare exactly. A sum is exact while
+// it has at most 38 digits at the larger number of decimals of its terms
+// (the engine adds the rain of four days of one field); a share (percento)
+// adds two decimals to its number's.
 class Decimale
 {
 public:

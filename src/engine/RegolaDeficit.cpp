@@ -16,9 +16,12 @@ Deficit regolaDeficit(bool azzera, std::optional<double> precedente, double etf,
     // PREC text being 15.96 whatever decimals the field declares: neither a
     // binary fraction of the sum nor a rounding of a stored value decides
     // the tests below. Only the sum, not yet stored, is rounded, to DEFICIT.
-    const bool oltreCinque = Decimale::di(irri) > Decimale(5);
-    const Decimale saldo = Decimale::di(precedente.value_or(0.0)) + -Decimale::di(etf)
-        + Decimale::di(prec) + Decimale::di(irri);
+    using CampoBilancio::decimaleDelCampo;
+    const Decimale irrigazione = decimaleDelCampo(StrutturaBilancio::Irri, irri);
+    const bool oltreCinque = irrigazione > Decimale(5);
+    const Decimale saldo = decimaleDelCampo(StrutturaBilancio::Deficit, precedente.value_or(0.0))
+        + -decimaleDelCampo(StrutturaBilancio::Etf, etf)
+        + decimaleDelCampo(StrutturaBilancio::Prec, prec) + irrigazione;
     d.saldo = CampoBilancio::valoreRegistrato(StrutturaBilancio::Deficit, saldo.valore());
     if (!azzera) {
         d.valore = precedente && *precedente > 0 ? 0.0 : d.saldo;
