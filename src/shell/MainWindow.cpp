@@ -206,12 +206,16 @@ void MainWindow::Carica()
     // A load replaces the work balance.
     if (session().lInizializzato && !offerToSave(kCaricareComunque))
         return;
-    openLoadDialog();
+    // The loaded balance opens in the session's balance window.
+    if (runLoadDialog())
+        openBalanceWindow(true);
 }
 
-void MainWindow::openLoadDialog()
+bool MainWindow::runLoadDialog()
 {
-    ModalDialog<::Carica>(this).run();
+    ModalDialog<::Carica> dialog(this);
+    dialog.run();
+    return dialog && dialog->caricato();
 }
 
 void MainWindow::Salva()

@@ -52,8 +52,9 @@ protected:
     // Creates the balance window (tests replace it); null, after saying why,
     // when the balance does not open.
     virtual DataWindow *createBalanceWindow();
-    // Opens the load dialog modally (tests replace it).
-    virtual void openLoadDialog();
+    // Opens the load dialog modally (tests replace it); true when it loaded
+    // an archive into the work files.
+    [[nodiscard]] virtual bool runLoadDialog();
     // Opens the save dialog modally (tests replace it); true when it saved
     // the balance, both copies of the pair written.
     [[nodiscard]] virtual bool runSaveDialog();

@@ -454,6 +454,24 @@ TEST_F(MainWindowTest, CaricaWithASessionOffersToSaveFirst)
     EXPECT_TRUE(prompt->allAnswersUsed());
 }
 
+// The balance the load dialog loaded opens in the session's balance window;
+// a dialog left without a load opens none.
+TEST_F(MainWindowTest, CaricaOpensTheStoredBalanceWindowOnlyAfterALoad)
+{
+    window->Carica();
+    EXPECT_EQ(window->commands, QStringList { "Carica" });
+    EXPECT_FALSE(window->oPrincipaleStored());
+    EXPECT_TRUE(menu().item(MainMenu::Carica)->isEnabled());
+
+    window->loadSucceeds = true;
+    window->Carica();
+    ASSERT_TRUE(window->oPrincipaleStored());
+    ASSERT_TRUE(window->oPrincipale);
+    EXPECT_TRUE(window->oPrincipale->isVisible());
+    EXPECT_FALSE(menu().item(MainMenu::Carica)->isEnabled());
+    EXPECT_FALSE(menu().ToolBar()->isVisible());
+}
+
 // A load replaces the work balance: one the user wanted saved and that was
 // not is replaced only when the user says so once more.
 class CaricaAfterAFailedSave : public MainWindowTest, public ::testing::WithParamInterface<bool>
