@@ -41,6 +41,11 @@ bool YesNoBox(QWidget *owner, const QString &title, const QString &text)
     return Prompt::current().question(owner, title, text);
 }
 
+Prompt::Answer YesNoCancelBox(QWidget *owner, const QString &title, const QString &text)
+{
+    return Prompt::current().questionWithCancel(owner, title, text);
+}
+
 QString OpenDialog(QWidget *owner, const QString &initialName, const QString &title,
     const QString &startFolder, const QString &filter)
 {

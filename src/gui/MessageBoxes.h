@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/Prompt.h"
+
 #include <QString>
 
 class QWidget;
@@ -14,8 +16,11 @@ void ErrorBox(QWidget *owner, const QString &text, const QString &title = QStrin
 void TextBox(QWidget *owner, const QString &text, const QString &title = QString());
 // A warning (something to look into, nothing refused): the warning icon, OK button.
 void WarningBox(QWidget *owner, const QString &text, const QString &title);
-// A confirmation with Yes and No; true for Yes.
+// A confirmation with Yes and No, whose No changes nothing; true for Yes.
 bool YesNoBox(QWidget *owner, const QString &title, const QString &text);
+// A question whose No lets the user's work go: Sì, No and Annulla, which is
+// also what Enter, Esc and the box's close answer.
+Prompt::Answer YesNoCancelBox(QWidget *owner, const QString &title, const QString &text);
 
 // The standard open dialog: owner, initial name, title, start folder and one
 // filter such as "Bilanci (*.SAV)". The chosen full path, empty after a cancel.

@@ -28,11 +28,14 @@ std::unique_ptr<Prompt> &slot()
 // bilancio attuale sarà vuotato!!") and only a short question in the text; a
 // message box sized for the text would let the window manager cut the title.
 // The box is made wide enough for its title.
+// The safe answer, the one that loses nothing, is the default (Enter), Esc
+// and the close box of the title bar alike.
 int runBox(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
-    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preferred)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton safe)
 {
     ModalDialog<QMessageBox> box(icon, title, text, buttons, owner);
-    box->setDefaultButton(preferred);
+    box->setDefaultButton(safe);
+    box->setEscapeButton(safe);
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
         // Room for the title bar's buttons beside the title.
         const int wanted = QFontMetrics(box->font()).horizontalAdvance(title) + 160;
@@ -75,6 +78,21 @@ bool DesktopPrompt::question(QWidget *owner, const QString &title, const QString
     return runBox(owner, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                QMessageBox::No)
         == QMessageBox::Yes;
+}
+
+Prompt::Answer DesktopPrompt::questionWithCancel(
+    QWidget *owner, const QString &title, const QString &text)
+{
+    // A box taken away with its owner calls the command off too.
+    switch (runBox(owner, QMessageBox::Question, title, text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 QString DesktopPrompt::openFile(

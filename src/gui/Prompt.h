@@ -23,8 +23,17 @@ public:
     // A warning: something the user should look into, though nothing was
     // refused; the warning icon, OK button.
     virtual void warningBox(QWidget *owner, const QString &title, const QString &text) = 0;
-    // A Yes/No question; true for Yes.
+    // A Yes/No question whose No changes nothing; true for Yes. No is the
+    // default, and Esc and the box's close answer it.
     virtual bool question(QWidget *owner, const QString &title, const QString &text) = 0;
+    // The answers of a question that also offers to call the command off.
+    enum class Answer { Yes, No, Cancel };
+    // A question whose plain No lets the user's work go ("Save the balance
+    // first?", where No ends without saving): Sì, No and Annulla, which
+    // calls the command off. Annulla is the default, and Esc and the box's
+    // close answer it, so that no key pressed by habit loses the work.
+    virtual Answer questionWithCancel(QWidget *owner, const QString &title, const QString &text)
+        = 0;
     // Standard file dialogs: the chosen full path, empty after a cancel.
     virtual QString openFile(
         QWidget *owner, const QString &title, const QString &startFolder, const QString &filter)
@@ -72,6 +81,7 @@ public:
     void textBox(QWidget *owner, const QString &title, const QString &text) override;
     void warningBox(QWidget *owner, const QString &title, const QString &text) override;
     bool question(QWidget *owner, const QString &title, const QString &text) override;
+    Answer questionWithCancel(QWidget *owner, const QString &title, const QString &text) override;
     QString openFile(QWidget *owner, const QString &title, const QString &startFolder,
         const QString &filter) override;
     QString saveFile(QWidget *owner, const QString &title, const QString &proposedPath,

@@ -10,10 +10,10 @@
 #include "gui/StatusNote.h"
 #include "session/ArchivioBilancio.h"
 #include "session/CaricamentoArchivio.h"
-#include "shell/MainWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -48,7 +48,7 @@ QPushButton *pulsante(QWidget *parent, const char *name, const QString &text, co
 }
 } // namespace
 
-Carica::Carica(MainWindow *owner)
+Carica::Carica(QMainWindow *owner)
     : DataDialog(owner)
     , m_owner(owner)
 {
@@ -137,6 +137,7 @@ void Carica::PbEsegui()
             ErrorBox(this, errore);
             return;
         }
+        m_caricato = true;
         if (piano.profilo.isEmpty())
             ErrorBox(this, kProfiloMancante);
         // The report carries no title of its own.
@@ -144,5 +145,4 @@ void Carica::PbEsegui()
         EndWindow(QDialog::Accepted);
     }
     lCaricamentoInCorso = false;
-    m_owner->openBalanceWindow(true);
 }

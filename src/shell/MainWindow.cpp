@@ -165,7 +165,17 @@ void MainWindow::showMenuAgain()
 
 bool MainWindow::offerToSave(const QString &ifLost)
 {
-    if (!YesNoBox(this, kAttenzione, kVuoiSalvare) || runSaveDialog())
+    // No lets the balance go: Enter, Esc and the box's close answer Annulla,
+    // which keeps it and calls the command off.
+    switch (YesNoCancelBox(this, kAttenzione, kVuoiSalvare)) {
+    case Prompt::Answer::Cancel:
+        return false;
+    case Prompt::Answer::No:
+        return true;
+    case Prompt::Answer::Yes:
+        break;
+    }
+    if (runSaveDialog())
         return true;
     // The user wanted the balance kept and it was not (the save failed or
     // the dialog was left): what comes next would lose it, so it goes only
@@ -196,12 +206,16 @@ void MainWindow::Carica()
     // A load replaces the work balance.
     if (session().lInizializzato && !offerToSave(kCaricareComunque))
         return;
-    openLoadDialog();
+    // The loaded balance opens in the session's balance window.
+    if (runLoadDialog())
+        openBalanceWindow(true);
 }
 
-void MainWindow::openLoadDialog()
+bool MainWindow::runLoadDialog()
 {
-    ModalDialog<::Carica>(this).run();
+    ModalDialog<::Carica> dialog(this);
+    dialog.run();
+    return dialog && dialog->caricato();
 }
 
 void MainWindow::Salva()

@@ -52,8 +52,9 @@ protected:
     // Creates the balance window (tests replace it); null, after saying why,
     // when the balance does not open.
     virtual DataWindow *createBalanceWindow();
-    // Opens the load dialog modally (tests replace it).
-    virtual void openLoadDialog();
+    // Opens the load dialog modally (tests replace it); true when it loaded
+    // an archive into the work files.
+    [[nodiscard]] virtual bool runLoadDialog();
     // Opens the save dialog modally (tests replace it); true when it saved
     // the balance, both copies of the pair written.
     [[nodiscard]] virtual bool runSaveDialog();
@@ -65,12 +66,15 @@ private:
     void forgetBalanceWindow(QObject *window);
     void showMenuAgain();
     // Asks whether to save the session's balance first and runs the save on
-    // Yes. True when the work balance may go: the user did not want it saved,
-    // it was saved, or, the save not done, the user answered Yes to ifLost.
+    // Yes. True when the work balance may go: the user did not want it saved
+    // (No), it was saved, or, the save not done, the user answered Yes to
+    // ifLost. False after Annulla (Enter, Esc, the box's close) or a No to
+    // ifLost: the command is called off and the balance kept.
     [[nodiscard]] bool offerToSave(const QString &ifLost);
     // Closes the balance windows, offers to save the stored session's
     // balance and erases the work files. False, with every work file kept,
-    // when the user chose to keep a balance that was not saved.
+    // when the user called the end off or chose to keep a balance that was
+    // not saved.
     [[nodiscard]] bool endOfProgram();
 
     MainMenu *m_menu = nullptr;

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-Salva::Salva(MainWindow *owner, const QDate &today)
+Salva::Salva(QMainWindow *owner, const QDate &today)
     : Carica(owner)
     , m_today(today.isValid() ? today : QDate::currentDate())
 {

@@ -14,7 +14,7 @@ class Salva : public Carica
 
 public:
     // today fixes the date of the proposed name (tests); the clock's date otherwise.
-    explicit Salva(MainWindow *owner, const QDate &today = QDate());
+    explicit Salva(QMainWindow *owner, const QDate &today = QDate());
 
     void PbSfoglia() override;
     void PbEsegui() override;

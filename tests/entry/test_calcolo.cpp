@@ -700,6 +700,10 @@ public:
     }
     void warningBox(QWidget *, const QString &, const QString &) override { }
     bool question(QWidget *, const QString &, const QString &) override { return true; }
+    Answer questionWithCancel(QWidget *, const QString &, const QString &) override
+    {
+        return Answer::Cancel;
+    }
     QString openFile(QWidget *, const QString &, const QString &, const QString &) override
     {
         return {};

@@ -1,3 +1,4 @@
+#include "BoxAnswers.h"
 #include "TempFolder.h"
 #include "gui/Prompt.h"
 
@@ -57,6 +58,71 @@ TEST(DesktopPrompt, NoAnswersFalseAndBoxesCloseWithOk)
 
     watcher.answerNext(QMessageBox::Ok);
     prompt.textBox(nullptr, QString(), "Caricamento Bilancio Riuscito");
+}
+
+// Each way a user answers a question on the real box, and what the program
+// hears. A Yes/No question's No changes nothing, so Enter, Esc and the box's
+// close answer it; where No lets work go, the box offers Annulla, and those
+// three answer Annulla, never No.
+struct KeyCase
+{
+    const char *name;
+    bool withCancel;
+    BoxAnswers::Way way;
+    Prompt::Answer expected;
+};
+
+class DesktopQuestionKeys : public ::testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(DesktopQuestionKeys, EnterEscAndTheCloseBoxAnswerWhatLosesNothing)
+{
+    const KeyCase &c = GetParam();
+    DesktopPrompt prompt;
+    BoxAnswers answers { c.way };
+    const Prompt::Answer answer = c.withCancel
+        ? prompt.questionWithCancel(nullptr, "Attenzione!!", "Vuoi salvare il bilancio corrente? ")
+        : (prompt.question(nullptr, "Attenzione!!", "Confermi ? ") ? Prompt::Answer::Yes
+                                                                   : Prompt::Answer::No);
+    EXPECT_EQ(answer, c.expected);
+    EXPECT_TRUE(answers.allUsed());
+    ASSERT_EQ(answers.seen().size(), 1u);
+    const BoxAnswers::Seen &box = answers.seen().front();
+    const auto safe = c.withCancel ? QMessageBox::Cancel : QMessageBox::No;
+    EXPECT_EQ(box.buttons,
+        c.withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                     : QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.focused, safe);
+    EXPECT_EQ(box.byDefault, safe);
+    EXPECT_EQ(box.byEscape, safe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DesktopQuestionKeys,
+    ::testing::Values(KeyCase { "YesNoEsc", false, BoxAnswers::Escape, Prompt::Answer::No },
+        KeyCase { "YesNoEnter", false, BoxAnswers::Enter, Prompt::Answer::No },
+        KeyCase { "YesNoTitleBarClose", false, BoxAnswers::TitleBarClose, Prompt::Answer::No },
+        KeyCase { "YesNoClickYes", false, BoxAnswers::ClickYes, Prompt::Answer::Yes },
+        KeyCase { "YesNoClickNo", false, BoxAnswers::ClickNo, Prompt::Answer::No },
+        KeyCase { "WithCancelEsc", true, BoxAnswers::Escape, Prompt::Answer::Cancel },
+        KeyCase { "WithCancelEnter", true, BoxAnswers::Enter, Prompt::Answer::Cancel },
+        KeyCase {
+            "WithCancelTitleBarClose", true, BoxAnswers::TitleBarClose, Prompt::Answer::Cancel },
+        KeyCase { "WithCancelClickYes", true, BoxAnswers::ClickYes, Prompt::Answer::Yes },
+        KeyCase { "WithCancelClickNo", true, BoxAnswers::ClickNo, Prompt::Answer::No },
+        KeyCase { "WithCancelClickCancel", true, BoxAnswers::ClickCancel, Prompt::Answer::Cancel }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A box whose owner goes while it is up calls the command off.
+TEST(DesktopPrompt, AQuestionWithCancelWhoseOwnerGoesAnswersCancel)
+{
+    DesktopPrompt prompt;
+    auto *owner = new QWidget;
+    owner->show();
+    // Runs in the box's own event loop, once the box is up.
+    QTimer::singleShot(0, owner, [owner] { delete owner; });
+    EXPECT_EQ(
+        prompt.questionWithCancel(owner, "Attenzione!!", "Vuoi salvare?"), Prompt::Answer::Cancel);
 }
 
 // A desktop of our own making: xdg-mime names the application it has for a

@@ -28,9 +28,12 @@ TEST(MessageBoxesTest, BoxesGoThroughThePromptWithTheirTexts)
     EXPECT_FALSE(YesNoBox(nullptr, "Attenzione!!", "Vuoi salvare il bilancio corrente? "));
     prompt->answerYes();
     EXPECT_TRUE(YesNoBox(nullptr, "Attenzione!!", "Confermi ? "));
+    prompt->answerCancel();
+    EXPECT_EQ(YesNoCancelBox(nullptr, "Attenzione!!", "Vuoi salvare il bilancio corrente? "),
+        Prompt::Answer::Cancel);
 
     const auto &shown = prompt->shown();
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[0].kind, "error");
     EXPECT_EQ(shown[0].text, "Efficienza non corretta!!!");
     EXPECT_FALSE(shown[0].title.isEmpty());
@@ -39,6 +42,9 @@ TEST(MessageBoxesTest, BoxesGoThroughThePromptWithTheirTexts)
     EXPECT_EQ(shown[2].kind, "question");
     EXPECT_EQ(shown[2].title, "Attenzione!!");
     EXPECT_EQ(shown[2].text, "Vuoi salvare il bilancio corrente? ");
+    EXPECT_EQ(shown[4].kind, "question with cancel");
+    EXPECT_EQ(shown[4].title, "Attenzione!!");
+    EXPECT_EQ(shown[4].text, "Vuoi salvare il bilancio corrente? ");
     EXPECT_TRUE(prompt->allAnswersUsed());
 }
 

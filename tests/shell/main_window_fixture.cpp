@@ -27,9 +27,10 @@ DataWindow *RecordingMainWindow::createBalanceWindow()
     return window;
 }
 
-void RecordingMainWindow::openLoadDialog()
+bool RecordingMainWindow::runLoadDialog()
 {
     commands << QStringLiteral("Carica");
+    return loadSucceeds;
 }
 
 namespace {

@@ -16,10 +16,11 @@ public:
     QStringList commands; // "Salva", "Carica" in the order they ran
     std::function<void()> duringSalva; // runs inside the save command
     bool saveSucceeds = true; // whether the recorded save says it saved the balance
+    bool loadSucceeds = false; // whether the recorded load says it loaded an archive
 
 protected:
     DataWindow *createBalanceWindow() override;
-    void openLoadDialog() override;
+    bool runLoadDialog() override;
     bool runSaveDialog() override;
 
 private:

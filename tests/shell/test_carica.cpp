@@ -210,7 +210,7 @@ TEST_P(CaricaRefusal, ChangesNothingAndKeepsTheDialogOpen)
     EXPECT_EQ(bytesOf(workBalance()), balanceBefore);
     EXPECT_EQ(bytesOf(workProfile()), profileBefore);
     EXPECT_EQ(bytesOf(archive), archiveBefore);
-    EXPECT_FALSE(window->oPrincipaleStored());
+    EXPECT_FALSE(dialog->caricato());
     EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
     // Nothing written aside is left behind.
     EXPECT_TRUE(QDir(dataDir()).entryList({ "*.tmp" }, QDir::Files).isEmpty());
@@ -379,10 +379,8 @@ TEST_F(CaricaTest, LoadDuringASessionReplacesTheWorkFilesAndTakesTheProfile)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->lCaricamentoInCorso);
     EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
-    ASSERT_TRUE(window->oPrincipaleStored());
-    ASSERT_TRUE(window->oPrincipale);
-    EXPECT_TRUE(window->oPrincipale->isVisible());
-    EXPECT_FALSE(window->Menu()->item(MainMenu::Carica)->isEnabled());
+    // The main window opens the balance window on what the dialog loaded.
+    EXPECT_TRUE(dialog->caricato());
     EXPECT_TRUE(QDir(dataDir()).entryList({ "*.tmp" }, QDir::Files).isEmpty());
     EXPECT_TRUE(QFile::exists(archive)); // archives are only read
 }
@@ -576,7 +574,7 @@ TEST_F(CaricaTest, AFirstLoadWithoutProfileWarnsAndGivesTheSessionADefaultProfil
     EXPECT_EQ(s.cImpianto, "Impianto Goccia");
     EXPECT_EQ(s.cBilancioSalvato, archive);
     EXPECT_EQ(readRecords(workBalance()), readRecords(archive));
-    EXPECT_TRUE(window->oPrincipale);
+    EXPECT_TRUE(dialog->caricato());
 }
 
 TEST_F(CaricaTest, ALoadWithoutProfileDuringASessionKeepsProfileAndValues)
@@ -683,7 +681,7 @@ TEST_F(CaricaTest, TheDialogClosesNormallyBeforeALoad)
     openDialog();
     dialog->close();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(window->oPrincipaleStored());
+    EXPECT_FALSE(dialog->caricato());
 }
 
 } // namespace

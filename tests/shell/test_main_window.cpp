@@ -436,6 +436,7 @@ TEST_F(MainWindowTest, CaricaWithASessionOffersToSaveFirst)
     prompt->answerYes();
     window->Carica();
     ASSERT_EQ(prompt->shown().size(), 1u);
+    EXPECT_EQ(prompt->shown()[0].kind, "question with cancel");
     EXPECT_EQ(prompt->shown()[0].title, "Attenzione!!");
     EXPECT_EQ(prompt->shown()[0].text, "Vuoi salvare il bilancio corrente? ");
     EXPECT_EQ(window->commands, (QStringList { "Salva", "Carica" }));
@@ -444,6 +445,31 @@ TEST_F(MainWindowTest, CaricaWithASessionOffersToSaveFirst)
     prompt->answerNo();
     window->Carica();
     EXPECT_EQ(window->commands, QStringList { "Carica" });
+
+    // Annulla calls the load off: neither the save nor the load dialog.
+    window->commands.clear();
+    prompt->answerCancel();
+    window->Carica();
+    EXPECT_TRUE(window->commands.isEmpty());
+    EXPECT_TRUE(prompt->allAnswersUsed());
+}
+
+// The balance the load dialog loaded opens in the session's balance window;
+// a dialog left without a load opens none.
+TEST_F(MainWindowTest, CaricaOpensTheStoredBalanceWindowOnlyAfterALoad)
+{
+    window->Carica();
+    EXPECT_EQ(window->commands, QStringList { "Carica" });
+    EXPECT_FALSE(window->oPrincipaleStored());
+    EXPECT_TRUE(menu().item(MainMenu::Carica)->isEnabled());
+
+    window->loadSucceeds = true;
+    window->Carica();
+    ASSERT_TRUE(window->oPrincipaleStored());
+    ASSERT_TRUE(window->oPrincipale);
+    EXPECT_TRUE(window->oPrincipale->isVisible());
+    EXPECT_FALSE(menu().item(MainMenu::Carica)->isEnabled());
+    EXPECT_FALSE(menu().ToolBar()->isVisible());
 }
 
 // A load replaces the work balance: one the user wanted saved and that was
@@ -543,12 +569,13 @@ TEST_P(EndWithStoredWindow, ErasesTheWorkFilesUnlessAnUnsavedBalanceIsKept)
 
     EXPECT_TRUE(prompt->allAnswersUsed());
     ASSERT_EQ(prompt->shown().size(), c.answers.size());
-    for (const ScriptedPrompt::Shown &shown : prompt->shown()) {
-        EXPECT_EQ(shown.kind, "question");
+    for (const ScriptedPrompt::Shown &shown : prompt->shown())
         EXPECT_EQ(shown.title, "Attenzione!!");
-    }
+    // No to the first lets the balance go: that one offers Annulla too.
+    EXPECT_EQ(prompt->shown()[0].kind, "question with cancel");
     EXPECT_EQ(prompt->shown()[0].text, "Vuoi salvare il bilancio corrente? ");
     if (c.answers.size() > 1) {
+        EXPECT_EQ(prompt->shown()[1].kind, "question");
         EXPECT_EQ(prompt->shown()[1].text,
             "Il bilancio corrente non è stato salvato: chiudendo il programma andrà perso.\n"
             "Chiudere comunque?");

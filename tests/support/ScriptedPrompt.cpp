@@ -42,17 +42,33 @@ void ScriptedPrompt::warningBox(QWidget *, const QString &title, const QString &
     m_shown.push_back({ "warning", title, text });
 }
 
-bool ScriptedPrompt::question(QWidget *, const QString &title, const QString &text)
+ScriptedPrompt::Answer ScriptedPrompt::nextAnswer(
+    const QString &kind, const QString &title, const QString &text)
 {
-    m_shown.push_back({ "question", title, text });
+    m_shown.push_back({ kind, title, text });
     if (m_answers.empty()) {
-        ADD_FAILURE() << "unscripted question: " << title.toStdString() << " / "
+        ADD_FAILURE() << "unscripted " << kind.toStdString() << ": " << title.toStdString() << " / "
                       << text.toStdString();
-        return false;
+        return Answer::Cancel;
     }
-    const bool answer = m_answers.front();
+    const Answer answer = m_answers.front();
     m_answers.pop_front();
     return answer;
+}
+
+bool ScriptedPrompt::question(QWidget *, const QString &title, const QString &text)
+{
+    const bool scripted = !m_answers.empty();
+    const Answer answer = nextAnswer("question", title, text);
+    if (scripted && answer == Answer::Cancel)
+        ADD_FAILURE() << "Annulla scripted for a question without it: " << text.toStdString();
+    return answer == Answer::Yes;
+}
+
+Prompt::Answer ScriptedPrompt::questionWithCancel(
+    QWidget *, const QString &title, const QString &text)
+{
+    return nextAnswer("question with cancel", title, text);
 }
 
 QString ScriptedPrompt::nextFile(

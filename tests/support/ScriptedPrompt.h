@@ -13,7 +13,8 @@ class ScriptedPrompt : public Prompt
 public:
     struct Shown
     {
-        QString kind; // "error", "text", "warning", "question", "open", "save", "folder",
+        QString kind; // "error", "text", "warning", "question" (Sì/No),
+                      // "question with cancel" (Sì/No/Annulla), "open", "save", "folder",
                       // "preview" (text: the PDF's path), "document" (text: the path)
         QString title;
         QString text;
@@ -43,8 +44,11 @@ public:
         std::unique_ptr<Prompt> m_previous;
     };
 
-    void answerYes() { m_answers.push_back(true); }
-    void answerNo() { m_answers.push_back(false); }
+    // The answers to the questions, in order; Annulla only to a question
+    // that offers it.
+    void answerYes() { m_answers.push_back(Answer::Yes); }
+    void answerNo() { m_answers.push_back(Answer::No); }
+    void answerCancel() { m_answers.push_back(Answer::Cancel); }
     void chooseFile(const QString &path) { m_files.push_back(path); }
     void cancelFile() { m_files.push_back(QString()); }
 
@@ -66,6 +70,7 @@ public:
     void textBox(QWidget *owner, const QString &title, const QString &text) override;
     void warningBox(QWidget *owner, const QString &title, const QString &text) override;
     bool question(QWidget *owner, const QString &title, const QString &text) override;
+    Answer questionWithCancel(QWidget *owner, const QString &title, const QString &text) override;
     QString openFile(QWidget *owner, const QString &title, const QString &startFolder,
         const QString &filter) override;
     QString saveFile(QWidget *owner, const QString &title, const QString &proposedPath,
@@ -81,10 +86,11 @@ public:
     bool openDocument(const QString &path) override;
 
 private:
+    Answer nextAnswer(const QString &kind, const QString &title, const QString &text);
     QString nextFile(
         const QString &kind, const QString &title, const QString &start, const QString &filter);
 
-    std::deque<bool> m_answers;
+    std::deque<Answer> m_answers;
     std::deque<QString> m_files;
     std::vector<Shown> m_shown;
     std::vector<FileDialogAsked> m_fileDialogs;
