@@ -136,11 +136,6 @@ QString DBServer::damage() const
     return d->ready() ? d->table->damage() : QString();
 }
 
-QString DBServer::damageRefusal() const
-{
-    return d->ready() ? d->table->damageRefusal() : QString();
-}
-
 int DBServer::damagedReads() const
 {
     return d->damagedReads;
