@@ -58,7 +58,7 @@ std::vector<RigaPrecipitazioni> leggi(const QString &path, QString *errore)
     }
     // A table cut short, or holding rows beyond its header's count, would
     // hand on only part of its rows.
-    if (const QString danno = tabella.damageRefusal(); !danno.isEmpty()) {
+    if (const QString danno = tabella.damage(); !danno.isEmpty()) {
         if (errore)
             *errore = danno;
         return righe;

@@ -107,7 +107,7 @@ QString TabelleUtente::elencoModificabile()
     Province province;
     if (!province.isOpen())
         return nonAperta(messages, province);
-    return province.damageRefusal();
+    return province.damage();
 }
 
 QString TabelleUtente::installa(const QString &provvisorio, const QString &nomeFile)

@@ -76,10 +76,12 @@ public:
     Soglia soglia(int riga) const;
 
     // Empty, or why the rows were read from a table the computation must not
-    // use: "Tabella FORMULE.IRR danneggiata al record 11" for a file cut
-    // short after ten rows, or for a number row whose text is not a number
-    // (a flipped bit turns "5" into "u", which would silently read as 0); a
-    // number row holding a formula ("2*3") is named as such instead.
+    // use: the driver's sentence for a file cut short after ten rows ("Il
+    // file "Formule.IRR" è danneggiato: registra 21 record ma ne contiene per
+    // intero solo 10."), "Tabella FORMULE.IRR danneggiata al record 7" for a
+    // number row whose text is not a number (a flipped bit turns "5" into
+    // "u", which would silently read as 0); a number row holding a formula
+    // ("2*3") is named as such instead.
     QString danno() const { return m_danno; }
 
 private:

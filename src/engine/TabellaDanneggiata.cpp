@@ -77,12 +77,9 @@ QString delFile(const DBServer &tabella, const QString &file)
             ? illeggibile(percorso)
             : QString();
     }
-    // Whether the file is cut short or runs past its count, the records the
-    // server shows are the sound ones: the first one after them is where the
-    // damage begins.
-    if (!tabella.damage().isEmpty())
-        return alRecord(tabella.filePath(), tabella.recCount() + 1);
-    return QString();
+    // A file cut short or running past its count is said in the driver's
+    // one sentence, as every other command says it.
+    return tabella.damage();
 }
 
 QString delFile(const TableServer &tabella)

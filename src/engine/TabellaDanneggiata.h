@@ -7,9 +7,11 @@ class TableServer;
 
 // Why a reference table the computation reads (formulas, radiation, provinces,
 // a province's temperatures) cannot be trusted, said in one form whatever the
-// table: "Tabella FERRARA.TEM danneggiata al record 123". The computation
-// refuses such a table before it writes anything, so a farmer is never
-// advised from a value that could not be read.
+// table: "Tabella FERRARA.TEM danneggiata al record 123" for a record that
+// cannot be read, and the driver's sentence (DBServer::damage) for a file
+// whose size disagrees with its header's count. The computation refuses
+// such a table before it writes anything, so a farmer is never advised from
+// a value that could not be read.
 namespace TabellaDanneggiata {
 
 // A table whose file does not give a record the computation reads (a disk
@@ -30,9 +32,9 @@ QString illeggibile(const QString &file);
 QString senzaGiorni(const QString &file);
 
 // What an open (or failed) server on `file` shows about the whole file:
-// the file is not a table at all, or it is shorter than its header's count
-// (the first record missing) or holds whole records beyond it (the first
-// record past the count). Empty when neither, and when the open failed for
+// the file is not a table at all (illeggibile), or it is shorter than its
+// header's count or holds whole records beyond it (the driver's sentence,
+// DBServer::damage). Empty when neither, and when the open failed for
 // another reason (the file missing, locked or unreadable), which the caller
 // reports as before.
 QString delFile(const DBServer &tabella, const QString &file);

@@ -136,11 +136,6 @@ QString DBServer::damage() const
     return d->ready() ? d->table->damage() : QString();
 }
 
-QString DBServer::damageRefusal() const
-{
-    return d->ready() ? d->table->damageRefusal() : QString();
-}
-
 int DBServer::damagedReads() const
 {
     return d->damagedReads;
@@ -678,11 +673,17 @@ bool DBServer::Private::rewrite(bool zapAll)
         return false;
     if (readOnly)
         return refuse(readOnlyMessage());
-    writeBack();
+    // A pack made without a change the file did not take would lose it, or
+    // put it later on whatever record then holds its number. A zap keeps
+    // nothing, such a change included.
+    if (!zapAll && !writeBack())
+        return false;
     if (!table->pack(zapAll, this)) {
         report(table->lastError());
         return false;
     }
+    if (zapAll)
+        dirty = false;
     q->goTop();
     q->notify(NotifyFileChange);
     return true;

@@ -72,19 +72,17 @@ public:
     // What kind of failure the last open() met; None after a successful one.
     OpenFailure openFailure() const;
     QString filePath() const; // the full path of the open file
-    // Empty, or one sentence naming the table when its file is shorter than
-    // its header's count or holds whole records beyond it. The table still
-    // opens (what is there can be read); the open reports it once, and a
-    // caller that computes from the table refuses with this sentence.
+    // Empty, or the one sentence naming the file when it is shorter than its
+    // header's count or holds whole records beyond it: "Il file "X" è
+    // danneggiato: registra N record ma ne contiene per intero solo M." (or,
+    // with records beyond the count, "... per intero M."), X as the disk
+    // spells it. The table still opens (what is there can be read) and the
+    // open reports it once; a copy of the table (copyDB, copyDBBytes, pack)
+    // and any change to it but zap are refused with it, since a copy would
+    // hold only part of the records and the first change written would set
+    // the header's count and cut the file to it. A caller that computes from
+    // the table, or must refuse before it asks anything, says it first.
     QString damage() const;
-    // Empty, or, while damage() is not, the one sentence that refuses a copy
-    // of the table (copyDB, copyDBBytes, pack) and any change to it but zap:
-    // a copy would hold only part of the records, and the first change
-    // written would set the header's count and cut the file to it. "Il file
-    // "X" è danneggiato: registra N record ma ne contiene per intero solo M."
-    // (or, with records beyond the count, "... per intero M."). A caller
-    // that must refuse before it asks anything says it first.
-    QString damageRefusal() const;
 
     // --- Moving. Deleted records are skipped when RuntimeSettings::deletedHidden().
     // goTop and goBottom also pick up records that other programs sharing the
@@ -164,7 +162,7 @@ public:
 
     // --- Changing. A changed record is written back when the cursor moves,
     // on commit and on close. A damaged table takes no change but zap: the
-    // write is refused with damageRefusal() and the file keeps its bytes.
+    // write is refused with damage() and the file keeps its bytes.
     [[nodiscard]] bool append(); // a blank record, made current
     [[nodiscard]] bool commit(); // flushes the record and the header's count
     [[nodiscard]] bool sync(); // commit() and the file's data on the disk: once per user action
@@ -196,7 +194,7 @@ public:
     [[nodiscard]] bool deleteRecord(); // marks the current record
     [[nodiscard]] bool recall(); // unmarks it
     // Removes marked records; refused while another server or process has the
-    // file open, and while the table is damaged (damageRefusal). The table is
+    // file open, and while the table is damaged (damage()). The table is
     // rewritten through a temporary file.
     [[nodiscard]] bool pack();
     // Removes every record; refused as pack is, but for damage: it keeps
@@ -244,7 +242,7 @@ public:
     // A new table with this one's fields and its live records in order,
     // without index; replaces what is at target (through a temporary file).
     // Refused when target is this table or is open, and, with target as it
-    // was, when this table is damaged (damageRefusal) or one of its records
+    // was, when this table is damaged (damage()) or one of its records
     // cannot be read: a copy holds every record or is not made.
     [[nodiscard]] bool copyDB(const QString &target) const;
     // The same with only the named fields, in the order given.

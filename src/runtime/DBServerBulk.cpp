@@ -88,7 +88,7 @@ bool DBServer::copyDBBytes(QByteArray &bytes, const QStringList &fields) const
     // A copy holds every record of the table or is not made: of a damaged
     // file it would hold only those the header counts or the file holds
     // whole, whichever is fewer, and pass for the table.
-    if (const QString why = d->table->damageRefusal(); !why.isEmpty())
+    if (const QString why = d->table->damage(); !why.isEmpty())
         return d->refuse(why);
     // A change the file did not take would be missing from the copy.
     if (!d->writeBack())
@@ -137,7 +137,7 @@ int DBServer::appendDelimited(const QString &textFile, QChar delimiter)
         d->refuse(d->readOnlyMessage());
         return -1;
     }
-    if (const QString why = d->table->damageRefusal(); !why.isEmpty()) {
+    if (const QString why = d->table->damage(); !why.isEmpty()) {
         d->refuse(why);
         return -1;
     }

@@ -165,48 +165,30 @@ bool DBTable::openFile(QString &error, OpenFailure &kind)
     // A file cut short (a crash while appending) holds fewer records than its header says.
     const qint64 room = (qint64(st.st_size) - headerLength) / recordLength;
     m_diskCount = int(qMin<qint64>(count, qMax<qint64>(room, 0)));
+    // One sentence says it wherever it is met (an open, a copy, a change,
+    // a computation), naming the file as the disk spells it.
     const QString name = QFileInfo(m_path).fileName();
-    m_countAtOpen = count;
-    m_wholeAtOpen = qMax<qint64>(room, 0);
     if (room < qint64(count))
-        m_damage = QStringLiteral("Tabella %1 danneggiata: l'intestazione conta %2 record, il file "
-                                  "ne contiene %3.")
+        m_damage = QStringLiteral("Il file \"%1\" è danneggiato: registra %2 record ma ne "
+                                  "contiene per intero solo %3.")
                        .arg(name)
                        .arg(count)
                        .arg(m_diskCount);
     else if (room > qint64(count))
-        m_damage = QStringLiteral("Tabella %1 danneggiata: il file contiene %2 record interi oltre "
-                                  "i %3 che l'intestazione conta.")
+        m_damage = QStringLiteral("Il file \"%1\" è danneggiato: registra %2 record ma ne "
+                                  "contiene per intero %3.")
                        .arg(name)
-                       .arg(room - qint64(count))
-                       .arg(count);
+                       .arg(count)
+                       .arg(room);
     kind = OpenFailure::None;
     return true;
-}
-
-QString DBTable::damageRefusal() const
-{
-    if (m_damage.isEmpty())
-        return QString();
-    const QString name = QFileInfo(m_path).fileName();
-    if (m_wholeAtOpen < m_countAtOpen)
-        return QStringLiteral("Il file \"%1\" è danneggiato: registra %2 record ma ne contiene "
-                              "per intero solo %3.")
-            .arg(name)
-            .arg(m_countAtOpen)
-            .arg(m_wholeAtOpen);
-    return QStringLiteral("Il file \"%1\" è danneggiato: registra %2 record ma ne contiene per "
-                          "intero %3.")
-        .arg(name)
-        .arg(m_countAtOpen)
-        .arg(m_wholeAtOpen);
 }
 
 bool DBTable::takesChanges()
 {
     if (m_damage.isEmpty())
         return true;
-    m_error = damageRefusal();
+    m_error = m_damage;
     return false;
 }
 
@@ -635,7 +617,6 @@ bool DBTable::pack(bool zapAll, TableClient *requester)
     m_modified = false;
     // The file holds exactly the records its header counts now.
     m_damage.clear();
-    m_countAtOpen = m_wholeAtOpen = kept;
     bool ok = true;
     for (auto &weak : m_orders) {
         if (auto o = weak.lock()) {

@@ -48,15 +48,14 @@ public:
     bool isExclusive() const { return m_exclusive; }
     bool isWritable() const { return m_writable; }
     QString lastError() const { return m_error; }
-    // Empty, or why the file's size disagrees with its header's count (cut
-    // short, or whole records beyond the count), as found at open.
+    // Empty, or the one sentence saying that the file's size disagrees with
+    // its header's count (cut short, or whole records beyond the count), as
+    // found at open: what the open reports, and what a copy of the table and
+    // any change to it are refused with (a copy would hold only the records
+    // the header counts or the file holds whole, whichever is fewer, and the
+    // first change written would set the header's count and cut the file to
+    // it). Names the file and both counts.
     QString damage() const { return m_damage; }
-    // Empty, or, while damage() is not, the one sentence a copy of the table
-    // and any change to it are refused with: a copy would hold only the
-    // records the header counts or the file holds whole, whichever is fewer,
-    // and the first change written would set the header's count and cut the
-    // file to it. Names the file and both counts.
-    QString damageRefusal() const;
     // Empty, or the sentence saying that a journal found beside the table at
     // open was not this file's (or not in this state) and where it was put,
     // or that it was left as it is because the table opens read-only.
@@ -74,7 +73,7 @@ public:
     bool isDeleted(int recNo);
     // Rewrites record recNo, keeps the orders in step and tells the other
     // clients. Like append and truncate, refused while the file disagrees
-    // with its header (damageRefusal).
+    // with its header (damage).
     [[nodiscard]] bool write(int recNo, const char *record, TableClient *writer);
     // Adds a record at the end; returns its number, 0 on error.
     [[nodiscard]] int append(const char *record, TableClient *writer);
@@ -117,7 +116,7 @@ public:
 
     // Removes the records marked deleted (all of them with zap); refused
     // while another client or process has the file open, and, but for zap,
-    // while the file disagrees with its header (damageRefusal). A zap keeps
+    // while the file disagrees with its header (damage). A zap keeps
     // nothing of what the file held: the table it leaves is sound.
     [[nodiscard]] bool pack(bool zapAll, TableClient *requester);
 
@@ -180,10 +179,6 @@ private:
     bool m_modified = false; // the header's count and date need rewriting
     QString m_error;
     QString m_damage;
-    // What the header counted and how many whole records the file held at
-    // open; they differ exactly when m_damage is set.
-    qint64 m_countAtOpen = 0;
-    qint64 m_wholeAtOpen = 0;
     QString m_journalNotice;
     QString m_readOnlyReason;
     int m_atomicDepth = 0;

@@ -48,7 +48,7 @@ QStringList fileDiLavoro(const SessionState &state);
 // (DBServer::copyDBBytes), read whole before any file is written; false with
 // *errore saying why. A table cut short, holding records beyond its
 // header's count, or with a record the disk does not give is refused in
-// the driver's one sentence (DBServer::damageRefusal, or the failed read's).
+// the driver's one sentence (DBServer::damage, or the failed read's).
 [[nodiscard]] bool copiaTabella(
     const QString &source, bool shared, QByteArray &copia, QString *errore);
 

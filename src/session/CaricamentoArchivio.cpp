@@ -60,7 +60,7 @@ namespace {
             return illeggibile();
         // Said before anything is asked or written, in the words the copy
         // would refuse it with.
-        if (const QString danno = profilo.damageRefusal(); !danno.isEmpty())
+        if (const QString danno = profilo.damage(); !danno.isEmpty())
             return danno;
         if (profilo.fieldCount() < ProfiloUtente::EFF)
             return QStringLiteral("Il file \"%1\" non è il profilo di un bilancio.")
@@ -133,7 +133,7 @@ QString verifica(const QString &percorso, Piano &piano)
         // An archive cut short, or holding days beyond its header's count,
         // would bring back only part of the days: the copy refuses it, and
         // the load says so at once, in the same words.
-        if (const QString danno = archivio.damageRefusal(); !danno.isEmpty())
+        if (const QString danno = archivio.damage(); !danno.isEmpty())
             return danno;
     }
 

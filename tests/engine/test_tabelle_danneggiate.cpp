@@ -143,7 +143,8 @@ struct Caso
 // record 47 is 16 February, the first day the computation fills in below.
 const Caso Casi[] = {
     { "FormuleCutShort", tronca(Formule, 10, 108), // 10 and a half of 21 rows
-        "Tabella FORMULE.IRR danneggiata al record 11" },
+        "Il file \"Formule.IRR\" è danneggiato: registra 21 record ma ne contiene per intero "
+        "solo 10." },
     { "FormuleNumberBitFlip", invertiBit(Formule, 7, 2, 0x40),
         "Tabella FORMULE.IRR danneggiata al record 7" },
     { "FormuleGarbage", spazzatura(Formule, false),
@@ -154,10 +155,15 @@ const Caso Casi[] = {
         "Tabella PROVA.TEM danneggiata al record 300" },
     { "TemMaxWithAComma", scriviCampo(Tem, 48, 3, "1,50"),
         "Tabella PROVA.TEM danneggiata al record 48" },
-    { "TemHeaderOnly", tronca(Tem, 0), "Tabella PROVA.TEM danneggiata al record 1" },
-    { "TemCutShort", tronca(Tem, 100, 7), "Tabella PROVA.TEM danneggiata al record 101" },
+    { "TemHeaderOnly", tronca(Tem, 0),
+        "Il file \"PROVA.TEM\" è danneggiato: registra 365 record ma ne contiene per intero "
+        "solo 0." },
+    { "TemCutShort", tronca(Tem, 100, 7),
+        "Il file \"PROVA.TEM\" è danneggiato: registra 365 record ma ne contiene per intero "
+        "solo 100." },
     { "TemRecordsBeyondItsCount", contaNellIntestazione(Tem, 300),
-        "Tabella PROVA.TEM danneggiata al record 301" },
+        "Il file \"PROVA.TEM\" è danneggiato: registra 300 record ma ne contiene per intero "
+        "365." },
     { "TemGarbageRecords", spazzatura(Tem, true), "Tabella PROVA.TEM danneggiata al record 1" },
     { "TemGarbageFile", spazzatura(Tem, false),
         "Tabella PROVA.TEM danneggiata: il file non è una tabella leggibile" },
@@ -167,9 +173,12 @@ const Caso Casi[] = {
         "Tabella PROVA.TEM danneggiata al record 50" },
     { "TemDayNumberBitFlip", invertiBit(Tem, 20, 1, 0x10),
         "Tabella PROVA.TEM danneggiata al record 20" },
-    { "RaCutShort", tronca(Ra, 1, 3), "Tabella RA.IRR danneggiata al record 2" },
+    { "RaCutShort", tronca(Ra, 1, 3),
+        "Il file \"Ra.IRR\" è danneggiato: registra 3 record ma ne contiene per intero solo 1." },
     { "RaLatitudeBitFlip", invertiBit(Ra, 2, 1, 0x40), "Tabella RA.IRR danneggiata al record 2" },
-    { "ProvinceCutShort", tronca(Province, 1), "Tabella PROVINCE.IRR danneggiata al record 2" },
+    { "ProvinceCutShort", tronca(Province, 1),
+        "Il file \"Province.IRR\" è danneggiato: registra 3 record ma ne contiene per intero "
+        "solo 1." },
     { "ProvinceLatitudeBitFlip", invertiBit(Province, 2, 3, 0x40),
         "Tabella PROVINCE.IRR danneggiata al record 2" },
 };
@@ -277,7 +286,9 @@ TEST_F(TabelleDanneggiateAltreCorseTest, TheRainImportRefusesADamagedFormulaTabl
     const EsitoPrecipitazioni e
         = ricalcolaPrecipitazioni(session(), { { QDate(2026, 3, 1), 12, 0 } }, false);
     EXPECT_EQ(e.stato, EsitoPrecipitazioni::Rifiutato);
-    EXPECT_EQ(e.messaggio, QStringLiteral("Tabella FORMULE.IRR danneggiata al record 11"));
+    EXPECT_EQ(e.messaggio,
+        QStringLiteral("Il file \"Formule.IRR\" è danneggiato: registra 21 record ma ne contiene "
+                       "per intero solo 10."));
     EXPECT_EQ(readFileBytes(fileBilancio()), prima);
 }
 

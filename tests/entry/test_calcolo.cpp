@@ -591,7 +591,9 @@ TEST(InserimentoCalcolo, DamagedTemperatureTableIsSaidOnceAndNothingIsWritten)
     EXPECT_FALSE(e.d->calcoloInCorso());
     ASSERT_EQ(e.prompt->shown().size(), 1u);
     EXPECT_EQ(e.prompt->shown()[0].kind, "error");
-    EXPECT_EQ(e.prompt->shown()[0].text, "Tabella PROVA.TEM danneggiata al record 41");
+    EXPECT_EQ(e.prompt->shown()[0].text,
+        "Il file \"PROVA.TEM\" è danneggiato: registra 152 record ma ne contiene per intero "
+        "solo 40.");
     EXPECT_FALSE(visibile(e.d.get(), "FtMsg"));
     EXPECT_EQ(e.f.righe().size(), 1u);
     EXPECT_EQ(readFileBytes(bilancio), prima);

@@ -53,11 +53,18 @@ inline QString writeInput(const QString &name, const uint8_t *data, size_t size)
     return path;
 }
 
-// Reads every field of every record the server shows, in its active order.
+// Reads every field of every record the server shows, in its active order,
+// and stops at a move the driver refuses, as the programs' readers do (a
+// damaged table refuses to take back a change, and then every move). Each
+// step lands on another record, so a walk longer than the table is a fault
+// of the driver, not a slow input: it aborts, and the run names the input.
 inline void walk(DBServer &db)
 {
-    int guard = 0;
-    for (db.goTop(); !db.eof() && guard < 100000; db.skip(), ++guard) {
+    const int records = db.recCount();
+    int steps = 0;
+    for (bool moved = db.goTop(); moved && !db.eof(); moved = db.skip()) {
+        if (++steps > records)
+            std::abort();
         for (int f = 1; f <= db.fieldCount(); ++f)
             (void)db.fieldGet(f);
         (void)db.deleted();

@@ -548,7 +548,8 @@ TEST_F(TableGridTest, AFileCutShortIsReportedOnceWhenTheGridFirstShowsIt)
             model.data(model.index(r, 1));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(),
-        "Tabella Temper.dbf danneggiata: l'intestazione conta 10 record, il file ne contiene 9.");
+        "Il file \"Temper.dbf\" è danneggiato: registra 10 record ma ne contiene per intero "
+        "solo 9.");
 }
 
 TEST_F(TableGridTest, AnEditTheFileDoesNotTakeIsReportedNotBeepedAndStaysPending)

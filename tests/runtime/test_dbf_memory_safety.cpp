@@ -132,11 +132,11 @@ TEST_F(MemorySafetyTest, AFileThatDisagreesWithItsHeaderCountIsSaidByName)
     const Case cases[] = {
         { 3, 3, "" },
         { 21, 10,
-            "Tabella Conta.dbf danneggiata: l'intestazione conta 21 record, il file ne "
-            "contiene 10." },
+            "Il file \"Conta.dbf\" è danneggiato: registra 21 record ma ne contiene per intero "
+            "solo 10." },
         { 3, 32,
-            "Tabella Conta.dbf danneggiata: il file contiene 29 record interi oltre i 3 che "
-            "l'intestazione conta." },
+            "Il file \"Conta.dbf\" è danneggiato: registra 3 record ma ne contiene per intero "
+            "32." },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.count);

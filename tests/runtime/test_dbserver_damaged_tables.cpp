@@ -1,20 +1,28 @@
 #include "dbf_fixture.h"
 
 #include "FailingReads.h"
+#include "FileBytes.h"
+#include "Seam.h"
 #include "runtime/DriverMessages.h"
+#include "runtime/PosixIo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A table whose file disagrees with its header's count (cut in the middle of
-// a record, or holding whole records beyond the count), or one record of
-// which the disk does not give, is never copied, packed or changed: the
-// operation is refused with one sentence naming the file, and both the
-// table and the copy's target keep their bytes.
+// a record, or holding whole records beyond the count), one record of which
+// the disk does not give, or one whose current record keeps a change the
+// disk did not take, is never copied, packed or changed: the operation is
+// refused with one sentence naming the file, and both the table and the
+// copy's target keep their bytes.
 
 namespace {
 
@@ -32,13 +40,15 @@ struct Damage
     const char *label;
     // Damages the table at path; what it returns must live while the
     // operation runs (a seam), or is null.
-    std::function<std::unique_ptr<FailingReads>(const QString &path)> apply;
+    std::function<std::shared_ptr<void>(const QString &path)> apply;
     // The sentence the operation is refused with.
     std::function<QString(const QString &path)> sentence;
+    // Done on the server the operation then runs on, if anything.
+    std::function<void(DBServer &db)> onOpen = {};
 };
 
 // Cut after two and a half records: the header still counts five.
-std::unique_ptr<FailingReads> cutShort(const QString &path)
+std::shared_ptr<void> cutShort(const QString &path)
 {
     qint64 header = 0;
     qint64 record = 0;
@@ -49,7 +59,7 @@ std::unique_ptr<FailingReads> cutShort(const QString &path)
 }
 
 // The header counts three of the five whole records the file holds.
-std::unique_ptr<FailingReads> countingFewer(const QString &path)
+std::shared_ptr<void> countingFewer(const QString &path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadWrite));
@@ -61,9 +71,43 @@ std::unique_ptr<FailingReads> countingFewer(const QString &path)
 }
 
 // The fourth record is one the disk does not give.
-std::unique_ptr<FailingReads> fourthUnreadable(const QString &path)
+std::shared_ptr<void> fourthUnreadable(const QString &path)
 {
     return FailingReads::ofRecords(path, 4, 4);
+}
+
+// The file whose writes the disk refuses, as a failing disk refuses them.
+struct stat refusedFile
+{
+};
+
+ssize_t refusesWritesToTheFile(int fd, const void *data, size_t size, off_t offset)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) == 0 && st.st_dev == refusedFile.st_dev
+        && st.st_ino == refusedFile.st_ino) {
+        errno = EIO;
+        return -1;
+    }
+    return ::pwrite(fd, data, size, offset);
+}
+
+// Every write to the table fails: a change of its first record stays with
+// the server, and a copy or pack made without it would pass for the table.
+std::shared_ptr<void> writesRefused(const QString &path)
+{
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &refusedFile), 0);
+    PosixIo::Calls calls = PosixIo::calls();
+    calls.pwrite = refusesWritesToTheFile;
+    return std::make_shared<Seam<PosixIo::Calls>>(setPosixIoCalls, calls);
+}
+
+void changeTheFirstRecord(DBServer &db)
+{
+    ASSERT_TRUE(db.goTop());
+    ASSERT_TRUE(db.fieldPut("NOTA", QStringLiteral("cambiata")));
 }
 
 const Damage kCutShort { "CutInTheMiddleOfARecord", cutShort, [](const QString &) {
@@ -76,6 +120,13 @@ const Damage kBeyond { "WholeRecordsBeyondTheCount", countingFewer, [](const QSt
                       } };
 const Damage kUnreadable { "ARecordTheDiskDoesNotGive", fourthUnreadable,
     [](const QString &path) { return FailingReads::sentenceFor(path); } };
+const Damage kChangeNotTaken { "AChangeTheDiskDoesNotTake", writesRefused,
+    [](const QString &path) {
+        return QStringLiteral("Impossibile salvare il record 1: errore di scrittura in \"%1\": "
+                              "errore di lettura o scrittura del disco.")
+            .arg(path);
+    },
+    changeTheFirstRecord };
 
 struct Operation
 {
@@ -123,6 +174,16 @@ const Operation kDelete { "DeleteRecord",
     [](const QString &sentence) {
         return QStringLiteral("Impossibile salvare il record 1: %1.").arg(asClause(sentence));
     } };
+// No record of the text is added: none can be said to remain.
+const Operation kAppendDelimited { "AppendDelimited",
+    [](DBServer &db, const QString &target) {
+        const QString text = QFileInfo(target).absolutePath() + "/righe.csv";
+        writeFileBytes(text, "6,giorno 6\n7,giorno 7\n");
+        const int appended = db.appendDelimited(text);
+        EXPECT_TRUE(QFile::remove(text));
+        return appended >= 0;
+    },
+    asIs };
 
 // Fonte.dbf of five records, and Copia.dbf, a table already there that a
 // copy would replace.
@@ -159,13 +220,15 @@ class DamagedTable : public DamagedTableTest,
 TEST_P(DamagedTable, IsRefusedWithOneSentenceAndKeepsItsBytes)
 {
     const auto &[damage, operation] = GetParam();
-    const std::unique_ptr<FailingReads> failing = damage.apply(source);
+    const std::shared_ptr<void> failing = damage.apply(source);
     const QByteArray sourceBefore = fileBytes(source);
     const QByteArray targetBefore = fileBytes(target);
 
     {
         DBServer db(source);
         ASSERT_TRUE(db.isOpen());
+        if (damage.onOpen)
+            damage.onOpen(db);
         errors.clear();
         EXPECT_FALSE(operation.run(db, target));
         EXPECT_EQ(db.status(), operation.refusal(damage.sentence(source)));
@@ -183,28 +246,31 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<Damage, Operation
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, DamagedTable,
-    ::testing::Combine(::testing::Values(kCutShort, kBeyond, kUnreadable),
+    ::testing::Combine(::testing::Values(kCutShort, kBeyond, kUnreadable, kChangeNotTaken),
         ::testing::Values(kCopyDb, kCopyDbOfSomeFields, kCopyDbBytes, kPack)),
     caseName);
 
 // A change would set the header's count and cut the file to it: the records
 // past the count, or the part of one, would be lost.
 INSTANTIATE_TEST_SUITE_P(Changes, DamagedTable,
-    ::testing::Combine(
-        ::testing::Values(kCutShort, kBeyond), ::testing::Values(kFieldPut, kAppend, kDelete)),
+    ::testing::Combine(::testing::Values(kCutShort, kBeyond),
+        ::testing::Values(kFieldPut, kAppend, kDelete, kAppendDelimited)),
     caseName);
 
 // Emptying keeps nothing of what was read: a damaged table may be emptied,
-// and then takes changes again.
+// a change it could not take going with its records, and then takes
+// changes again.
 class DamagedTableZap : public DamagedTableTest, public ::testing::WithParamInterface<Damage>
 {
 };
 
 TEST_P(DamagedTableZap, EmptiesItAndTheTableTakesChangesAgain)
 {
-    const std::unique_ptr<FailingReads> failing = GetParam().apply(source);
+    const std::shared_ptr<void> failing = GetParam().apply(source);
     {
         DBServer db(source);
+        ASSERT_TRUE(db.goTop());
+        ASSERT_TRUE(db.fieldPut("NOTA", QStringLiteral("persa")));
         ASSERT_TRUE(db.zap()) << db.status().toStdString();
         EXPECT_EQ(db.recCount(), 0);
         EXPECT_TRUE(db.damage().isEmpty()) << db.damage().toStdString();

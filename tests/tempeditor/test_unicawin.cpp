@@ -490,13 +490,13 @@ TEST_F(Editor, ATableWhoseHeaderDisagreesWithItsSizeIsNotOpenedAndStaysByteForBy
         const char *message; // the refusal, naming the table once
     } cases[] = {
         { "Corta.TEM", 7, 5,
-            "Tabella Corta.TEM danneggiata: l'intestazione conta 7 record, il file ne contiene 5. "
+            "Il file \"Corta.TEM\" è danneggiato: registra 7 record ma ne contiene per intero "
+            "solo 5. La tabella non viene aperta: modificarla ne perderebbe dei giorni; il file "
+            "resta com'è." },
+        { "Lunga.TEM", 5, 7,
+            "Il file \"Lunga.TEM\" è danneggiato: registra 5 record ma ne contiene per intero 7. "
             "La tabella non viene aperta: modificarla ne perderebbe dei giorni; il file resta "
             "com'è." },
-        { "Lunga.TEM", 5, 7,
-            "Tabella Lunga.TEM danneggiata: il file contiene 2 record interi oltre i 5 che "
-            "l'intestazione conta. La tabella non viene aperta: modificarla ne perderebbe dei "
-            "giorni; il file resta com'è." },
     };
     auto frame = avvia();
     UnicaWin *editor = frame->editors().first();

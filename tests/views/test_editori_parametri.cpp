@@ -571,7 +571,7 @@ TEST_F(EditoriParametriTest, ATableCutShortIsSaidOnceWhenItsGridIsShown)
     ASSERT_EQ(prompt().shown().size(), 1u) << prompt().texts().join('\n').toStdString();
     EXPECT_EQ(prompt().shown()[0].kind, "error");
     EXPECT_EQ(prompt().shown()[0].text,
-        "Tabella Ra.IRR danneggiata: l'intestazione conta 3 record, il file ne contiene 2.");
+        "Il file \"Ra.IRR\" è danneggiato: registra 3 record ma ne contiene per intero solo 2.");
     EXPECT_EQ(window->Browser()->model()->rowCount(), 2);
 }
 

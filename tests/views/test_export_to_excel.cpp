@@ -281,8 +281,8 @@ TEST(ExportToExcelErrori, UnBilancioDanneggiatoNonDiventaUnFoglioEDiceIlRecord)
         EXPECT_FALSE(esportazione.EsportaExcel(true));
         // The balance's report ends the sentence, which names the workbook.
         const QString atteso = troncato
-            ? QStringLiteral("tabella %1 danneggiata: l'intestazione conta 4 record, il file ne "
-                             "contiene 3")
+            ? QStringLiteral("il file \"%1\" è danneggiato: registra 4 record ma ne contiene "
+                             "per intero solo 3")
             : QStringLiteral(
                 "tabella %1 danneggiata al record 3: il campo PREC contiene \"x 8.5\", "
                 "che non è un numero");

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMainWindow>
 #include <QPdfWriter>
@@ -406,9 +407,10 @@ TEST(ReportBilancio, UnBilancioTroncatoNonSiStampaEDiceIConti)
     ASSERT_TRUE(f.resize(f.size() - 20));
     QString errore;
     const Report report = reportBilancio(errore);
-    EXPECT_TRUE(errore.contains("l'intestazione conta 5 record, il file ne contiene 4"))
-        << errore.toStdString();
-    EXPECT_TRUE(errore.contains("Utente4242.irr", Qt::CaseInsensitive)) << errore.toStdString();
+    EXPECT_EQ(errore,
+        QStringLiteral("Il file \"%1\" è danneggiato: registra 5 record ma ne contiene per "
+                       "intero solo 4.")
+            .arg(QFileInfo(fixture.fileBilancio()).fileName()));
     EXPECT_TRUE(report.righe.empty());
 }
 

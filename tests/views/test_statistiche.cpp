@@ -332,7 +332,8 @@ TEST_P(StatisticheBilancioDanneggiato, NessunaSommaDaUnValoreIllegibile)
 INSTANTIATE_TEST_SUITE_P(Casi, StatisticheBilancioDanneggiato,
     ::testing::Values(CasoDanno { "ValoreNelPeriodo", 1, 4, 3, true, "danneggiata al record 3" },
         CasoDanno { "ValoreDopoIlPeriodo", 1, 3, 5, false, "" },
-        CasoDanno { "FileTroncato", 1, 3, 0, true, "l'intestazione conta 6 record" }),
+        CasoDanno { "FileTroncato", 1, 3, 0, true,
+            "è danneggiato: registra 6 record ma ne contiene per intero solo 5." }),
     [](const ::testing::TestParamInfo<CasoDanno> &info) { return info.param.nome; });
 
 TEST(Statistiche, UnGiornoCheIlFileNonPrendeFermaIlCalcoloSenzaGirareSuSeStesso)

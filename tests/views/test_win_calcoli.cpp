@@ -335,8 +335,8 @@ TEST_F(WinCalcoliTest, UnBilancioTroncatoEDettoInUnaFrase)
     ASSERT_EQ(prompt->shown().size(), 1u);
     EXPECT_EQ(prompt->shown().front().kind, "error");
     EXPECT_EQ(prompt->shown().front().text,
-        QStringLiteral("Statistiche non calcolate: tabella %1 danneggiata: l'intestazione conta "
-                       "10 record, il file ne contiene 9.")
+        QStringLiteral("Statistiche non calcolate: il file \"%1\" è danneggiato: registra 10 "
+                       "record ma ne contiene per intero solo 9.")
             .arg(QFileInfo(fixture.fileBilancio()).fileName()));
     EXPECT_EQ(testo(d, "FtTotGG"), "");
 }
