@@ -43,7 +43,9 @@ namespace TabellaDanneggiata {
 
 QString nome(const QString &file)
 {
-    return QFileInfo(file).fileName().toUpper();
+    // The driver names a file the same way in its own reports: one table,
+    // one name, whichever layer tells the user of it.
+    return QFileInfo(resolveFilePath(file)).fileName();
 }
 
 QString alRecord(const QString &file, int record)

@@ -16,13 +16,14 @@ namespace TabellaDanneggiata {
 
 // A table whose file does not give a record the computation reads (a disk
 // that fails the read, a file cut short after it was opened): "Tabella
-// <NOME> non leggibile: " and the driver's report, which says why.
+// <nome> non leggibile: " and the driver's report, which says why.
 QString nonLeggibile(const DBServer &tabella);
 
-// The file's name as the user finds it in the data folder, upper case.
+// The file's name as the user finds it in the data folder, spelt as on the
+// disk.
 QString nome(const QString &file);
 
-// "Tabella <NOME> danneggiata al record <record>".
+// "Tabella <nome> danneggiata al record <record>".
 QString alRecord(const QString &file, int record);
 
 // A file that is there but whose header does not describe a table.

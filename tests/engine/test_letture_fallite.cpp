@@ -186,7 +186,7 @@ TEST_P(TabellaIlleggibile, IsRefusedWithTheDriversReport)
     ASSERT_TRUE(disco);
     EXPECT_EQ(c.rifiuto().toStdString(),
         QStringLiteral("Tabella %1 non leggibile: %2")
-            .arg(QFileInfo(file).fileName().toUpper(), FailingReads::clauseFor(file))
+            .arg(QFileInfo(file).fileName(), FailingReads::clauseFor(file))
             .toStdString());
 }
 

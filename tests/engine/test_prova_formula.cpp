@@ -107,10 +107,10 @@ TEST_P(ProvaRigaFormule, RefusesInANumberRowWhatTheComputationRefuses)
 
 INSTANTIATE_TEST_SUITE_P(Righe, ProvaRigaFormule,
     ::testing::Values(CasoRiga { 7, "2*3",
-                          "Tabella FORMULE.IRR: la riga 7 (SogliaPioggia) deve essere un "
+                          "Tabella Formule.IRR: la riga 7 (SogliaPioggia) deve essere un "
                           "numero, non \"2*3\"" },
         CasoRiga { 20, " 1/0 ",
-            "Tabella FORMULE.IRR: la riga 20 (FattoreEtfPrimaverile) deve essere un numero, non "
+            "Tabella Formule.IRR: la riga 20 (FattoreEtfPrimaverile) deve essere un numero, non "
             "\"1/0\"" },
         CasoRiga { 7, "0,65", "SPAZI O VIRGOLE ALL'INTERNO DELLA FORMULA!!!" },
         CasoRiga { 7, "", "FORMULA ERRATA!!!" }, CasoRiga { 7, "+5.", "" },

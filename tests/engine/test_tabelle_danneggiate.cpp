@@ -146,9 +146,9 @@ const Caso Casi[] = {
         "Il file \"Formule.IRR\" è danneggiato: registra 21 record ma ne contiene per intero "
         "solo 10." },
     { "FormuleNumberBitFlip", invertiBit(Formule, 7, 2, 0x40),
-        "Tabella FORMULE.IRR danneggiata al record 7" },
+        "Tabella Formule.IRR danneggiata al record 7" },
     { "FormuleGarbage", spazzatura(Formule, false),
-        "Tabella FORMULE.IRR danneggiata: il file non è una tabella leggibile" },
+        "Tabella Formule.IRR danneggiata: il file non è una tabella leggibile" },
     { "TemMaxWithALetter", scriviCampo(Tem, 47, 3, "12x.5"),
         "Tabella PROVA.TEM danneggiata al record 47" },
     { "TemMinNotANumber", scriviCampo(Tem, 300, 4, "abc"),
@@ -175,12 +175,12 @@ const Caso Casi[] = {
         "Tabella PROVA.TEM danneggiata al record 20" },
     { "RaCutShort", tronca(Ra, 1, 3),
         "Il file \"Ra.IRR\" è danneggiato: registra 3 record ma ne contiene per intero solo 1." },
-    { "RaLatitudeBitFlip", invertiBit(Ra, 2, 1, 0x40), "Tabella RA.IRR danneggiata al record 2" },
+    { "RaLatitudeBitFlip", invertiBit(Ra, 2, 1, 0x40), "Tabella Ra.IRR danneggiata al record 2" },
     { "ProvinceCutShort", tronca(Province, 1),
         "Il file \"Province.IRR\" è danneggiato: registra 3 record ma ne contiene per intero "
         "solo 1." },
     { "ProvinceLatitudeBitFlip", invertiBit(Province, 2, 3, 0x40),
-        "Tabella PROVINCE.IRR danneggiata al record 2" },
+        "Tabella Province.IRR danneggiata al record 2" },
 };
 
 class TabelleDanneggiateTest : public EngineTest, public ::testing::WithParamInterface<Caso>
@@ -329,7 +329,7 @@ TEST_F(TabelleDanneggiateAltreCorseTest, AFormulaInANumberRowIsNamedNotReadAsIts
     const EsitoCalcolo e = calcolaGiornaliero(bilancio(), session(), in);
     EXPECT_EQ(e.stato, EsitoCalcolo::FormuleNonValide);
     EXPECT_EQ(e.messaggio,
-        QStringLiteral("Tabella FORMULE.IRR: la riga 8 (SogliaIrrigazione) deve essere un numero, "
+        QStringLiteral("Tabella Formule.IRR: la riga 8 (SogliaIrrigazione) deve essere un numero, "
                        "non \"2*5\""));
     EXPECT_TRUE(giorni().empty());
 }
@@ -366,9 +366,9 @@ protected:
         aggiungi(QDate(2026, 3, 3), -9);
         m_bilancio.reset();
     }
-    // The balance file name as the user finds it, upper case.
-    QString nome() const { return session().cFileBilancio.toUpper() + QStringLiteral(".IRR"); }
+    // The balance file, named as the disk spells it.
     QString file() const { return session().cFileBilancio + QStringLiteral(".irr"); }
+    QString nome() const { return file(); }
 };
 
 TEST_F(BilancioDanneggiatoTest, TheDailyComputationRefusesADamagedLastDeficit)

@@ -188,7 +188,7 @@ std::ostream &operator<<(std::ostream &os, const CasoRiga &c)
 
 QString nonUnNumero(int riga, const char *ruolo, const char *testo)
 {
-    return QStringLiteral("Tabella FORMULE.IRR: la riga %1 (%2) deve essere un numero, non \"%3\"")
+    return QStringLiteral("Tabella Formule.IRR: la riga %1 (%2) deve essere un numero, non \"%3\"")
         .arg(riga)
         .arg(QLatin1String(ruolo), QLatin1String(testo));
 }

@@ -107,7 +107,7 @@ TEST_F(ParametriNelCalcolo, AFormulaInANumberRowIsRefusedAndTheNextDayIsComputed
     {
         WinFormule formule(nullptr);
         EXPECT_EQ(prova(formule, "SOGLIA PIOGGIA", "2*3").toStdString(),
-            "Tabella FORMULE.IRR: la riga 7 (SogliaPioggia) deve essere un numero, non \"2*3\"");
+            "Tabella Formule.IRR: la riga 7 (SogliaPioggia) deve essere un numero, non \"2*3\"");
         EXPECT_EQ(suoni, 1);
     }
     EXPECT_EQ(readFileBytes(file), prima);
