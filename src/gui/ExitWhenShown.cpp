@@ -20,7 +20,8 @@ void exitWhenShown(QWidget *window, const char *variable, const std::function<vo
     auto *poll = new QTimer(window);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, window, [poll, when, exit] {
-        if (!QFileInfo::exists(when))
+        const QFileInfo there(when);
+        if (!there.exists() && !there.isSymLink())
             return;
         poll->stop();
         exit();

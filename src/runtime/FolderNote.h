@@ -160,11 +160,12 @@ QString noteFolder();
 // path), where a share that does not answer would hold it. Answers the step
 // it replaces. A look in the background runs in a process of its own, where
 // this process's steps are not: there, when the environment names a folder
-// in kTestStopFolder and a pipe (a FIFO) in kTestStopPipe, the look adds its
-// process id as a line to the file named as the pipe with
-// kTestStopReachedSuffix after it, then opens the pipe for reading before it
-// opens that folder: an open the kernel holds until a writer opens the pipe,
-// as a share holds it until it answers. A pipe that is gone stops nothing.
+// in kTestStopFolder and a pipe (a FIFO) in kTestStopPipe, the look makes a
+// link named as the pipe with kTestStopReachedSuffix, '-' and its process id
+// after it (and the first look one without the last two), whose target is
+// its process id, then opens the pipe for reading before it opens that
+// folder: an open the kernel holds until a writer opens the pipe, as a share
+// holds it until it answers. A pipe that is gone stops nothing.
 TestStep::Step setBeforeLookingAtFolder(TestStep::Step step);
 inline constexpr char kTestStopFolder[] = "TERVANOLA_TEST_LOOK_STOPS_AT";
 inline constexpr char kTestStopPipe[] = "TERVANOLA_TEST_LOOK_STOP_PIPE";

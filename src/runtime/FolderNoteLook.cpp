@@ -74,7 +74,8 @@ void toTheProgram(QtMsgType type, const QMessageLogContext &, const QString &tex
     const QByteArray record
         = (type == QtInfoMsg || type == QtDebugMsg ? "I" : "W") + text.toUtf8() + '\0';
     for (qsizetype done = 0; done < record.size();) {
-        const ssize_t wrote = ::write(STDERR_FILENO, record.constData() + done, record.size() - done);
+        const ssize_t wrote
+            = ::write(STDERR_FILENO, record.constData() + done, record.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
@@ -119,14 +120,12 @@ void stopAtTheTestsPipe(const QByteArray &folder, const QByteArray &pipe)
         // A pipe that is gone stops nothing: the folder answers again.
         if (path != folder || ::access(pipe.constData(), F_OK) != 0)
             return;
+        // Links, made without a descriptor that a test would find held.
+        const QByteArray pid = QByteArray::number(::getpid());
         const QByteArray reached = pipe + FolderNote::kTestStopReachedSuffix;
-        const int mark = ::open(reached.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (mark >= 0) {
-            const QByteArray line = QByteArray::number(::getpid()) + '\n';
-            if (::write(mark, line.constData(), line.size()) != line.size())
-                qWarning() << "the stop at" << path << "is not marked";
-            ::close(mark);
-        }
+        if (::symlink(pid.constData(), (reached + '-' + pid).constData()) != 0)
+            qWarning() << "the stop at" << path << "is not marked";
+        (void)::symlink(pid.constData(), reached.constData()); // the first look's
         const int held = ::open(pipe.constData(), O_RDONLY | O_CLOEXEC);
         if (held >= 0)
             ::close(held);

@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -24,8 +24,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kPoll(10);
 
-template <typename Done>
-bool pollUntil(std::chrono::milliseconds limit, Done done)
+template <typename Done> bool pollUntil(std::chrono::milliseconds limit, Done done)
 {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
@@ -42,8 +41,7 @@ FolderThatDoesNotAnswer::FolderThatDoesNotAnswer(const QString &folder)
     : m_pipe(QFile::encodeName(m_dir.filePath(QStringLiteral("share"))))
 {
     EXPECT_EQ(::mkfifo(m_pipe.constData(), 0600), 0) << std::strerror(errno);
-    qputenv(FolderNote::kTestStopFolder,
-        QFile::encodeName(QFileInfo(folder).canonicalFilePath()));
+    qputenv(FolderNote::kTestStopFolder, QFile::encodeName(QFileInfo(folder).canonicalFilePath()));
     qputenv(FolderNote::kTestStopPipe, m_pipe);
 }
 
@@ -66,10 +64,11 @@ bool FolderThatDoesNotAnswer::waitUntilReached() const
 
 std::vector<pid_t> FolderThatDoesNotAnswer::looks() const
 {
+    const QString prefix = QFileInfo(reachedMark()).fileName() + '-';
     std::vector<pid_t> found;
-    for (const QByteArray &line : readFileBytes(reachedMark()).split('\n')) {
+    for (const QString &name : QDir(m_dir.path()).entryList({ prefix + '*' }, QDir::System)) {
         bool ok = false;
-        const pid_t pid = line.toInt(&ok);
+        const pid_t pid = name.mid(prefix.size()).toInt(&ok);
         if (ok)
             found.push_back(pid);
     }
@@ -95,7 +94,8 @@ void FolderThatDoesNotAnswer::release()
 QStringList descriptorsOf(pid_t pid)
 {
     const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
-    QStringList numbers = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QStringList numbers
+        = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     std::sort(numbers.begin(), numbers.end(),
         [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
     QStringList targets;
@@ -169,9 +169,8 @@ void expectShown(QProcess &process, const QString &shown)
 
 } // namespace
 
-void expectTheBuiltProgramEndsWhileItsLookWaits(const QString &program,
-    const char *exitWhenShown, const QString &dataRoot, const QString &noteFolder,
-    const QString &shown)
+void expectTheBuiltProgramEndsWhileItsLookWaits(const QString &program, const char *exitWhenShown,
+    const QString &dataRoot, const QString &noteFolder, const QString &shown)
 {
     TempFolder share;
     const QString folder = QFileInfo(share.path()).canonicalFilePath();
@@ -208,8 +207,8 @@ void expectTheBuiltProgramEndsWhileItsLookWaits(const QString &program,
     startTheBuiltProgram(second, program, exitWhenShown, QStringLiteral("1"), dataRoot);
     ASSERT_TRUE(second.waitForFinished(60000)) << "the next start did not end";
     expectShown(second, shown);
-    EXPECT_TRUE(pollUntil(kLookLimit,
-        [&] { return !QFile::exists(temporary) && readFileBytes(note).isEmpty(); }));
+    EXPECT_TRUE(pollUntil(
+        kLookLimit, [&] { return !QFile::exists(temporary) && readFileBytes(note).isEmpty(); }));
     EXPECT_EQ(WholeFileCrash::entries(folder), QStringList { "Campo1.SAV" });
     EXPECT_EQ(readFileBytes(archive), "old");
     EXPECT_FALSE(hasEnded(look));

@@ -34,9 +34,9 @@ public:
 
     // True once a look waits at the folder.
     [[nodiscard]] bool waitUntilReached() const;
-    // The processes of the looks that stopped at the folder, in their order.
+    // The processes of the looks that stopped at the folder.
     std::vector<pid_t> looks() const;
-    // The file that is there once a look stopped at the folder.
+    // What is there (a link) once a look stopped at the folder.
     QString reachedMark() const;
 
     // The folder answers again.
@@ -70,6 +70,5 @@ void expectALookApart(pid_t pid);
 // waits at that folder, ends within 10 s, its look apart; the next start,
 // with the folder answering, removes the temporary and forgets it while the
 // first look still waits.
-void expectTheBuiltProgramEndsWhileItsLookWaits(const QString &program,
-    const char *exitWhenShown, const QString &dataRoot, const QString &noteFolder,
-    const QString &shown);
+void expectTheBuiltProgramEndsWhileItsLookWaits(const QString &program, const char *exitWhenShown,
+    const QString &dataRoot, const QString &noteFolder, const QString &shown);

@@ -4,9 +4,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
-#include <gtest/gtest.h>
 #include <thread>
 
 // While it lives, the step it guards must end within a minute: a step that
