@@ -1,7 +1,6 @@
 #include "runtime/FolderNote.h"
 
 #include "runtime/Descriptor.h"
-#include "runtime/FolderNames.h"
 #include "runtime/PosixIo.h"
 #include "runtime/Temporaries.h"
 
@@ -12,14 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
-#include <mutex>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -31,6 +27,7 @@ const QLatin1String kNoteName(".tervanola-cartelle-esterne");
 
 struct Setting
 {
+    QString folder; // where the note lies, as given
     QByteArray note; // empty: nothing is noted
     std::vector<QByteArray> cleaned; // the folders a start cleans, as given
 };
@@ -45,21 +42,6 @@ TestStep &beforeLookingAtFolder()
 {
     static TestStep &step = TestStep::forProcess();
     return step;
-}
-
-// The looks running in the background, for the tests that wait for them;
-// never destroyed, as a look may outlive the rest of the process.
-struct Looks
-{
-    std::mutex mutex;
-    std::condition_variable ended;
-    int running = 0;
-};
-
-Looks &looks()
-{
-    static Looks *const running = new Looks;
-    return *running;
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -186,27 +168,14 @@ bool diskThere(const QByteArray &path)
         && disk.st_dev != above.st_dev;
 }
 
-// Whether the folder of an entry an earlier build wrote holds no name of
-// ours, or is not there.
-bool holdsNothingOfOurs(const QByteArray &path)
-{
-    const Descriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.fd() < 0)
-        return notThere(errno);
-    std::vector<QByteArray> names;
-    if (!folderNamesAt(folder.fd(), names))
-        return false;
-    return std::none_of(names.begin(), names.end(),
-        [](const QByteArray &name) { return Temporaries::isOurs(QFile::decodeName(name)); });
-}
-
-// Whether the look is done with an entry: its temporary (or, for an earlier
-// build's entry, every temporary of ours in its folder) is gone, or its
-// folder no longer exists on a disk that is there.
+// Whether the look is done with an entry: its temporary is gone, or its
+// folder no longer exists on a disk that is there. An entry an earlier build
+// wrote names a folder and no temporary: nothing in that folder is known to
+// be ours, so nothing is removed for it, and it is done.
 bool done(const Noted &entry)
 {
     if (!namesATemporary(entry.path))
-        return holdsNothingOfOurs(entry.path);
+        return true;
     struct stat st
     {
     };
@@ -406,21 +375,21 @@ private:
 
 namespace {
 
-// The look of lookOutside, with the setting it was started with.
-QStringList look(const Setting &at, const QStringList &folders)
+// The look of lookOutside, with the note it reads.
+QStringList look(const QByteArray &notePath, const QStringList &folders)
 {
     QStringList removed;
+    // The start's own folders: every temporary of ours there goes.
     std::set<QByteArray> cleaned;
-    const auto clean = [&](const QByteArray &folder) {
+    for (const QString &name : folders) {
+        const QByteArray folder = QFile::encodeName(name);
         if (!cleaned.insert(folder).second)
-            return;
+            continue;
         beforeLookingAtFolder().run(folder);
-        for (const QString &name : Temporaries::removeStale(QFile::decodeName(folder)))
-            removed << QFile::decodeName(joined(folder, QFile::encodeName(name)));
-    };
-    for (const QString &folder : folders)
-        clean(QFile::encodeName(folder));
-    if (at.note.isEmpty())
+        for (const QString &gone : Temporaries::removeStale(name))
+            removed << QFile::decodeName(joined(folder, QFile::encodeName(gone)));
+    }
+    if (notePath.isEmpty())
         return removed;
 
     // Read under the lock, looked at without it: a run that makes a
@@ -428,19 +397,29 @@ QStringList look(const Setting &at, const QStringList &folders)
     std::vector<Noted> entries;
     {
         FolderNote::HeldNote note;
-        if (!note.hold(at.note, false, FolderNote::HeldNote::Wait::ForTheLock))
+        if (!note.hold(notePath, false, FolderNote::HeldNote::Wait::ForTheLock))
             return removed;
         entries = note.entries();
     }
+    // A folder outside holds what its user keeps there, whatever its name
+    // (a folder named as one of ours with the user's files in it): only the
+    // temporary an entry names goes.
     std::vector<Noted> gone;
     for (const Noted &entry : entries) {
-        clean(namesATemporary(entry.path) ? folderOf(unmarked(entry.path)) : entry.path);
+        if (namesATemporary(entry.path)) {
+            const QByteArray path = unmarked(entry.path);
+            const QByteArray folder = folderOf(path);
+            beforeLookingAtFolder().run(folder);
+            const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+            if (Temporaries::removeStaleNamed(QFile::decodeName(folder), QFile::decodeName(name)))
+                removed << QFile::decodeName(path);
+        }
         if (done(entry))
             gone.push_back(entry);
     }
     if (!gone.empty()) {
         FolderNote::HeldNote note;
-        if (note.hold(at.note, false, FolderNote::HeldNote::Wait::ForTheLock))
+        if (note.hold(notePath, false, FolderNote::HeldNote::Wait::ForTheLock))
             note.forget(gone);
     }
     return removed;
@@ -458,6 +437,7 @@ void set(const QString &folder, const QStringList &alsoCleaned)
         return;
     }
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    current.folder = folder;
     current.note = QFile::encodeName(base + kNoteName);
     current.cleaned = { QFile::encodeName(folder) };
     for (const QString &cleaned : alsoCleaned)
@@ -534,43 +514,14 @@ Entry Noting::keep()
     return std::exchange(m_last, Entry());
 }
 
+QString noteFolder()
+{
+    return setting().folder;
+}
+
 QStringList lookOutside(const QStringList &folders)
 {
-    return look(setting(), folders);
-}
-
-void lookOutsideInBackground(const QStringList &folders)
-{
-    Looks &all = looks();
-    {
-        const std::lock_guard<std::mutex> lock(all.mutex);
-        ++all.running;
-    }
-    const auto ended = [] {
-        Looks &all = looks();
-        {
-            const std::lock_guard<std::mutex> lock(all.mutex);
-            --all.running;
-        }
-        all.ended.notify_all();
-    };
-    try {
-        std::thread([at = setting(), folders, ended] {
-            for (const QString &path : look(at, folders))
-                qInfo().noquote() << "removed what an earlier run left:" << path;
-            ended();
-        }).detach();
-    } catch (const std::system_error &) {
-        // No thread to be had: the next start looks again.
-        ended();
-    }
-}
-
-bool waitForLooks(std::chrono::milliseconds limit)
-{
-    Looks &all = looks();
-    std::unique_lock<std::mutex> lock(all.mutex);
-    return all.ended.wait_for(lock, limit, [&all] { return all.running == 0; });
+    return look(setting().note, folders);
 }
 
 TestStep::Step setBeforeLookingAtFolder(TestStep::Step step)

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 // The note of the temporaries a run makes where no start of the programs
 // looks: the file at the end of a link, a workbook exported to a stick or a
@@ -33,7 +34,8 @@
 // the last entry still noted is kept.
 //
 // A start looks at the noted folders where nothing waits for it (a share
-// that does not answer holds only that look): lookOutsideInBackground.
+// that does not answer holds only that look, in a process of its own):
+// lookOutsideInBackground.
 namespace FolderNote {
 
 // The most a note may hold. A run writes an entry of at most a path's
@@ -108,30 +110,65 @@ private:
 
 // A start's look beyond its own folder: removes what killed runs left
 // (Temporaries::removeStale) in each of folders (the start's own folders
-// that may lie on another disk, through a link), then in the folder of each
-// noted temporary, and forgets each entry whose temporary is gone (removed
-// now, renamed, or never made) or whose folder no longer exists on a disk
-// that is there. A folder that cannot be reached (a stick taken out, a
-// share not mounted or not answering) keeps its entries for the next start. The note's lock is held
-// only to read the note and to forget, never while a folder is looked at, so that no command of any
-// run waits on a folder that does not answer. A note that is a link, no regular file or larger than
-// kMostBytes is set aside (renamed with kSetAsideSuffix) with a line in the log, and a new one is
-// begun. Returns the paths removed. Runs in the caller's thread.
+// that may lie on another disk, through a link); in a folder no start
+// cleans, only the temporary each entry of the note names
+// (Temporaries::removeStaleNamed), as that folder holds what its user keeps
+// there; and forgets each entry whose temporary is gone (removed now,
+// renamed, or never made) or whose folder no longer exists on a disk that is
+// there, and each entry of an earlier build, which names a folder and no
+// temporary. A folder that cannot be reached (a stick taken out, a share not
+// mounted or not answering) keeps its entries for the next start. The note's
+// lock is held only to read the note and to forget, never while a folder is
+// looked at, so that no command of any run waits on a folder that does not
+// answer. A note that is a link, no regular file or larger than kMostBytes is
+// set aside (renamed with kSetAsideSuffix) with a line in the log, and a new
+// one is begun. Returns the paths removed. Runs in the caller's thread.
 QStringList lookOutside(const QStringList &folders = QStringList());
 
-// The same in a thread of its own that nothing waits for: not the window,
-// not the user's commands, not the end of the program (a look blocked on a
-// share that does not answer ends with the process). It takes a copy of all
-// it reads; each path removed is logged.
+// The same in a process of its own (this program started again, as a look:
+// lookIfAsked), which nothing waits for: not the window, not the user's
+// commands, not the end of the program. A look at a share that took a
+// request and does not answer waits in the kernel, where no signal ends it;
+// in a thread of the program it would keep the whole process, and every
+// descriptor of it (the data folder's lock among them), until the share
+// answers. In a process of its own it holds nothing of the program's: it is
+// started with only a pipe back and /dev/null (every other descriptor
+// closed), takes what it needs on its command line, and goes on in a child
+// of its own that the system reaps, so that the program's process ends when
+// it is closed, whatever the look's disk does. Each path it removes, and
+// each line it logs, comes back through the pipe into this program's log
+// while the program runs. Without lookIfAsked in this program's main there
+// is no look (one line in the log): the next start looks again.
 void lookOutsideInBackground(const QStringList &folders = QStringList());
 
-// For tests: true once every look started in the background has ended,
-// false when some are still at it after limit.
+// The first step of the main of every program that starts looks in the
+// background (both programs, the test programs): when the program was
+// started as a look, runs it and answers the program's exit status; else
+// answers nothing, and lookOutsideInBackground may start looks from then on.
+// Called before anything else of the program's: a look must not start the
+// program's threads, windows or files.
+[[nodiscard]] std::optional<int> lookIfAsked(int argc, char **argv);
+
+// The folder the note lies in (set), empty when nothing is noted.
+QString noteFolder();
+
+// For tests: true once every look this process started in the background has
+// ended, false when some are still at it after limit.
 [[nodiscard]] bool waitForLooks(std::chrono::milliseconds limit);
 
 // For tests: a step run before a look opens a folder (with the folder's
 // path), where a share that does not answer would hold it. Answers the step
-// it replaces.
+// it replaces. A look in the background runs in a process of its own, where
+// this process's steps are not: there, when the environment names a folder
+// in kTestStopFolder and a pipe (a FIFO) in kTestStopPipe, the look makes a
+// link named as the pipe with kTestStopReachedSuffix, '-' and its process id
+// after it (and the first look one without the last two), whose target is
+// its process id, then opens the pipe for reading before it opens that
+// folder: an open the kernel holds until a writer opens the pipe, as a share
+// holds it until it answers. A pipe that is gone stops nothing.
 TestStep::Step setBeforeLookingAtFolder(TestStep::Step step);
+inline constexpr char kTestStopFolder[] = "TERVANOLA_TEST_LOOK_STOPS_AT";
+inline constexpr char kTestStopPipe[] = "TERVANOLA_TEST_LOOK_STOP_PIPE";
+inline constexpr char kTestStopReachedSuffix[] = ".reached";
 
 } // namespace FolderNote

@@ -309,32 +309,28 @@ void Claim::remove()
     release();
 }
 
-QStringList removeStale(const QString &folder)
-{
-    QStringList removed;
-    // Every name is taken in the folder opened here, so that all that is
-    // looked at and all that goes is in the same folder.
-    const Descriptor parent(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::vector<QByteArray> entries;
-    if (parent.fd() < 0 || !folderNamesAt(parent.fd(), entries))
-        return removed;
-    std::sort(entries.begin(), entries.end());
-    for (const QByteArray &entry : entries) {
+namespace {
+
+    // Removes the entry of folder (open at parentFd, its path folder) when it
+    // is a temporary of ours no running program holds, or an earlier
+    // release's (legacy); true when it went.
+    bool removeIfStale(int parentFd, const QByteArray &folder, const QByteArray &entry, bool legacy)
+    {
         const QString name = QFile::decodeName(entry);
         const bool ours = isOurs(name);
-        if (!ours && !isLegacy(name))
-            continue;
+        if (!ours && !(legacy && isLegacy(name)))
+            return false;
         // An earlier release's temporary is always a file.
         const bool folderKind = ours && isFolderName(name);
         // Never through a link: the programs make none, and what it points
         // to is somebody else's. Not waiting either: a pipe of such a name
         // would hold the open until a writer comes.
-        const Descriptor candidate(::openat(parent.fd(), entry.constData(),
+        const Descriptor candidate(::openat(parentFd, entry.constData(),
             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folderKind ? O_DIRECTORY : 0)));
         if (candidate.fd() < 0)
-            continue;
-        betweenOpenAndLock().run(QFile::encodeName(folder) + '/' + entry);
+            return false;
+        const QByteArray path = folder + '/' + entry;
+        betweenOpenAndLock().run(path);
         struct stat held
         {
         };
@@ -348,16 +344,39 @@ QStringList removeStale(const QString &folder)
         // release's took none, and no build of this one writes such a name).
         // Still the file that the name leads to when it goes.
         if (!kindRight || !lockExclusive(candidate.fd(), false)
-            || ::fstatat(parent.fd(), entry.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+            || ::fstatat(parentFd, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
             || !sameFile(held, named))
-            continue;
-        const bool gone = folderKind ? removeFolder(parent.fd(), entry.constData(), candidate.fd(),
-                              QFile::encodeName(folder) + '/' + entry)
-                                     : ::unlinkat(parent.fd(), entry.constData(), 0) == 0;
-        if (gone)
-            removed << name;
+            return false;
+        return folderKind ? removeFolder(parentFd, entry.constData(), candidate.fd(), path)
+                          : ::unlinkat(parentFd, entry.constData(), 0) == 0;
+    }
+
+} // namespace
+
+QStringList removeStale(const QString &folder)
+{
+    QStringList removed;
+    // Every name is taken in the folder opened here, so that all that is
+    // looked at and all that goes is in the same folder.
+    const QByteArray path = QFile::encodeName(folder);
+    const Descriptor parent(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<QByteArray> entries;
+    if (parent.fd() < 0 || !folderNamesAt(parent.fd(), entries))
+        return removed;
+    std::sort(entries.begin(), entries.end());
+    for (const QByteArray &entry : entries) {
+        if (removeIfStale(parent.fd(), path, entry, true))
+            removed << QFile::decodeName(entry);
     }
     return removed;
+}
+
+bool removeStaleNamed(const QString &folder, const QString &name)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    const Descriptor parent(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return parent.fd() >= 0 && name.indexOf(QLatin1Char('/')) < 0
+        && removeIfStale(parent.fd(), path, QFile::encodeName(name), false);
 }
 
 bool enterFolder(const QString &folder)

@@ -91,6 +91,12 @@ private:
 // the names removed, sorted.
 QStringList removeStale(const QString &folder);
 
+// Removes from folder the one temporary of ours called name (no folder), as
+// removeStale would, when no running program holds it; nothing else there.
+// A folder no start cleans holds what its user keeps, whatever its name:
+// there a start removes only what a run noted it made. True when it went.
+bool removeStaleNamed(const QString &folder, const QString &name);
+
 // Marks folder as worked in by this run, until the next call or the end of
 // the process (a shared flock on the folder, dropped by the kernel however
 // the process ends). True when no other run held it at the call: then the

@@ -35,9 +35,10 @@ QStringList removeLeftovers();
 // folder it looks at: the start runs it in the background
 // (startRemovingLeftoversElsewhere); tests take it as the next start.
 QStringList removeLeftoversElsewhere();
-// removeLeftoversElsewhere in a thread of its own, which neither the
-// windows, the commands nor the end of the program wait for; each path
-// removed is logged.
+// removeLeftoversElsewhere in a process of its own
+// (FolderNote::lookOutsideInBackground), which neither the windows, the
+// commands nor the end of the program wait for, and which holds nothing of
+// the program's; each path removed is logged.
 void startRemovingLeftoversElsewhere();
 // Mends "Province.IRR" when its header disagrees with its size (keeping a
 // copy of the damaged file aside), removes deleted provinces for good and

@@ -1,5 +1,6 @@
 #include "shell/App.h"
 
+#include "gui/ExitWhenShown.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TableErrorReporting.h"
@@ -15,7 +16,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTextStream>
-#include <QTimer>
 #include <QTranslator>
 
 std::unique_ptr<MainWindow> App::createMainWindow()
@@ -97,17 +97,12 @@ int App::Start()
     std::unique_ptr<MainWindow> window
         = startUp(DataFolder::shareFolders(QApplication::applicationDirPath()));
 
-    // For the start-up check of the built program only: report the window
+    // For the start-up checks of the built program only: report the window
     // that came up and a number as this process's C library writes it (as
-    // every C library the program loads writes it), and leave through the
-    // ordinary end of the program.
-    if (qEnvironmentVariableIsSet("TERVANOLA_EXIT_WHEN_SHOWN")) {
-        QTimer::singleShot(0, window.get(), [w = window.get()] {
-            QTextStream(stdout) << (w->isVisible() ? w->objectName() : QStringLiteral("hidden"))
-                                << '\n'
-                                << numberAsTheCLibraryWritesIt() << '\n';
-            w->close();
-        });
-    }
+    // every C library the program loads writes it).
+    exitWhenShown(window.get(), "TERVANOLA_EXIT_WHEN_SHOWN", [w = window.get()] {
+        QTextStream(stdout) << (w->isVisible() ? w->objectName() : QStringLiteral("hidden")) << '\n'
+                            << numberAsTheCLibraryWritesIt() << '\n';
+    });
     return QApplication::exec();
 }

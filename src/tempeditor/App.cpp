@@ -1,5 +1,6 @@
 #include "tempeditor/App.h"
 
+#include "gui/ExitWhenShown.h"
 #include "gui/FontSubstitutes.h"
 #include "gui/TableErrorReporting.h"
 #include "runtime/FolderNote.h"
@@ -15,7 +16,6 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QTimer>
 #include <QTranslator>
 
 namespace Pravello {
@@ -79,17 +79,14 @@ int App::Start()
 
     const std::unique_ptr<MainWindow> frame = startUp();
 
-    // For the start-up check of the built program only: report the window
+    // For the start-up checks of the built program only: report the window
     // that came up with its editors, and a number as this process's C
-    // library writes it, and leave through the ordinary end of the program.
-    if (qEnvironmentVariableIsSet("PRAVELLO_EXIT_WHEN_SHOWN")) {
-        QTimer::singleShot(0, frame.get(), [w = frame.get()] {
-            QTextStream(stdout) << (w->isVisible() ? w->objectName() : QStringLiteral("hidden"))
-                                << ' ' << w->editors().size() << '\n'
-                                << numberAsTheCLibraryWritesIt() << '\n';
-            w->close();
-        });
-    }
+    // library writes it.
+    exitWhenShown(frame.get(), "PRAVELLO_EXIT_WHEN_SHOWN", [w = frame.get()] {
+        QTextStream(stdout) << (w->isVisible() ? w->objectName() : QStringLiteral("hidden")) << ' '
+                            << w->editors().size() << '\n'
+                            << numberAsTheCLibraryWritesIt() << '\n';
+    });
     return QApplication::exec();
 }
 

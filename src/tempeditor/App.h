@@ -33,9 +33,10 @@ public:
     // folder's leftovers removed, the frame shown with one empty editor
     // window; then what killed runs left in every folder where a run noted
     // it made a temporary (beside a table opened from another folder) is
-    // removed in the background (FolderNote::lookOutsideInBackground),
-    // where a folder that does not answer holds neither the frame, the
-    // commands nor the end of the program.
+    // removed in the background, in a process of its own
+    // (FolderNote::lookOutsideInBackground), where a folder that does not
+    // answer holds neither the frame, the commands nor the end of the
+    // program.
     static std::unique_ptr<MainWindow> startUp();
 };
 

@@ -67,7 +67,6 @@ protected:
 
     QString note() const { return data() + '/' + kNote; }
     QString outsideRoot() const { return m_outside.path(); }
-    // The entries the note holds, in its order.
     // The entries the note holds, in its order, as they are written.
     QStringList notedAsWritten() const
     {
@@ -579,6 +578,7 @@ TEST_F(NoteOutside, ALookAtAFolderThatDoesNotAnswerHoldsNothingElse)
     FolderThatDoesNotAnswer share(outside("chiavetta"));
     FolderNote::lookOutsideInBackground({ bilanci() });
     ASSERT_TRUE(share.waitUntilReached());
+    expectALookApart(share.looks().front());
     EXPECT_EQ(noted(), QStringList { stale });
     writeFileBytes(archive(), "old");
     EXPECT_TRUE(saveTheNewArchive());
@@ -766,35 +766,49 @@ TEST_P(ANoteThatIsNoFile, IsSetAsideByTheStart)
 INSTANTIATE_TEST_SUITE_P(Kinds, ANoteThatIsNoFile, ::testing::ValuesIn(kNotANote),
     [](const auto &info) { return std::string(info.param.id); });
 
-// A note an earlier build wrote, a folder per entry, is still looked at:
-// each folder cleaned, and forgotten once nothing of ours is left in it.
-TEST_F(NoteOutside, ANoteOfTheEarlierFormIsStillCleaned)
+// A note an earlier build wrote, a folder per entry, names no temporary:
+// nothing in those folders is known to be ours, so nothing there goes, and
+// the entries are forgotten.
+TEST_F(NoteOutside, ANoteOfTheEarlierFormRemovesNothingAndIsForgotten)
 {
-    writeFileBytes(outside("chiavetta/.tervanola-aaaaaaaaaaaa.tmp"), "left by a kill");
-    // A running program's temporary, made where the earlier build had
-    // noted the folder already.
-    Temporaries::Claim running;
-    FolderNote::set(QString());
-    ASSERT_TRUE(running.makeFile(outside("sincronizzata")));
-    FolderNote::set(data(), { bilanci() });
+    writeFileBytes(outside("chiavetta/.tervanola-aaaaaaaaaaaa.tmp"), "a user's, or left by a kill");
     const QString chiavetta = real(outside("chiavetta"));
     const QString sincronizzata = real(outside("sincronizzata"));
     writeFileBytes(
         note(), QFile::encodeName(chiavetta) + '\0' + QFile::encodeName(sincronizzata) + '\0');
+    const FolderTree before = folderTree(outsideRoot());
 
-    EXPECT_EQ(start(), QStringList { chiavetta + "/.tervanola-aaaaaaaaaaaa.tmp" });
-    EXPECT_EQ(noted(), QStringList { sincronizzata });
-    running.remove();
     EXPECT_TRUE(start().isEmpty());
+    EXPECT_EQ(folderTree(outsideRoot()), before);
+    EXPECT_EQ(readFileBytes(note()), QByteArray());
+}
+
+// A folder outside holds what its user keeps there, whatever its name: the
+// start's look takes the temporary each entry names, and nothing else of
+// that folder, not even a folder named as ours with the user's file in it,
+// nor a file named as a temporary of ours that no entry names.
+TEST_F(NoteOutside, InANotedFolderOnlyWhatAnEntryNamesGoes)
+{
+    const QString folder = outside("chiavetta");
+    ASSERT_TRUE(QDir(folder).mkdir(".tervanola-abcdefghijkl.tmpdir"));
+    writeFileBytes(folder + "/.tervanola-abcdefghijkl.tmpdir/lettera.txt", "the user's letter");
+    writeFileBytes(folder + "/.tervanola-mnopqrstuvwx.tmp", "the user's");
+    const QString killed = QFileInfo(killedWithATemporaryIn(folder)).fileName();
+    const FolderTree before = folderTree(folder);
+
+    EXPECT_EQ(start(), QStringList { real(folder) + '/' + killed });
+    EXPECT_EQ(folderTree(folder), withoutEntries(before, { killed }));
     EXPECT_EQ(readFileBytes(note()), QByteArray());
 }
 
 // The start's look takes what killed runs left and nothing that only looks
-// like it, in "Bilanci" and in a folder noted outside as in the data folder.
+// like it, in "Bilanci" as in the data folder; in a folder noted outside,
+// only the temporary its entry names.
 struct Where
 {
     const char *id;
     QString (NoteOutside::*folder)() const;
+    bool cleanedWhole; // a folder of the start's own, not a noted one
 };
 
 void PrintTo(const Where &w, std::ostream *out)
@@ -814,13 +828,15 @@ TEST_P(LookAlikesStay, AndWhatKillsLeftGoes)
     const QString killed = QFileInfo(killedWithATemporaryIn(folder)).fileName();
     const FolderTree before = folderTree(folder);
     start();
-    LookAlikes::expectOnlyTheLeftoversGone(folder, outside("utente"), before, { killed });
+    const QStringList gone = GetParam().cleanedWhole ? LookAlikes::kLeftovers : QStringList();
+    EXPECT_EQ(folderTree(folder), withoutEntries(before, gone + QStringList { killed }));
+    LookAlikes::expectTheUsersFilesKept(outside("utente"));
     EXPECT_EQ(noted(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, LookAlikesStay,
-    ::testing::Values(Where { "Bilanci", &NoteOutside::bilanci },
-        Where { "ANotedFolder", &NoteOutside::chiavetta }),
+    ::testing::Values(Where { "Bilanci", &NoteOutside::bilanci, true },
+        Where { "ANotedFolder", &NoteOutside::chiavetta, false }),
     [](const auto &info) { return std::string(info.param.id); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Seam.h"
 #include "TempFolder.h"
 #include "UnimportableFiles.h"
+#include "Watchdog.h"
 #include "WholeFileCrash.h"
 #include "runtime/Temporaries.h"
 
@@ -102,7 +103,10 @@ TEST_P(FolderOfPartsWith, StaysWholeWhenStale)
     ASSERT_TRUE(QDir(folder()).mkdir(kStaleFolder));
     layParts(at(kStaleFolder));
     const FolderTree before = folderTree(folder());
-    EXPECT_TRUE(Temporaries::removeStale(folder()).isEmpty());
+    {
+        const Watchdog watchdog("the cleanup of a folder with " + std::string(GetParam().id));
+        EXPECT_TRUE(Temporaries::removeStale(folder()).isEmpty());
+    }
     EXPECT_EQ(folderTree(folder()), before);
 }
 
@@ -113,7 +117,10 @@ TEST_P(FolderOfPartsWith, StaysWholeWhenItsProgramDropsIt)
     ASSERT_TRUE(parts.makeFolder(folder()));
     layParts(parts.pathName());
     const FolderTree before = folderTree(folder());
-    parts.remove();
+    {
+        const Watchdog watchdog("the removal of a folder with " + std::string(GetParam().id));
+        parts.remove();
+    }
     EXPECT_EQ(folderTree(folder()), before);
 }
 
@@ -163,9 +170,12 @@ TEST_P(SpecialFileNamedLikeOurs, StaysAndTheCleanupGoesOn)
     // A stale temporary after it in the folder is still removed.
     writeFileBytes(at(".tervanola-zzzzzzzzzzzz.tmp"), "left by a kill");
     const FolderTree before = folderTree(folder());
-    // A cleanup that waited on the pipe would never end here: the suite's
-    // timeout then fails this test, named in the last line it printed.
-    const QStringList removed = Temporaries::removeStale(folder());
+    // A cleanup that waited on the pipe would never end here.
+    QStringList removed;
+    {
+        const Watchdog watchdog(std::string("the cleanup beside a ") + GetParam().id);
+        removed = Temporaries::removeStale(folder());
+    }
     EXPECT_EQ(removed, QStringList { ".tervanola-zzzzzzzzzzzz.tmp" });
     FolderTree expected = before;
     expected.erase(".tervanola-zzzzzzzzzzzz.tmp");

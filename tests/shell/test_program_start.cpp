@@ -1,3 +1,4 @@
+#include "FolderThatDoesNotAnswer.h"
 #include "ObeyFilePermissions.h"
 #include "TempDataDir.h"
 
@@ -105,6 +106,18 @@ TEST(ProgramStart, TervanolaComesUpWhileAnotherRunHoldsTheNote)
     const bool ended = startTheBuiltProgram(data);
     ::close(held);
     EXPECT_TRUE(ended);
+}
+
+// A save killed in a folder outside left its temporary there, noted; at
+// the next start that folder does not answer (a share that took the look's
+// request and is gone). The look waits there in a process of its own, which
+// holds nothing of the program's: the program ends when it is closed, and
+// the next start, the folder answering, removes the temporary.
+TEST(ProgramStart, TervanolaEndsWhileANotedFolderDoesNotAnswer)
+{
+    TempDataDir data;
+    expectTheBuiltProgramEndsWhileItsLookWaits(kProgram, "TERVANOLA_EXIT_WHEN_SHOWN", data.root(),
+        data.zolvena(), QStringLiteral("MainWindow\n12.5"));
 }
 
 // A note of 64 GiB (a sparse file) is never read into memory: the start

@@ -12,6 +12,7 @@
 #include "Seam.h"
 #include "TempDataDir.h"
 #include "TempFolder.h"
+#include "Watchdog.h"
 #include "WholeFileCrash.h"
 #include "WholeZip.h"
 #include "main_window_fixture.h"
@@ -56,6 +57,7 @@ void start()
 {
     {
         ScriptedPrompt::Scope prompt;
+        const Watchdog watchdog("a start");
         App::startUp(shareFolder())->close();
     }
     ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
@@ -257,9 +259,14 @@ TEST_F(StartLeftovers, TheWindowShowsWhileANotedFolderDoesNotAnswer)
     FolderThatDoesNotAnswer notAnswering(share.path());
     {
         ScriptedPrompt::Scope prompt;
-        std::unique_ptr<MainWindow> window = App::startUp(shareFolder());
+        std::unique_ptr<MainWindow> window;
+        {
+            const Watchdog watchdog("the start while a noted folder does not answer");
+            window = App::startUp(shareFolder());
+        }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_TRUE(notAnswering.waitUntilReached());
+        expectALookApart(notAnswering.looks().front());
         EXPECT_TRUE(window->isVisible());
         // The start menu is on, and "Info" opens its box.
         QAction *info = window->Menu()->item(MainMenu::Info);

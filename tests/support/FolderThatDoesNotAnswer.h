@@ -1,17 +1,14 @@
 #pragma once
 
-#include "Seam.h"
-#include "runtime/FolderNote.h"
+#include "TempFolder.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
-#include <condition_variable>
-#include <gtest/gtest.h>
-#include <mutex>
+#include <sys/types.h>
+#include <vector>
 
 // How long a test waits for a start's look before it fails: far beyond what
 // a look of a few folders takes on any machine, however loaded, so that only
@@ -21,51 +18,57 @@ inline constexpr std::chrono::minutes kLookLimit(5);
 
 // While it lives, a start's look (FolderNote) that comes to folder stops
 // before it opens it, as at a share that does not answer, until release();
-// the look then goes on. When it goes, it lets the look go and waits for
-// every look of the process to end, so that none outlives the test.
+// the look then goes on. A look in the background runs in a process of its
+// own, started by this test program or by a program it starts: the stop
+// goes to it through the environment (FolderNote::kTestStopFolder), and the
+// look waits there in the kernel, in the open of a pipe that has no writer.
+// When it goes, it lets the looks go and waits for every look that stopped,
+// and every look of this process, to end, so that none outlives the test.
 class FolderThatDoesNotAnswer
 {
 public:
-    explicit FolderThatDoesNotAnswer(const QString &folder)
-        : m_folder(QFile::encodeName(QFileInfo(folder).canonicalFilePath()))
-        , m_seam(FolderNote::setBeforeLookingAtFolder, [this](const QByteArray &path) {
-            if (path != m_folder)
-                return;
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_reached = true;
-            m_changed.notify_all();
-            m_changed.wait(lock, [this] { return m_released; });
-        })
-    {
-    }
-    ~FolderThatDoesNotAnswer()
-    {
-        release();
-        EXPECT_TRUE(FolderNote::waitForLooks(kLookLimit)) << "a start's look never ended";
-    }
+    explicit FolderThatDoesNotAnswer(const QString &folder);
+    ~FolderThatDoesNotAnswer();
     FolderThatDoesNotAnswer(const FolderThatDoesNotAnswer &) = delete;
     FolderThatDoesNotAnswer &operator=(const FolderThatDoesNotAnswer &) = delete;
 
     // True once a look waits at the folder.
-    [[nodiscard]] bool waitUntilReached()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, kLookLimit, [this] { return m_reached; });
-    }
+    [[nodiscard]] bool waitUntilReached() const;
+    // The processes of the looks that stopped at the folder.
+    std::vector<pid_t> looks() const;
+    // What is there (a link) once a look stopped at the folder.
+    QString reachedMark() const;
 
     // The folder answers again.
-    void release()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
+    void release();
 
 private:
-    const QByteArray m_folder;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_reached = false;
-    bool m_released = false;
-    const Seam<TestStep::Step> m_seam; // last: its step uses the members above
+    TempFolder m_dir;
+    QByteArray m_pipe;
+    int m_writer = -1;
 };
+
+// What a process holds open: the target of each of its descriptors, in the
+// order of their numbers.
+QStringList descriptorsOf(pid_t pid);
+// The process that pid's parent is, as the system says; -1 when it is gone.
+pid_t parentOf(pid_t pid);
+// Whether pid has ended (gone, or ended and not yet reaped).
+bool hasEnded(pid_t pid);
+// Whether pid ends within limit.
+[[nodiscard]] bool endsWithin(pid_t pid, std::chrono::milliseconds limit);
+
+// That the look of pid waits in a process of its own, which holds nothing of
+// the program that started it (of this one, or of one it started): no child
+// of this process, no descriptor but /dev/null and its pipe back.
+void expectALookApart(pid_t pid);
+
+// The whole check of a built program (program, its exit variable, the data
+// folder under dataRoot where it keeps its note, noteFolder, and what it
+// prints when shown) while a noted folder does not answer: a temporary a
+// killed save left there, noted; the program started, closed once its look
+// waits at that folder, ends within 10 s, its look apart; the next start,
+// with the folder answering, removes the temporary and forgets it while the
+// first look still waits.
+void expectTheBuiltProgramEndsWhileItsLookWaits(const QString &program, const char *exitWhenShown,
+    const QString &dataRoot, const QString &noteFolder, const QString &shown);

@@ -78,12 +78,18 @@ inline void lay(const QString &folder, const QString &user)
 // The folder after a cleanup: as before it (before, its folderTree) but for
 // the leftovers and what gone names besides (temporaries the test's own
 // kills left); and the user's files as they were.
+// The user's files beside the folder, as lay wrote them.
+inline void expectTheUsersFilesKept(const QString &user)
+{
+    EXPECT_EQ(readFileBytes(user + "/BARLETTA.TEM"), "the user's table");
+    EXPECT_EQ(readFileBytes(user + "/Campo1.SAV"), "the user's archive");
+}
+
 inline void expectOnlyTheLeftoversGone(const QString &folder, const QString &user,
     const FolderTree &before, const QStringList &gone = QStringList())
 {
     EXPECT_EQ(folderTree(folder), withoutEntries(before, kLeftovers + gone));
-    EXPECT_EQ(readFileBytes(user + "/BARLETTA.TEM"), "the user's table");
-    EXPECT_EQ(readFileBytes(user + "/Campo1.SAV"), "the user's archive");
+    expectTheUsersFilesKept(user);
 }
 
 } // namespace LookAlikes

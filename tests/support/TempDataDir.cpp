@@ -1,9 +1,12 @@
 #include "TempDataDir.h"
 
 #include "FolderThatDoesNotAnswer.h"
+#include "runtime/FolderNote.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 TempDataDir::TempDataDir()
     : m_previous(qgetenv("XDG_DATA_HOME"))

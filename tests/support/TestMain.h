@@ -2,6 +2,8 @@
 
 #include "TempFolder.h"
 
+#include "runtime/FolderNote.h"
+
 #include <QtGlobal>
 
 #include <clocale>
@@ -76,6 +78,10 @@ inline bool onlyListsTests(int argc, char **argv)
 template <typename Application, typename Started>
 int runTestsIn(int &argc, char **argv, Started started)
 {
+    // A start's look that a test started in the background runs as this
+    // program, started again.
+    if (const std::optional<int> look = FolderNote::lookIfAsked(argc, argv))
+        return *look;
     if (onlyListsTests(argc, argv)) {
         ::testing::InitGoogleTest(&argc, argv);
         return RUN_ALL_TESTS();

@@ -10,6 +10,7 @@
 #include "PressKey.h"
 #include "TempFolder.h"
 #include "ToolBarMenus.h"
+#include "Watchdog.h"
 #include "WholeFileCrash.h"
 
 #include "runtime/FolderNote.h"
@@ -130,7 +131,11 @@ private:
 
 TEST_F(AvvioDopoUnaScritturaInterrotta, TheStartRemovesWhatAKillLeftBesideATableInAnotherFolder)
 {
-    auto frame = Pravello::App::startUp();
+    std::unique_ptr<MainWindow> frame;
+    {
+        const Watchdog watchdog("the start after a killed write");
+        frame = Pravello::App::startUp();
+    }
     ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
     expectOnlyTheTableLeft();
 }
@@ -144,9 +149,14 @@ TEST_F(AvvioDopoUnaScritturaInterrotta, TheFrameShowsWhileTheOtherFolderDoesNotA
     ASSERT_FALSE(noted.isEmpty());
     FolderThatDoesNotAnswer share(other());
     {
-        auto frame = Pravello::App::startUp();
+        std::unique_ptr<MainWindow> frame;
+        {
+            const Watchdog watchdog("the start while the other folder does not answer");
+            frame = Pravello::App::startUp();
+        }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         ASSERT_TRUE(share.waitUntilReached());
+        expectALookApart(share.looks().front());
         ASSERT_EQ(frame->editors().size(), 1);
         esegui(frame->Menu()->item(Pravello::MainMenu::Riapri));
         EXPECT_EQ(frame->editors().size(), 2);
@@ -461,6 +471,19 @@ TEST_F(Avvio, TheBuiltProgramComesUpWhileAnotherRunHoldsTheNote)
     ::close(held);
     ASSERT_TRUE(ended);
     EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), "MainWindow 1\n12.5");
+}
+
+// A write killed beside a table in another folder left its temporary
+// there, noted; at the next start that folder does not answer (a share that
+// took the look's request and is gone). The look waits there in a process of
+// its own, which holds nothing of the program's: the program ends when it
+// is closed, and the next start, the folder answering, removes the
+// temporary.
+TEST_F(Avvio, TheBuiltProgramEndsWhileANotedFolderDoesNotAnswer)
+{
+    expectTheBuiltProgramEndsWhileItsLookWaits(
+        QStringLiteral(TV_BINARY_DIR) + "/src/tempeditor/pravello", "PRAVELLO_EXIT_WHEN_SHOWN",
+        m_data.root(), folder(), QStringLiteral("MainWindow 1\n12.5"));
 }
 
 // A note of 64 GiB (a sparse file) is never read into memory: the start
