@@ -2,6 +2,7 @@
 
 #include "data/SessionState.h"
 #include "engine/RigheFormule.h"
+#include "engine/TabellaDanneggiata.h"
 #include "engine/Valutatori.h"
 
 namespace {
@@ -56,11 +57,25 @@ QString messaggioProva(EsitoProva esito)
     return QString();
 }
 
+QString numeroConLaVirgola()
+{
+    return QStringLiteral("IL NUMERO VA SCRITTO CON IL PUNTO DECIMALE, NON CON LA VIRGOLA!!!");
+}
+
 QString provaRigaFormule(const QString &testo, const QString &file, int riga)
 {
     const QString formula = testo.trimmed();
-    // A blank or a comma gets the words it gets in any row: "0,65" is told
-    // as a comma, the decimal mark the administrator must change.
+    if (rigaNumerica(riga) && !haSpazi(formula) && formula.contains(QLatin1Char(','))) {
+        // "0,65" is a number written with the comma an Italian types by
+        // habit: the administrator hears which mark to type instead. Any
+        // other text with a comma is no number, with or without it.
+        session().lErroreFormula = false; // no trial was made
+        return TabellaDanneggiata::numeroLeggibile(
+                   QString(formula).replace(QLatin1Char(','), QLatin1Char('.')))
+            ? numeroConLaVirgola()
+            : rifiutoDellaRiga(file, riga, formula);
+    }
+    // A blank gets the words it gets in any row.
     if (!spaziOVirgole(formula)) {
         if (const QString rifiuto = rifiutoDellaRiga(file, riga, formula); !rifiuto.isEmpty()) {
             session().lErroreFormula = false; // no trial was made

@@ -28,12 +28,18 @@ EsitoProva provaFormula(const QString &testo, const FormulaVariables &variabili)
 // The message line's words for a refusal; empty for Accettata.
 QString messaggioProva(EsitoProva esito);
 
+// The refusal of a number written with a decimal comma in a row the
+// computation reads as a number.
+QString numeroConLaVirgola();
+
 // The check the formula editor makes of a text typed into row riga of the
 // formula table `file` (rows counted from 1, in the order the computation
-// reads them): provaFormula with every variable bound, and in a row the
-// computation reads as a number (rigaNumerica), between the blank-or-comma
-// test and the trial, any text the computation would refuse is refused with
-// the computation's own words (rifiutoDellaRiga), so that it never reaches
-// the table: "2*3" passes a trial but is no number. The message line's
-// words; empty when the text may be stored.
+// reads them): provaFormula with every variable bound; in a row the
+// computation reads as a number (rigaNumerica), a number written with a
+// decimal comma ("0,65") is refused as such (numeroConLaVirgola), and
+// between the blank-or-comma test and the trial any text the computation
+// would refuse is refused with the computation's own words
+// (rifiutoDellaRiga), so that it never reaches the table: "2*3" passes a
+// trial but is no number, and neither is "2,5,1". The message line's words;
+// empty when the text may be stored.
 QString provaRigaFormule(const QString &testo, const QString &file, int riga);

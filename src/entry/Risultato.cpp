@@ -48,7 +48,8 @@ void Risultato::buildControls()
 {
     m_pbOk = place(new QPushButton(this), "PbOk", 212, 138, 22, 20);
     m_pbOk->setIcon(IUscita().icon());
-    m_pbOk->setAccessibleName(QStringLiteral("pbOK"));
+    // The button shows only the exit picture: a screen reader says what it does.
+    m_pbOk->setAccessibleName(QStringLiteral("Chiudi"));
     m_pbOk->setDefault(true);
     connect(m_pbOk, &QPushButton::clicked, this, &Risultato::PbOk);
 

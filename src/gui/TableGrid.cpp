@@ -14,8 +14,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-#include <memory>
-
 namespace {
 
 // Edits every cell as text: numbers and dates are typed as they are shown,
@@ -209,35 +207,12 @@ void TableGrid::pasteIntoCurrentCell()
         ErrorBox(window(), oneValueOnly(), QStringLiteral("Incolla"));
         return;
     }
-    // The cell's own editor, unseen, takes the text through its paste keys,
-    // so that every rule it applies to a paste applies here; it starts empty,
-    // as an edit begun by typing does, so the text replaces the value.
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    QAbstractItemDelegate *delegate = itemDelegateForIndex(cell);
-    const std::unique_ptr<QWidget> editor(delegate->createEditor(viewport(), option, cell));
-    auto *edit = qobject_cast<QLineEdit *>(editor.get());
-    if (!edit) {
-        Beep::play();
-        return;
-    }
-    bool refused = false;
-    connect(edit, &QLineEdit::inputRejected, edit, [&refused] { refused = true; });
-    const QKeyCombination keys = QKeySequence::keyBindings(QKeySequence::Paste).value(0)[0];
-    QKeyEvent paste(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
-    QCoreApplication::sendEvent(edit, &paste);
-    // Refused whole, with the editor's beep: the cell keeps its value.
-    if (refused)
-        return;
-    // An editor that took nothing (no paste keys on this desktop) must not
-    // blank the cell.
-    if (edit->text().isEmpty()) {
-        Beep::play();
-        return;
-    }
-    // As Enter ends the cell: the model checks the value and stores it, or
-    // beeps and keeps the one it has.
-    delegate->setModelData(edit, m_model, cell);
+    // As Enter ends the cell: the model reads the text as it reads a typed
+    // value (either decimal mark, blanks around it left out) and stores it,
+    // or says the refusal itself, with its beep, and keeps the value it has.
+    // No editor comes between: a text field's would cut a longer text to the
+    // field's width, and the rest would be stored.
+    m_model->setData(cell, inside, Qt::EditRole);
 }
 
 void TableGrid::sayFailure(const QString &message)

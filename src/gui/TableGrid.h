@@ -29,15 +29,14 @@ public:
     // The width the grid needs to show all its columns side by side.
     int columnsWidth() const;
 
-    // Pastes the clipboard's text into the current cell as a paste into the
-    // cell's editor would, then ends the cell as Enter does: the editor's own
-    // paste rule (blanks and line end around a number left out, a blank inside
-    // it refused) and the model's check of the value, each refusal with its
-    // beep; a value taken is stored as a typed one is. One cell takes one
-    // value: a text that still holds a line break or a tab (copied from
-    // several cells) is refused with a beep and a box that says why. Nothing
-    // to paste, or a cell that takes no edit, beeps. What the paste keys do on
-    // a cell that is not being edited.
+    // Pastes the clipboard's text into the current cell and ends the cell as
+    // Enter does: blanks and line ends around the text are left out, and the
+    // model checks the rest as a typed value, refusing with a beep what the
+    // field cannot hold as written; a value taken is stored as a typed one
+    // is. One cell takes one value: a text that still holds a line break or
+    // a tab (copied from several cells) is refused with a beep and a box that
+    // says why. Nothing to paste, or a cell that takes no edit, beeps. What
+    // the paste keys do on a cell that is not being edited.
     void pasteIntoCurrentCell();
 
     // The refusal of a text copied from more than one cell.

@@ -15,7 +15,8 @@ class QPushButton;
 // change the row's formula. OK refuses a text longer than the field (trailing
 // blanks aside), then the table's own check (prova) trims the text at both
 // ends, refuses a blank or a comma inside it, a text the row cannot hold
-// (a row of the formula table read as a number takes only a number), then a
+// (a row of the formula table read as a number takes only a number, and is
+// told when its number has a decimal comma in place of the point), then a
 // text whose trial evaluation fails; each refusal goes to the red message
 // line with the alert sound and the dialog stays open. An accepted text is written, untrimmed, into
 // the row the editor was loaded from together with the key as loaded, and the dialog closes.

@@ -112,7 +112,15 @@ INSTANTIATE_TEST_SUITE_P(Righe, ProvaRigaFormule,
         CasoRiga { 20, " 1/0 ",
             "Tabella Formule.IRR: la riga 20 (FattoreEtfPrimaverile) deve essere un numero, non "
             "\"1/0\"" },
-        CasoRiga { 7, "0,65", "SPAZI O VIRGOLE ALL'INTERNO DELLA FORMULA!!!" },
+        // A number written with the decimal comma is told as such in a
+        // number row; in a formula row a comma is the formula's fault.
+        CasoRiga { 7, "0,65", "IL NUMERO VA SCRITTO CON IL PUNTO DECIMALE, NON CON LA VIRGOLA!!!" },
+        CasoRiga {
+            21, " -5,5 ", "IL NUMERO VA SCRITTO CON IL PUNTO DECIMALE, NON CON LA VIRGOLA!!!" },
+        CasoRiga { 6, "0,65", "SPAZI O VIRGOLE ALL'INTERNO DELLA FORMULA!!!" },
+        CasoRiga { 7, "0, 65", "SPAZI O VIRGOLE ALL'INTERNO DELLA FORMULA!!!" },
+        CasoRiga { 7, "2,5,1",
+            "Tabella FORMULE.IRR: la riga 7 (SogliaPioggia) deve essere un numero, non \"2,5,1\"" },
         CasoRiga { 7, "", "FORMULA ERRATA!!!" }, CasoRiga { 7, "+5.", "" },
         CasoRiga { 21, " 0.65 ", "" }, CasoRiga { 6, "2*3", "" },
         CasoRiga { 6, "5a", "FORMULA ERRATA!!!" },

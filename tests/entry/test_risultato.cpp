@@ -11,6 +11,7 @@
 #include "entry/Semaforo.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -250,6 +251,22 @@ TEST(Risultato, TextsCarryTheirFontAndColours)
     }
 }
 
+// The button shows only a picture; a screen reader reads it by what it does.
+TEST(Risultato, AScreenReaderReadsTheButtonAsWhatItDoes)
+{
+    EntryFixture f;
+    f.scriviBilancio({ EntryFixture::giorno(QDate(2025, 6, 9), -4) });
+    Risultato risultato(&f.finestra());
+    risultato.show();
+    auto *ok = risultato.findChild<QAbstractButton *>("PbOk");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->text().isEmpty());
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(ok);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), "Chiudi");
+}
+
 TEST(Risultato, OkClosesAndLeavesBalanceAndWindowServerAsTheyWere)
 {
     EntryFixture f;
@@ -262,7 +279,6 @@ TEST(Risultato, OkClosesAndLeavesBalanceAndWindowServerAsTheyWere)
     risultato.show();
     auto *ok = risultato.findChild<QAbstractButton *>("PbOk");
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->accessibleName(), "pbOK");
     ok->click();
 
     EXPECT_TRUE(risultato.isEnded());

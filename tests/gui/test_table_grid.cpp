@@ -6,12 +6,15 @@
 
 #include "FailingReads.h"
 #include "FileSizeLimit.h"
+#include "ScriptedPrompt.h"
 #include "Seam.h"
 #include "TempDataDir.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -443,6 +446,43 @@ TEST_F(TableGridTest, ACommaTypedInACellIsTheDecimalMark)
     QCoreApplication::processEvents();
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(fileBytes(), before);
+}
+
+// A text pasted on a selected cell is the cell's value whole or nothing: one
+// longer than its text field is refused with a beep, never stored cut to the
+// field's width; one that fits is stored as typed.
+TEST_F(TableGridTest, APasteLongerThanItsTextFieldIsRefusedNeverCut)
+{
+    ScriptedPrompt::Scope prompt;
+    fill(3);
+    DBServer db(path);
+    TableGridModel model(db, columns());
+    TableGrid grid("GrigliaProva", "Prova", nullptr);
+    grid.setTableModel(&model);
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto incolla = [&](int row, const QString &copied) {
+        grid.setCurrentIndex(model.index(row, 3));
+        QGuiApplication::clipboard()->setText(copied);
+        QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    const QByteArray before = fileBytes();
+    const QString shown = cell(model, 1, 3);
+    incolla(1, "settimo"); // seven characters in a field of six
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(cell(model, 1, 3), shown);
+    EXPECT_EQ(fileBytes(), before);
+
+    incolla(2, QString::fromUtf8(" sesto!\n"));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(cell(model, 2, 3), "sesto!");
+    DBServer reader(path, true, true);
+    reader.goTo(3);
+    EXPECT_EQ(reader.fieldGet("NOTA").toString(), "sesto!");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(prompt->shown().empty()) << prompt->texts().join('\n').toStdString();
 }
 
 TEST_F(TableGridTest, ReadsOnlyTheRowsInView)

@@ -345,9 +345,9 @@ void incollaNellaCella(UnicaWin *editor, int row, int column, const QString &cop
 
 } // namespace
 
-// The paste keys on a selected cell paste into it as into its editor, and
-// store the value as typing it does: the file holds the very same bytes as
-// after the same value typed, whichever paste key is used.
+// The paste keys on a selected cell store the value as typing it does: the
+// file holds the very same bytes as after the same value typed, whichever
+// paste key is used.
 TEST_F(Editor, APasteOnASelectedCellStoresTheValueAsTypingItDoes)
 {
     const QString digitato = creaTemCampione(QStringLiteral("Digitato.TEM"));
@@ -433,10 +433,11 @@ TEST_P(PasteIntoACell, ARefusedPasteBeepsAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Editor, PasteIntoACell,
     ::testing::Values(
-        // The editor's paste refuses a blank inside a number, and a second mark.
+        // The check of a typed value refuses what is no number, a blank
+        // inside one and a second mark among them, and what the field
+        // cannot hold as written.
         PasteRefused { "BlankInsideANumber", 2, "2 5", false },
         PasteRefused { "TwoDecimalMarks", 3, "2,5.1", false },
-        // The value's check refuses what the field cannot hold as written.
         PasteRefused { "NoNumber", 2, "abc", false },
         PasteRefused { "TooWideForTheField", 2, "1234.5", false },
         PasteRefused { "NoSuchDate", 1, "31/02/2009", false },

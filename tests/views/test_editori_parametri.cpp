@@ -41,6 +41,8 @@ namespace {
 
 const QString kSpazi = QStringLiteral("SPAZI O VIRGOLE ALL'INTERNO DELLA FORMULA!!!");
 const QString kErrata = QStringLiteral("FORMULA ERRATA!!!");
+const QString kPunto
+    = QStringLiteral("IL NUMERO VA SCRITTO CON IL PUNTO DECIMALE, NON CON LA VIRGOLA!!!");
 
 const std::vector<std::pair<QString, QString>> kRa {
     { "44.7", "NPROG/9" },
@@ -234,7 +236,8 @@ TEST_P(RigheDelleFormule, ANumberRowTakesOnlyANumberTheComputationReads)
 INSTANTIATE_TEST_SUITE_P(EditoriParametri, RigheDelleFormule,
     ::testing::Values(CasoRiga { 7, "2*3", nonUnNumero(7, "SogliaPioggia", "2*3") },
         CasoRiga { 7, "5a", nonUnNumero(7, "SogliaPioggia", "5a") }, CasoRiga { 7, "", kErrata },
-        CasoRiga { 7, "0,65", kSpazi }, CasoRiga { 7, "5", QString() },
+        CasoRiga { 7, "0,65", kPunto }, CasoRiga { 21, "5,5", kPunto },
+        CasoRiga { 7, "5 5", kSpazi }, CasoRiga { 7, "5", QString() },
         CasoRiga { 7, "0.65", QString() }, CasoRiga { 7, " 7 ", QString() },
         CasoRiga { 7, "-2", QString() },
         CasoRiga { 12, "100+24", nonUnNumero(12, "InizioKcPrimaverile", "100+24") },
@@ -243,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(EditoriParametri, RigheDelleFormule,
         CasoRiga { 21, "0.70", QString() },
         // Formula rows, the last of them too, take a formula.
         CasoRiga { 5, "2*3", QString() }, CasoRiga { 6, "ETC*2", QString() },
-        CasoRiga { 1, "5a", kErrata }));
+        CasoRiga { 6, "5,5", kSpazi }, CasoRiga { 1, "5a", kErrata }));
 
 TEST_F(EditoriParametriTest, WindowsListEveryRowInReadOnlyGridsWithNoButtons)
 {
