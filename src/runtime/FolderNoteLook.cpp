@@ -148,6 +148,10 @@ int look(int argc, char **argv)
     // A line to a program that has ended must not end the look.
     std::signal(SIGPIPE, SIG_IGN);
     qInstallMessageHandler(toTheProgram);
+    // The program's working folder may lie on a stick or a share: a look
+    // waiting elsewhere must not keep it busy. Every path here is absolute.
+    if (::chdir("/") != 0)
+        qWarning() << "the look stays in the program's working folder:" << std::strerror(errno);
     const QByteArray stopFolder = qgetenv(FolderNote::kTestStopFolder);
     const QByteArray stopPipe = qgetenv(FolderNote::kTestStopPipe);
     if (!stopFolder.isEmpty() && !stopPipe.isEmpty())
@@ -187,6 +191,21 @@ Started spawnLook(const QStringList &folders)
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return {};
+    // A program started with 0, 1 or 2 closed gets the pipe there, and the
+    // child's /dev/null would then take the place of its write end.
+    for (int &end : ends) {
+        if (end > STDERR_FILENO)
+            continue;
+        const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ::close(end);
+        end = moved;
+    }
+    if (ends[0] < 0 || ends[1] < 0) {
+        for (const int end : ends)
+            if (end >= 0)
+                ::close(end);
+        return {};
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

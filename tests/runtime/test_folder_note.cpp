@@ -591,6 +591,32 @@ TEST_F(NoteOutside, ALookAtAFolderThatDoesNotAnswerHoldsNothingElse)
     EXPECT_EQ(readFileBytes(note()), QByteArray());
 }
 
+// A program started with its input and output closed (as a launcher may
+// start it) gets the look's pipe among the first descriptors: the look
+// still has /dev/null for those and the pipe back for its errors.
+TEST_F(NoteOutside, ALookStartedWithoutInputAndOutputStillHasItsPipeBack)
+{
+    killedWithATemporaryIn(outside("chiavetta"));
+    FolderThatDoesNotAnswer share(outside("chiavetta"));
+    const int input = ::dup(STDIN_FILENO);
+    const int output = ::dup(STDOUT_FILENO);
+    ASSERT_GE(input, 0);
+    ASSERT_GE(output, 0);
+    std::fflush(stdout);
+    ::close(STDIN_FILENO);
+    ::close(STDOUT_FILENO);
+    FolderNote::lookOutsideInBackground({ bilanci() });
+    const bool restored = ::dup2(input, STDIN_FILENO) == STDIN_FILENO
+        && ::dup2(output, STDOUT_FILENO) == STDOUT_FILENO;
+    ::close(input);
+    ::close(output);
+    ASSERT_TRUE(restored);
+    ASSERT_TRUE(share.waitUntilReached());
+    expectALookApart(share.looks().front());
+    share.release();
+    ASSERT_TRUE(FolderNote::waitForLooks(kLookLimit));
+}
+
 // A note larger than any the programs write (a file damaged, or a sparse
 // one of 64 GiB) is never read: set aside with one line in the log, and the
 // next temporary is noted in a new note. One just within the bound is read.

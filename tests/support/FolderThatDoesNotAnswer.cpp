@@ -139,9 +139,11 @@ void expectALookApart(pid_t pid)
     EXPECT_NE(pid, ::getpid());
     EXPECT_NE(parentOf(pid), ::getpid());
     const QStringList held = descriptorsOf(pid);
-    EXPECT_EQ(held.size(), 3) << held.join(' ').toStdString();
-    for (const QString &target : held)
-        EXPECT_TRUE(target == "/dev/null" || target.startsWith("pipe:")) << target.toStdString();
+    ASSERT_EQ(held.size(), 3) << held.join(' ').toStdString();
+    EXPECT_EQ(held.at(0), "/dev/null");
+    EXPECT_EQ(held.at(1), "/dev/null");
+    EXPECT_TRUE(held.at(2).startsWith("pipe:")) << held.at(2).toStdString();
+    EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(pid)), "/");
 }
 
 namespace {

@@ -60,7 +60,9 @@ bool hasEnded(pid_t pid);
 
 // That the look of pid waits in a process of its own, which holds nothing of
 // the program that started it (of this one, or of one it started): no child
-// of this process, no descriptor but /dev/null and its pipe back.
+// of this process, /dev/null for its input and output and its pipe back for
+// its errors, nothing else, and the root as its working folder (a stick or a
+// share the program was started in is not kept busy).
 void expectALookApart(pid_t pid);
 
 // The whole check of a built program (program, its exit variable, the data
